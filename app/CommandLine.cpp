@@ -1,0 +1,81 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+
+namespace {
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    char* end = nullptr;
+    const long pw = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + x) return false;
+    const long ph = std::strtol(text.c_str() + x + 1, &end, 10);
+    if (*end != '\0') return false;
+    if (pw < 64 || ph < 64 || pw > 16384 || ph > 16384) return false;
+    w = static_cast<int>(pw);
+    h = static_cast<int>(ph);
+    return true;
+}
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: tessarel [--data-dir DIR] [--headless] [--size WxH] [--script FILE] [--frames N]\n"
+           "                [--help] [--version]\n"
+           "\n"
+           "  --data-dir DIR   keep designs, screenshots and preferences in DIR\n"
+           "  --headless       run with no display (software rendering, fixed 1/60 s frames)\n"
+           "  --size WxH       window or frame size in pixels (default 1280x720)\n"
+           "  --script FILE    drive the editor with the commands in FILE, then exit\n"
+           "  --frames N       run N frames, then exit\n"
+           "  --help           show this text\n"
+           "  --version        show the version\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* name) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--version") {
+            cl.version = true;
+        } else if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--data-dir") {
+            const std::string* v = value("--data-dir");
+            if (!v) return std::nullopt;
+            cl.dataDir = *v;
+        } else if (a == "--size") {
+            const std::string* v = value("--size");
+            if (!v) return std::nullopt;
+            if (!ParseSize(*v, cl.width, cl.height)) {
+                error = "--size takes WxH, for example 1280x720";
+                return std::nullopt;
+            }
+        } else if (a == "--script") {
+            const std::string* v = value("--script");
+            if (!v) return std::nullopt;
+            cl.script = *v;
+        } else if (a == "--frames") {
+            const std::string* v = value("--frames");
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            cl.frames = std::strtol(v->c_str(), &end, 10);
+            if (v->empty() || *end != '\0' || cl.frames < 0) {
+                error = "--frames takes a whole number";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option: " + a;
+            return std::nullopt;
+        }
+    }
+    return cl;
+}

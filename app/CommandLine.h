@@ -1,0 +1,20 @@
+#pragma once
+// The options of the tessarel executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    std::string dataDir;
+    bool headless = false;
+    int width = 1280;
+    int height = 720;
+    std::string script;
+    long frames = -1;  // run this many frames and exit; -1 runs until the window closes
+    bool help = false;
+    bool version = false;
+
+    // Parses argv; on a bad option returns nothing and puts the reason into `error`.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};

@@ -1,0 +1,90 @@
+#pragma once
+// Behaviours attached to scene objects.
+#include <memory>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+namespace platform {
+
+class SceneObject;
+class Scene;
+class Time;
+struct Contact;
+
+class Component : public Object {
+public:
+    Component() = default;
+    // A copy belongs to no object yet and has seen none of the lifecycle.
+    Component(const Component& other);
+    ~Component() override;
+
+    SceneObject& GetSceneObject() const { return *m_object; }
+    SceneObject* GetSceneObjectPtr() const { return m_object; }
+    Scene& GetScene() const;
+    const Time& GetTime() const;
+
+    bool IsEnabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    // Runs the routine until its first wait; it resumes from the frame loop. The routine stops when it
+    // is stopped through the handle, or when this component is disabled, deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Makes a copy of the most derived type (for copying templates).
+    virtual std::unique_ptr<Component> CloneComponent() const = 0;
+    virtual const char* TypeName() const = 0;
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() { m_hooks.noUpdate = true; }
+    virtual void LateUpdate() { m_hooks.noLateUpdate = true; }
+    virtual void OnDestroy() {}
+    virtual void OnContactEnter(const Contact&) {}
+    virtual void OnContactExit(const Contact&) {}
+    // Called when this object's world transform changes, for components that asked for it.
+    virtual void OnTransformChanged() {}
+
+protected:
+    // Components that track their object's pose (colliders, renderers) call this in their constructor.
+    void WantTransformEvents() { m_hooks.transformEvents = true; }
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    struct HookState {
+        bool awoken = false;
+        bool started = false;
+        bool enabledCalled = false;  // OnEnable ran without a matching OnDisable
+        bool noUpdate = false;
+        bool noLateUpdate = false;
+        bool transformEvents = false;
+        bool destroyed = false;
+    };
+    SceneObject* m_object = nullptr;
+    bool m_enabled = true;
+    HookState m_hooks;
+    int m_updateSlot = -1;
+    int m_lateSlot = -1;
+};
+
+// Gives a component its copy and its type name: class Foo : public ComponentOf<Foo, Base = Component>.
+template <typename Derived, typename Base = Component>
+class ComponentOf : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> CloneComponent() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    const char* TypeName() const override { return Derived::kTypeName; }
+};
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#include "platform/core/Log.h"
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+Log::Sink g_sink;
+bool g_quiet = false;
+}  // namespace
+
+void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
+void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+void Log::Write(LogLevel level, std::string_view message) {
+    if (!g_quiet) {
+        std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Error ? "E" : "I", static_cast<int>(message.size()),
+                     message.data());
+    }
+    if (g_sink) g_sink(level, std::string(message));
+}
+
+Log::Sink Log::SetSink(Sink sink) {
+    Sink previous = std::move(g_sink);
+    g_sink = std::move(sink);
+    return previous;
+}
+
+void Log::SetQuiet(bool quiet) { g_quiet = quiet; }
+
+LogCapture::LogCapture() {
+    m_previous = Log::SetSink([this](LogLevel level, const std::string& text) {
+        m_lines.push_back({level, text});
+        if (m_previous) m_previous(level, text);
+    });
+}
+
+LogCapture::~LogCapture() { Log::SetSink(std::move(m_previous)); }
+
+int LogCapture::CountErrors() const {
+    int n = 0;
+    for (const Line& line : m_lines) n += line.level == LogLevel::Error;
+    return n;
+}
+
+bool LogCapture::Contains(std::string_view text) const {
+    for (const Line& line : m_lines)
+        if (line.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace platform

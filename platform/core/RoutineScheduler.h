@@ -1,0 +1,40 @@
+#pragma once
+// Keeps the started routines of one scene and resumes them at their points of the frame.
+#include <memory>
+#include <vector>
+
+#include "platform/core/Routine.h"
+
+namespace platform {
+
+class RoutineScheduler {
+public:
+    ~RoutineScheduler();
+
+    // The frame loop tells the scheduler which frame runs, so waits begun in it are dated.
+    void BeginFrame(uint64_t frame) { m_frame = frame; }
+
+    RoutineHandle Start(Component* owner, Routine routine);
+    void Stop(const std::shared_ptr<RoutineState>& state);
+    void StopAll(Component* owner);
+
+    // Step 3 of the frame: routines waiting for the next frame or whose seconds ran out.
+    void ResumeTimed(uint64_t frame, double now);
+    // Step 5: routines waiting for the end of the frame.
+    void ResumeEndOfFrame(uint64_t frame);
+
+    void BeginWait(RoutineState& state, WaitKind kind, double seconds);
+    size_t Count() const { return m_states.size(); }
+
+private:
+    void Resume(const std::shared_ptr<RoutineState>& state);
+    void Finish(RoutineState& state);
+    void Collect();
+
+    std::vector<std::shared_ptr<RoutineState>> m_states;
+    uint64_t m_frame = 0;
+    double m_now = 0;
+    bool m_inEndOfFrame = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,398 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+
+#include "platform/core/Assert.h"
+
+namespace platform {
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+    m_shuttingDown = true;
+    while (!m_roots.empty()) DestroyTree(m_roots.back());
+    while (!m_templates.empty()) DestroyTree(m_templates.back());
+    // Modules go last: components talk to them while they are taken down.
+    while (!m_modules.empty()) m_modules.pop_back();
+}
+
+void Scene::AddModule(std::type_index type, std::unique_ptr<SceneModule> module) {
+    SceneModule* raw = module.get();
+    auto at = std::upper_bound(m_modules.begin(), m_modules.end(), raw->Order(),
+                               [](int order, const std::unique_ptr<SceneModule>& m) { return order < m->Order(); });
+    m_modules.insert(at, std::move(module));
+    m_moduleIndex[type] = raw;
+}
+
+SceneObject* Scene::NewObject(std::string_view name, bool isTemplate) {
+    SceneObject* o = new SceneObject(*this, name, isTemplate);
+    o->m_serial = m_nextSerial++;
+    return o;
+}
+
+void Scene::AddRoot(SceneObject* object) { m_roots.push_back(object); }
+
+void Scene::RemoveRoot(SceneObject* object) {
+    auto it = std::find(m_roots.begin(), m_roots.end(), object);
+    if (it != m_roots.end()) m_roots.erase(it);
+}
+
+SceneObject* Scene::CreateObject(std::string_view name, SceneObject* parent) {
+    PLATFORM_ASSERT(!parent || !parent->IsTemplate(), "Scene::CreateObject(): parent is a template; use CreateTemplate()");
+    SceneObject* o = NewObject(name, false);
+    if (parent) {
+        o->m_parent = parent;
+        parent->m_children.push_back(o);
+    } else {
+        AddRoot(o);
+    }
+    o->UpdateActiveInHierarchy(parent ? parent->m_activeInHierarchy : true);
+    return o;
+}
+
+SceneObject* Scene::CreateTemplate(std::string_view name, SceneObject* parent) {
+    PLATFORM_ASSERT(!parent || parent->IsTemplate(), "Scene::CreateTemplate(): parent is not a template");
+    SceneObject* o = NewObject(name, true);
+    if (parent) {
+        o->m_parent = parent;
+        parent->m_children.push_back(o);
+    } else {
+        m_templates.push_back(o);
+    }
+    return o;
+}
+
+namespace {
+struct CopyPair {
+    const Object* source;
+    Object* copy;
+    bool operator<(const CopyPair& o) const { return source < o.source; }
+};
+
+}  // namespace
+
+SceneObject* Scene::Instantiate(const SceneObject& source, SceneObject* parent) {
+    PLATFORM_ASSERT(!parent || !parent->IsTemplate(), "Scene::Instantiate(): parent is a template");
+    CloneContext context;
+    CloneContext* outer = CloneContext::s_current;
+    CloneContext::s_current = &context;
+
+    std::vector<CopyPair> pairs;
+    std::vector<SceneObject*> order;
+    pairs.reserve(16);
+    order.reserve(8);
+    // Copy the objects depth first; components are copied with them, their handles noted.
+    struct Walker {
+        Scene& scene;
+        std::vector<CopyPair>& pairs;
+        std::vector<SceneObject*>& order;
+        SceneObject* Copy(const SceneObject& src, SceneObject* into) {
+            SceneObject* o = scene.NewObject(src.m_name, false);
+            o->m_tag = src.m_tag;
+            o->m_layer = src.m_layer;
+            o->m_activeSelf = src.m_activeSelf;
+            o->m_localPosition = src.m_localPosition;
+            o->m_localRotation = src.m_localRotation;
+            o->m_localScale = src.m_localScale;
+            o->m_parent = into;
+            if (into) into->m_children.push_back(o);
+            pairs.push_back({&src, o});
+            order.push_back(o);
+            o->m_components.reserve(src.m_components.size());
+            for (const auto& c : src.m_components) {
+                std::unique_ptr<Component> copy = c->CloneComponent();
+                copy->m_object = o;
+                if (copy->m_hooks.transformEvents) ++o->m_transformWatchers;
+                pairs.push_back({c.get(), copy.get()});
+                o->m_components.push_back(std::move(copy));
+            }
+            o->m_children.reserve(src.m_children.size());
+            for (const SceneObject* child : src.m_children) Copy(*child, o);
+            return o;
+        }
+    } walker{*this, pairs, order};
+    SceneObject* root = walker.Copy(source, nullptr);
+    CloneContext::s_current = outer;
+
+    // Handles that pointed into the source tree now point to the matching copies.
+    std::sort(pairs.begin(), pairs.end());
+    for (RefBase* ref : context.copiedRefs) {
+        const Object* target = ref->GetObject();
+        if (!target) continue;
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), CopyPair{target, nullptr});
+        if (it != pairs.end() && it->source == target) ref->Assign(it->copy);
+    }
+
+    if (parent) {
+        root->m_parent = parent;
+        parent->m_children.push_back(root);
+    } else {
+        AddRoot(root);
+    }
+    for (SceneObject* o : order)
+        if (o->m_tag != "Untagged") IndexTag(o);
+
+    // Lifecycle: everything in the copy is awake before anything in it is enabled.
+    const bool active = parent ? parent->m_activeInHierarchy : true;
+    if (active) {
+        for (SceneObject* o : order) {
+            o->m_activeInHierarchy = o->m_activeSelf && (!o->m_parent || o->m_parent->m_activeInHierarchy);
+        }
+        for (SceneObject* o : order) {
+            if (!o->m_activeInHierarchy) continue;
+            for (size_t i = 0; i < o->m_components.size(); ++i) {
+                Component* c = o->m_components[i].get();
+                if (!c->m_hooks.awoken) {
+                    c->m_hooks.awoken = true;
+                    c->Awake();
+                }
+            }
+        }
+        for (SceneObject* o : order) {
+            if (!o->m_activeInHierarchy) continue;
+            for (size_t i = 0; i < o->m_components.size(); ++i) ActivateComponent(o->m_components[i].get());
+        }
+    }
+    return root;
+}
+
+SceneObject* Scene::Instantiate(const SceneObject& source, SceneObject* parent, const Vector3& position,
+                                const Quaternion& rotation) {
+    SceneObject* o = Instantiate(source, parent);
+    o->SetPosition(position);
+    o->SetRotation(rotation);
+    return o;
+}
+
+void Scene::IndexTag(SceneObject* object) {
+    if (object->m_tag == "Untagged") return;
+    std::vector<TagEntry>& list = m_tags[object->m_tag];
+    const uint64_t serial = object->m_serial;
+    if (list.empty() || list.back().serial < serial) {
+        list.push_back({serial, Ref<SceneObject>(object)});
+        return;
+    }
+    auto it = std::lower_bound(list.begin(), list.end(), serial,
+                               [](const TagEntry& e, uint64_t s) { return e.serial < s; });
+    if (it != list.end() && it->serial == serial) return;  // a stale entry of a re-tagged object
+    list.insert(it, {serial, Ref<SceneObject>(object)});
+}
+
+void Scene::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) {
+    out.clear();
+    auto it = m_tags.find(std::string(tag));
+    if (it == m_tags.end()) return;
+    std::vector<TagEntry>& list = it->second;
+    size_t keep = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        SceneObject* o = list[i].object.Get();
+        if (!o || o->m_tag != tag) continue;  // gone or re-tagged: drop the entry
+        if (keep != i) list[keep] = list[i];
+        ++keep;
+        if (o->m_activeInHierarchy) out.push_back(o);
+    }
+    list.resize(keep);
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) {
+    std::vector<SceneObject*> found;
+    FindAllWithTag(tag, found);
+    return found.empty() ? nullptr : found.front();
+}
+
+SceneObject* Scene::Find(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (SceneObject* root : m_roots) {
+        if (root->m_name != first || !root->m_activeInHierarchy) continue;
+        if (slash == std::string_view::npos) return root;
+        SceneObject* found = root->FindChild(path.substr(slash + 1));
+        if (found && found->m_activeInHierarchy) return found;
+    }
+    return nullptr;
+}
+
+void Scene::Destroy(SceneObject* object, When when) {
+    if (!object) return;
+    if (when == When::Now || object->IsTemplate()) {
+        DestroyTree(object);
+        return;
+    }
+    if (object->m_pendingDestroy) return;
+    object->m_pendingDestroy = true;
+    m_pendingDestroy.emplace_back(object);
+}
+
+void Scene::ActivateComponent(Component* c) {
+    if (c->m_hooks.destroyed) return;
+    if (!c->m_hooks.awoken) {
+        c->m_hooks.awoken = true;
+        c->Awake();
+    }
+    if (!c->m_enabled || !c->m_object->m_activeInHierarchy || c->m_hooks.enabledCalled) return;
+    c->m_hooks.enabledCalled = true;
+    c->OnEnable();
+    if (!c->m_hooks.started) {
+        m_pendingStart.emplace_back(c);
+    } else {
+        if (!c->m_hooks.noUpdate && c->m_updateSlot < 0) {
+            c->m_updateSlot = static_cast<int>(m_update.size());
+            m_update.push_back(c);
+        }
+        if (!c->m_hooks.noLateUpdate && c->m_lateSlot < 0) {
+            c->m_lateSlot = static_cast<int>(m_late.size());
+            m_late.push_back(c);
+        }
+    }
+}
+
+void Scene::DeactivateComponent(Component* c, bool stopRoutines) {
+    if (stopRoutines) m_routines.StopAll(c);
+    if (!c->m_hooks.enabledCalled) return;
+    c->m_hooks.enabledCalled = false;
+    if (c->m_updateSlot >= 0) {
+        m_update[c->m_updateSlot] = nullptr;
+        c->m_updateSlot = -1;
+    }
+    if (c->m_lateSlot >= 0) {
+        m_late[c->m_lateSlot] = nullptr;
+        c->m_lateSlot = -1;
+    }
+    c->OnDisable();
+}
+
+void Scene::ProcessStarts() {
+    if (m_pendingStart.empty()) return;
+    std::vector<Ref<Component>> pending;
+    pending.swap(m_pendingStart);
+    for (const Ref<Component>& ref : pending) {
+        Component* c = ref.Get();
+        if (!c || c->m_hooks.started || !c->m_hooks.enabledCalled) continue;
+        c->m_hooks.started = true;
+        c->Start();
+        if (!c->m_hooks.enabledCalled) continue;  // Start may disable it
+        if (!c->m_hooks.noUpdate && c->m_updateSlot < 0) {
+            c->m_updateSlot = static_cast<int>(m_update.size());
+            m_update.push_back(c);
+        }
+        if (!c->m_hooks.noLateUpdate && c->m_lateSlot < 0) {
+            c->m_lateSlot = static_cast<int>(m_late.size());
+            m_late.push_back(c);
+        }
+    }
+}
+
+namespace {
+// Runs one hook over a list that may lose entries (set to null) or gain entries while it runs; entries
+// added during the pass wait for the next frame. Compacts the list afterwards.
+template <typename Call, typename SlotOf, typename Skip>
+void RunList(std::vector<Component*>& list, Call call, SlotOf slotOf, Skip skip) {
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        call(c);
+        if (list[i] == c && skip(c)) {
+            list[i] = nullptr;
+            slotOf(c) = -1;
+        }
+    }
+    size_t keep = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        slotOf(c) = static_cast<int>(keep);
+        list[keep++] = c;
+    }
+    list.resize(keep);
+}
+}  // namespace
+
+void Scene::RunUpdates() {
+    RunList(
+        m_update, [](Component* c) { c->Update(); }, [](Component* c) -> int& { return c->m_updateSlot; },
+        [](Component* c) { return c->m_hooks.noUpdate; });
+}
+
+void Scene::RunLateUpdates() {
+    RunList(
+        m_late, [](Component* c) { c->LateUpdate(); }, [](Component* c) -> int& { return c->m_lateSlot; },
+        [](Component* c) { return c->m_hooks.noLateUpdate; });
+}
+
+void Scene::CallDestroyHooks(SceneObject* object) {
+    for (auto& c : object->m_components) {
+        if (c->m_hooks.destroyed) continue;
+        if (object->m_activeInHierarchy) DeactivateComponent(c.get(), true);
+        m_routines.StopAll(c.get());
+        c->m_hooks.destroyed = true;
+        if (c->m_hooks.awoken) c->OnDestroy();
+    }
+    for (SceneObject* child : object->m_children) CallDestroyHooks(child);
+}
+
+void Scene::DestroyTree(SceneObject* object) {
+    CallDestroyHooks(object);
+    object->DetachFromParent();
+    struct Deleter {
+        static void Run(SceneObject* o) {
+            for (SceneObject* child : o->m_children) {
+                child->m_parent = nullptr;
+                Run(child);
+            }
+            o->m_children.clear();
+            delete o;
+        }
+    };
+    Deleter::Run(object);
+}
+
+void Scene::ProcessDestroys() {
+    if (!m_pendingComponentRemoval.empty()) {
+        std::vector<Ref<Component>> removals;
+        removals.swap(m_pendingComponentRemoval);
+        for (const Ref<Component>& ref : removals) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            SceneObject* o = c->m_object;
+            if (o->m_activeInHierarchy) DeactivateComponent(c, true);
+            c->m_hooks.destroyed = true;
+            if (c->m_hooks.awoken) c->OnDestroy();
+            if (c->m_hooks.transformEvents) --o->m_transformWatchers;
+            auto& list = o->m_components;
+            list.erase(std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }));
+        }
+    }
+    // Objects destroyed by OnDestroy hooks go in the same pass.
+    for (size_t i = 0; i < m_pendingDestroy.size(); ++i) {
+        SceneObject* o = m_pendingDestroy[i].Get();
+        if (o) DestroyTree(o);
+    }
+    m_pendingDestroy.clear();
+}
+
+void Scene::RunFrame() {
+    Clock::AdvanceFixed();
+    m_time.BeginFrame();
+    const uint64_t frame = m_time.FrameCount();
+    m_routines.BeginFrame(frame);
+
+    // 1. Input and pointer events.
+    for (size_t i = 0; i < m_modules.size(); ++i) m_modules[i]->OnInput();
+    // 2. Contacts, then the per-frame steps.
+    for (size_t i = 0; i < m_modules.size(); ++i) m_modules[i]->OnContacts();
+    ProcessStarts();
+    RunUpdates();
+    // 3. Routines whose wait ended.
+    m_routines.ResumeTimed(frame, Clock::Now());
+    // 4. Steps after all per-frame steps.
+    RunLateUpdates();
+    // 5. Rendering, then routines waiting for the end of the frame.
+    for (size_t i = 0; i < m_modules.size(); ++i) m_modules[i]->OnRender();
+    m_routines.ResumeEndOfFrame(frame);
+    for (size_t i = 0; i < m_modules.size(); ++i) m_modules[i]->OnEndOfFrame();
+    // 6. Destroyed objects disappear.
+    ProcessDestroys();
+}
+
+}  // namespace platform

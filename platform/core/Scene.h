@@ -1,0 +1,129 @@
+#pragma once
+// The scene: owns every scene object and template, runs the frame loop, and hosts the engine modules
+// (input, physics, rendering, user interface) that take part in the frame.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+
+// An engine service with a share of the frame. Modules run in ascending Order() within each phase.
+class SceneModule {
+public:
+    explicit SceneModule(Scene& scene) : m_scene(scene) {}
+    virtual ~SceneModule() = default;
+    virtual int Order() const { return 0; }
+    // Step 1: read input events and dispatch pointer events.
+    virtual void OnInput() {}
+    // Step 2, before the per-frame steps: evaluate contacts.
+    virtual void OnContacts() {}
+    // Step 5: draw.
+    virtual void OnRender() {}
+    // Step 5, after the routines waiting for the end of the frame.
+    virtual void OnEndOfFrame() {}
+    Scene& GetScene() const { return m_scene; }
+
+private:
+    Scene& m_scene;
+};
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Creates an active object at the origin; with a parent it is added as the parent's last child.
+    SceneObject* CreateObject(std::string_view name, SceneObject* parent = nullptr);
+    // An object tree kept outside the scene, for copying.
+    SceneObject* CreateTemplate(std::string_view name, SceneObject* parent = nullptr);
+    // Copies an object or template tree with its components under `parent` (local pose as in the
+    // source). Handles inside the copied tree that point into the source tree point to the copies.
+    SceneObject* Instantiate(const SceneObject& source, SceneObject* parent = nullptr);
+    // Same, then sets the copy's world position and rotation.
+    SceneObject* Instantiate(const SceneObject& source, SceneObject* parent, const Vector3& position,
+                             const Quaternion& rotation);
+
+    enum class When { EndOfFrame, Now };
+    // Destroys the object with its children. By default it stays (and keeps its handles) until the end
+    // of the frame; deactivate it first when later queries of the same frame must not see it.
+    void Destroy(SceneObject* object, When when = When::EndOfFrame);
+
+    // Active objects with the tag, in creation order.
+    void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out);
+    SceneObject* FindWithTag(std::string_view tag);
+    // An active root object by path ("Canvas/Panel/Button").
+    SceneObject* Find(std::string_view path) const;
+    const std::vector<SceneObject*>& Roots() const { return m_roots; }
+
+    // One frame in the engine's order.
+    void RunFrame();
+    const Time& GetTime() const { return m_time; }
+    RoutineScheduler& Routines() { return m_routines; }
+
+    template <typename T>
+    T& GetModule() {
+        auto it = m_moduleIndex.find(typeid(T));
+        if (it != m_moduleIndex.end()) return static_cast<T&>(*it->second);
+        auto module = std::make_unique<T>(*this);
+        T& ref = *module;
+        AddModule(typeid(T), std::move(module));
+        return ref;
+    }
+    template <typename T>
+    T* FindModule() const {
+        auto it = m_moduleIndex.find(typeid(T));
+        return it == m_moduleIndex.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    void AddModule(std::type_index type, std::unique_ptr<SceneModule> module);
+    SceneObject* NewObject(std::string_view name, bool isTemplate);
+    void AddRoot(SceneObject* object);
+    void RemoveRoot(SceneObject* object);
+    void IndexTag(SceneObject* object);
+
+    // Component lifecycle.
+    void ActivateComponent(Component* c);
+    void DeactivateComponent(Component* c, bool stopRoutines);
+    void ProcessStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void ProcessDestroys();
+    void DestroyTree(SceneObject* object);
+    void CallDestroyHooks(SceneObject* object);
+
+    uint64_t m_nextSerial = 1;
+    std::vector<SceneObject*> m_roots;
+    std::vector<SceneObject*> m_templates;
+    struct TagEntry {
+        uint64_t serial;
+        Ref<SceneObject> object;
+    };
+    std::unordered_map<std::string, std::vector<TagEntry>> m_tags;
+
+    std::vector<Ref<Component>> m_pendingStart;
+    std::vector<Component*> m_update;
+    std::vector<Component*> m_late;
+    std::vector<Ref<SceneObject>> m_pendingDestroy;
+    std::vector<Ref<Component>> m_pendingComponentRemoval;
+
+    Time m_time;
+    RoutineScheduler m_routines;
+    std::vector<std::unique_ptr<SceneModule>> m_modules;  // in Order()
+    std::unordered_map<std::type_index, SceneModule*> m_moduleIndex;
+    bool m_shuttingDown = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+#pragma once
+// Pointer, touch and key state for one frame, the way the editor reads it.
+//
+// The primary pointer is the mouse's left button on the desktop or the first touch on a phone; a press
+// reports exactly one of the two, never both. Positions are pixels, origin bottom left, y up.
+// Fed from SDL events in the window (SdlInputBackend) or from the InputInjector for headless runs and
+// tests; both go through QueueEvent so they have the same effect.
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+
+namespace platform {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Back, Other };
+
+// One raw input event, in arrival order within a frame.
+struct InputEvent {
+    enum class Type { MouseDown, MouseMove, MouseUp, TouchDown, TouchMove, TouchUp, KeyDown, Text, Quit, Resize };
+    Type type = Type::MouseMove;
+    Vector2 position{0.0f};  // pixels, origin bottom left
+    int fingerId = 0;        // touch events
+    Key key = Key::Other;    // key events
+    std::string text;        // text input (UTF-8)
+    int width = 0, height = 0;  // resize
+};
+
+// A source of events, polled once per frame at step 1 (the SDL window, for example).
+class InputBackend {
+public:
+    virtual ~InputBackend() = default;
+    virtual void Poll(std::vector<InputEvent>& out) = 0;
+};
+
+class Input : public SceneModule {
+public:
+    explicit Input(Scene& scene);
+    int Order() const override { return -100; }  // before the user interface's event dispatch
+    void OnInput() override;
+
+    // Events queued here are applied at the next frame's step 1, after the backend's.
+    void QueueEvent(const InputEvent& event);
+    void SetBackend(InputBackend* backend) { m_backend = backend; }
+
+    // Primary pointer.
+    bool PointerPressedThisFrame() const { return m_pressed; }
+    bool PointerHeld() const { return m_held; }
+    bool PointerReleasedThisFrame() const { return m_released; }
+    Vector2 PointerPosition() const { return m_pointer; }
+    // -1 for the mouse, else the finger id of the touch mapped to the primary pointer.
+    int PointerId() const { return m_pointerId; }
+
+    // Touches currently down (ended touches are reported in the frame they ended).
+    int TouchCount() const { return static_cast<int>(m_touches.size()); }
+    const Touch& GetTouch(int index) const { return m_touches.at(index); }
+
+    bool BackPressedThisFrame() const { return m_back; }
+    bool QuitRequested() const { return m_quit; }
+    // UTF-8 text typed in this frame.
+    const std::string& TextThisFrame() const { return m_text; }
+
+private:
+    void Apply(const InputEvent& event);
+
+    InputBackend* m_backend = nullptr;
+    std::vector<InputEvent> m_queue;
+    std::vector<InputEvent> m_frameEvents;
+    bool m_pressed = false, m_held = false, m_released = false;
+    Vector2 m_pointer{0.0f};
+    int m_pointerId = -1;
+    std::vector<Touch> m_touches;
+    bool m_back = false, m_quit = false;
+    std::string m_text;
+};
+
+}  // namespace platform

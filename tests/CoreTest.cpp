@@ -1,0 +1,394 @@
+// The engine core: transforms, components and their lifecycle, the frame, routines, destruction,
+// templates and copies.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+using namespace platform;
+
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// Angles compare modulo 360.
+void ExpectAnglesNear(const Vector3& a, const Vector3& b, float eps = 1e-2f) {
+    for (int i = 0; i < 3; ++i) {
+        float d = std::fmod(std::fabs(a[i] - b[i]), 360.0f);
+        EXPECT_LT(std::min(d, 360.0f - d), eps) << "axis " << i << ": " << a[i] << " vs " << b[i];
+    }
+}
+
+class FixedClock : public ::testing::Test {
+protected:
+    void SetUp() override { Clock::SetFixedStep(1.0 / 60.0); }
+    void TearDown() override { Clock::SetFixedStep(0); }
+};
+
+}  // namespace
+
+TEST(Euler, RoundTripsAndReadsBackInRange) {
+    const Vector3 cases[] = {{0, 0, 0},    {30, 0, 0},   {0, 45, 0},   {0, 0, 60},    {10, 20, 30},
+                             {-30, 0, 0},  {0, -90, 0},  {350, 10, 5}, {45, 135, 270}, {80, 200, 100}};
+    for (const Vector3& e : cases) {
+        const Vector3 back = QuaternionToEuler(EulerToQuaternion(e));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(back[i], 0.0f);
+            EXPECT_LT(back[i], 360.0f);
+        }
+        // Same rotation, whatever the angles (several triples name one rotation).
+        const Quaternion a = EulerToQuaternion(e), b = EulerToQuaternion(back);
+        EXPECT_NEAR(std::fabs(glm::dot(a, b)), 1.0f, 1e-5f) << e.x << "," << e.y << "," << e.z;
+        if (e.x > -90 && e.x < 90) ExpectAnglesNear(back, e);
+    }
+}
+
+TEST(Euler, AppliesZThenXThenYAboutParentAxes) {
+    // Rx takes +z toward -y; Ry takes +z toward +x.
+    ExpectNear(EulerToQuaternion({90, 0, 0}) * Vector3(0, 0, 1), {0, -1, 0});
+    ExpectNear(EulerToQuaternion({0, 90, 0}) * Vector3(0, 0, 1), {1, 0, 0});
+    // Z first, then X: +x turned 90 about z is +y, then 90 about x takes +y to +z.
+    ExpectNear(EulerToQuaternion({90, 0, 90}) * Vector3(1, 0, 0), {0, 0, 1});
+}
+
+TEST(Euler, CameraAtAngleAndDegreeLooksAlongTheDocumentedDirection) {
+    const float cases[][2] = {{30, 0}, {30, 45}, {60, -120}, {10, 200}, {-20, 90}};
+    for (const auto& c : cases) {
+        const float a = glm::radians(c[0]), d = glm::radians(c[1]);
+        const Vector3 expected(std::cos(a) * std::sin(d), -std::sin(a), std::cos(a) * std::cos(d));
+        ExpectNear(EulerToQuaternion({c[0], c[1], 0}) * Vector3(0, 0, 1), expected);
+    }
+}
+
+TEST(Transform, ConvertsPointsThroughARotatedScaledParent) {
+    Scene scene;
+    SceneObject* parent = scene.CreateObject("parent");
+    parent->SetLocalPosition({1, 2, 3});
+    parent->SetLocalEulerAngles({0, 90, 0});
+    parent->SetLocalScale({2, 3, 4});
+    SceneObject* child = scene.CreateObject("child", parent);
+    child->SetLocalPosition({1, 1, 1});
+    // Local (1,1,1) scaled (2,3,4), turned 90 about y (+z to +x, +x to -z), moved by (1,2,3).
+    ExpectNear(child->Position(), {1 + 4, 2 + 3, 3 - 2});
+    ExpectNear(parent->InverseTransformPoint(child->Position()), {1, 1, 1});
+    ExpectNear(child->LossyScale(), {2, 3, 4});
+    child->SetPosition({0, 0, 0});
+    ExpectNear(child->Position(), {0, 0, 0});
+    ExpectNear(child->LocalPosition(), parent->InverseTransformPoint({0, 0, 0}));
+}
+
+TEST(Transform, ReparentingKeepsTheWorldPoseOrTheLocalPose) {
+    Scene scene;
+    SceneObject* a = scene.CreateObject("a");
+    a->SetLocalPosition({5, 0, 0});
+    a->SetLocalEulerAngles({0, 90, 0});
+    a->SetLocalScale({2, 2, 2});
+    SceneObject* b = scene.CreateObject("b");
+    b->SetLocalPosition({1, 2, 3});
+    b->SetLocalEulerAngles({0, 30, 0});
+
+    b->SetParent(a, KeepWorldPose::Yes);
+    ExpectNear(b->Position(), {1, 2, 3});
+    ExpectAnglesNear(b->EulerAngles(), {0, 30, 0});
+    ExpectNear(b->LossyScale(), {1, 1, 1});
+    EXPECT_EQ(b->Parent(), a);
+
+    SceneObject* c = scene.CreateObject("c");
+    c->SetLocalPosition({1, 0, 0});
+    c->SetParent(a, KeepWorldPose::No);
+    ExpectNear(c->LocalPosition(), {1, 0, 0});
+    ExpectNear(c->Position(), {5, 0, -2});
+}
+
+TEST(Hierarchy, SiblingOrderAndLookups) {
+    Scene scene;
+    SceneObject* root = scene.CreateObject("root");
+    SceneObject* a = scene.CreateObject("a", root);
+    SceneObject* b = scene.CreateObject("b", root);
+    SceneObject* c = scene.CreateObject("c", root);
+    SceneObject* deep = scene.CreateObject("deep", b);
+    EXPECT_EQ(root->FindChild("b/deep"), deep);
+    EXPECT_EQ(scene.Find("root/b/deep"), deep);
+    EXPECT_EQ(deep->Path(), "root/b/deep");
+    c->SetSiblingIndex(0);
+    EXPECT_EQ(root->Child(0), c);
+    EXPECT_EQ(root->Child(1), a);
+    EXPECT_EQ(b->SiblingIndex(), 2);
+    a->SetAsLastSibling();
+    EXPECT_EQ(root->Child(2), a);
+}
+
+namespace {
+// Records every hook it receives into a shared journal.
+struct Journal {
+    std::vector<std::string> lines;
+    void Add(const std::string& s) { lines.push_back(s); }
+};
+
+class Recorder : public ComponentOf<Recorder> {
+public:
+    static constexpr const char* kTypeName = "Recorder";
+    Journal* journal = nullptr;
+    std::string name;
+    Recorder() = default;
+    Recorder(Journal* j, std::string n) : journal(j), name(std::move(n)) {}
+    void Awake() override { journal->Add(name + ".Awake"); }
+    void OnEnable() override { journal->Add(name + ".OnEnable"); }
+    void OnDisable() override { journal->Add(name + ".OnDisable"); }
+    void Start() override { journal->Add(name + ".Start"); }
+    void Update() override { journal->Add(name + ".Update"); }
+    void LateUpdate() override { journal->Add(name + ".LateUpdate"); }
+    void OnDestroy() override { journal->Add(name + ".OnDestroy"); }
+};
+
+class RoutineHost : public ComponentOf<RoutineHost> {
+public:
+    static constexpr const char* kTypeName = "RoutineHost";
+    Journal* journal = nullptr;
+    RoutineHost() = default;
+    explicit RoutineHost(Journal* j) : journal(j) {}
+    Routine NextFrameThenEnd() {
+        journal->Add("routine.begin");
+        co_await NextFrame();
+        journal->Add("routine.nextFrame");
+        co_await EndOfFrame();
+        journal->Add("routine.endOfFrame");
+    }
+    void Update() override {
+        if (!started) {
+            started = true;
+            StartRoutine(NextFrameThenEnd());
+            GetScene().Destroy(GetScene().Find("doomed"));
+        }
+    }
+    bool started = false;
+};
+
+class Destroyed : public ComponentOf<Destroyed> {
+public:
+    static constexpr const char* kTypeName = "Destroyed";
+    Journal* journal = nullptr;
+    Destroyed() = default;
+    explicit Destroyed(Journal* j) : journal(j) {}
+    void OnDestroy() override { journal->Add("doomed.OnDestroy"); }
+};
+}  // namespace
+
+TEST_F(FixedClock, OneFrameRunsStepsRoutinesAfterStepsEndOfFrameAndDestructionInOrder) {
+    Journal j;
+    Scene scene;
+    SceneObject* o = scene.CreateObject("o");
+    o->AddComponent<Recorder>(&j, "r");
+    o->AddComponent<RoutineHost>(&j);
+    scene.CreateObject("doomed")->AddComponent<Destroyed>(&j);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    j.lines.clear();
+
+    scene.RunFrame();
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r.Start", "r.Update", "routine.begin", "r.LateUpdate",
+                                                 "doomed.OnDestroy"}));
+    j.lines.clear();
+    scene.RunFrame();
+    EXPECT_EQ(j.lines,
+              (std::vector<std::string>{"r.Update", "routine.nextFrame", "r.LateUpdate", "routine.endOfFrame"}));
+}
+
+namespace {
+class Waiter : public ComponentOf<Waiter> {
+public:
+    static constexpr const char* kTypeName = "Waiter";
+    uint64_t resumedAt = 0;
+    int steps = 0;
+    Routine WaitTwoSeconds() {
+        co_await Seconds(2);
+        resumedAt = GetTime().FrameCount();
+    }
+    Routine Forever() {
+        for (;;) {
+            ++steps;
+            co_await NextFrame();
+        }
+    }
+};
+}  // namespace
+
+TEST_F(FixedClock, RoutineWaitingTwoSecondsResumesAfterOneHundredTwentyFrames) {
+    Scene scene;
+    scene.RunFrame();
+    Waiter* w = scene.CreateObject("w")->AddComponent<Waiter>();
+    const uint64_t startFrame = scene.GetTime().FrameCount();
+    w->StartRoutine(w->WaitTwoSeconds());
+    for (int i = 0; i < 119; ++i) scene.RunFrame();
+    EXPECT_EQ(w->resumedAt, 0u);
+    scene.RunFrame();
+    EXPECT_EQ(w->resumedAt, startFrame + 120);
+}
+
+TEST_F(FixedClock, RoutinesStopWhenTheirObjectIsDeactivatedOrStopped) {
+    Scene scene;
+    SceneObject* o = scene.CreateObject("o");
+    Waiter* w = o->AddComponent<Waiter>();
+    RoutineHandle h = w->StartRoutine(w->Forever());
+    scene.RunFrame();
+    scene.RunFrame();
+    EXPECT_EQ(w->steps, 3);
+    o->SetActive(false);
+    EXPECT_FALSE(h.IsRunning());
+    o->SetActive(true);
+    scene.RunFrame();
+    EXPECT_EQ(w->steps, 3);
+
+    RoutineHandle h2 = w->StartRoutine(w->Forever());
+    EXPECT_EQ(w->steps, 4);
+    w->StopRoutine(h2);
+    scene.RunFrame();
+    EXPECT_EQ(w->steps, 4);
+}
+
+namespace {
+class Nested : public ComponentOf<Nested> {
+public:
+    static constexpr const char* kTypeName = "Nested";
+    std::vector<int> log;
+    Routine Inner() {
+        log.push_back(2);
+        co_await NextFrame();
+        log.push_back(3);
+    }
+    Routine Outer() {
+        log.push_back(1);
+        co_await Inner();
+        log.push_back(4);
+    }
+};
+}  // namespace
+
+TEST_F(FixedClock, AnAwaitedRoutineRunsInsideTheAwaitingOne) {
+    Scene scene;
+    Nested* n = scene.CreateObject("n")->AddComponent<Nested>();
+    n->StartRoutine(n->Outer());
+    EXPECT_EQ(n->log, (std::vector<int>{1, 2}));
+    scene.RunFrame();
+    EXPECT_EQ(n->log, (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST(Destruction, ReferencesReadAsNoneOnlyAfterTheFrameEnds) {
+    Scene scene;
+    SceneObject* o = scene.CreateObject("o");
+    SceneObject* child = scene.CreateObject("child", o);
+    Ref<SceneObject> ref(o), childRef(child);
+    scene.Destroy(o);
+    EXPECT_TRUE(ref);
+    EXPECT_TRUE(ref->IsBeingDestroyed());
+    scene.RunFrame();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef);
+    EXPECT_TRUE(scene.Roots().empty());
+}
+
+TEST(Tags, SearchReturnsActiveObjectsInCreationOrder) {
+    Scene scene;
+    SceneObject* group = scene.CreateObject("group");
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 5; ++i) {
+        made.push_back(scene.CreateObject("b" + std::to_string(i), group));
+        made.back()->SetTag("Block");
+    }
+    made[1]->SetTag("Other");
+    made[1]->SetTag("Block");  // back again: one entry, same place
+    made[3]->SetActive(false);
+    std::vector<SceneObject*> found;
+    scene.FindAllWithTag("Block", found);
+    EXPECT_EQ(found, (std::vector<SceneObject*>{made[0], made[1], made[2], made[4]}));
+    group->SetActive(false);
+    scene.FindAllWithTag("Block", found);
+    EXPECT_TRUE(found.empty());
+    group->SetActive(true);
+    scene.Destroy(made[0]);
+    scene.RunFrame();
+    scene.FindAllWithTag("Block", found);
+    EXPECT_EQ(found, (std::vector<SceneObject*>{made[1], made[2], made[4]}));
+}
+
+namespace {
+class Linker : public ComponentOf<Linker> {
+public:
+    static constexpr const char* kTypeName = "Linker";
+    Ref<SceneObject> inside;
+    Ref<SceneObject> outside;
+    Ref<Linker> sibling;
+    std::vector<Ref<SceneObject>> list;
+    int awakeCalls = 0;
+    void Awake() override { ++awakeCalls; }
+};
+}  // namespace
+
+TEST(Templates, CopiesRemapReferencesInsideTheTreeAndKeepOthers) {
+    Scene scene;
+    SceneObject* outside = scene.CreateObject("outside");
+    SceneObject* t = scene.CreateTemplate("block");
+    t->SetTag("Block");
+    SceneObject* shape = scene.CreateTemplate("Shape", t);
+    shape->SetLocalScale({2, 1, 1});
+    SceneObject* texture = scene.CreateTemplate("Texture", t);
+    Linker* root = t->AddComponent<Linker>();
+    Linker* inner = texture->AddComponent<Linker>();
+    root->inside = shape;
+    root->outside = outside;
+    root->sibling = inner;
+    root->list = {Ref<SceneObject>(shape), Ref<SceneObject>(outside)};
+    EXPECT_EQ(root->awakeCalls, 0);  // templates get no lifecycle
+
+    SceneObject* group = scene.CreateObject("group");
+    SceneObject* copy = scene.Instantiate(*t, group);
+    Linker* c = copy->GetComponent<Linker>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->awakeCalls, 1);
+    EXPECT_EQ(copy->Parent(), group);
+    EXPECT_EQ(c->inside.Get(), copy->FindChild("Shape"));
+    EXPECT_EQ(c->outside.Get(), outside);
+    EXPECT_EQ(c->sibling.Get(), copy->FindChild("Texture")->GetComponent<Linker>());
+    EXPECT_EQ(c->list[0].Get(), copy->FindChild("Shape"));
+    EXPECT_EQ(c->list[1].Get(), outside);
+    EXPECT_EQ(copy->FindChild("Shape")->LocalScale(), Vector3(2, 1, 1));
+    // The template itself is unchanged and in no tag search.
+    EXPECT_EQ(root->inside.Get(), shape);
+    std::vector<SceneObject*> found;
+    scene.FindAllWithTag("Block", found);
+    EXPECT_EQ(found, std::vector<SceneObject*>{copy});
+}
+
+TEST(Components, EnableFollowsActiveInHierarchy) {
+    Journal j;
+    Scene scene;
+    SceneObject* parent = scene.CreateObject("p");
+    SceneObject* child = scene.CreateObject("c", parent);
+    Recorder* r = child->AddComponent<Recorder>(&j, "r");
+    j.lines.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    child->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r.OnDisable"}));
+    child->SetActive(true);
+    r->SetEnabled(false);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r.OnDisable", "r.OnEnable", "r.OnDisable"}));
+    EXPECT_EQ(parent->GetComponentInChildren<Recorder>(), r);  // found on an active object even when disabled
+}
+
+TEST(Log, CaptureSeesWhatIsLogged) {
+    LogCapture capture;
+    Log::Error("XML Load Error :broken");
+    Log::Info("hello");
+    EXPECT_EQ(capture.CountErrors(), 1);
+    EXPECT_TRUE(capture.Contains("XML Load Error :broken"));
+}
