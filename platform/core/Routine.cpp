@@ -9,6 +9,12 @@
 
 namespace platform {
 
+namespace {
+// Waits are usually written as 32-bit floats (0.2f is a little over 0.2); without this slack such a
+// wait would end one fixed frame late.
+constexpr double kWaitTolerance = 1e-6;
+}  // namespace
+
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
@@ -122,7 +128,7 @@ void RoutineScheduler::ResumeTimed(uint64_t frame, double now) {
         std::shared_ptr<RoutineState> s = m_states[i];
         if (s->finished) continue;
         const bool due = (s->wait == WaitKind::NextFrame && s->waitFrame < frame) ||
-                         (s->wait == WaitKind::Seconds && s->waitFrame < frame && now + 1e-9 >= s->until);
+                         (s->wait == WaitKind::Seconds && s->waitFrame < frame && now + kWaitTolerance >= s->until);
         if (due) Resume(s);
     }
     Collect();
