@@ -49,7 +49,7 @@ public:
     void SetWrap(TextureWrap wrap);
 
     // Backend use: the GL texture name, uploading pending changes first. Needs a current display.
-    uint32_t GpuHandle();
+    uint32_t GpuHandle() const;
 
 private:
     friend class RenderTexture;
@@ -66,10 +66,12 @@ private:
     std::vector<uint8_t> m_pixels;
 
     // GPU side. `m_context` is the display generation the name belongs to.
-    uint32_t m_handle = 0;
-    uint32_t m_context = 0;
-    bool m_samplerDirty = true;
-    int m_dirtyX0 = 0, m_dirtyY0 = 0, m_dirtyX1 = 0, m_dirtyY1 = 0;  // pending rectangle, empty when x0 >= x1
+    mutable uint32_t m_handle = 0;
+    mutable uint32_t m_context = 0;
+    mutable bool m_samplerDirty = true;
+    mutable bool m_mipmapsDirty = false;
+    // Pending rectangle to upload; empty when x0 >= x1.
+    mutable int m_dirtyX0 = 0, m_dirtyY0 = 0, m_dirtyX1 = 0, m_dirtyY1 = 0;
 };
 
 }  // namespace platform

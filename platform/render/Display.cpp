@@ -1,0 +1,261 @@
+#include "platform/render/Display.h"
+
+#include <string>
+
+#include "platform/core/Assert.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/render/GlInternal.h"
+
+namespace platform {
+
+namespace {
+
+const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_mvp;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform vec4 u_uvTransform;
+uniform float u_useVertexColor;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    gl_Position = u_mvp * vec4(a_position, 1.0);
+    v_normal = u_normalMatrix * a_normal;
+    v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
+    v_color = mix(vec4(1.0), a_color, u_useVertexColor);
+}
+)";
+
+// Hemispheric ambient plus one directional light; unlit materials skip both.
+const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform vec4 u_color;
+uniform float u_lit;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColor;
+uniform vec3 u_skyAmbient;
+uniform vec3 u_groundAmbient;
+out vec4 o_color;
+void main() {
+    vec4 albedo = texture(u_texture, v_uv) * u_color * v_color;
+    vec3 n = normalize(v_normal);
+    vec3 light = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5)
+               + u_lightColor * max(dot(n, u_lightDirection), 0.0);
+    o_color = vec4(mix(albedo.rgb, albedo.rgb * light, u_lit), albedo.a);
+}
+)";
+
+const char* kBatchVertex = R"(#version 300 es
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_projection;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+    v_uv = a_uv;
+    v_color = a_color;
+}
+)";
+
+const char* kBatchFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform float u_alphaTexture;
+out vec4 o_color;
+void main() {
+    vec4 t = texture(u_texture, v_uv);
+    t = mix(t, vec4(1.0, 1.0, 1.0, t.r), u_alphaTexture);
+    o_color = t * v_color;
+}
+)";
+
+GLuint CompileShader(GLenum type, const char* source, const char* name) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log::Error(std::string("Renderer: shader ") + name + " does not compile: " + log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+namespace gl {
+
+bool CheckErrors(const char* where) {
+    bool clean = true;
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04x", e);
+        Log::Error(std::string("GL error ") + code + " in " + where);
+        clean = false;
+    }
+    return clean;
+}
+
+GLuint CompileProgram(const char* vertexSource, const char* fragmentSource, const char* name) {
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, vertexSource, name);
+    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragmentSource, name);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        Log::Error(std::string("Renderer: program ") + name + " does not link: " + log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+}  // namespace gl
+
+GlDevice::~GlDevice() {
+    if (mesh.program) glDeleteProgram(mesh.program);
+    if (batch.program) glDeleteProgram(batch.program);
+    if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+    if (screenFramebuffer) glDeleteFramebuffers(1, &screenFramebuffer);
+    if (screenColor) glDeleteRenderbuffers(1, &screenColor);
+    if (screenDepth) glDeleteRenderbuffers(1, &screenDepth);
+}
+
+bool GlDevice::Init(int width, int height) {
+    mesh.program = gl::CompileProgram(kMeshVertex, kMeshFragment, "mesh");
+    batch.program = gl::CompileProgram(kBatchVertex, kBatchFragment, "batch");
+    if (!mesh.program || !batch.program) return false;
+
+    GLuint p = mesh.program;
+    mesh.mvp = glGetUniformLocation(p, "u_mvp");
+    mesh.model = glGetUniformLocation(p, "u_model");
+    mesh.normalMatrix = glGetUniformLocation(p, "u_normalMatrix");
+    mesh.color = glGetUniformLocation(p, "u_color");
+    mesh.uvTransform = glGetUniformLocation(p, "u_uvTransform");
+    mesh.texture = glGetUniformLocation(p, "u_texture");
+    mesh.lit = glGetUniformLocation(p, "u_lit");
+    mesh.useVertexColor = glGetUniformLocation(p, "u_useVertexColor");
+    mesh.lightDirection = glGetUniformLocation(p, "u_lightDirection");
+    mesh.lightColor = glGetUniformLocation(p, "u_lightColor");
+    mesh.skyAmbient = glGetUniformLocation(p, "u_skyAmbient");
+    mesh.groundAmbient = glGetUniformLocation(p, "u_groundAmbient");
+    glUseProgram(p);
+    glUniform1i(mesh.texture, 0);
+
+    batch.projection = glGetUniformLocation(batch.program, "u_projection");
+    batch.texture = glGetUniformLocation(batch.program, "u_texture");
+    batch.alphaTexture = glGetUniformLocation(batch.program, "u_alphaTexture");
+    glUseProgram(batch.program);
+    glUniform1i(batch.texture, 0);
+    glUseProgram(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    glGenFramebuffers(1, &screenFramebuffer);
+    glGenRenderbuffers(1, &screenColor);
+    glGenRenderbuffers(1, &screenDepth);
+    ResizeScreen(width, height);
+    return gl::CheckErrors("GlDevice::Init()");
+}
+
+void GlDevice::ResizeScreen(int width, int height) {
+    screenWidth = width;
+    screenHeight = height;
+    glBindRenderbuffer(GL_RENDERBUFFER, screenColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, screenDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, screenColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, screenDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("Renderer: the screen framebuffer is incomplete");
+    // A new screen starts black rather than with whatever the memory held.
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+Display::Display() = default;
+
+Display::~Display() {
+    // Backends call ShutdownDevice() while their context is still current; this is the safety net.
+    if (s_current == this) s_current = nullptr;
+}
+
+bool Display::InitDevice(int width, int height) {
+    PLATFORM_ASSERT(s_current == nullptr, "Display::InitDevice(): another display is open");
+    m_generation = s_nextGeneration++;
+    m_width = width;
+    m_height = height;
+    m_device = std::make_unique<GlDevice>();
+    s_current = this;
+    auto text = [](GLenum name) {
+        const GLubyte* s = glGetString(name);
+        return std::string(s ? reinterpret_cast<const char*>(s) : "?");
+    };
+    m_rendererName = text(GL_RENDERER);
+    m_version = text(GL_VERSION);
+    if (!m_device->Init(width, height)) {
+        m_device.reset();
+        s_current = nullptr;
+        return false;
+    }
+    Screen::SetSize(width, height);
+    return true;
+}
+
+void Display::ResizeScreen(int width, int height) {
+    if (width == m_width && height == m_height) return;
+    m_width = width;
+    m_height = height;
+    if (m_device) m_device->ResizeScreen(width, height);
+    Screen::SetSize(width, height);
+}
+
+void Display::Finish() { glFinish(); }
+
+void Display::ShutdownDevice() {
+    m_device.reset();
+    if (s_current == this) s_current = nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#pragma once
+// What the program draws into and the OpenGL ES 3 context behind it: a resizable SDL2 window, or
+// no display at all (EGL surfaceless on Mesa) for headless runs and tests. Both draw the same way:
+// the cameras and the 2D batch render into an off-screen "screen" framebuffer of the display's
+// size, which Present() shows in the window. So the screen can be read back at any time between
+// frames, in both modes.
+//
+// One display exists at a time; while it lives it is Display::Current() and its GL context is
+// current on the calling (main) thread. Screen::Width()/Height() follow its size.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class GlDevice;
+
+enum class SwapInterval { Immediate, VSync };
+
+class Display {
+public:
+    virtual ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // A resizable window with a GLES 3 context. Null (and an error logged) when it cannot be made.
+    static std::unique_ptr<Display> OpenWindow(const std::string& title, int width, int height,
+                                               SwapInterval swap = SwapInterval::VSync);
+    // No window: an EGL context without surfaces (Mesa's software rasteriser when there is no GPU).
+    // Null (and an error logged) when it cannot be made.
+    static std::unique_ptr<Display> OpenHeadless(int width, int height);
+    static Display* Current() { return s_current; }
+
+    virtual bool IsHeadless() const = 0;
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    // Headless: the frame size. Window: asks the window for that size (it may get another).
+    virtual void SetSize(int width, int height) = 0;
+    // Called by the renderer at the start of every frame: follows window size changes.
+    virtual void BeginFrame() = 0;
+    // Shows the screen framebuffer (window), or finishes its drawing (headless).
+    virtual void Present() = 0;
+    // Waits until every GL command issued so far has finished (for measurements).
+    void Finish();
+    // The SDL_Window* of a window display, for the input backend; null when headless.
+    virtual void* NativeWindow() const { return nullptr; }
+
+    // GL_RENDERER and GL_VERSION texts, for the log.
+    const std::string& GlRendererName() const { return m_rendererName; }
+    const std::string& GlVersion() const { return m_version; }
+
+    // Backend use.
+    GlDevice& Device() { return *m_device; }
+    // Changes with every display made, so GPU objects of an earlier context are recognised as stale.
+    uint32_t Generation() const { return m_generation; }
+
+protected:
+    Display();
+    // Called by a backend once its context is current: sets up the shared GL objects.
+    bool InitDevice(int width, int height);
+    void ResizeScreen(int width, int height);
+    void ShutdownDevice();
+
+private:
+    static inline Display* s_current = nullptr;
+    static inline uint32_t s_nextGeneration = 1;
+    std::unique_ptr<GlDevice> m_device;
+    uint32_t m_generation = 0;
+    int m_width = 0;
+    int m_height = 0;
+    std::string m_rendererName;
+    std::string m_version;
+};
+
+}  // namespace platform

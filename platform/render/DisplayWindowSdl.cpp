@@ -1,0 +1,104 @@
+// The window display: a resizable SDL2 window with an OpenGL ES 3 context. Frames are drawn into the
+// screen framebuffer like everywhere else and copied into the window when presented.
+#include <SDL.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Display.h"
+#include "platform/render/GlInternal.h"
+
+namespace platform {
+
+namespace {
+
+class WindowDisplay final : public Display {
+public:
+    ~WindowDisplay() override {
+        if (m_context) {
+            ShutdownDevice();
+            SDL_GL_MakeCurrent(m_window, nullptr);
+            SDL_GL_DeleteContext(m_context);
+        }
+        if (m_window) SDL_DestroyWindow(m_window);
+        if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Open(const std::string& title, int width, int height, SwapInterval swap) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("SDL video");
+        m_videoStarted = true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        // Depth lives in the screen framebuffer; the window only receives finished frames.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!m_window) return Fail("SDL_CreateWindow");
+        m_context = SDL_GL_CreateContext(m_window);
+        if (!m_context) return Fail("SDL_GL_CreateContext (OpenGL ES 3)");
+        if (SDL_GL_MakeCurrent(m_window, m_context) != 0) return Fail("SDL_GL_MakeCurrent");
+        SDL_GL_SetSwapInterval(swap == SwapInterval::VSync ? 1 : 0);
+
+        float dpi = 0;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m_window), &dpi, nullptr, nullptr) == 0 && dpi > 0)
+            Screen::SetDpi(dpi);
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(m_window, &w, &h);
+        if (!InitDevice(w, h)) {
+            Log::Error("Display::OpenWindow(): the renderer's GL objects could not be made");
+            return false;
+        }
+        Log::Info("Display: window " + std::to_string(w) + "x" + std::to_string(h) + ", " + GlRendererName() +
+                  ", " + GlVersion());
+        return true;
+    }
+
+    bool IsHeadless() const override { return false; }
+    void SetSize(int width, int height) override {
+        SDL_SetWindowSize(m_window, width, height);
+        BeginFrame();
+    }
+    void BeginFrame() override {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(m_window, &w, &h);
+        if (w > 0 && h > 0) ResizeScreen(w, h);
+    }
+    void Present() override {
+        GlDevice& device = Device();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, device.screenFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, device.screenWidth, device.screenHeight, 0, 0, device.screenWidth,
+                          device.screenHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, device.screenFramebuffer);
+        SDL_GL_SwapWindow(m_window);
+    }
+    void* NativeWindow() const override { return m_window; }
+
+private:
+    bool Fail(const char* what) {
+        Log::Error(std::string("Display::OpenWindow(): ") + what + " failed: " + SDL_GetError());
+        return false;
+    }
+    bool m_videoStarted = false;
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Display> Display::OpenWindow(const std::string& title, int width, int height, SwapInterval swap) {
+    if (Current()) {
+        Log::Error("Display::OpenWindow(): a display is already open");
+        return nullptr;
+    }
+    auto display = std::make_unique<WindowDisplay>();
+    if (!display->Open(title, width, height, swap)) return nullptr;
+    return display;
+}
+
+}  // namespace platform

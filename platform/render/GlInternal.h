@@ -1,0 +1,63 @@
+#pragma once
+// Backend-only: the GLES 3 headers and the renderer's shared GL objects. Only platform/render's own
+// .cpp files include this.
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/render/Display.h"
+
+namespace platform {
+
+class Texture;
+
+// A linked shader program and the uniform locations the renderer uses.
+struct MeshProgram {
+    GLuint program = 0;
+    GLint mvp = -1, model = -1, normalMatrix = -1;
+    GLint color = -1, uvTransform = -1, texture = -1, lit = -1, useVertexColor = -1;
+    GLint lightDirection = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1;
+};
+struct BatchProgram {
+    GLuint program = 0;
+    GLint projection = -1, texture = -1, alphaTexture = -1;
+};
+
+// GL objects shared by everything drawn in one context; owned by the Display.
+class GlDevice {
+public:
+    GlDevice() = default;
+    ~GlDevice();
+    bool Init(int width, int height);
+    void ResizeScreen(int width, int height);
+
+    MeshProgram mesh;
+    BatchProgram batch;
+    GLuint whiteTexture = 0;  // 1x1 white, for materials and quads without a texture
+
+    // The off-screen screen: colour and depth renderbuffers.
+    GLuint screenFramebuffer = 0;
+    GLuint screenColor = 0;
+    GLuint screenDepth = 0;
+    int screenWidth = 0;
+    int screenHeight = 0;
+};
+
+namespace gl {
+// Generation of the current display, 0 when there is none.
+inline uint32_t CurrentGeneration() {
+    Display* d = Display::Current();
+    return d ? d->Generation() : 0;
+}
+inline GlDevice* Device() {
+    Display* d = Display::Current();
+    return d ? &d->Device() : nullptr;
+}
+// Logs GL errors raised since the last call, naming `where`; true when there were none.
+bool CheckErrors(const char* where);
+GLuint CompileProgram(const char* vertexSource, const char* fragmentSource, const char* name);
+}  // namespace gl
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+// How a mesh is drawn: a colour, a main texture with its tiling, and a kind.
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace platform {
+
+class Texture;
+
+enum class MaterialKind {
+    OpaqueLit,    // one directional light and ambient light
+    Transparent,  // lit, alpha blended, drawn after the opaque ones, back to front
+    Unlit,        // colour times texture, opaque
+};
+
+class Material {
+public:
+    Material() = default;
+    explicit Material(std::string name, MaterialKind kind = MaterialKind::OpaqueLit,
+                      const Color& color = Color{1, 1, 1, 1})
+        : m_Name(std::move(name)), m_Kind(kind), m_Color(color) {}
+
+    // A copy for one object: same settings, named "<name> (Instance)".
+    static std::shared_ptr<Material> Instantiate(const Material& source);
+
+    std::string m_Name;
+    MaterialKind m_Kind = MaterialKind::OpaqueLit;
+    Color m_Color{1, 1, 1, 1};
+    std::shared_ptr<Texture> m_MainTexture;      // null: plain colour
+    Vector2 m_MainTextureScale{1.0f, 1.0f};      // tiling: texture coordinates are multiplied by it
+    Vector2 m_MainTextureOffset{0.0f, 0.0f};     // then moved by it
+
+    static constexpr const char* kInstanceSuffix = " (Instance)";
+};
+
+}  // namespace platform

@@ -1,0 +1,225 @@
+#include "platform/render/Mesh.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "platform/core/Assert.h"
+#include "platform/render/GlInternal.h"
+
+namespace platform {
+
+Mesh::~Mesh() { Release(); }
+
+void Mesh::Release() {
+    if (m_context && m_context == gl::CurrentGeneration()) {
+        if (m_vao) glDeleteVertexArrays(1, &m_vao);
+        if (m_vbo) glDeleteBuffers(1, &m_vbo);
+        if (m_ibo) glDeleteBuffers(1, &m_ibo);
+    }
+    m_vao = m_vbo = m_ibo = 0;
+    m_context = 0;
+}
+
+void Mesh::Allocate(size_t vertexCount, size_t indexCount) {
+    PLATFORM_ASSERT(vertexCount <= std::numeric_limits<uint32_t>::max(),
+                    "Mesh::Allocate(): more vertices than 32-bit indices reach");
+    static_assert(sizeof(Vertex) % alignof(uint32_t) == 0);
+    const size_t bytes = vertexCount * sizeof(Vertex) + indexCount * sizeof(uint32_t);
+    // Reused only while it is not much larger than needed, so a mesh that shrinks gives memory back.
+    if (bytes > m_storageBytes || bytes < m_storageBytes / 2 || bytes == 0) {
+        // new std::byte[] leaves the block uninitialised: the caller writes every byte.
+        m_storage.reset(bytes ? new std::byte[bytes] : nullptr);
+        m_storageBytes = bytes;
+    }
+    m_vertices = reinterpret_cast<Vertex*>(m_storage.get());
+    m_indices = reinterpret_cast<uint32_t*>(m_storage.get() + vertexCount * sizeof(Vertex));
+    m_vertexCount = vertexCount;
+    m_indexCount = indexCount;
+    m_subMeshes.clear();
+    m_whole = SubMesh{0, static_cast<uint32_t>(indexCount)};
+    MarkChanged();
+}
+
+void Mesh::SetData(std::span<const Vertex> vertices, std::span<const uint32_t> indices,
+                   std::span<const SubMesh> subMeshes) {
+    PLATFORM_ASSERT(indices.size() % 3 == 0, "Mesh::SetData(): index count is not a multiple of 3");
+    for (uint32_t i : indices) PLATFORM_ASSERT(i < vertices.size(), "Mesh::SetData(): index beyond the vertices");
+    Allocate(vertices.size(), indices.size());
+    if (!vertices.empty()) std::memcpy(m_vertices, vertices.data(), vertices.size_bytes());
+    if (!indices.empty()) std::memcpy(m_indices, indices.data(), indices.size_bytes());
+    if (!subMeshes.empty()) SetSubMeshes(subMeshes);
+    RecalculateBounds();
+}
+
+void Mesh::Clear() {
+    m_storage.reset();
+    m_storageBytes = 0;
+    m_vertices = nullptr;
+    m_indices = nullptr;
+    m_vertexCount = m_indexCount = 0;
+    m_subMeshes.clear();
+    m_whole = SubMesh{};
+    m_bounds = Bounds{};
+    MarkChanged();
+}
+
+void Mesh::SetSubMeshes(std::span<const SubMesh> subMeshes) {
+    for (const SubMesh& s : subMeshes)
+        PLATFORM_ASSERT(static_cast<size_t>(s.indexStart) + s.indexCount <= m_indexCount,
+                        "Mesh::SetSubMeshes(): sub-mesh beyond the indices");
+    if (subMeshes.size() == 1 && subMeshes[0].indexStart == 0 && subMeshes[0].indexCount == m_indexCount) {
+        m_subMeshes.clear();
+        m_whole = subMeshes[0];
+    } else {
+        m_subMeshes.assign(subMeshes.begin(), subMeshes.end());
+    }
+}
+
+void Mesh::RecalculateBounds() {
+    if (m_vertexCount == 0) {
+        m_bounds = Bounds{};
+        return;
+    }
+    Vector3 lo = m_vertices[0].position, hi = lo;
+    for (size_t i = 1; i < m_vertexCount; ++i) {
+        lo = glm::min(lo, m_vertices[i].position);
+        hi = glm::max(hi, m_vertices[i].position);
+    }
+    m_bounds = {lo, hi};
+}
+
+void Mesh::RecalculateNormals() {
+    for (size_t i = 0; i < m_vertexCount; ++i) m_vertices[i].normal = Vector3(0.0f);
+    for (size_t t = 0; t + 2 < m_indexCount; t += 3) {
+        Vertex& a = m_vertices[m_indices[t]];
+        Vertex& b = m_vertices[m_indices[t + 1]];
+        Vertex& c = m_vertices[m_indices[t + 2]];
+        // World space is left-handed and front faces wind counter-clockwise as seen from outside,
+        // so the outward normal is (c - a) x (b - a).
+        const Vector3 n = glm::cross(c.position - a.position, b.position - a.position);
+        a.normal += n;
+        b.normal += n;
+        c.normal += n;
+    }
+    for (size_t i = 0; i < m_vertexCount; ++i) {
+        const float len = glm::length(m_vertices[i].normal);
+        m_vertices[i].normal = len > 0 ? m_vertices[i].normal / len : Vector3(0, 1, 0);
+    }
+    MarkChanged();
+}
+
+void Mesh::BindForDrawing() const {
+    const uint32_t generation = gl::CurrentGeneration();
+    PLATFORM_ASSERT(generation != 0, "Mesh::BindForDrawing(): no display is open");
+    if (m_context != generation) {
+        // First draw, or a new display whose context does not know the old names.
+        m_vao = m_vbo = m_ibo = 0;
+        glGenVertexArrays(1, &m_vao);
+        glGenBuffers(1, &m_vbo);
+        glGenBuffers(1, &m_ibo);
+        glBindVertexArray(m_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
+        m_context = generation;
+        m_gpuVersion = 0;
+    } else {
+        glBindVertexArray(m_vao);
+    }
+    if (m_gpuVersion != m_version) {
+        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+        glBufferData(GL_ARRAY_BUFFER, m_vertexCount * sizeof(Vertex), m_vertices, GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, m_indexCount * sizeof(uint32_t), m_indices, GL_STATIC_DRAW);
+        m_gpuVersion = m_version;
+    }
+}
+
+void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out) {
+    size_t vertexCount = 0;
+    size_t indexCount = 0;
+    for (const CombineInstance& ci : instances) {
+        if (!ci.mesh || ci.mesh->VertexCount() == 0) continue;
+        vertexCount += ci.mesh->VertexCount();
+        if (ci.subMesh < 0) {
+            indexCount += ci.mesh->IndexCount();
+        } else {
+            PLATFORM_ASSERT(static_cast<size_t>(ci.subMesh) < ci.mesh->SubMeshes().size(),
+                            "CombineMeshes(): sub-mesh index out of range");
+            indexCount += ci.mesh->SubMeshes()[ci.subMesh].indexCount;
+        }
+    }
+    out.Allocate(vertexCount, indexCount);
+
+    Vertex* dst = out.Vertices().data();
+    uint32_t* dstIndex = out.Indices().data();
+    uint32_t base = 0;
+    Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    bool hasColors = false;
+
+    for (const CombineInstance& ci : instances) {
+        const Mesh* mesh = ci.mesh;
+        if (!mesh || mesh->VertexCount() == 0) continue;
+        const Matrix4& m = ci.transform;
+        const glm::mat3 linear(m);
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+        const Vector3 translation(m[3]);
+
+        const Vertex* src = mesh->Vertices().data();
+        const size_t n = mesh->VertexCount();
+        for (size_t i = 0; i < n; ++i) {
+            Vertex& v = dst[i];
+            v.position = linear * src[i].position + translation;
+            const Vector3 normal = normalMatrix * src[i].normal;
+            const float len2 = glm::dot(normal, normal);
+            v.normal = len2 > 0 ? normal * (1.0f / std::sqrt(len2)) : normal;
+            v.uv = src[i].uv;
+            std::memcpy(v.color, src[i].color, 4);
+        }
+        hasColors |= mesh->HasColors();
+
+        // Bounds from the entry's transformed box corners: eight points instead of every vertex.
+        const Bounds& b = mesh->GetBounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 p((corner & 1) ? b.max.x : b.min.x, (corner & 2) ? b.max.y : b.min.y,
+                            (corner & 4) ? b.max.z : b.min.z);
+            const Vector3 w = linear * p + translation;
+            lo = glm::min(lo, w);
+            hi = glm::max(hi, w);
+        }
+
+        std::span<const uint32_t> srcIndices = mesh->Indices();
+        if (ci.subMesh >= 0) {
+            const SubMesh& s = mesh->SubMeshes()[ci.subMesh];
+            srcIndices = srcIndices.subspan(s.indexStart, s.indexCount);
+        }
+        const size_t count = srcIndices.size();
+        if (glm::determinant(linear) >= 0) {
+            for (size_t i = 0; i < count; ++i) dstIndex[i] = srcIndices[i] + base;
+        } else {
+            // A mirroring matrix turns the winding inside out; swap two corners of every triangle.
+            for (size_t i = 0; i + 2 < count; i += 3) {
+                dstIndex[i] = srcIndices[i] + base;
+                dstIndex[i + 1] = srcIndices[i + 2] + base;
+                dstIndex[i + 2] = srcIndices[i + 1] + base;
+            }
+        }
+        dst += n;
+        dstIndex += count;
+        base += static_cast<uint32_t>(n);
+    }
+    out.SetHasColors(hasColors);
+    out.SetBounds(vertexCount ? Bounds{lo, hi} : Bounds{});
+    out.MarkChanged();
+}
+
+}  // namespace platform

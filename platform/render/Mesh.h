@@ -1,0 +1,135 @@
+#pragma once
+// Triangle meshes: interleaved vertices (position, normal, texture coordinates, colour), 32-bit
+// indices, and sub-meshes that are ranges of the index list.
+//
+// Vertices and indices live in one block of memory, so making a mesh of known size (the combiner's
+// output) costs one allocation. The GPU copy follows the data: after changing it through the spans
+// call MarkChanged(), and the next draw uploads it again.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace platform {
+
+struct Vertex {
+    Vector3 position;
+    Vector3 normal;
+    Vector2 uv;
+    uint8_t color[4];  // RGBA, white unless the mesh is coloured
+
+    // Leaves the members uninitialised, so that sizing a large mesh does not write it twice.
+    Vertex() noexcept {}
+    Vertex(const Vector3& p, const Vector3& n, const Vector2& t) noexcept
+        : position(p), normal(n), uv(t), color{255, 255, 255, 255} {}
+};
+static_assert(sizeof(Vertex) == 36, "Vertex must stay tightly packed: it is uploaded as is");
+
+struct SubMesh {
+    uint32_t indexStart = 0;
+    uint32_t indexCount = 0;
+};
+
+struct Bounds {
+    Vector3 min{0.0f};
+    Vector3 max{0.0f};
+    Vector3 Center() const { return (min + max) * 0.5f; }
+    Vector3 Size() const { return max - min; }
+};
+
+class Mesh {
+public:
+    Mesh() = default;
+    explicit Mesh(std::string name) : m_name(std::move(name)) {}
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    const std::string& Name() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+
+    // Replaces everything. With no sub-mesh given, one sub-mesh covers all indices. Indices must be
+    // below the vertex count (asserted). Bounds are recomputed.
+    void SetData(std::span<const Vertex> vertices, std::span<const uint32_t> indices,
+                 std::span<const SubMesh> subMeshes = {});
+    // Sizes the mesh for `vertexCount` vertices and `indexCount` indices with unspecified contents,
+    // one sub-mesh covering all indices; the caller fills the spans, sets the bounds and calls
+    // MarkChanged(). Keeps its memory block when that fits (a mesh rebuilt in place).
+    void Allocate(size_t vertexCount, size_t indexCount);
+    // Frees the data (and the GPU copy at the next draw).
+    void Clear();
+
+    size_t VertexCount() const { return m_vertexCount; }
+    size_t IndexCount() const { return m_indexCount; }
+    size_t TriangleCount() const { return m_indexCount / 3; }
+    std::span<Vertex> Vertices() { return {m_vertices, m_vertexCount}; }
+    std::span<const Vertex> Vertices() const { return {m_vertices, m_vertexCount}; }
+    std::span<uint32_t> Indices() { return {m_indices, m_indexCount}; }
+    std::span<const uint32_t> Indices() const { return {m_indices, m_indexCount}; }
+
+    std::span<const SubMesh> SubMeshes() const {
+        return m_subMeshes.empty() ? std::span<const SubMesh>(&m_whole, m_indexCount ? 1 : 0)
+                                   : std::span<const SubMesh>(m_subMeshes);
+    }
+    void SetSubMeshes(std::span<const SubMesh> subMeshes);
+
+    // Whether the vertex colours take part in drawing (they multiply the material colour).
+    bool HasColors() const { return m_hasColors; }
+    void SetHasColors(bool hasColors) { m_hasColors = hasColors; }
+
+    const Bounds& GetBounds() const { return m_bounds; }
+    void SetBounds(const Bounds& bounds) { m_bounds = bounds; }
+    void RecalculateBounds();
+    // Recomputes normals from the triangles (area-weighted, shared by vertices that share an index).
+    void RecalculateNormals();
+
+    // Call after writing through Vertices() or Indices(): the GPU copy is refreshed at the next draw.
+    void MarkChanged() { ++m_version; }
+    uint64_t Version() const { return m_version; }
+
+    // Backend use: binds the vertex array, uploading the data first when it changed. Needs a display.
+    void BindForDrawing() const;
+
+private:
+    void Release();
+
+    std::string m_name;
+    std::unique_ptr<std::byte[]> m_storage;  // vertices, then indices
+    size_t m_storageBytes = 0;
+    Vertex* m_vertices = nullptr;
+    uint32_t* m_indices = nullptr;
+    size_t m_vertexCount = 0;
+    size_t m_indexCount = 0;
+    // Several sub-meshes are listed; the usual single one covering all indices is m_whole, so
+    // sizing a mesh costs no allocation beyond its data block.
+    std::vector<SubMesh> m_subMeshes;
+    SubMesh m_whole;
+    Bounds m_bounds;
+    bool m_hasColors = false;
+    uint64_t m_version = 1;
+
+    // GPU copy.
+    mutable uint32_t m_context = 0;
+    mutable uint64_t m_gpuVersion = 0;
+    mutable uint32_t m_vao = 0;
+    mutable uint32_t m_vbo = 0;
+    mutable uint32_t m_ibo = 0;
+};
+
+// One mesh placed by a matrix, for CombineMeshes.
+struct CombineInstance {
+    const Mesh* mesh = nullptr;
+    Matrix4 transform{1.0f};
+    int subMesh = -1;  // one sub-mesh, or -1 for all indices
+};
+
+// Merges the meshes, each transformed by its matrix (normals by the inverse transpose, renormalised),
+// into `out` as one sub-mesh. One pass over the input after one sizing of the output; no allocation
+// per entry. Entries with a mirroring matrix get their triangles turned so they stay front-facing.
+// Entries with a null or empty mesh are skipped. `out` keeps its name; its bounds enclose the result.
+void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out);
+
+}  // namespace platform

@@ -1,0 +1,233 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Assert.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlInternal.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture.h"
+
+namespace platform {
+
+Renderer::Renderer(Scene& scene) : SceneModule(scene) {}
+
+Renderer::~Renderer() {
+    for (MeshRenderer* r : m_renderers) r->m_registryIndex = -1;
+}
+
+void Renderer::Register(MeshRenderer* renderer) {
+    if (renderer->m_registryIndex >= 0) return;
+    renderer->m_registryIndex = static_cast<int>(m_renderers.size());
+    m_renderers.push_back(renderer);
+}
+
+void Renderer::Unregister(MeshRenderer* renderer) {
+    const int index = renderer->m_registryIndex;
+    if (index < 0) return;
+    PLATFORM_ASSERT(static_cast<size_t>(index) < m_renderers.size() && m_renderers[index] == renderer,
+                    "Renderer::Unregister(): renderer is not in this scene's list");
+    // Swap-remove: drawing order among opaque renderers does not matter, the depth buffer sorts them.
+    MeshRenderer* last = m_renderers.back();
+    m_renderers[index] = last;
+    last->m_registryIndex = index;
+    m_renderers.pop_back();
+    renderer->m_registryIndex = -1;
+}
+
+void Renderer::OnRender() {
+    Display* display = Display::Current();
+    if (!display) return;
+    display->BeginFrame();
+    GlDevice& device = display->Device();
+    // Parts of the screen no camera covers stay black.
+    glBindFramebuffer(GL_FRAMEBUFFER, device.screenFramebuffer);
+    glViewport(0, 0, device.screenWidth, device.screenHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    Camera::GetAllCameras(GetScene(), m_cameras);
+    for (Camera* camera : m_cameras) DrawCamera(*camera);
+    m_cameras.clear();
+    // The user interface draws into the screen next.
+    glBindFramebuffer(GL_FRAMEBUFFER, device.screenFramebuffer);
+    glViewport(0, 0, device.screenWidth, device.screenHeight);
+}
+
+void Renderer::OnEndOfFrame() {
+    if (Display* display = Display::Current()) display->Present();
+}
+
+void Renderer::Render(Camera& camera) {
+    if (!Display::Current()) return;
+    DrawCamera(camera);
+}
+
+void Renderer::RenderInto(Camera& camera, const std::shared_ptr<RenderTexture>& target) {
+    std::shared_ptr<RenderTexture> own = camera.m_TargetTexture;
+    camera.m_TargetTexture = target;
+    Render(camera);
+    camera.m_TargetTexture = std::move(own);
+}
+
+void Renderer::DrawCamera(Camera& camera) {
+    GlDevice* device = gl::Device();
+    if (!device) return;
+    m_stats = Stats{};
+
+    RenderTexture* target = camera.m_TargetTexture.get();
+    int width, height;
+    if (target) {
+        target->GpuFramebuffer();
+        width = target->Width();
+        height = target->Height();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, device->screenFramebuffer);
+        width = device->screenWidth;
+        height = device->screenHeight;
+    }
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    const Color& clear = camera.m_ClearColor;
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const SceneObject& eye = camera.GetSceneObject();
+    const Matrix4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+    const Vector3 eyePosition = eye.Position();
+    const Vector3 eyeForward = eye.Forward();
+
+    Vector3 toLight = -m_Lighting.direction;
+    if (m_Lighting.followCamera) {
+        const Vector3& d = m_Lighting.direction;
+        toLight = -(eye.Right() * d.x + eye.Up() * d.y + eyeForward * d.z);
+    }
+    toLight = glm::length(toLight) > 0 ? glm::normalize(toLight) : Vector3(0, 1, 0);
+
+    const MeshProgram& program = device->mesh;
+    glUseProgram(program.program);
+    glUniform3fv(program.lightDirection, 1, glm::value_ptr(toLight));
+    glUniform3f(program.lightColor, m_Lighting.light.r, m_Lighting.light.g, m_Lighting.light.b);
+    glUniform3f(program.skyAmbient, m_Lighting.skyAmbient.r, m_Lighting.skyAmbient.g, m_Lighting.skyAmbient.b);
+    glUniform3f(program.groundAmbient, m_Lighting.groundAmbient.r, m_Lighting.groundAmbient.g,
+                m_Lighting.groundAmbient.b);
+    glActiveTexture(GL_TEXTURE0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    const Material* boundMaterial = nullptr;
+    auto draw = [&](MeshRenderer* renderer, const Mesh& mesh, const Material& material) {
+        const Matrix4& model = renderer->GetSceneObject().LocalToWorld();
+        const Matrix4 mvp = viewProjection * model;
+        const glm::mat3 linear(model);
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+        glUniformMatrix4fv(program.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+        glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        if (&material != boundMaterial) {
+            boundMaterial = &material;
+            glUniform4f(program.color, material.m_Color.r, material.m_Color.g, material.m_Color.b, material.m_Color.a);
+            glUniform4f(program.uvTransform, material.m_MainTextureScale.x, material.m_MainTextureScale.y,
+                        material.m_MainTextureOffset.x, material.m_MainTextureOffset.y);
+            glUniform1f(program.lit, material.m_Kind == MaterialKind::Unlit ? 0.0f : 1.0f);
+            glBindTexture(GL_TEXTURE_2D, material.m_MainTexture ? material.m_MainTexture->GpuHandle()
+                                                                 : device->whiteTexture);
+        }
+        glUniform1f(program.useVertexColor, mesh.HasColors() ? 1.0f : 0.0f);
+        // A mirroring transform turns the triangles' winding; keep their outsides as the front.
+        glFrontFace(glm::determinant(linear) < 0 ? GL_CW : GL_CCW);
+        mesh.BindForDrawing();
+        for (const SubMesh& s : mesh.SubMeshes()) {
+            if (s.indexCount == 0) continue;
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(s.indexStart) * sizeof(uint32_t)));
+            ++m_stats.drawCalls;
+            m_stats.triangles += s.indexCount / 3;
+        }
+    };
+
+    const LayerMask mask = camera.m_CullingMask;
+    m_transparent.clear();
+    for (MeshRenderer* renderer : m_renderers) {
+        const SceneObject& object = renderer->GetSceneObject();
+        if (!(mask & Layers::Bit(object.Layer()))) continue;
+        const Material* material = renderer->m_sharedMaterial.get();
+        const MeshFilter* filter = renderer->GetMeshFilter();
+        const Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
+        if (!material || !mesh || mesh->IndexCount() == 0) continue;
+        if (material->m_Kind == MaterialKind::Transparent) {
+            const Vector3 centre(object.LocalToWorld() * Vector4(mesh->GetBounds().Center(), 1.0f));
+            m_transparent.push_back({renderer, glm::dot(centre - eyePosition, eyeForward)});
+            continue;
+        }
+        draw(renderer, *mesh, *material);
+    }
+
+    if (!m_transparent.empty()) {
+        // Far to near, so nearer surfaces blend over farther ones; they test depth but do not write it.
+        std::stable_sort(m_transparent.begin(), m_transparent.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const DrawItem& item : m_transparent) {
+            MeshRenderer* renderer = item.renderer;
+            draw(renderer, *renderer->GetMeshFilter()->SharedMesh(), *renderer->m_sharedMaterial);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+    gl::CheckErrors("Renderer::DrawCamera()");
+}
+
+namespace {
+
+Image ReadFramebuffer(GLuint framebuffer, int width, int height) {
+    Image image(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    gl::CheckErrors("Renderer::ReadPixels()");
+    return image;
+}
+
+}  // namespace
+
+Image Renderer::ReadPixels(RenderTexture& texture) {
+    if (!gl::Device()) {
+        Log::Error("Renderer::ReadPixels(): no display is open; the image is blank");
+        return Image(texture.Width(), texture.Height());
+    }
+    const GLuint framebuffer = texture.GpuFramebuffer();
+    Image image = ReadFramebuffer(framebuffer, texture.Width(), texture.Height());
+    glBindFramebuffer(GL_FRAMEBUFFER, gl::Device()->screenFramebuffer);
+    return image;
+}
+
+Image Renderer::ReadScreen() {
+    GlDevice* device = gl::Device();
+    if (!device) {
+        Log::Error("Renderer::ReadScreen(): no display is open; the image is blank");
+        return Image(Screen::Width(), Screen::Height());
+    }
+    return ReadFramebuffer(device->screenFramebuffer, device->screenWidth, device->screenHeight);
+}
+
+}  // namespace platform

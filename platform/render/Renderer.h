@@ -1,0 +1,81 @@
+#pragma once
+// The scene's rendering module: draws every enabled camera in drawing order during the frame's
+// render step, then presents the display at the end of the frame.
+//
+// Module order: the renderer is Order() 0 (kOrder); the user interface draws its 2D batch from a
+// module with a larger order (Batch2D::kUiOrder = 100), over the cameras' pictures.
+//
+// Without a display (Display::Current() null) nothing is drawn; renderers still register, so logic
+// that does not look at pixels runs the same.
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Image.h"
+
+namespace platform {
+
+class Camera;
+class MeshRenderer;
+class RenderTexture;
+
+struct Lighting {
+    // Direction the light travels. With `followCamera` it is in the camera's space (x right, y up,
+    // z forward), so every view shows its faces in three distinct shades; otherwise in world space.
+    Vector3 direction{0.45f, -0.75f, 0.5f};
+    bool followCamera = true;
+    Color light{0.62f, 0.61f, 0.58f, 1.0f};
+    // Ambient light blended from the ground colour (normals pointing down) to the sky colour (up).
+    Color skyAmbient{0.46f, 0.47f, 0.5f, 1.0f};
+    Color groundAmbient{0.3f, 0.29f, 0.28f, 1.0f};
+};
+
+class Renderer : public SceneModule {
+public:
+    static constexpr int kOrder = 0;
+
+    explicit Renderer(Scene& scene);
+    ~Renderer() override;
+    int Order() const override { return kOrder; }
+    void OnRender() override;
+    void OnEndOfFrame() override;
+
+    // Renders one camera now, into its own target (its render texture or the screen).
+    void Render(Camera& camera);
+    // Renders one camera now into `target` (null: the screen) instead of its own target.
+    void RenderInto(Camera& camera, const std::shared_ptr<RenderTexture>& target);
+
+    // A new image holding the render texture's pixels, or the screen's (rows bottom-up).
+    // Without a display: an image of the right size, all zero, and an error in the log.
+    static Image ReadPixels(RenderTexture& texture);
+    static Image ReadScreen();
+
+    Lighting m_Lighting;
+
+    // Figures of the last Render() call.
+    struct Stats {
+        int drawCalls = 0;
+        size_t triangles = 0;
+    };
+    const Stats& LastStats() const { return m_stats; }
+
+    // MeshRenderer use: renderers that are enabled on active objects.
+    void Register(MeshRenderer* renderer);
+    void Unregister(MeshRenderer* renderer);
+    const std::vector<MeshRenderer*>& Registered() const { return m_renderers; }
+
+private:
+    struct DrawItem {
+        MeshRenderer* renderer;
+        float depth;
+    };
+    void DrawCamera(Camera& camera);
+
+    std::vector<MeshRenderer*> m_renderers;
+    std::vector<Camera*> m_cameras;      // reused every frame
+    std::vector<DrawItem> m_transparent;  // reused every frame
+    Stats m_stats;
+};
+
+}  // namespace platform

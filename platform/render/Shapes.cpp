@@ -1,0 +1,204 @@
+#include "platform/render/Shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/Assert.h"
+
+namespace platform::Shapes {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// Collects vertices and triangles. Triangles are turned to face the way their vertex normals point,
+// so the generators below only have to get the normals right.
+class Builder {
+public:
+    uint32_t Add(const Vector3& p, const Vector3& n, const Vector2& uv) {
+        m_vertices.emplace_back(p, glm::normalize(n), uv);
+        return static_cast<uint32_t>(m_vertices.size() - 1);
+    }
+    void Triangle(uint32_t a, uint32_t b, uint32_t c) {
+        const Vector3 pa = m_vertices[a].position, pb = m_vertices[b].position, pc = m_vertices[c].position;
+        // Front faces wind counter-clockwise seen from outside; in left-handed space that makes
+        // (c - a) x (b - a) the outward direction.
+        const Vector3 outward = glm::cross(pc - pa, pb - pa);
+        if (glm::dot(outward, outward) < 1e-12f) return;  // degenerate (sphere poles)
+        const Vector3 reference = m_vertices[a].normal + m_vertices[b].normal + m_vertices[c].normal;
+        if (glm::dot(outward, reference) < 0) std::swap(b, c);
+        m_indices.insert(m_indices.end(), {a, b, c});
+    }
+    // A flat face; corners in order around it, texture corners (0,0), (1,0), (1,1), (0,1).
+    void Quad(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, const Vector3& n) {
+        const uint32_t a = Add(p0, n, {0, 0}), b = Add(p1, n, {1, 0}), c = Add(p2, n, {1, 1}), d = Add(p3, n, {0, 1});
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+    }
+    // A flat triangle mapped by its x-y position (the end faces of the extruded shapes).
+    void EndTriangle(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& n) {
+        auto uv = [](const Vector3& p) { return Vector2(p.x + 0.5f, p.y + 0.5f); };
+        Triangle(Add(p0, n, uv(p0)), Add(p1, n, uv(p1)), Add(p2, n, uv(p2)));
+    }
+    std::shared_ptr<Mesh> Build(const char* name) {
+        auto mesh = std::make_shared<Mesh>(name);
+        mesh->SetData(m_vertices, m_indices);
+        return mesh;
+    }
+
+private:
+    std::vector<Vertex> m_vertices;
+    std::vector<uint32_t> m_indices;
+};
+
+// Bottom face shared by the cube, prism and wedge.
+void Bottom(Builder& b) {
+    b.Quad({-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, 0.5f}, {0, -1, 0});
+}
+
+float Smoothstep(float e0, float e1, float x) {
+    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Cube() {
+    Builder b;
+    const float h = 0.5f;
+    b.Quad({h, -h, -h}, {h, -h, h}, {h, h, h}, {h, h, -h}, {1, 0, 0});
+    b.Quad({-h, -h, h}, {-h, -h, -h}, {-h, h, -h}, {-h, h, h}, {-1, 0, 0});
+    b.Quad({-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}, {0, 1, 0});
+    Bottom(b);
+    b.Quad({h, -h, h}, {-h, -h, h}, {-h, h, h}, {h, h, h}, {0, 0, 1});
+    b.Quad({-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {0, 0, -1});
+    return b.Build("Cube");
+}
+
+std::shared_ptr<Mesh> Cylinder(int segments) {
+    PLATFORM_ASSERT(segments >= 3, "Shapes::Cylinder(): needs at least 3 segments");
+    Builder b;
+    // Side: smooth normals; the texture's middle column, so only the rims show the border.
+    std::vector<uint32_t> bottom, top;
+    for (int s = 0; s <= segments; ++s) {
+        const float a = 2 * kPi * static_cast<float>(s % segments) / segments;
+        const Vector3 n(std::sin(a), 0, std::cos(a));
+        bottom.push_back(b.Add({0.5f * n.x, -0.5f, 0.5f * n.z}, n, {0.5f, 0}));
+        top.push_back(b.Add({0.5f * n.x, 0.5f, 0.5f * n.z}, n, {0.5f, 1}));
+    }
+    for (int s = 0; s < segments; ++s) {
+        b.Triangle(bottom[s], bottom[s + 1], top[s + 1]);
+        b.Triangle(bottom[s], top[s + 1], top[s]);
+    }
+    // Caps: the texture's v runs from the rim (0) to the centre (0.5), so the border follows the rim.
+    for (float y : {-0.5f, 0.5f}) {
+        const Vector3 n(0, y > 0 ? 1.0f : -1.0f, 0);
+        const uint32_t centre = b.Add({0, y, 0}, n, {0.5f, 0.5f});
+        std::vector<uint32_t> rim;
+        for (int s = 0; s < segments; ++s) {
+            const float a = 2 * kPi * static_cast<float>(s) / segments;
+            rim.push_back(b.Add({0.5f * std::sin(a), y, 0.5f * std::cos(a)}, n, {0.5f, 0}));
+        }
+        for (int s = 0; s < segments; ++s) b.Triangle(centre, rim[s], rim[(s + 1) % segments]);
+    }
+    return b.Build("Cylinder");
+}
+
+std::shared_ptr<Mesh> Prism() {
+    Builder b;
+    const float h = 0.5f;
+    Bottom(b);
+    b.Quad({h, -h, -h}, {h, -h, h}, {0, h, h}, {0, h, -h}, {2, 1, 0});
+    b.Quad({-h, -h, h}, {-h, -h, -h}, {0, h, -h}, {0, h, h}, {-2, 1, 0});
+    b.EndTriangle({-h, -h, h}, {h, -h, h}, {0, h, h}, {0, 0, 1});
+    b.EndTriangle({-h, -h, -h}, {h, -h, -h}, {0, h, -h}, {0, 0, -1});
+    return b.Build("Prism");
+}
+
+std::shared_ptr<Mesh> Wedge() {
+    Builder b;
+    const float h = 0.5f;
+    Bottom(b);
+    b.Quad({-h, -h, h}, {-h, -h, -h}, {-h, h, -h}, {-h, h, h}, {-1, 0, 0});
+    b.Quad({h, -h, -h}, {h, -h, h}, {-h, h, h}, {-h, h, -h}, {1, 1, 0});
+    b.EndTriangle({-h, -h, h}, {h, -h, h}, {-h, h, h}, {0, 0, 1});
+    b.EndTriangle({-h, -h, -h}, {h, -h, -h}, {-h, h, -h}, {0, 0, -1});
+    return b.Build("Wedge");
+}
+
+std::shared_ptr<Mesh> Sphere(int rings, int segments) {
+    PLATFORM_ASSERT(rings >= 2 && segments >= 3, "Shapes::Sphere(): needs at least 2 rings and 3 segments");
+    Builder b;
+    // Texture coordinates stay inside the texture's border: a sphere has no edges to mark.
+    std::vector<uint32_t> grid;
+    for (int r = 0; r <= rings; ++r) {
+        const float phi = kPi * static_cast<float>(r) / rings;
+        for (int s = 0; s <= segments; ++s) {
+            const float theta = 2 * kPi * static_cast<float>(s % segments) / segments;
+            const Vector3 n(std::sin(phi) * std::sin(theta), std::cos(phi), std::sin(phi) * std::cos(theta));
+            const Vector2 uv(0.2f + 0.6f * static_cast<float>(s) / segments,
+                             0.2f + 0.6f * (1.0f - static_cast<float>(r) / rings));
+            grid.push_back(b.Add(0.5f * n, n, uv));
+        }
+    }
+    const int row = segments + 1;
+    for (int r = 0; r < rings; ++r) {
+        for (int s = 0; s < segments; ++s) {
+            const uint32_t a = grid[r * row + s], c = grid[(r + 1) * row + s + 1];
+            const uint32_t bb = grid[r * row + s + 1], d = grid[(r + 1) * row + s];
+            b.Triangle(a, bb, c);  // skipped at the north pole, where a and bb meet
+            b.Triangle(a, c, d);   // skipped at the south pole, where c and d meet
+        }
+    }
+    return b.Build("Sphere");
+}
+
+std::shared_ptr<Mesh> Plane() {
+    Builder b;
+    b.Quad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0});
+    return b.Build("Plane");
+}
+
+std::shared_ptr<Texture> FaceTexture(int size) {
+    PLATFORM_ASSERT(size >= 8, "Shapes::FaceTexture(): size too small");
+    std::vector<uint8_t> pixels(static_cast<size_t>(size) * size * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float fx = (x + 0.5f) / size, fy = (y + 0.5f) / size;
+            const float edge = std::min(std::min(fx, 1 - fx), std::min(fy, 1 - fy));
+            // Darkest at the edge, fading to white over the outer tenth of the face.
+            const float shade = 0.56f + 0.44f * Smoothstep(0.0f, 0.1f, edge);
+            const uint8_t v = static_cast<uint8_t>(std::lround(shade * 255));
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * size + x) * 4];
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    }
+    auto texture = Texture::FromPixels(size, size, TextureFormat::Rgba8, pixels.data(), Mipmaps::Yes);
+    texture->SetWrap(TextureWrap::Clamp);
+    return texture;
+}
+
+std::shared_ptr<Texture> GridTexture(int size) {
+    PLATFORM_ASSERT(size >= 8, "Shapes::GridTexture(): size too small");
+    std::vector<uint8_t> pixels(static_cast<size_t>(size) * size * 4);
+    const float halfLine = std::max(1.0f, size / 48.0f);  // pixels on each side of a cell edge
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = std::min(x + 0.5f, size - (x + 0.5f));
+            const float dy = std::min(y + 0.5f, size - (y + 0.5f));
+            const float coverage = std::clamp(halfLine + 0.5f - std::min(dx, dy), 0.0f, 1.0f);
+            const float shade = 1.0f - 0.38f * coverage;
+            const uint8_t v = static_cast<uint8_t>(std::lround(shade * 255));
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * size + x) * 4];
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    }
+    auto texture = Texture::FromPixels(size, size, TextureFormat::Rgba8, pixels.data(), Mipmaps::Yes);
+    texture->SetWrap(TextureWrap::Repeat);
+    return texture;
+}
+
+}  // namespace platform::Shapes

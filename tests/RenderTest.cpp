@@ -1,0 +1,698 @@
+// The renderer, drawn headless through EGL on Mesa: pixels read back from the screen and from
+// render textures, plus the mesh, material and codec rules that need no display.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <turbojpeg.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Batch2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Display.h"
+#include "platform/render/ImageCodec.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shapes.h"
+#include "platform/render/Texture.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kWidth = 96;
+constexpr int kHeight = 64;
+const Color kClear{0.0f, 0.0f, 1.0f, 1.0f};
+
+struct Rgba {
+    int r, g, b, a;
+};
+Rgba PixelAt(const Image& image, int x, int y) {
+    const uint8_t* p = image.At(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+bool Near(const Rgba& p, int r, int g, int b, int tolerance) {
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+}
+::testing::AssertionResult IsColor(const Image& image, int x, int y, int r, int g, int b, int tolerance = 2) {
+    const Rgba p = PixelAt(image, x, y);
+    if (Near(p, r, g, b, tolerance)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << p.r << ", " << p.g << ", "
+                                         << p.b << "), expected (" << r << ", " << g << ", " << b << ")";
+}
+
+// One headless display for the whole program: every test draws into it.
+class HeadlessEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { s_display = Display::OpenHeadless(kWidth, kHeight); }
+    void TearDown() override { s_display.reset(); }
+    static inline std::unique_ptr<Display> s_display;
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new HeadlessEnvironment);
+
+// A scene with a camera at z = -3 looking along +z at the origin.
+class RenderScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(Display::Current(), nullptr) << "the headless EGL display could not be opened";
+        Display::Current()->SetSize(kWidth, kHeight);
+        renderer = &scene.GetModule<Renderer>();
+        // Light straight from the camera and no ambient: a lit face turned to the camera shows exactly
+        // its material colour, so expected pixels are plain numbers.
+        renderer->m_Lighting.followCamera = true;
+        renderer->m_Lighting.direction = {0, 0, 1};
+        renderer->m_Lighting.light = {1, 1, 1, 1};
+        renderer->m_Lighting.skyAmbient = renderer->m_Lighting.groundAmbient = {0, 0, 0, 1};
+        cameraObject = scene.CreateObject("Camera");
+        cameraObject->SetPosition({0, 0, -3});
+        camera = cameraObject->AddComponent<Camera>();
+        camera->m_ClearColor = kClear;
+        camera->m_FieldOfView = 40;
+        camera->m_OrthographicSize = 1;
+    }
+
+    SceneObject* AddMesh(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
+        SceneObject* o = scene.CreateObject(name);
+        o->AddComponent<MeshFilter>(std::move(mesh));
+        o->AddComponent<MeshRenderer>(std::move(material));
+        return o;
+    }
+    SceneObject* AddCube(const Color& color, MaterialKind kind = MaterialKind::OpaqueLit) {
+        return AddMesh("Cube", Shapes::Cube(), std::make_shared<Material>("Cube", kind, color));
+    }
+    Image Frame() {
+        scene.RunFrame();
+        return Renderer::ReadScreen();
+    }
+
+    Scene scene;
+    Renderer* renderer = nullptr;
+    SceneObject* cameraObject = nullptr;
+    Camera* camera = nullptr;
+};
+
+const int kCx = kWidth / 2, kCy = kHeight / 2;
+
+// ---------------------------------------------------------------------------------------------
+// Cameras and renderers.
+
+class LitCube : public RenderScene, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LitCube, ShowsItsColourAtTheCentreAndTheClearColourAtTheCorners) {
+    camera->m_Orthographic = GetParam();
+    AddCube({1, 0, 0, 1});
+    const Image image = Frame();
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    EXPECT_TRUE(IsColor(image, kCx, kCy, 255, 0, 0));
+    for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+        EXPECT_TRUE(IsColor(image, x, y, 0, 0, 255, 0));
+}
+INSTANTIATE_TEST_SUITE_P(PerspectiveAndOrthographic, LitCube, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Orthographic" : "Perspective"; });
+
+TEST_F(RenderScene, LightShadesTheFacesOfATurnedCubeDifferently) {
+    renderer->m_Lighting = Lighting{};  // the default look
+    SceneObject* cube = AddCube({1, 1, 1, 1});
+    cube->SetEulerAngles({30, 45, 0});
+    const Image image = Frame();
+    // Three faces are in view, each flat: three large groups of one shade, clearly apart.
+    std::map<int, int> shades;
+    int covered = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (const Rgba p = PixelAt(image, x, y); !Near(p, 0, 0, 255, 0)) ++shades[p.r], ++covered;
+    std::vector<int> faces;
+    for (auto [shade, count] : shades)
+        if (count > covered / 20) faces.push_back(shade);
+    ASSERT_EQ(faces.size(), 3u);
+    EXPECT_GT(faces[1] - faces[0], 12);
+    EXPECT_GT(faces[2] - faces[1], 12);
+}
+
+TEST_F(RenderScene, WorldRightAndUpAreImageRightAndUp) {
+    // Rows of a read-back count from the bottom, like screen positions.
+    SceneObject* right = AddCube({1, 0, 0, 1});
+    right->SetLocalPose({0.9f, 0, 0}, Quaternion(1, 0, 0, 0), Vector3(0.3f));
+    SceneObject* up = AddCube({0, 1, 0, 1});
+    up->SetLocalPose({0, 0.6f, 0}, Quaternion(1, 0, 0, 0), Vector3(0.3f));
+    const Image image = Frame();
+    const Vector3 r = camera->WorldToScreenPoint({0.9f, 0, -0.15f});
+    const Vector3 u = camera->WorldToScreenPoint({0, 0.6f, -0.15f});
+    EXPECT_GT(r.x, kCx + 10);
+    EXPECT_GT(u.y, kCy + 10);
+    EXPECT_TRUE(IsColor(image, static_cast<int>(r.x), static_cast<int>(r.y), 255, 0, 0));
+    EXPECT_TRUE(IsColor(image, static_cast<int>(u.x), static_cast<int>(u.y), 0, 255, 0));
+}
+
+enum class Hidden { LayerNotInMask, RendererDisabled, ObjectInactive };
+class HiddenRenderer : public RenderScene, public ::testing::WithParamInterface<Hidden> {};
+
+TEST_P(HiddenRenderer, IsNotDrawn) {
+    SceneObject* cube = AddCube({1, 0, 0, 1});
+    switch (GetParam()) {
+        case Hidden::LayerNotInMask:
+            cube->SetLayer("RenderTestHidden");
+            camera->m_CullingMask = Layers::Everything & ~Layers::Mask({"RenderTestHidden"});
+            break;
+        case Hidden::RendererDisabled:
+            cube->GetComponent<MeshRenderer>()->SetEnabled(false);
+            break;
+        case Hidden::ObjectInactive:
+            cube->SetActive(false);
+            break;
+    }
+    EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 0, 0, 255, 0));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, HiddenRenderer,
+                         ::testing::Values(Hidden::LayerNotInMask, Hidden::RendererDisabled, Hidden::ObjectInactive),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case Hidden::LayerNotInMask: return "LayerNotInMask";
+                                 case Hidden::RendererDisabled: return "RendererDisabled";
+                                 default: return "ObjectInactive";
+                             }
+                         });
+
+TEST_F(RenderScene, ReEnabledRendererIsDrawnAgain) {
+    SceneObject* cube = AddCube({1, 0, 0, 1});
+    auto* meshRenderer = cube->GetComponent<MeshRenderer>();
+    meshRenderer->SetEnabled(false);
+    Frame();
+    meshRenderer->SetEnabled(true);
+    EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 255, 0, 0));
+}
+
+TEST_F(RenderScene, TransparentMaterialBlendsOverOpaqueOne) {
+    // Made first, so it is registered first: the transparent pass must still come after the opaque one.
+    SceneObject* glass = AddCube({1, 0, 0, 0.5f}, MaterialKind::Transparent);
+    glass->SetPosition({0, 0, -1});
+    glass->SetLocalScale({0.5f, 0.5f, 0.5f});
+    AddCube({0, 0, 1, 1});
+    camera->m_ClearColor = {0, 0, 0, 1};
+    const Image image = Frame();
+    EXPECT_TRUE(IsColor(image, kCx, kCy, 128, 0, 128, 3));
+    // Beside the glass, the opaque cube alone.
+    EXPECT_TRUE(IsColor(image, kCx + 14, kCy, 0, 0, 255));
+}
+
+TEST_F(RenderScene, TransparentSurfacesBlendFarToNear) {
+    SceneObject* nearGlass = AddCube({1, 0, 0, 0.5f}, MaterialKind::Transparent);
+    nearGlass->SetPosition({0, 0, -1.5f});
+    nearGlass->SetLocalScale({0.4f, 0.4f, 0.4f});
+    SceneObject* farGlass = AddCube({0, 1, 0, 0.5f}, MaterialKind::Transparent);
+    farGlass->SetPosition({0, 0, 0});
+    camera->m_ClearColor = {0, 0, 0, 1};
+    // Green over black gives 128 green; red over that halves it: (128, 64, 0).
+    EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 128, 64, 0, 3));
+}
+
+TEST_F(RenderScene, UnlitMaterialIgnoresTheLight) {
+    renderer->m_Lighting.light = {0.2f, 0.2f, 0.2f, 1};
+    AddCube({0.2f, 0.8f, 0.4f, 1}, MaterialKind::Unlit);
+    EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 51, 204, 102));
+}
+
+TEST_F(RenderScene, CameraWithTargetTextureLeavesTheScreenAloneAndItsReadBackHoldsThePicture) {
+    auto target = std::make_shared<RenderTexture>(32, 32);
+    camera->m_TargetTexture = target;
+    AddCube({1, 0, 0, 1});
+    const Image screen = Frame();
+    EXPECT_TRUE(IsColor(screen, kCx, kCy, 0, 0, 0, 0));  // nothing but the renderer's black
+    const Image picture = Renderer::ReadPixels(*target);
+    ASSERT_EQ(picture.width, 32);
+    ASSERT_EQ(picture.height, 32);
+    EXPECT_TRUE(IsColor(picture, 16, 16, 255, 0, 0));
+    EXPECT_TRUE(IsColor(picture, 0, 0, 0, 0, 255, 0));
+}
+
+TEST_F(RenderScene, RenderIntoAGivenTargetKeepsTheCamerasOwnTarget) {
+    AddCube({1, 0, 0, 1});
+    auto shot = std::make_shared<RenderTexture>(kWidth, kHeight);
+    renderer->RenderInto(*camera, shot);
+    EXPECT_EQ(camera->m_TargetTexture, nullptr);
+    const Image picture = Renderer::ReadPixels(*shot);
+    EXPECT_TRUE(IsColor(picture, kCx, kCy, 255, 0, 0));
+    EXPECT_TRUE(IsColor(picture, 1, 1, 0, 0, 255, 0));
+}
+
+TEST_F(RenderScene, CamerasDrawInDepthOrder) {
+    camera->m_Depth = 1;
+    camera->m_ClearColor = {0, 1, 0, 1};
+    SceneObject* second = scene.CreateObject("Second camera");
+    auto* early = second->AddComponent<Camera>();  // enabled later, but lower depth: drawn first
+    early->m_Depth = 0;
+    early->m_ClearColor = {1, 0, 0, 1};
+    EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 0, 255, 0, 0));
+}
+
+TEST_F(RenderScene, TwoReadBacksAreSeparateImagesWithTheSamePixels) {
+    auto target = std::make_shared<RenderTexture>(32, 32);
+    camera->m_TargetTexture = target;
+    AddCube({1, 0.5f, 0, 1});
+    scene.RunFrame();
+    Image first = Renderer::ReadPixels(*target);
+    const Image second = Renderer::ReadPixels(*target);
+    ASSERT_EQ(first.rgba, second.rgba);
+    EXPECT_NE(first.rgba.data(), second.rgba.data());
+    first.rgba.assign(first.rgba.size(), 7);
+    EXPECT_TRUE(IsColor(second, 16, 16, 255, 128, 0));
+}
+
+TEST_F(RenderScene, TextureScaleRepeatsTheTexture) {
+    // Looking straight down at a plane that exactly fills the target; the texture is a black and a
+    // white column, so scale 2 shows black, white, black, white across.
+    auto target = std::make_shared<RenderTexture>(64, 64);
+    camera->m_TargetTexture = target;
+    camera->m_Orthographic = true;
+    camera->m_OrthographicSize = 0.5f;
+    cameraObject->SetPosition({0, 5, 0});
+    cameraObject->SetEulerAngles({90, 0, 0});
+    const uint8_t columns[8] = {0, 0, 0, 255, 255, 255, 255, 255};
+    auto texture = Texture::FromPixels(2, 1, TextureFormat::Rgba8, columns);
+    texture->SetFilter(TextureFilter::Nearest);
+    auto material = std::make_shared<Material>("Checker", MaterialKind::Unlit);
+    material->m_MainTexture = texture;
+    AddMesh("Plane", Shapes::Plane(), material);
+
+    scene.RunFrame();
+    Image once = Renderer::ReadPixels(*target);
+    EXPECT_TRUE(IsColor(once, 8, 32, 0, 0, 0, 0));
+    EXPECT_TRUE(IsColor(once, 24, 32, 0, 0, 0, 0));
+    EXPECT_TRUE(IsColor(once, 40, 32, 255, 255, 255, 0));
+    EXPECT_TRUE(IsColor(once, 56, 32, 255, 255, 255, 0));
+
+    material->m_MainTextureScale = {2, 2};
+    scene.RunFrame();
+    Image twice = Renderer::ReadPixels(*target);
+    EXPECT_TRUE(IsColor(twice, 8, 32, 0, 0, 0, 0));
+    EXPECT_TRUE(IsColor(twice, 24, 32, 255, 255, 255, 0));
+    EXPECT_TRUE(IsColor(twice, 40, 32, 0, 0, 0, 0));
+    EXPECT_TRUE(IsColor(twice, 56, 32, 255, 255, 255, 0));
+}
+
+TEST_F(RenderScene, CombinedMeshDrawsLikeItsPartsDrawnApart) {
+    renderer->m_Lighting = Lighting{};
+    auto cube = Shapes::Cube();
+    auto material = std::make_shared<Material>("Block", MaterialKind::OpaqueLit, Color{0.9f, 0.6f, 0.2f, 1});
+    material->m_MainTexture = Shapes::FaceTexture();
+    struct Pose {
+        Vector3 position, euler, scale;
+    };
+    // The second part is mirrored: its triangles must still face outward.
+    const Pose poses[2] = {{{-0.6f, 0.1f, 0}, {20, 30, 10}, {0.8f, 0.8f, 0.8f}},
+                           {{0.6f, -0.2f, 0.5f}, {-15, 60, 0}, {-0.7f, 0.9f, 0.7f}}};
+    std::vector<SceneObject*> parts;
+    for (const Pose& p : poses) {
+        SceneObject* o = AddMesh("Part", cube, material);
+        o->SetLocalPose(p.position, EulerToQuaternion(p.euler), p.scale);
+        parts.push_back(o);
+    }
+    const Image apart = Frame();
+
+    std::vector<CombineInstance> instances;
+    for (SceneObject* o : parts) instances.push_back({cube.get(), o->LocalToWorld()});
+    auto merged = std::make_shared<Mesh>("Merged");
+    CombineMeshes(instances, *merged);
+    for (SceneObject* o : parts) o->SetActive(false);
+    AddMesh("Merged", merged, material);
+    const Image together = Frame();
+
+    ASSERT_EQ(apart.rgba.size(), together.rgba.size());
+    int differing = 0, covered = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const Rgba a = PixelAt(apart, x, y), b = PixelAt(together, x, y);
+            if (!Near(a, 0, 0, 255, 0)) ++covered;
+            if (!Near(a, b.r, b.g, b.b, 2)) ++differing;
+        }
+    }
+    EXPECT_GT(covered, kWidth * kHeight / 10);
+    // Rounding of the pre-transformed vertices may move a few edge pixels, never a face.
+    EXPECT_LE(differing, 3) << "of " << covered << " covered pixels";
+}
+
+TEST_F(RenderScene, MeshChangedAtRunTimeIsDrawnWithItsNewData) {
+    auto mesh = Shapes::Cube();
+    AddMesh("Changing", mesh, std::make_shared<Material>("Red", MaterialKind::Unlit, Color{1, 0, 0, 1}));
+    EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 255, 0, 0));
+    for (Vertex& v : mesh->Vertices()) v.position *= 0.1f;  // shrink to a speck
+    mesh->MarkChanged();
+    const Image image = Frame();
+    EXPECT_TRUE(IsColor(image, kCx + 10, kCy, 0, 0, 255, 0));
+}
+
+TEST_F(RenderScene, VertexColoursTintTheMaterial) {
+    auto mesh = Shapes::Cube();
+    for (Vertex& v : mesh->Vertices()) v.color[0] = v.color[2] = 0;  // green only
+    mesh->SetHasColors(true);
+    mesh->MarkChanged();
+    AddMesh("Coloured", mesh, std::make_shared<Material>("White", MaterialKind::Unlit));
+    EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 0, 255, 0));
+}
+
+TEST_F(RenderScene, ScreenFollowsTheDisplaySize) {
+    Display::Current()->SetSize(40, 30);
+    AddCube({1, 0, 0, 1});
+    const Image image = Frame();
+    EXPECT_EQ(image.width, 40);
+    EXPECT_EQ(image.height, 30);
+    EXPECT_EQ(Screen::Width(), 40);
+    EXPECT_TRUE(IsColor(image, 20, 15, 255, 0, 0));
+}
+
+TEST_F(RenderScene, ResourcesMadeBeforeTheDisplaySurviveANewDisplay) {
+    auto cube = Shapes::Cube();
+    auto material = std::make_shared<Material>("Red", MaterialKind::Unlit, Color{1, 0, 0, 1});
+    material->m_MainTexture = Shapes::FaceTexture(16);
+    AddMesh("Cube", cube, material);
+    Frame();
+    // A new context knows none of the old GL names; everything is made again on first use.
+    HeadlessEnvironment::s_display.reset();
+    HeadlessEnvironment::s_display = Display::OpenHeadless(kWidth, kHeight);
+    ASSERT_NE(Display::Current(), nullptr);
+    EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 255, 0, 0));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The 2D batch.
+
+class Batch : public RenderScene {
+protected:
+    Image DrawAndRead(const std::function<void(Batch2D&)>& draw) {
+        camera->m_ClearColor = {0, 0, 0, 1};
+        scene.RunFrame();
+        batch.Begin();
+        draw(batch);
+        batch.End();
+        return Renderer::ReadScreen();
+    }
+    Batch2D batch;
+};
+
+TEST_F(Batch, RectanglesLandAtTheirPixelsFromTheBottomLeft) {
+    const Image image = DrawAndRead([](Batch2D& b) { b.DrawRect({10, 5, 20, 10}, {1, 1, 0, 1}); });
+    EXPECT_TRUE(IsColor(image, 10, 5, 255, 255, 0, 0));
+    EXPECT_TRUE(IsColor(image, 29, 14, 255, 255, 0, 0));
+    EXPECT_TRUE(IsColor(image, 30, 14, 0, 0, 0, 0));
+    EXPECT_TRUE(IsColor(image, 29, 15, 0, 0, 0, 0));
+    EXPECT_TRUE(IsColor(image, 9, 5, 0, 0, 0, 0));
+}
+
+TEST_F(Batch, NestedClipsDrawOnlyInsideTheirIntersection) {
+    const Image image = DrawAndRead([](Batch2D& b) {
+        b.PushClip({0, 0, 30, 30});
+        b.PushClip({20, 20, 40, 40});
+        b.DrawRect({0, 0, kWidth, kHeight}, {1, 1, 1, 1});
+        b.PopClip();
+        b.DrawRect({0, 0, 5, 5}, {1, 0, 0, 1});
+        b.PopClip();
+    });
+    EXPECT_TRUE(IsColor(image, 25, 25, 255, 255, 255, 0));
+    EXPECT_TRUE(IsColor(image, 35, 25, 0, 0, 0, 0));
+    EXPECT_TRUE(IsColor(image, 15, 15, 0, 0, 0, 0));
+    EXPECT_TRUE(IsColor(image, 2, 2, 255, 0, 0, 0));
+}
+
+TEST_F(Batch, GlyphsFromAnAlphaAtlasTakeTheTextColourAndBlend) {
+    const uint8_t coverage[4] = {255, 0, 128, 255};  // 2x2 atlas
+    auto atlas = Texture::FromPixels(2, 2, TextureFormat::Alpha8, coverage);
+    atlas->SetFilter(TextureFilter::Nearest);
+    const Batch2D::Glyph glyphs[2] = {{{0, 0, 20, 20}, {0, 0, 0.5f, 0.5f}},     // full coverage
+                                      {{20, 0, 20, 20}, {0, 0.5f, 0.5f, 0.5f}}};  // half coverage
+    const Image image = DrawAndRead([&](Batch2D& b) { b.DrawGlyphs(*atlas, glyphs, {0, 1, 0, 1}); });
+    EXPECT_TRUE(IsColor(image, 10, 10, 0, 255, 0, 0));
+    EXPECT_TRUE(IsColor(image, 30, 10, 0, 128, 0, 2));
+}
+
+TEST_F(Batch, QuadsOfOneTextureAndClipShareOneDrawCall) {
+    auto white = Texture::FromPixels(1, 1, TextureFormat::Rgba8, std::array<uint8_t, 4>{255, 255, 255, 255}.data());
+    DrawAndRead([&](Batch2D& b) {
+        for (int i = 0; i < 50; ++i) b.DrawQuad(white.get(), {float(i), 0, 1, 1}, {0, 0, 1, 1}, {1, 1, 1, 1});
+        b.DrawRect({0, 10, 5, 5}, {1, 0, 0, 1});
+    });
+    EXPECT_EQ(batch.DrawCalls(), 2);
+}
+
+TEST_F(Batch, DrawsIntoARenderTexture) {
+    RenderTexture target(16, 16);
+    batch.Begin(&target);
+    batch.DrawRect({0, 0, 8, 16}, {1, 0, 0, 1});
+    batch.End();
+    const Image image = Renderer::ReadPixels(target);
+    EXPECT_TRUE(IsColor(image, 4, 8, 255, 0, 0, 0));
+    EXPECT_EQ(PixelAt(image, 12, 8).a, 0);  // untouched: a new target starts transparent
+}
+
+// ---------------------------------------------------------------------------------------------
+// Codecs.
+
+Image TestPicture() {
+    Image image(40, 24);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            uint8_t* p = image.At(x, y);
+            // Bottom half orange, top half teal.
+            const bool top = y >= image.height / 2;
+            p[0] = top ? 20 : 230;
+            p[1] = top ? 160 : 120;
+            p[2] = top ? 150 : 30;
+            p[3] = 255;
+        }
+    return image;
+}
+
+TEST(ImageCodec, JpegDecodesToTheSizeAndNearlyTheColours) {
+    const Image image = TestPicture();
+    std::vector<uint8_t> jpeg;
+    ASSERT_TRUE(EncodeJpeg(image, 75, jpeg));
+    tjhandle handle = tjInitDecompress();
+    int w = 0, h = 0, sub = 0, space = 0;
+    ASSERT_EQ(tjDecompressHeader3(handle, jpeg.data(), jpeg.size(), &w, &h, &sub, &space), 0);
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 24);
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+    ASSERT_EQ(tjDecompress2(handle, jpeg.data(), jpeg.size(), rgb.data(), w, w * 3, h, TJPF_RGB, 0), 0);
+    tjDestroy(handle);
+    // The file is top-down: its first row is the image's top (teal).
+    auto at = [&](int x, int row) { return Rgba{rgb[(row * w + x) * 3], rgb[(row * w + x) * 3 + 1], rgb[(row * w + x) * 3 + 2], 255}; };
+    EXPECT_TRUE(Near(at(20, 3), 20, 160, 150, 12));
+    EXPECT_TRUE(Near(at(20, h - 3), 230, 120, 30, 12));
+}
+
+TEST(ImageCodec, PngKeepsEveryPixelAndIsWrittenTopDown) {
+    Image image = TestPicture();
+    image.At(0, 0)[3] = 10;  // alpha survives
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(EncodePng(image, png));
+    png_image read{};
+    read.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&read, png.data(), png.size()));
+    read.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> topDown(PNG_IMAGE_SIZE(read));
+    ASSERT_TRUE(png_image_finish_read(&read, nullptr, topDown.data(), 0, nullptr));
+    ASSERT_EQ(read.width, 40u);
+    ASSERT_EQ(read.height, 24u);
+    for (int y = 0; y < 24; ++y)
+        ASSERT_EQ(0, std::memcmp(&topDown[(23 - y) * 40 * 4], image.At(0, y), 40 * 4)) << "row " << y;
+
+    Image back;
+    ASSERT_TRUE(DecodePng(png, back));
+    EXPECT_EQ(back.rgba, image.rgba);
+}
+
+TEST(ImageCodec, BadDataIsRefusedWithAnError) {
+    const std::vector<uint8_t> junk(100, 0x42);
+    Image out;
+    LogCapture log;
+    EXPECT_FALSE(DecodePng(junk, out));
+    EXPECT_FALSE(DecodeJpeg(junk, out));
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(EncodeJpeg(Image{}, 75, bytes));
+    EXPECT_EQ(log.CountErrors(), 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Meshes, materials and shapes: no pixels needed.
+
+TEST(CombineMeshes, OffsetsIndicesTransformsVerticesAndTurnsMirroredTriangles) {
+    Mesh tri;
+    const Vertex vertices[3] = {{{0, 0, 0}, {0, 0, -1}, {0, 0}}, {{1, 0, 0}, {0, 0, -1}, {1, 0}},
+                                {{0, 1, 0}, {0, 0, -1}, {0, 1}}};
+    const uint32_t indices[3] = {0, 1, 2};
+    tri.SetData(vertices, indices);
+    const CombineInstance entries[3] = {
+        {&tri, glm::translate(Matrix4(1.0f), Vector3(5, 0, 0))},
+        {nullptr, Matrix4(1.0f)},  // skipped
+        {&tri, glm::scale(Matrix4(1.0f), Vector3(-2, 1, 1))},
+    };
+    Mesh out("Out");
+    CombineMeshes(entries, out);
+    ASSERT_EQ(out.VertexCount(), 6u);
+    ASSERT_EQ(out.IndexCount(), 6u);
+    ASSERT_EQ(out.SubMeshes().size(), 1u);
+    EXPECT_EQ(out.SubMeshes()[0].indexCount, 6u);
+    EXPECT_EQ(out.Name(), "Out");
+    EXPECT_EQ(out.Vertices()[1].position, Vector3(6, 0, 0));
+    EXPECT_EQ(out.Vertices()[4].position, Vector3(-2, 0, 0));
+    EXPECT_EQ(out.Vertices()[4].normal, Vector3(0, 0, -1));
+    const std::vector<uint32_t> got(out.Indices().begin(), out.Indices().end());
+    EXPECT_EQ(got, (std::vector<uint32_t>{0, 1, 2, 3, 5, 4}));
+    EXPECT_EQ(out.GetBounds().min, Vector3(-2, 0, 0));
+    EXPECT_EQ(out.GetBounds().max, Vector3(6, 1, 0));
+}
+
+TEST(CombineMeshes, NormalsFollowNonUniformScaleAndStayUnitLength) {
+    auto cube = Shapes::Cube();
+    const CombineInstance entry{cube.get(),
+                                glm::rotate(glm::scale(Matrix4(1.0f), Vector3(4, 1, 1)), 0.5f, Vector3(0, 0, 1))};
+    Mesh out;
+    CombineMeshes(std::span(&entry, 1), out);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(entry.transform)));
+    for (size_t i = 0; i < out.VertexCount(); ++i) {
+        const Vector3 expected = glm::normalize(normalMatrix * cube->Vertices()[i].normal);
+        EXPECT_NEAR(glm::length(out.Vertices()[i].normal), 1.0f, 1e-5f);
+        EXPECT_NEAR(glm::dot(out.Vertices()[i].normal, expected), 1.0f, 1e-5f);
+    }
+}
+
+TEST(CombineMeshes, OneSubMeshOfAnEntryTakesOnlyItsIndices) {
+    Mesh two;
+    const Vertex v[4] = {{{0, 0, 0}, {0, 1, 0}, {0, 0}}, {{1, 0, 0}, {0, 1, 0}, {0, 0}}, {{0, 0, 1}, {0, 1, 0}, {0, 0}},
+                         {{1, 0, 1}, {0, 1, 0}, {0, 0}}};
+    const uint32_t idx[6] = {0, 2, 1, 1, 2, 3};
+    const SubMesh subs[2] = {{0, 3}, {3, 3}};
+    two.SetData(v, idx, subs);
+    const CombineInstance entries[2] = {{&two, Matrix4(1.0f), 1}, {&two, Matrix4(1.0f), 0}};
+    Mesh out;
+    CombineMeshes(entries, out);
+    const std::vector<uint32_t> got(out.Indices().begin(), out.Indices().end());
+    EXPECT_EQ(got, (std::vector<uint32_t>{1, 2, 3, 4, 6, 5}));
+}
+
+TEST(CombineMeshes, NothingToCombineGivesAnEmptyMesh) {
+    Mesh empty;
+    const CombineInstance entries[1] = {{&empty, Matrix4(1.0f)}};
+    Mesh out;
+    CombineMeshes(entries, out);
+    EXPECT_EQ(out.VertexCount(), 0u);
+    EXPECT_EQ(out.IndexCount(), 0u);
+}
+
+TEST(Material, PerObjectCopyIsNamedAsAnInstanceAndLeavesTheSharedOneAlone) {
+    Scene scene;
+    auto shared = std::make_shared<Material>("Stone", MaterialKind::OpaqueLit, Color{0.5f, 0.5f, 0.5f, 1});
+    SceneObject* a = scene.CreateObject("A");
+    auto* renderer = a->AddComponent<MeshRenderer>(shared);
+    Material* own = renderer->GetMaterial();
+    ASSERT_NE(own, shared.get());
+    EXPECT_EQ(own->m_Name, "Stone (Instance)");
+    EXPECT_EQ(renderer->GetMaterial(), own);  // copied once
+    own->m_Color = {1, 0, 0, 1};
+    EXPECT_EQ(shared->m_Color, (Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(renderer->SharedMaterial().get(), own);
+
+    // A copied object shares the copy; its own per-object copy is an instance of the instance.
+    SceneObject* b = scene.Instantiate(*a);
+    auto* copied = b->GetComponent<MeshRenderer>();
+    EXPECT_EQ(copied->SharedMaterial().get(), own);
+    EXPECT_EQ(copied->GetMaterial()->m_Name, "Stone (Instance) (Instance)");
+}
+
+TEST(MeshRenderer, RegistersOnlyWhileActiveAndEnabled) {
+    Scene scene;
+    SceneObject* templ = scene.CreateTemplate("Template");
+    templ->AddComponent<MeshRenderer>();
+    Renderer& renderer = scene.GetModule<Renderer>();
+    EXPECT_TRUE(renderer.Registered().empty());  // templates are never drawn
+    SceneObject* copy = scene.Instantiate(*templ);
+    SceneObject* other = scene.CreateObject("Other");
+    other->AddComponent<MeshRenderer>();
+    EXPECT_EQ(renderer.Registered().size(), 2u);
+    copy->SetActive(false);
+    EXPECT_EQ(renderer.Registered().size(), 1u);
+    scene.Destroy(other, Scene::When::Now);
+    EXPECT_TRUE(renderer.Registered().empty());
+    copy->SetActive(true);
+    EXPECT_EQ(renderer.Registered().size(), 1u);
+}
+
+struct ShapeCase {
+    const char* name;
+    std::shared_ptr<Mesh> (*make)();
+};
+class Shape : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(Shape, IsOneUnitAcrossWithOutwardUnitNormalsAndFrontFacingTriangles) {
+    const std::shared_ptr<Mesh> mesh = GetParam().make();
+    ASSERT_GT(mesh->TriangleCount(), 0u);
+    EXPECT_NEAR(mesh->GetBounds().min.x, -0.5f, 1e-5f);
+    EXPECT_NEAR(mesh->GetBounds().max.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(mesh->GetBounds().min.y, -0.5f, 1e-5f);
+    EXPECT_NEAR(mesh->GetBounds().max.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(mesh->GetBounds().min.z, -0.5f, 1e-5f);
+    EXPECT_NEAR(mesh->GetBounds().max.z, 0.5f, 1e-5f);
+    const auto vertices = mesh->Vertices();
+    const auto indices = mesh->Indices();
+    // Every shape is convex, so outward means away from any inner point, such as the vertices' mean.
+    Vector3 inner(0.0f);
+    for (const Vertex& v : vertices) inner += v.position / static_cast<float>(vertices.size());
+    for (size_t t = 0; t < indices.size(); t += 3) {
+        const Vertex &a = vertices[indices[t]], &b = vertices[indices[t + 1]], &c = vertices[indices[t + 2]];
+        const Vector3 outward = glm::cross(c.position - a.position, b.position - a.position);
+        const Vector3 centre = (a.position + b.position + c.position) / 3.0f - inner;
+        EXPECT_GT(glm::dot(outward, centre), 0) << "triangle " << t / 3 << " winds inward";
+        for (const Vertex* v : {&a, &b, &c}) {
+            EXPECT_NEAR(glm::length(v->normal), 1.0f, 1e-5f);
+            EXPECT_GT(glm::dot(v->normal, centre), 0) << "normal points inward";
+            EXPECT_GE(v->uv.x, 0.0f);
+            EXPECT_LE(v->uv.x, 1.0f);
+        }
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Blocks, Shape,
+                         ::testing::Values(ShapeCase{"Cube", [] { return Shapes::Cube(); }},
+                                           ShapeCase{"Cylinder", [] { return Shapes::Cylinder(); }},
+                                           ShapeCase{"Prism", [] { return Shapes::Prism(); }},
+                                           ShapeCase{"Wedge", [] { return Shapes::Wedge(); }},
+                                           ShapeCase{"Sphere", [] { return Shapes::Sphere(); }}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(Shapes, PrismHasItsRidgeOverTheMiddleAndWedgeItsHighEdgeAtOneSide) {
+    auto topX = [](const Mesh& mesh) {
+        float lo = 1, hi = -1;
+        for (const Vertex& v : mesh.Vertices())
+            if (v.position.y > 0.49f) lo = std::min(lo, v.position.x), hi = std::max(hi, v.position.x);
+        return std::pair{lo, hi};
+    };
+    EXPECT_EQ(topX(*Shapes::Prism()), (std::pair{0.0f, 0.0f}));
+    EXPECT_EQ(topX(*Shapes::Wedge()), (std::pair{-0.5f, -0.5f}));
+}
+
+TEST(Shapes, FaceTextureIsDarkerAtItsBorderAndGridTextureTilesSeamlessly) {
+    auto face = Shapes::FaceTexture(64);
+    const auto& f = face->Pixels();
+    const int middle = f[(32 * 64 + 32) * 4], edge = f[(32 * 64 + 0) * 4];
+    EXPECT_EQ(middle, 255);
+    EXPECT_LT(edge, 170);
+    auto grid = Shapes::GridTexture(64);
+    const auto& g = grid->Pixels();
+    for (int y = 0; y < 64; ++y) EXPECT_EQ(g[(y * 64 + 0) * 4], g[(y * 64 + 63) * 4]) << "row " << y;
+    EXPECT_LT(g[(32 * 64 + 0) * 4], g[(32 * 64 + 32) * 4]);
+}
+
+}  // namespace
