@@ -21,11 +21,15 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Back, Other };
+// Keys the program reacts to: the back key (Escape on the desktop), and the editing keys of text fields.
+enum class Key { Back, Backspace, Enter, Other };
 
 // One raw input event, in arrival order within a frame.
 struct InputEvent {
-    enum class Type { MouseDown, MouseMove, MouseUp, TouchDown, TouchMove, TouchUp, KeyDown, Text, Quit, Resize };
+    // TouchCancel: the system took the finger away (a call, a gesture of its own); it ends the touch
+    // and the press without a release. Resize sets the screen size for backends without a display
+    // (a window's display follows its own size).
+    enum class Type { MouseDown, MouseMove, MouseUp, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, Text, Quit, Resize };
     Type type = Type::MouseMove;
     Vector2 position{0.0f};  // pixels, origin bottom left
     int fingerId = 0;        // touch events
@@ -54,22 +58,30 @@ public:
     // Primary pointer.
     bool PointerPressedThisFrame() const { return m_pressed; }
     bool PointerHeld() const { return m_held; }
+    // False after a press that was cancelled rather than released.
     bool PointerReleasedThisFrame() const { return m_released; }
     Vector2 PointerPosition() const { return m_pointer; }
     // -1 for the mouse, else the finger id of the touch mapped to the primary pointer.
     int PointerId() const { return m_pointerId; }
 
-    // Touches currently down (ended touches are reported in the frame they ended).
+    // Touches currently down, in the order they began; a touch that ended (or was cancelled) is still
+    // listed in the frame it ended, with that phase, and is gone in the next.
     int TouchCount() const { return static_cast<int>(m_touches.size()); }
     const Touch& GetTouch(int index) const { return m_touches.at(index); }
+    // The touch with that finger id, or null.
+    const Touch* FindTouch(int fingerId) const;
 
     bool BackPressedThisFrame() const { return m_back; }
+    // Pressed (or repeated, for the editing keys) in this frame.
+    bool KeyPressedThisFrame(Key key) const { return (m_keys >> static_cast<int>(key)) & 1u; }
     bool QuitRequested() const { return m_quit; }
     // UTF-8 text typed in this frame.
     const std::string& TextThisFrame() const { return m_text; }
 
 private:
     void Apply(const InputEvent& event);
+    Touch* FindTouchMutable(int fingerId);
+    bool HeldByTouch() const { return m_held && m_pointerId >= 0; }
 
     InputBackend* m_backend = nullptr;
     std::vector<InputEvent> m_queue;
@@ -79,6 +91,7 @@ private:
     int m_pointerId = -1;
     std::vector<Touch> m_touches;
     bool m_back = false, m_quit = false;
+    unsigned m_keys = 0;  // bit per Key pressed in this frame
     std::string m_text;
 };
 

@@ -1,0 +1,70 @@
+#include "platform/input/InputInjector.h"
+
+#include "platform/core/Screen.h"
+
+namespace platform {
+
+void InputInjector::Send(InputEvent::Type type, const Vector2& position, int fingerId) {
+    InputEvent e;
+    e.type = type;
+    e.position = position;
+    e.fingerId = fingerId;
+    m_input.QueueEvent(e);
+}
+
+void InputInjector::PointerDown(const Vector2& position) {
+    if (m_kind == PointerKind::Touch)
+        TouchDown(kPointerFinger, position);
+    else
+        Send(InputEvent::Type::MouseDown, position);
+}
+
+void InputInjector::PointerMove(const Vector2& position) {
+    if (m_kind == PointerKind::Touch)
+        TouchMove(kPointerFinger, position);
+    else
+        Send(InputEvent::Type::MouseMove, position);
+}
+
+void InputInjector::PointerUp(const Vector2& position) {
+    if (m_kind == PointerKind::Touch)
+        TouchUp(kPointerFinger, position);
+    else
+        Send(InputEvent::Type::MouseUp, position);
+}
+
+void InputInjector::TouchDown(int fingerId, const Vector2& position) {
+    Send(InputEvent::Type::TouchDown, position, fingerId);
+}
+
+void InputInjector::TouchMove(int fingerId, const Vector2& position) {
+    Send(InputEvent::Type::TouchMove, position, fingerId);
+}
+
+void InputInjector::TouchUp(int fingerId, const Vector2& position) {
+    Send(InputEvent::Type::TouchUp, position, fingerId);
+}
+
+void InputInjector::BackKey() {
+    InputEvent e;
+    e.type = InputEvent::Type::KeyDown;
+    e.key = Key::Back;
+    m_input.QueueEvent(e);
+}
+
+void InputInjector::Text(std::string_view utf8) {
+    InputEvent e;
+    e.type = InputEvent::Type::Text;
+    e.text = std::string(utf8);
+    m_input.QueueEvent(e);
+}
+
+void InputInjector::Quit() {
+    InputEvent e;
+    e.type = InputEvent::Type::Quit;
+    m_input.QueueEvent(e);
+}
+
+Vector2 InputInjector::FromTopLeft(float x, float y) { return {x, static_cast<float>(Screen::Height()) - y}; }
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+#include "platform/input/SdlInputBackend.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+SdlInputBackend::SdlInputBackend(SDL_Window* window) : m_window(window) {
+    // Real touches only: a mouse must not also appear as a finger.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+}
+
+void SdlInputBackend::Poll(std::vector<InputEvent>& out) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Translate(event, out);
+}
+
+Vector2 SdlInputBackend::FromWindow(float x, float y) const {
+    int windowW = 0, windowH = 0, pixelW = 0, pixelH = 0;
+    SDL_GetWindowSize(m_window, &windowW, &windowH);
+    SDL_GL_GetDrawableSize(m_window, &pixelW, &pixelH);
+    if (windowW <= 0 || windowH <= 0) return {x, y};
+    const float sx = static_cast<float>(pixelW) / static_cast<float>(windowW);
+    const float sy = static_cast<float>(pixelH) / static_cast<float>(windowH);
+    return {x * sx, static_cast<float>(pixelH) - y * sy};
+}
+
+Vector2 SdlInputBackend::FromNormalised(float x, float y) const {
+    int pixelW = 0, pixelH = 0;
+    SDL_GL_GetDrawableSize(m_window, &pixelW, &pixelH);
+    return {x * static_cast<float>(pixelW), (1.0f - y) * static_cast<float>(pixelH)};
+}
+
+int SdlInputBackend::FindFinger(int64_t sdlFinger) const {
+    for (const auto& [sdl, id] : m_fingers)
+        if (sdl == sdlFinger) return id;
+    return -1;
+}
+
+int SdlInputBackend::FingerDown(int64_t sdlFinger) {
+    const int known = FindFinger(sdlFinger);
+    if (known >= 0) return known;
+    int id = 0;
+    while (true) {
+        bool taken = false;
+        for (const auto& entry : m_fingers) taken |= entry.second == id;
+        if (!taken) break;
+        ++id;
+    }
+    m_fingers.emplace_back(sdlFinger, id);
+    return id;
+}
+
+void SdlInputBackend::FingerUp(int64_t sdlFinger) {
+    for (size_t i = 0; i < m_fingers.size(); ++i)
+        if (m_fingers[i].first == sdlFinger) {
+            m_fingers.erase(m_fingers.begin() + static_cast<long>(i));
+            return;
+        }
+}
+
+void SdlInputBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& out) {
+    InputEvent e;
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches reach us as finger events; SDL's mouse copies of them would press twice.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+            e.type = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
+            e.position = FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+            e.type = InputEvent::Type::MouseMove;
+            e.position = FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // a mouse dressed as a finger
+            const int64_t finger = event.tfinger.fingerId;
+            e.position = FromNormalised(event.tfinger.x, event.tfinger.y);
+            if (event.type == SDL_FINGERDOWN) {
+                e.type = InputEvent::Type::TouchDown;
+                e.fingerId = FingerDown(finger);
+            } else {
+                e.fingerId = FindFinger(finger);
+                if (e.fingerId < 0) return;  // began before the window saw it
+                e.type = event.type == SDL_FINGERUP ? InputEvent::Type::TouchUp : InputEvent::Type::TouchMove;
+                if (event.type == SDL_FINGERUP) FingerUp(finger);
+            }
+            break;
+        }
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = event.key.keysym.sym;
+            e.type = InputEvent::Type::KeyDown;
+            if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+                if (event.key.repeat) return;  // holding the back key is one press
+                e.key = Key::Back;
+            } else if (key == SDLK_BACKSPACE) {
+                e.key = Key::Backspace;
+            } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+                if (event.key.repeat) return;
+                e.key = Key::Enter;
+            } else {
+                e.key = Key::Other;
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            e.type = InputEvent::Type::Text;
+            e.text = event.text.text;
+            break;
+        case SDL_QUIT:
+            e.type = InputEvent::Type::Quit;
+            break;
+        default:
+            return;
+    }
+    out.push_back(std::move(e));
+}
+
+}  // namespace platform

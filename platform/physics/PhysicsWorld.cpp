@@ -1,0 +1,500 @@
+// Bullet backend of the physics world.
+//
+// Bullet's dynamic AABB tree broadphase (btDbvtBroadphase) holds one proxy per collider and answers
+// "which boxes might this ray or box touch"; the exact tests of BoxMath decide. Bullet's collision
+// objects, shapes and narrow phase are not used: its float ray cast is off by up to 0.025 units at
+// steep angles, a full contact test costs more than a separating-axis test of two boxes, and every
+// hop from a tree leaf to the box data costs a cache miss, so each proxy points straight at a small
+// body record. The broadphase runs with deferred pair finding and no pair cache, because nothing
+// here asks for all overlapping pairs: a grid of touching blocks would otherwise fill the cache with
+// pairs on every move.
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+
+#include "platform/core/Assert.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/BoxMath.h"
+#include "platform/physics/Contact.h"
+
+namespace platform {
+
+namespace {
+
+btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+
+// Broadphase bounds are a little larger than the exact ones so that the float tree tests never
+// reject a box the exact tests would accept.
+Vector3 Slack(const Vector3& min, const Vector3& max) {
+    const float largest = std::max({std::fabs(min.x), std::fabs(min.y), std::fabs(min.z), std::fabs(max.x),
+                                    std::fabs(max.y), std::fabs(max.z)});
+    return Vector3(1e-3f + largest * 1e-6f);
+}
+
+}  // namespace
+
+struct PhysicsWorld::Body {
+    // What the queries read, together at the start: the bounds for the quick rejection, then the box.
+    Vector3 min{0.0f}, max{0.0f};  // exact world bounds of `box`
+    Obb box;
+    bool aligned = false;  // the box is square to the world axes
+    btBroadphaseProxy* proxy = nullptr;  // null until the first sync after registering
+    BoxCollider* collider = nullptr;
+    SceneObject* sceneObject = nullptr;
+    uint64_t serial = 0;   // the object's creation order
+    uint64_t ordinal = 0;  // the collider's
+    int layerBit = 0;
+    int index = -1;         // in Backend::bodies
+    int dirtySlot = -1;     // in Backend::dirty, -1 when clean
+    int trackerSlot = -1;   // in Backend::trackers, -1 when it reports no contacts
+
+    bool Before(const Body& other) const {
+        return serial != other.serial ? serial < other.serial : ordinal < other.ordinal;
+    }
+};
+
+struct PhysicsWorld::Backend {
+    btNullPairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
+
+    std::vector<std::unique_ptr<Body>> bodies;  // registered colliders
+    std::vector<std::unique_ptr<Body>> spare;   // reused on the next registration
+    std::vector<Body*> dirty;    // moved or changed since the last sync, and new ones
+    std::vector<Body*> inserts;  // scratch of SyncTransforms()
+    std::minstd_rand insertOrder;
+    std::vector<Body*> trackers;  // colliders with a contact mask
+    uint64_t nextOrdinal = 1;
+
+    // Scratch storage of the queries, kept so that a query allocates nothing once it has grown.
+    struct RayEntry {
+        const btDbvtNode* node;
+        float distance;
+    };
+    std::vector<RayEntry> rayStack;
+    std::vector<const btDbvtNode*> boxStack;
+    std::vector<Body*> found;
+
+    struct Pair {
+        uint64_t first = 0, second = 0;  // collider ordinals, first < second
+        Ref<BoxCollider> a, b;
+        Ref<SceneObject> objectA, objectB;
+        bool trigger = false;
+        bool SameAs(const Pair& o) const { return first == o.first && second == o.second; }
+        bool operator<(const Pair& o) const { return first != o.first ? first < o.first : second < o.second; }
+    };
+    std::vector<Pair> pairs;  // contacts as of the last evaluation, sorted
+    std::vector<Pair> nextPairs;
+    std::vector<Pair> exits, enters;
+
+    Backend() { broadphase.m_deferedcollide = true; }
+
+    // Copies the collider's current world box into the body and its proxy, making the proxy the
+    // first time.
+    void Refresh(Body& body) {
+        body.box = body.collider->WorldBox();
+        body.box.Bounds(body.min, body.max);
+        body.aligned = IsWorldAligned(body.box);
+        body.layerBit = static_cast<int>(Layers::Bit(body.sceneObject->Layer()));
+        const Vector3 slack = Slack(body.min, body.max);
+        const btVector3 lo = ToBt(body.min - slack), hi = ToBt(body.max + slack);
+        if (!body.proxy) {
+            body.proxy = broadphase.createProxy(lo, hi, BOX_SHAPE_PROXYTYPE, &body, body.layerBit,
+                                                btBroadphaseProxy::AllFilter, nullptr);
+            return;
+        }
+        body.proxy->m_collisionFilterGroup = body.layerBit;
+        broadphase.setAabb(body.proxy, lo, hi, nullptr);
+    }
+
+    static const btBroadphaseProxy* ProxyOf(const btDbvtNode* leaf) {
+        return static_cast<const btBroadphaseProxy*>(leaf->data);
+    }
+    static Body* BodyOf(const btBroadphaseProxy* proxy) { return static_cast<Body*>(proxy->m_clientObject); }
+};
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : SceneModule(scene), m_backend(std::make_unique<Backend>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Colliders are normally gone before the modules; any left behind forget this world.
+    for (auto& body : m_backend->bodies) {
+        if (body->proxy) m_backend->broadphase.destroyProxy(body->proxy, nullptr);
+        body->collider->m_world = nullptr;
+        body->collider->m_body = nullptr;
+    }
+}
+
+int PhysicsWorld::ColliderCount() const { return static_cast<int>(m_backend->bodies.size()); }
+
+int PhysicsWorld::PendingSyncCount() const { return static_cast<int>(m_backend->dirty.size()); }
+
+void PhysicsWorld::Register(BoxCollider& collider) {
+    PLATFORM_ASSERT(!collider.m_body, "PhysicsWorld::Register(): collider is already registered");
+    Backend& be = *m_backend;
+    std::unique_ptr<Body> owned;
+    if (!be.spare.empty()) {
+        owned = std::move(be.spare.back());
+        be.spare.pop_back();
+    } else {
+        owned = std::make_unique<Body>();
+    }
+    Body& body = *owned;
+    if (!collider.m_ordinal) collider.m_ordinal = be.nextOrdinal++;
+    body.collider = &collider;
+    body.sceneObject = collider.GetSceneObjectPtr();
+    body.serial = body.sceneObject->Serial();
+    body.ordinal = collider.m_ordinal;
+    body.dirtySlot = -1;
+    body.trackerSlot = -1;
+    body.proxy = nullptr;
+    // It enters the tree at the next sync, with everything else registered before it.
+    body.index = static_cast<int>(be.bodies.size());
+    be.bodies.push_back(std::move(owned));
+    collider.m_world = this;
+    collider.m_body = &body;
+    MarkDirty(collider);
+    if (collider.m_contactMask) UpdateContactMask(collider);
+}
+
+void PhysicsWorld::Unregister(BoxCollider& collider) {
+    Backend& be = *m_backend;
+    Body* body = static_cast<Body*>(collider.m_body);
+    PLATFORM_ASSERT(body && collider.m_world == this, "PhysicsWorld::Unregister(): collider is not registered here");
+    if (body->proxy) be.broadphase.destroyProxy(body->proxy, nullptr);
+    body->proxy = nullptr;
+    if (body->dirtySlot >= 0) {
+        Body* last = be.dirty.back();
+        be.dirty[body->dirtySlot] = last;
+        last->dirtySlot = body->dirtySlot;
+        be.dirty.pop_back();
+        body->dirtySlot = -1;
+    }
+    if (body->trackerSlot >= 0) {
+        Body* last = be.trackers.back();
+        be.trackers[body->trackerSlot] = last;
+        last->trackerSlot = body->trackerSlot;
+        be.trackers.pop_back();
+        body->trackerSlot = -1;
+    }
+    // Its contacts end at the next evaluation, which sees it missing.
+    const int index = body->index;
+    std::unique_ptr<Body> owned = std::move(be.bodies[index]);
+    if (index != static_cast<int>(be.bodies.size()) - 1) {
+        be.bodies[index] = std::move(be.bodies.back());
+        be.bodies[index]->index = index;
+    }
+    be.bodies.pop_back();
+    owned->collider = nullptr;
+    owned->sceneObject = nullptr;
+    owned->index = -1;
+    be.spare.push_back(std::move(owned));
+    collider.m_world = nullptr;
+    collider.m_body = nullptr;
+}
+
+void PhysicsWorld::MarkDirty(BoxCollider& collider) {
+    Body* body = static_cast<Body*>(collider.m_body);
+    if (!body || body->dirtySlot >= 0) return;
+    body->dirtySlot = static_cast<int>(m_backend->dirty.size());
+    m_backend->dirty.push_back(body);
+}
+
+void PhysicsWorld::UpdateContactMask(BoxCollider& collider) {
+    Backend& be = *m_backend;
+    Body* body = static_cast<Body*>(collider.m_body);
+    if (!body) return;
+    const bool wants = collider.m_contactMask != 0;
+    if (wants && body->trackerSlot < 0) {
+        body->trackerSlot = static_cast<int>(be.trackers.size());
+        be.trackers.push_back(body);
+    } else if (!wants && body->trackerSlot >= 0) {
+        Body* last = be.trackers.back();
+        be.trackers[body->trackerSlot] = last;
+        last->trackerSlot = body->trackerSlot;
+        be.trackers.pop_back();
+        body->trackerSlot = -1;
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    Backend& be = *m_backend;
+    if (be.dirty.empty()) return;
+    be.inserts.clear();
+    for (Body* body : be.dirty) {
+        body->dirtySlot = -1;
+        if (body->proxy)
+            be.Refresh(*body);
+        else
+            be.inserts.push_back(body);
+    }
+    be.dirty.clear();
+    // Bullet's tree inserts greedily: a design loaded row by row would make it a list 200 deep, so
+    // new colliders go in shuffled (a fixed seed keeps runs alike; results never depend on it). When
+    // most of the tree is new (a design was loaded) it is then rebuilt top down, which makes the
+    // larger queries faster still; both together take about 9 ms for 10,000 blocks.
+    btDbvt& tree = be.broadphase.m_sets[0];
+    const size_t leavesAfter = static_cast<size_t>(tree.m_leaves) + be.inserts.size();
+    const bool rebuild = be.inserts.size() >= 256 && be.inserts.size() * 2 >= leavesAfter;
+    if (be.inserts.size() > 16) std::shuffle(be.inserts.begin(), be.inserts.end(), be.insertOrder);
+    for (Body* body : be.inserts) be.Refresh(*body);
+    if (rebuild) {
+        tree.optimizeTopDown(8);
+        return;
+    }
+    // One pass of the tree's own rebalancing, as Bullet's broadphase does once per step.
+    be.broadphase.m_sets[0].optimizeIncremental(1);
+}
+
+namespace {
+
+// Entry distance of a ray into a tree node's bounds, clipped to [0, maxDistance].
+inline bool RayEntersVolume(const btDbvtVolume& volume, const Vector3& origin, const Vector3& inverse,
+                            float maxDistance, float& distance) {
+    const btVector3& lo = volume.Mins();
+    const btVector3& hi = volume.Maxs();
+    float t1 = (lo.x() - origin.x) * inverse.x, t2 = (hi.x() - origin.x) * inverse.x;
+    float enter = std::min(t1, t2), leave = std::max(t1, t2);
+    t1 = (lo.y() - origin.y) * inverse.y;
+    t2 = (hi.y() - origin.y) * inverse.y;
+    enter = std::max(enter, std::min(t1, t2));
+    leave = std::min(leave, std::max(t1, t2));
+    t1 = (lo.z() - origin.z) * inverse.z;
+    t2 = (hi.z() - origin.z) * inverse.z;
+    enter = std::max(enter, std::min(t1, t2));
+    leave = std::min(leave, std::max(t1, t2));
+    enter = std::max(enter, 0.0f);
+    leave = std::min(leave, maxDistance);
+    distance = enter;
+    return enter <= leave;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, LayerMask mask, RaycastHit& hit,
+                           float maxDistance) {
+    const double length = glm::length(glm::dvec3(direction));
+    PLATFORM_ASSERT(length > 0 && std::isfinite(length), "PhysicsWorld::Raycast(): direction is zero or not finite");
+    if (!(maxDistance >= 0) || mask == 0) return false;
+    SyncTransforms();
+    Backend& be = *m_backend;
+
+    const glm::dvec3 o(origin);
+    const glm::dvec3 d = glm::dvec3(direction) / length;
+    Vector3 inverse;
+    for (int k = 0; k < 3; ++k) {
+        const float f = static_cast<float>(d[k]);
+        // A component too small to invert is a ray parallel to that slab: a huge factor keeps the
+        // slab test finite (no 0 * infinity).
+        inverse[k] = std::fabs(f) > 1e-30f ? 1.0f / f : std::copysign(1e30f, f);
+    }
+
+    double best = maxDistance;
+    Body* bestBody = nullptr;
+    RayBoxHit bestHit;
+    // Front to back through the tree, skipping nodes that start beyond the nearest hit so far.
+    for (const btDbvt& tree : be.broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        be.rayStack.clear();
+        float entry;
+        if (RayEntersVolume(tree.m_root->volume, origin, inverse, static_cast<float>(best), entry))
+            be.rayStack.push_back({tree.m_root, entry});
+        while (!be.rayStack.empty()) {
+            const Backend::RayEntry top = be.rayStack.back();
+            be.rayStack.pop_back();
+            if (top.distance > best) continue;
+            const btDbvtNode* node = top.node;
+            if (node->isleaf()) {
+                const btBroadphaseProxy* proxy = Backend::ProxyOf(node);
+                if (!(static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask)) continue;
+                Body* body = Backend::BodyOf(proxy);
+                RayBoxHit h;
+                if (!IntersectRayBox(o, d, body->box, best, h)) continue;
+                if (h.distance < best || !bestBody || body->Before(*bestBody)) {
+                    best = h.distance;
+                    bestBody = body;
+                    bestHit = h;
+                }
+                continue;
+            }
+            float t0, t1;
+            const bool hit0 = RayEntersVolume(node->childs[0]->volume, origin, inverse, static_cast<float>(best), t0);
+            const bool hit1 = RayEntersVolume(node->childs[1]->volume, origin, inverse, static_cast<float>(best), t1);
+            if (hit0 && hit1) {
+                // The nearer child goes on top.
+                if (t0 <= t1) {
+                    be.rayStack.push_back({node->childs[1], t1});
+                    be.rayStack.push_back({node->childs[0], t0});
+                } else {
+                    be.rayStack.push_back({node->childs[0], t0});
+                    be.rayStack.push_back({node->childs[1], t1});
+                }
+            } else if (hit0) {
+                be.rayStack.push_back({node->childs[0], t0});
+            } else if (hit1) {
+                be.rayStack.push_back({node->childs[1], t1});
+            }
+        }
+    }
+    if (!bestBody) return false;
+    hit.collider = bestBody->collider;
+    hit.object = bestBody->sceneObject;
+    hit.point = Vector3(o + d * bestHit.distance);
+    hit.normal = bestHit.normal;
+    hit.distance = static_cast<float>(bestHit.distance);
+    return true;
+}
+
+template <typename Visit>
+void PhysicsWorld::VisitOverlaps(const Obb& box, LayerMask mask, Visit&& visit) {
+    Backend& be = *m_backend;
+    Vector3 lo, hi;
+    box.Bounds(lo, hi);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
+    const float tolerance = static_cast<float>(kTouchTolerance);
+    const bool queryAligned = IsWorldAligned(box);
+    for (const btDbvt& tree : be.broadphase.m_sets) {
+        if (!tree.m_root || !Intersect(tree.m_root->volume, bounds)) continue;
+        be.boxStack.clear();
+        be.boxStack.push_back(tree.m_root);
+        while (!be.boxStack.empty()) {
+            const btDbvtNode* node = be.boxStack.back();
+            be.boxStack.pop_back();
+            if (node->isinternal()) {
+                // Both children are tested here, so that their two cache misses overlap.
+                const btDbvtNode* a = node->childs[0];
+                const btDbvtNode* b = node->childs[1];
+                const bool hitA = Intersect(a->volume, bounds);
+                const bool hitB = Intersect(b->volume, bounds);
+                if (hitB) be.boxStack.push_back(b);
+                if (hitA) be.boxStack.push_back(a);
+                continue;
+            }
+            const btBroadphaseProxy* proxy = Backend::ProxyOf(node);
+            if (!(static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask)) continue;
+            Body* body = Backend::BodyOf(proxy);
+            // Exact bounds first: most candidates of a grid only touch the query box. For two boxes
+            // square to the world axes the bounds are the boxes, and this test is the whole answer.
+            if (body->min.x >= hi.x - tolerance || body->max.x <= lo.x + tolerance ||
+                body->min.y >= hi.y - tolerance || body->max.y <= lo.y + tolerance ||
+                body->min.z >= hi.z - tolerance || body->max.z <= lo.z + tolerance)
+                continue;
+            if (!(queryAligned && body->aligned) && !BoxesOverlap(box, body->box, kTouchTolerance)) continue;
+            if (!visit(body)) return;
+        }
+    }
+}
+
+int PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& rotation,
+                             LayerMask mask, std::vector<BoxCollider*>& out) {
+    out.clear();
+    if (mask == 0) return 0;
+    SyncTransforms();
+    Backend& be = *m_backend;
+    be.found.clear();
+    VisitOverlaps(Obb::FromPose(center, rotation, halfExtents), mask, [&](Body* body) {
+        be.found.push_back(body);
+        return true;
+    });
+    std::sort(be.found.begin(), be.found.end(), [](const Body* a, const Body* b) { return a->Before(*b); });
+    for (Body* body : be.found) out.push_back(body->collider);
+    return static_cast<int>(out.size());
+}
+
+bool PhysicsWorld::CheckBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& rotation,
+                            LayerMask mask) {
+    if (mask == 0) return false;
+    SyncTransforms();
+    bool any = false;
+    VisitOverlaps(Obb::FromPose(center, rotation, halfExtents), mask, [&](Body*) {
+        any = true;
+        return false;
+    });
+    return any;
+}
+
+namespace {
+
+void Deliver(const Ref<BoxCollider>& receiver, const Ref<BoxCollider>& other, const Ref<SceneObject>& otherObject,
+             bool trigger, bool enter) {
+    BoxCollider* self = receiver.Get();
+    // A side whose collider has left the world (disabled, deactivated, destroyed) hears nothing.
+    if (!self || !self->IsRegistered()) return;
+    SceneObject& object = self->GetSceneObject();
+    Contact contact;
+    contact.collider = other;
+    contact.object = otherObject;
+    contact.isTrigger = trigger;
+    // Hooks may add components or switch things off; look again at every step.
+    for (size_t i = 0; i < object.Components().size(); ++i) {
+        Component* c = object.Components()[i].get();
+        if (!c->IsActiveAndEnabled()) continue;
+        if (enter)
+            c->OnContactEnter(contact);
+        else
+            c->OnContactExit(contact);
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::OnContacts() {
+    Backend& be = *m_backend;
+    if (be.trackers.empty() && be.pairs.empty()) return;
+    SyncTransforms();
+
+    be.nextPairs.clear();
+    for (Body* tracker : be.trackers) {
+        VisitOverlaps(tracker->box, tracker->collider->m_contactMask, [&](Body* other) {
+            if (other == tracker || other->sceneObject == tracker->sceneObject) return true;
+            Backend::Pair pair;
+            const bool trackerFirst = tracker->ordinal < other->ordinal;
+            Body* first = trackerFirst ? tracker : other;
+            Body* second = trackerFirst ? other : tracker;
+            pair.first = first->ordinal;
+            pair.second = second->ordinal;
+            pair.a = first->collider;
+            pair.b = second->collider;
+            pair.objectA = first->sceneObject;
+            pair.objectB = second->sceneObject;
+            pair.trigger = first->collider->IsTrigger() || second->collider->IsTrigger();
+            be.nextPairs.push_back(pair);
+            return true;
+        });
+    }
+    std::sort(be.nextPairs.begin(), be.nextPairs.end());
+    be.nextPairs.erase(std::unique(be.nextPairs.begin(), be.nextPairs.end(),
+                                   [](const Backend::Pair& x, const Backend::Pair& y) { return x.SameAs(y); }),
+                       be.nextPairs.end());
+
+    be.exits.clear();
+    be.enters.clear();
+    size_t i = 0, j = 0;
+    while (i < be.pairs.size() || j < be.nextPairs.size()) {
+        if (j == be.nextPairs.size() || (i < be.pairs.size() && be.pairs[i] < be.nextPairs[j])) {
+            be.exits.push_back(be.pairs[i++]);
+        } else if (i == be.pairs.size() || be.nextPairs[j] < be.pairs[i]) {
+            be.enters.push_back(be.nextPairs[j++]);
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    be.pairs.swap(be.nextPairs);
+
+    // Exits first, so that something moving from one box into another leaves before it enters.
+    for (const Backend::Pair& p : be.exits) {
+        Deliver(p.a, p.b, p.objectB, p.trigger, false);
+        Deliver(p.b, p.a, p.objectA, p.trigger, false);
+    }
+    for (const Backend::Pair& p : be.enters) {
+        Deliver(p.a, p.b, p.objectB, p.trigger, true);
+        Deliver(p.b, p.a, p.objectA, p.trigger, true);
+    }
+}
+
+}  // namespace platform
