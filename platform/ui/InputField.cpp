@@ -1,0 +1,189 @@
+#include "platform/ui/InputField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Utf8.h"
+
+namespace platform {
+
+namespace {
+std::function<void(bool)>& SoftKeyboard() {
+    static std::function<void(bool)> handler;
+    return handler;
+}
+}  // namespace
+
+void InputField::SetSoftKeyboardHandler(std::function<void(bool visible)> handler) {
+    SoftKeyboard() = std::move(handler);
+}
+
+void InputField::SetTextWithoutNotify(std::string_view text) {
+    std::u32string cps = DecodeUtf8(text);
+    if (m_CharacterLimit > 0 && static_cast<int>(cps.size()) > m_CharacterLimit) cps.resize(m_CharacterLimit);
+    m_text = EncodeUtf8(cps);
+    m_caret = static_cast<int>(cps.size());
+    Refresh();
+}
+
+void InputField::SetText(std::string_view text) {
+    const std::string before = m_text;
+    SetTextWithoutNotify(text);
+    if (m_text != before) m_OnValueChanged.Invoke(m_text);
+}
+
+void InputField::SetCaretPosition(int index) {
+    m_caret = std::clamp(index, 0, static_cast<int>(Utf8Length(m_text)));
+    m_focusTime = GetScene().GetTime().TimeSinceStart();
+    Refresh();
+}
+
+void InputField::Changed() {
+    Refresh();
+    m_OnValueChanged.Invoke(m_text);
+}
+
+void InputField::ProcessTyping(std::string_view typed) {
+    if (typed.empty() || m_ReadOnly) return;
+    std::u32string cps = DecodeUtf8(m_text);
+    bool changed = false;
+    bool submit = false;
+    for (char32_t c : DecodeUtf8(typed)) {
+        if (c == U'\b') {
+            if (m_caret > 0) {
+                cps.erase(static_cast<size_t>(m_caret - 1), 1);
+                --m_caret;
+                changed = true;
+            }
+        } else if (c == 0x7F) {
+            if (m_caret < static_cast<int>(cps.size())) {
+                cps.erase(static_cast<size_t>(m_caret), 1);
+                changed = true;
+            }
+        } else if (c == U'\r' || c == U'\n') {
+            if (m_MultiLine) {
+                if (m_CharacterLimit <= 0 || static_cast<int>(cps.size()) < m_CharacterLimit) {
+                    cps.insert(cps.begin() + m_caret, U'\n');
+                    ++m_caret;
+                    changed = true;
+                }
+            } else {
+                submit = true;
+                break;
+            }
+        } else if (c >= 0x20 && c != 0xFFFD) {
+            if (m_CharacterLimit > 0 && static_cast<int>(cps.size()) >= m_CharacterLimit) continue;
+            cps.insert(cps.begin() + m_caret, c);
+            ++m_caret;
+            changed = true;
+        }
+    }
+    if (changed) {
+        m_text = EncodeUtf8(cps);
+        m_focusTime = GetScene().GetTime().TimeSinceStart();
+        Changed();
+    }
+    if (submit) {
+        m_OnSubmit.Invoke(m_text);
+        if (EventSystem* es = EventSystem::Current(GetScene()); es && es->CurrentSelectedGameObject() == &GetSceneObject())
+            es->SetSelectedGameObject(nullptr);
+        else
+            DeactivateInputField();
+    }
+}
+
+void InputField::ActivateInputField() {
+    if (m_focused || !IsInteractable()) return;
+    m_focused = true;
+    m_caret = static_cast<int>(Utf8Length(m_text));
+    m_focusTime = GetScene().GetTime().TimeSinceStart();
+    // Text typed in the frame of the press belongs to whatever had the focus before.
+    m_lastTypedFrame = GetScene().GetTime().FrameCount();
+    if (SoftKeyboard()) SoftKeyboard()(true);
+    Refresh();
+}
+
+void InputField::DeactivateInputField() {
+    if (!m_focused) return;
+    m_focused = false;
+    if (SoftKeyboard()) SoftKeyboard()(false);
+    Refresh();
+    m_OnEndEdit.Invoke(m_text);
+}
+
+void InputField::OnPointerDown(PointerEventData& e) {
+    const bool wasFocused = m_focused;
+    Selectable::OnPointerDown(e);
+    if (!IsInteractable()) return;
+    if (m_focused && wasFocused)
+        if (Text* text = m_TextComponent.Get()) SetCaretPosition(text->CaretIndexAt(e.position));
+}
+
+void InputField::OnPointerClick(PointerEventData& e) {
+    if (!IsInteractable()) return;
+    if (!m_focused) ActivateInputField();
+}
+
+void InputField::OnSelect(BaseEventData& e) {
+    Selectable::OnSelect(e);
+    ActivateInputField();
+}
+
+void InputField::OnDeselect(BaseEventData& e) {
+    Selectable::OnDeselect(e);
+    DeactivateInputField();
+}
+
+void InputField::Start() {
+    if (Text* text = m_TextComponent.Get()) {
+        // A field made with its text already in its label takes that text.
+        if (m_text.empty() && !text->GetText().empty()) SetTextWithoutNotify(text->GetText());
+    }
+    Refresh();
+}
+
+void InputField::Update() {
+    if (!m_focused) return;
+    if (!IsInteractable()) {
+        if (EventSystem* es = EventSystem::Current(GetScene()); es && es->CurrentSelectedGameObject() == &GetSceneObject())
+            es->SetSelectedGameObject(nullptr);
+        DeactivateInputField();
+        return;
+    }
+    const uint64_t frame = GetScene().GetTime().FrameCount();
+    if (frame != m_lastTypedFrame) {
+        m_lastTypedFrame = frame;
+        if (Input* input = GetScene().FindModule<Input>()) {
+            ProcessTyping(input->TextThisFrame());
+            // The editing keys arrive as keys from the window (and as control characters from scripts).
+            if (m_focused && input->KeyPressedThisFrame(Key::Backspace)) ProcessTyping("\b");
+            if (m_focused && input->KeyPressedThisFrame(Key::Enter)) ProcessTyping("\r");
+        }
+    }
+    Refresh();
+}
+
+void InputField::OnDisable() {
+    Selectable::OnDisable();
+    DeactivateInputField();
+}
+
+void InputField::Refresh() {
+    if (Text* text = m_TextComponent.Get()) {
+        text->SetText(m_text);
+        bool lit = m_focused;
+        if (m_focused && m_CaretBlinkRate > 0) {
+            const double period = 1.0 / m_CaretBlinkRate;
+            const double t = std::fmod(GetScene().GetTime().TimeSinceStart() - m_focusTime, period);
+            lit = t < period * 0.5 || t < 0;
+        }
+        text->SetCaret(m_caret, lit, m_CaretColor);
+    }
+    if (Graphic* placeholder = m_Placeholder.Get()) placeholder->SetEnabled(m_text.empty());
+}
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#pragma once
+// A one-line (or multi-line) text input field.
+//
+// A press on the field selects it and starts editing: the caret shows (at the pressed place), the
+// soft keyboard is asked for, and text the Input module receives is inserted at the caret. The
+// Backspace key deletes before the caret and Enter ends the edit of a one-line field; control
+// characters in the text do the same ("\b", "\r" or "\n"; "\x7f" deletes after the caret), so
+// scripts can edit by typing. Pressing anywhere else ends the edit. The current text is readable and
+// settable at any time.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Ref.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiEvent.h"
+
+namespace platform {
+
+class Text;
+
+class InputField : public ComponentOf<InputField, Selectable>, public IPointerClickHandler {
+public:
+    static constexpr const char* kTypeName = "InputField";
+
+    Ref<Text> m_TextComponent;  // shows the text
+    Ref<Graphic> m_Placeholder;  // shown while the text is empty
+    int m_CharacterLimit = 0;   // code points; 0 for no limit
+    bool m_ReadOnly = false;
+    bool m_MultiLine = false;
+    Color m_CaretColor{0.10f, 0.45f, 0.90f, 1.0f};
+    float m_CaretBlinkRate = 0.85f;  // blinks per second; 0 keeps it lit
+
+    UiEvent<const std::string&> m_OnValueChanged;  // after every edit
+    UiEvent<const std::string&> m_OnEndEdit;       // when editing stops
+    UiEvent<const std::string&> m_OnSubmit;        // Enter in a one-line field
+
+    const std::string& GetText() const { return m_text; }
+    // Replaces the text (raising m_OnValueChanged when it differs); the caret moves to the end.
+    void SetText(std::string_view text);
+    void SetTextWithoutNotify(std::string_view text);
+    bool IsFocused() const { return m_focused; }
+    void ActivateInputField();
+    void DeactivateInputField();
+    int CaretPosition() const { return m_caret; }
+    void SetCaretPosition(int index);
+
+    // Applies typed text at the caret as described above (the field calls it with the Input
+    // module's text every frame while it is focused).
+    void ProcessTyping(std::string_view typed);
+
+    // Called with true when editing starts and false when it stops, for the window backend to show
+    // or hide the phone's soft keyboard (SDL_StartTextInput / SDL_StopTextInput).
+    static void SetSoftKeyboardHandler(std::function<void(bool visible)> handler);
+
+    void OnPointerDown(PointerEventData& e) override;
+    void OnPointerClick(PointerEventData& e) override;
+    void OnSelect(BaseEventData& e) override;
+    void OnDeselect(BaseEventData& e) override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+protected:
+    bool TakesSelectionOnPress() const override { return true; }
+
+private:
+    void Refresh();
+    void Changed();
+
+    std::string m_text;
+    int m_caret = 0;  // code points
+    bool m_focused = false;
+    double m_focusTime = 0;
+    uint64_t m_lastTypedFrame = ~0ull;
+};
+
+}  // namespace platform

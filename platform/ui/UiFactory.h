@@ -1,0 +1,63 @@
+#pragma once
+// Builds standard controls as object trees with the toolkit's default look, for scene set-up code.
+// Each returns the control's root object (centre-anchored, a sensible default size); callers move
+// and resize it through its RectTransform. Under a template parent the objects are template objects.
+//
+//   CreateButton:     root [UiImage, Button] > "Text" [Text]
+//   CreateIconButton: root [UiImage, Button] > "Text" [Text, icon font]
+//   CreateInputField: root [UiImage, InputField] > "Placeholder" [Text], "Text" [Text]
+//   CreateDropdown:   root [UiImage, Dropdown] > "Label" [Text], "Arrow" [Text, icon font]
+//   CreateScrollView: root [UiImage, ScrollRect] > "Viewport" [RectMask2D] > "Content"
+//                     [Vertical/HorizontalLayoutGroup, ContentSizeFitter]
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/RectTransform.h"
+
+namespace platform {
+
+class Scene;
+class SceneObject;
+
+struct UiStyle {
+    Color primary{0.10f, 0.45f, 0.91f, 1};      // filled buttons, caret, accents
+    Color onPrimary{1, 1, 1, 1};                 // text on primary
+    Color surface{1, 1, 1, 1};                   // fields, lists, dialogs
+    Color onSurface{0.13f, 0.13f, 0.14f, 1};     // text
+    Color onSurfaceMuted{0.37f, 0.39f, 0.41f, 1};  // placeholders, secondary text
+    Color outline{0.74f, 0.76f, 0.78f, 1};       // field borders
+    Color tonal{0.91f, 0.94f, 0.99f, 1};         // light buttons
+    Color onTonal{0.05f, 0.30f, 0.70f, 1};
+    float cornerRadius = 10;
+    float fontSize = 20;
+};
+
+class UiFactory {
+public:
+    enum class ButtonKind { Filled, Tonal, Text };
+
+    static UiStyle& Style();
+
+    // A root object with a RectTransform and a Canvas (default settings).
+    static SceneObject* CreateCanvas(Scene& scene, std::string_view name = "Canvas");
+    static SceneObject* CreateEventSystem(Scene& scene);
+    // An empty object with a RectTransform.
+    static SceneObject* CreateObject(SceneObject* parent, std::string_view name);
+    static SceneObject* CreatePanel(SceneObject* parent, std::string_view name, const Color& color, float cornerRadius = 0);
+    static SceneObject* CreateText(SceneObject* parent, std::string_view name, std::string_view text, float fontSize,
+                                   const Color& color, TextAnchor alignment = TextAnchor::MiddleCenter);
+    static SceneObject* CreateRawImage(SceneObject* parent, std::string_view name);
+    static SceneObject* CreateButton(SceneObject* parent, std::string_view name, std::string_view label,
+                                     ButtonKind kind = ButtonKind::Filled);
+    static SceneObject* CreateIconButton(SceneObject* parent, std::string_view name, char32_t icon,
+                                         ButtonKind kind = ButtonKind::Tonal);
+    static SceneObject* CreateInputField(SceneObject* parent, std::string_view name, std::string_view placeholder);
+    static SceneObject* CreateDropdown(SceneObject* parent, std::string_view name,
+                                       const std::vector<std::string>& options);
+    static SceneObject* CreateScrollView(SceneObject* parent, std::string_view name, Axis direction);
+};
+
+}  // namespace platform

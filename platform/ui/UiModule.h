@@ -1,0 +1,70 @@
+#pragma once
+// The user interface's share of the frame: lays out the canvases, dispatches pointer events through
+// the scene's EventSystem (step 1, after Input), and draws the canvases over the cameras' pictures
+// through the renderer's 2D batch (step 5, after the Renderer).
+//
+// Drawing order is hierarchy order: canvases by sorting order, then each tree depth first with
+// children in sibling order, so later siblings cover earlier ones and take pointer hits first.
+#include <memory>
+#include <vector>
+
+#include "platform/core/Scene.h"
+#include "platform/render/Batch2D.h"
+#include "platform/ui/EventData.h"
+#include "platform/ui/Rect.h"
+
+namespace platform {
+
+class Canvas;
+class EventSystem;
+class Graphic;
+class RenderTexture;
+class Selectable;
+
+class UiModule : public SceneModule {
+public:
+    explicit UiModule(Scene& scene);
+    ~UiModule() override;
+    int Order() const override { return Batch2D::kUiOrder; }
+    void OnInput() override;
+    void OnRender() override;
+
+    void Register(Canvas* canvas);
+    void Unregister(Canvas* canvas);
+    void Register(EventSystem* eventSystem);
+    void Unregister(EventSystem* eventSystem);
+    // The enabled event system, or null (then no pointer events are dispatched).
+    EventSystem* GetEventSystem() const { return m_eventSystem; }
+
+    // Lays out every canvas for the current screen size.
+    void LayoutAll();
+    // The topmost graphic that takes pointer hits under a screen point; false when there is none.
+    bool Raycast(const Vector2& screenPoint, RaycastResult& out) const;
+    // Every such graphic's object under the point, topmost first.
+    void RaycastAll(const Vector2& screenPoint, std::vector<RaycastResult>& out) const;
+    // Draws every canvas now (OnRender does it every frame when there is a display).
+    void Draw(RenderTexture* target = nullptr);
+    // The graphics in drawing order, with their clip rectangles (tests, tools).
+    struct DrawItem {
+        Graphic* graphic;
+        Rect clip;
+    };
+    void CollectDrawItems(std::vector<DrawItem>& out) const;
+    int LastDrawCalls() const { return m_lastDrawCalls; }
+
+private:
+    void SortedCanvases(std::vector<Canvas*>& out) const;
+    void CollectObject(SceneObject& object, const Rect& clip, std::vector<DrawItem>& items,
+                       std::vector<Selectable*>* selectables) const;
+    void Collect(std::vector<DrawItem>& items, std::vector<Selectable*>* selectables) const;
+
+    std::vector<Canvas*> m_canvases;
+    EventSystem* m_eventSystem = nullptr;
+    std::unique_ptr<Batch2D> m_batch;
+    std::vector<DrawItem> m_items;
+    std::vector<Selectable*> m_selectables;
+    std::vector<Batch2D::Glyph> m_glyphs;
+    int m_lastDrawCalls = 0;
+};
+
+}  // namespace platform
