@@ -37,7 +37,7 @@ protected:
 
 TEST(Euler, RoundTripsAndReadsBackInRange) {
     const Vector3 cases[] = {{0, 0, 0},    {30, 0, 0},   {0, 45, 0},   {0, 0, 60},    {10, 20, 30},
-                             {-30, 0, 0},  {0, -90, 0},  {350, 10, 5}, {45, 135, 270}, {80, 200, 100}};
+                             {-30, 0, 0},  {0, -90, 0},  {350, 10, 5}, {45, 135, 270}, {80, 200, 100}, {90, 30, 0}, {-90, 0, 45}};
     for (const Vector3& e : cases) {
         const Vector3 back = QuaternionToEuler(EulerToQuaternion(e));
         for (int i = 0; i < 3; ++i) {

@@ -22,22 +22,26 @@ float WrapDegrees(float degrees) {
 }
 
 Vector3 QuaternionToEuler(const Quaternion& rotation) {
-    const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
-    // glm is column-major: m[col][row]. With R = Ry Rx Rz the row 1, column 2 element is -sin(x).
-    const float m12 = m[2][1];
+    const Quaternion q = glm::normalize(rotation);
+    const float w = q.w, x = q.x, y = q.y, z = q.z;
+    // A turn about y alone (most blocks): one angle, no matrix.
+    if (x == 0.0f && z == 0.0f) return {0.0f, WrapDegrees(glm::degrees(2.0f * std::atan2(y, w))), 0.0f};
+    // The rotation matrix entries that R = Ry Rx Rz needs, straight from the quaternion:
+    // m12 = -sin(x); m02, m22 = sin(y)cos(x), cos(y)cos(x); m10, m11 = cos(x)sin(z), cos(x)cos(z).
+    const float m12 = 2.0f * (y * z - w * x);
     const float sx = std::clamp(-m12, -1.0f, 1.0f);
-    float x, y, z;
+    float ax, ay, az;
     if (std::fabs(sx) < 0.99999f) {
-        x = std::asin(sx);
-        y = std::atan2(m[2][0], m[2][2]);  // sin(y)cos(x), cos(y)cos(x)
-        z = std::atan2(m[0][1], m[1][1]);  // cos(x)sin(z), cos(x)cos(z)
+        ax = std::asin(sx);
+        ay = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
+        az = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
     } else {
         // Looking straight up or down: Y and Z turn about the same axis, put it all into Y.
-        x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
-        z = 0.0f;
-        y = std::atan2(-m[0][2], m[0][0]);
+        ax = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+        az = 0.0f;
+        ay = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
     }
-    return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
+    return {WrapDegrees(glm::degrees(ax)), WrapDegrees(glm::degrees(ay)), WrapDegrees(glm::degrees(az))};
 }
 
 Matrix4 ComposeTRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {

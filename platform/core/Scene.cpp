@@ -334,17 +334,7 @@ void Scene::CallDestroyHooks(SceneObject* object) {
 void Scene::DestroyTree(SceneObject* object) {
     CallDestroyHooks(object);
     object->DetachFromParent();
-    struct Deleter {
-        static void Run(SceneObject* o) {
-            for (SceneObject* child : o->m_children) {
-                child->m_parent = nullptr;
-                Run(child);
-            }
-            o->m_children.clear();
-            delete o;
-        }
-    };
-    Deleter::Run(object);
+    DeleteTree(object);
 }
 
 void Scene::ProcessDestroys() {
@@ -363,12 +353,60 @@ void Scene::ProcessDestroys() {
             list.erase(std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }));
         }
     }
-    // Objects destroyed by OnDestroy hooks go in the same pass.
-    for (size_t i = 0; i < m_pendingDestroy.size(); ++i) {
-        SceneObject* o = m_pendingDestroy[i].Get();
-        if (o) DestroyTree(o);
+    if (m_pendingDestroy.empty()) return;
+    // Hooks first; objects destroyed by OnDestroy hooks join the same pass.
+    for (size_t i = 0; i < m_pendingDestroy.size(); ++i)
+        if (SceneObject* o = m_pendingDestroy[i].Get()) CallDestroyHooks(o);
+
+    // The tops of the doomed trees: objects below another doomed object go with it.
+    std::vector<SceneObject*> tops;
+    tops.reserve(m_pendingDestroy.size());
+    for (const Ref<SceneObject>& ref : m_pendingDestroy) {
+        SceneObject* o = ref.Get();
+        if (!o) continue;
+        bool underDoomed = false;
+        for (SceneObject* p = o->m_parent; p && !underDoomed; p = p->m_parent) underDoomed = p->m_pendingDestroy;
+        if (!underDoomed) tops.push_back(o);
     }
     m_pendingDestroy.clear();
+
+    // One pass over each parent's children (a design's block group has thousands), not one per object.
+    auto doomed = [](SceneObject* o) { return o->m_pendingDestroy; };
+    std::vector<SceneObject*> parents;
+    bool roots = false, templates = false;
+    for (SceneObject* o : tops) {
+        if (o->m_parent) {
+            if (!o->m_parent->m_pendingDestroy) {
+                o->m_parent->m_pendingDestroy = true;  // marks "seen" while the list is built
+                parents.push_back(o->m_parent);
+            }
+        } else if (o->m_isTemplate) {
+            templates = true;
+        } else {
+            roots = true;
+        }
+    }
+    for (SceneObject* p : parents) {
+        p->m_pendingDestroy = false;
+        auto& c = p->m_children;
+        c.erase(std::remove_if(c.begin(), c.end(), doomed), c.end());
+    }
+    if (roots) m_roots.erase(std::remove_if(m_roots.begin(), m_roots.end(), doomed), m_roots.end());
+    if (templates) m_templates.erase(std::remove_if(m_templates.begin(), m_templates.end(), doomed), m_templates.end());
+
+    for (SceneObject* o : tops) {
+        o->m_parent = nullptr;
+        DeleteTree(o);
+    }
+}
+
+void Scene::DeleteTree(SceneObject* object) {
+    for (SceneObject* child : object->m_children) {
+        child->m_parent = nullptr;
+        DeleteTree(child);
+    }
+    object->m_children.clear();
+    delete object;
 }
 
 void Scene::RunFrame() {

@@ -102,6 +102,7 @@ private:
     void RunLateUpdates();
     void ProcessDestroys();
     void DestroyTree(SceneObject* object);
+    void DeleteTree(SceneObject* object);
     void CallDestroyHooks(SceneObject* object);
 
     uint64_t m_nextSerial = 1;

@@ -1,6 +1,7 @@
 #include "platform/render/Mesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -9,7 +10,63 @@
 
 namespace platform {
 
-Mesh::~Mesh() { Release(); }
+namespace {
+// Large vertex blocks freed by one scene rebuild are what the next one asks for. Keeping a few of
+// them spares the kernel faulting in and clearing fresh pages on every rebuild.
+class StoragePool {
+public:
+    static constexpr size_t kMinBytes = size_t(1) << 20;
+    static constexpr size_t kMaxBytes = size_t(768) << 20;
+    static constexpr size_t kMaxBlocks = 16;
+
+    std::unique_ptr<std::byte[]> Take(size_t bytes, size_t& gotBytes) {
+        size_t best = m_blocks.size();
+        for (size_t i = 0; i < m_blocks.size(); ++i) {
+            const size_t size = m_blocks[i].bytes;
+            if (size >= bytes && size <= bytes * 2 && (best == m_blocks.size() || size < m_blocks[best].bytes)) best = i;
+        }
+        if (best == m_blocks.size()) {
+            gotBytes = bytes;
+            // new std::byte[] leaves the block uninitialised: the caller writes every byte.
+            return std::unique_ptr<std::byte[]>(new std::byte[bytes]);
+        }
+        gotBytes = m_blocks[best].bytes;
+        m_total -= gotBytes;
+        std::unique_ptr<std::byte[]> data = std::move(m_blocks[best].data);
+        m_blocks.erase(m_blocks.begin() + static_cast<ptrdiff_t>(best));
+        return data;
+    }
+
+    void Give(std::unique_ptr<std::byte[]> data, size_t bytes) {
+        if (!data || bytes < kMinBytes || bytes > kMaxBytes) return;
+        // The oldest blocks go first when the pool is full.
+        while (!m_blocks.empty() && (m_blocks.size() >= kMaxBlocks || m_total + bytes > kMaxBytes)) {
+            m_total -= m_blocks.front().bytes;
+            m_blocks.erase(m_blocks.begin());
+        }
+        m_total += bytes;
+        m_blocks.push_back({std::move(data), bytes});
+    }
+
+private:
+    struct Block {
+        std::unique_ptr<std::byte[]> data;
+        size_t bytes;
+    };
+    std::vector<Block> m_blocks;
+    size_t m_total = 0;
+};
+
+StoragePool& Pool() {
+    static StoragePool pool;
+    return pool;
+}
+}  // namespace
+
+Mesh::~Mesh() {
+    Release();
+    Pool().Give(std::move(m_storage), m_storageBytes);
+}
 
 void Mesh::Release() {
     if (m_context && m_context == gl::CurrentGeneration()) {
@@ -28,9 +85,10 @@ void Mesh::Allocate(size_t vertexCount, size_t indexCount) {
     const size_t bytes = vertexCount * sizeof(Vertex) + indexCount * sizeof(uint32_t);
     // Reused only while it is not much larger than needed, so a mesh that shrinks gives memory back.
     if (bytes > m_storageBytes || bytes < m_storageBytes / 2 || bytes == 0) {
-        // new std::byte[] leaves the block uninitialised: the caller writes every byte.
-        m_storage.reset(bytes ? new std::byte[bytes] : nullptr);
-        m_storageBytes = bytes;
+        Pool().Give(std::move(m_storage), m_storageBytes);
+        m_storage.reset();
+        m_storageBytes = 0;
+        if (bytes) m_storage = Pool().Take(bytes, m_storageBytes);
     }
     m_vertices = reinterpret_cast<Vertex*>(m_storage.get());
     m_indices = reinterpret_cast<uint32_t*>(m_storage.get() + vertexCount * sizeof(Vertex));
@@ -53,6 +111,7 @@ void Mesh::SetData(std::span<const Vertex> vertices, std::span<const uint32_t> i
 }
 
 void Mesh::Clear() {
+    Pool().Give(std::move(m_storage), m_storageBytes);
     m_storage.reset();
     m_storageBytes = 0;
     m_vertices = nullptr;
@@ -176,14 +235,30 @@ void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out) {
 
         const Vertex* src = mesh->Vertices().data();
         const size_t n = mesh->VertexCount();
-        for (size_t i = 0; i < n; ++i) {
-            Vertex& v = dst[i];
-            v.position = linear * src[i].position + translation;
-            const Vector3 normal = normalMatrix * src[i].normal;
-            const float len2 = glm::dot(normal, normal);
-            v.normal = len2 > 0 ? normal * (1.0f / std::sqrt(len2)) : normal;
-            v.uv = src[i].uv;
-            std::memcpy(v.color, src[i].color, 4);
+        // A pure rotation keeps unit normals unit: most block parts need no square root per vertex.
+        const glm::mat3 gram = glm::transpose(linear) * linear;
+        bool rotationOnly = true;
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r)
+                if (std::fabs(gram[c][r] - (c == r ? 1.0f : 0.0f)) > 1e-5f) rotationOnly = false;
+        if (rotationOnly) {
+            for (size_t i = 0; i < n; ++i) {
+                Vertex& v = dst[i];
+                v.position = linear * src[i].position + translation;
+                v.normal = linear * src[i].normal;
+                v.uv = src[i].uv;
+                std::memcpy(v.color, src[i].color, 4);
+            }
+        } else {
+            for (size_t i = 0; i < n; ++i) {
+                Vertex& v = dst[i];
+                v.position = linear * src[i].position + translation;
+                const Vector3 normal = normalMatrix * src[i].normal;
+                const float len2 = glm::dot(normal, normal);
+                v.normal = len2 > 0 ? normal * (1.0f / std::sqrt(len2)) : normal;
+                v.uv = src[i].uv;
+                std::memcpy(v.color, src[i].color, 4);
+            }
         }
         hasColors |= mesh->HasColors();
 
