@@ -28,7 +28,13 @@ const char* CommandLine::Usage() {
            "  --script FILE    drive the editor with the commands in FILE, then exit\n"
            "  --frames N       run N frames, then exit\n"
            "  --help           show this text\n"
-           "  --version        show the version\n";
+           "  --version        show the version\n"
+           "\n"
+           "Script commands, one a line; X Y are window pixels from the top left; # begins a comment:\n"
+           "  frames N | seconds S | down X Y | move X Y | up | tap X Y | drag X1 Y1 X2 Y2 N\n"
+           "  pinch CX CY D1 D2 N | key back | click PATH | type TEXT\n"
+           "  screenshot FILE.png | dump FILE.json | tree FILE.json\n"
+           "A bad or failing line stops the run with exit status 2 and \"script:LINE: reason\".\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {

@@ -3,15 +3,25 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/CommandLine.h"
+#include "app/EditorHost.h"
+#include "app/EditorState.h"
+#include "app/setup/EditorSetup.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Time.h"
-#include "platform/io/Files.h"
-#include "platform/io/Preferences.h"
 
 #ifndef TESSAREL_VERSION
 #define TESSAREL_VERSION "dev"
 #endif
+
+namespace {
+void SetUpEditor(platform::Scene& scene) {
+    EditorScene editor = BuildEditorScene(scene);
+    scene.GetModule<ScriptDump>().SetSource(
+        [&scene, manager = editor.manager] { return DumpEditorState(scene, *manager); });
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -29,12 +39,5 @@ int main(int argc, char** argv) {
         std::printf("tessarel %s\n", TESSAREL_VERSION);
         return 0;
     }
-    if (!cl->dataDir.empty()) platform::DataFolder::SetPath(cl->dataDir);
-    if (cl->headless) platform::Clock::SetFixedStep(1.0 / 60.0);
-
-    platform::Scene scene;
-    scene.GetModule<platform::PreferencesFlusher>();
-    const long frames = cl->frames >= 0 ? cl->frames : (cl->headless ? 1 : -1);
-    for (long i = 0; frames < 0 || i < frames; ++i) scene.RunFrame();
-    return 0;
+    return EditorHost::Run(*cl, SetUpEditor);
 }

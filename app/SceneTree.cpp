@@ -1,0 +1,104 @@
+#include "app/SceneTree.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Layers.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiModule.h"
+
+using namespace platform;
+using nlohmann::json;
+
+namespace {
+
+// Rectangles as the current screen size gives them, even before the first frame's layout pass or
+// right after a resize.
+void Layout(Scene& scene) {
+    if (UiModule* ui = scene.FindModule<UiModule>()) ui->LayoutAll();
+}
+
+void Describe(const SceneObject& object, json& out) {
+    if (!object.ActiveInHierarchy()) return;
+    json entry;
+    entry["path"] = object.Path();
+    entry["tag"] = object.Tag();
+    entry["layer"] = Layers::Name(object.Layer());
+    json components = json::array();
+    for (const auto& c : object.Components()) components.push_back(c->TypeName());
+    entry["components"] = std::move(components);
+    if (const RectTransform* rt = object.GetComponent<RectTransform>()) {
+        // Screen pixels have y up from the bottom; script authors read positions off a screenshot.
+        const Rect r = rt->WorldRect();
+        const float top = static_cast<float>(Screen::Height()) - (r.y + r.height);
+        entry["rect"] = {{"x", r.x}, {"y", top}, {"width", r.width}, {"height", r.height}};
+    }
+    // Buttons, input fields and drop-downs; bars mark their current item by making it not interactable.
+    if (const Selectable* control = object.GetComponent<Selectable>()) entry["interactable"] = control->IsInteractable();
+    out.push_back(std::move(entry));
+    for (const SceneObject* child : object.Children()) Describe(*child, out);
+}
+
+}  // namespace
+
+json DescribeSceneTree(Scene& scene) {
+    Layout(scene);
+    json objects = json::array();
+    for (const SceneObject* root : scene.Roots()) Describe(*root, objects);
+    json tree;
+    tree["screen"] = {Screen::Width(), Screen::Height()};
+    tree["objects"] = std::move(objects);
+    return tree;
+}
+
+SceneObject* FindObjectByPath(Scene& scene, std::string_view path, std::string& error) {
+    // Walked by hand rather than through Scene::Find, so that the message can say which name is missing.
+    SceneObject* current = nullptr;
+    size_t start = 0;
+    while (true) {
+        const size_t slash = path.find('/', start);
+        const std::string_view name = path.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        SceneObject* next = nullptr;
+        if (!current) {
+            for (SceneObject* root : scene.Roots())
+                if (root->Name() == name) {
+                    next = root;
+                    // An inactive root may share its name with an active one: prefer the active.
+                    if (root->ActiveSelf()) break;
+                }
+        } else {
+            for (SceneObject* child : current->Children())
+                if (child->Name() == name) {
+                    next = child;
+                    if (child->ActiveSelf()) break;
+                }
+        }
+        if (!next) {
+            error = current ? "no object \"" + std::string(name) + "\" under \"" + current->Path() + "\""
+                            : "no root object \"" + std::string(name) + "\"";
+            return nullptr;
+        }
+        current = next;
+        if (slash == std::string_view::npos) return current;
+        start = slash + 1;
+    }
+}
+
+std::optional<Rect> FindControlRect(Scene& scene, std::string_view path, std::string& error) {
+    SceneObject* object = FindObjectByPath(scene, path, error);
+    if (!object) return std::nullopt;
+    if (!object->ActiveInHierarchy()) {
+        error = "\"" + std::string(path) + "\" is not active";
+        return std::nullopt;
+    }
+    const RectTransform* rt = object->GetComponent<RectTransform>();
+    if (!rt) {
+        error = "\"" + std::string(path) + "\" is not a UI control (it has no RectTransform)";
+        return std::nullopt;
+    }
+    Layout(scene);
+    return rt->WorldRect();
+}

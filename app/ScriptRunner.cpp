@@ -1,0 +1,363 @@
+#include "app/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "app/SceneTree.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputInjector.h"
+#include "platform/io/Files.h"
+
+using platform::Vector2;
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+// How a command's arguments are read.
+enum class Args {
+    None,     // up
+    Numbers,  // a fixed list of numbers, checked one by one
+    Word,     // one word (key)
+    Rest,     // the rest of the line, spaces included (paths, text, file names)
+};
+
+// What each numeric argument must be.
+enum class Num {
+    Coordinate,  // any finite number
+    Seconds,     // finite, not negative
+    Distance,    // finite, not negative
+    Frames,      // whole number, not negative
+    Steps,       // whole number, at least 1
+};
+
+struct CommandSpec {
+    const char* name;
+    Kind kind;
+    Args args;
+    std::vector<Num> numbers;
+    const char* usage;
+};
+
+const std::vector<CommandSpec>& Specs() {
+    using N = Num;
+    static const std::vector<CommandSpec> specs = {
+        {"frames", Kind::Frames, Args::Numbers, {N::Frames}, "frames N"},
+        {"seconds", Kind::Seconds, Args::Numbers, {N::Seconds}, "seconds S"},
+        {"down", Kind::Down, Args::Numbers, {N::Coordinate, N::Coordinate}, "down X Y"},
+        {"move", Kind::Move, Args::Numbers, {N::Coordinate, N::Coordinate}, "move X Y"},
+        {"up", Kind::Up, Args::None, {}, "up"},
+        {"tap", Kind::Tap, Args::Numbers, {N::Coordinate, N::Coordinate}, "tap X Y"},
+        {"drag", Kind::Drag, Args::Numbers,
+         {N::Coordinate, N::Coordinate, N::Coordinate, N::Coordinate, N::Steps}, "drag X1 Y1 X2 Y2 N"},
+        {"pinch", Kind::Pinch, Args::Numbers, {N::Coordinate, N::Coordinate, N::Distance, N::Distance, N::Steps},
+         "pinch CX CY D1 D2 N"},
+        {"key", Kind::KeyBack, Args::Word, {}, "key back"},
+        {"click", Kind::Click, Args::Rest, {}, "click PATH"},
+        {"type", Kind::Type, Args::Rest, {}, "type TEXT"},
+        {"screenshot", Kind::Screenshot, Args::Rest, {}, "screenshot FILE.png"},
+        {"dump", Kind::Dump, Args::Rest, {}, "dump FILE.json"},
+        {"tree", Kind::Tree, Args::Rest, {}, "tree FILE.json"},
+    };
+    return specs;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// A comment starts at a '#' that begins the line or follows a space, so "type a#b" keeps its '#'.
+std::string_view StripComment(std::string_view line) {
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || IsSpace(line[i - 1]))) return line.substr(0, i);
+    return line;
+}
+
+std::vector<std::string_view> SplitWords(std::string_view s) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && IsSpace(s[i])) ++i;
+        const size_t start = i;
+        while (i < s.size() && !IsSpace(s[i])) ++i;
+        if (i > start) words.push_back(s.substr(start, i - start));
+    }
+    return words;
+}
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
+    if (s.size() < suffix.size()) return false;
+    for (size_t i = 0; i < suffix.size(); ++i) {
+        const char a = s[s.size() - suffix.size() + i];
+        const char lower = (a >= 'A' && a <= 'Z') ? static_cast<char>(a - 'A' + 'a') : a;
+        if (lower != suffix[i]) return false;
+    }
+    return true;
+}
+
+// Reads one numeric argument; on failure returns the reason.
+std::optional<std::string> ReadNumber(const CommandSpec& spec, std::string_view word, Num what, double& out) {
+    const char* first = word.data();
+    const char* last = word.data() + word.size();
+    if (what == Num::Frames || what == Num::Steps) {
+        long value = 0;
+        const auto [end, ec] = std::from_chars(first, last, value);
+        if (ec != std::errc() || end != last) {
+            double probe = 0;
+            const auto [pend, pec] = std::from_chars(first, last, probe);
+            if (pec == std::errc() && pend == last)
+                return std::string(spec.name) + ": " + Quoted(word) + " is not a whole number";
+            return std::string(spec.name) + ": " + Quoted(word) + " is not a number";
+        }
+        if (what == Num::Frames && value < 0) return std::string(spec.name) + ": the frame count must not be negative";
+        if (what == Num::Steps && value < 1) return std::string(spec.name) + ": N must be at least 1";
+        out = static_cast<double>(value);
+        return std::nullopt;
+    }
+    // from_chars takes no leading '+'; a written "+5" is still a plain number to a script author.
+    if (first != last && *first == '+') ++first;
+    const auto [end, ec] = std::from_chars(first, last, out, std::chars_format::general);
+    if (ec != std::errc() || end != last || !std::isfinite(out))
+        return std::string(spec.name) + ": " + Quoted(word) + " is not a number";
+    if (what == Num::Seconds && out < 0) return std::string(spec.name) + ": S must not be negative";
+    if (what == Num::Distance && out < 0) return std::string(spec.name) + ": distances must not be negative";
+    return std::nullopt;
+}
+
+std::optional<std::string> ParseLine(std::string_view line, ScriptCommand& command) {
+    const size_t nameEnd = [&] {
+        size_t i = 0;
+        while (i < line.size() && !IsSpace(line[i])) ++i;
+        return i;
+    }();
+    const std::string_view name = line.substr(0, nameEnd);
+    const std::string_view rest = Trim(line.substr(nameEnd));
+
+    const CommandSpec* spec = nullptr;
+    for (const CommandSpec& s : Specs())
+        if (name == s.name) spec = &s;
+    if (!spec) return "unknown command " + Quoted(name);
+    command.kind = spec->kind;
+
+    const auto wrongCount = [&] { return "wrong number of arguments: expected \"" + std::string(spec->usage) + "\""; };
+    switch (spec->args) {
+        case Args::None:
+            if (!rest.empty()) return wrongCount();
+            break;
+        case Args::Numbers: {
+            const std::vector<std::string_view> words = SplitWords(rest);
+            if (words.size() != spec->numbers.size()) return wrongCount();
+            for (size_t i = 0; i < words.size(); ++i) {
+                double value = 0;
+                if (auto reason = ReadNumber(*spec, words[i], spec->numbers[i], value)) return reason;
+                command.numbers.push_back(value);
+            }
+            break;
+        }
+        case Args::Word: {
+            const std::vector<std::string_view> words = SplitWords(rest);
+            if (words.size() != 1) return wrongCount();
+            if (words[0] != "back") return "key: unknown key " + Quoted(words[0]) + " (the keys are: back)";
+            break;
+        }
+        case Args::Rest:
+            if (rest.empty()) return wrongCount();
+            command.text = std::string(rest);
+            if (spec->kind == Kind::Screenshot && !EndsWithNoCase(rest, ".png"))
+                return "screenshot: the file name must end in .png";
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string ScriptError::Message() const { return "script:" + std::to_string(line) + ": " + reason; }
+
+std::optional<Script> Script::Parse(std::string_view text, ScriptError& error) {
+    Script script;
+    // A byte-order mark some editors write is not part of the first command.
+    if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0) text.remove_prefix(3);
+    int lineNumber = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        line = Trim(StripComment(line));
+        if (line.empty()) continue;
+        ScriptCommand command;
+        command.line = lineNumber;
+        if (auto reason = ParseLine(line, command)) {
+            error = {lineNumber, std::move(*reason)};
+            return std::nullopt;
+        }
+        script.m_commands.push_back(std::move(command));
+    }
+    return script;
+}
+
+std::optional<Script> Script::Load(const std::string& path, ScriptError& error) {
+    std::string text, why;
+    if (!platform::Files::ReadAllText(path, text, &why)) {
+        error = {0, "cannot read " + path + ": " + why};
+        return std::nullopt;
+    }
+    return Parse(text, error);
+}
+
+ScriptRunner::Outcome ScriptRunner::Run(const Script& script) {
+    m_stopped = false;
+    m_error = {};
+    for (const ScriptCommand& command : script.Commands()) {
+        if (!Execute(command)) return m_stopped ? Outcome::Stopped : Outcome::Failed;
+    }
+    return Outcome::Finished;
+}
+
+bool ScriptRunner::Frames(long count) {
+    for (long i = 0; i < count; ++i) {
+        if (!m_host.RunFrame()) {
+            m_stopped = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptRunner::Tap(const Vector2& position) {
+    platform::InputInjector inject(m_host.GetScene().GetModule<platform::Input>());
+    m_pointer = position;
+    inject.PointerDown(position);
+    if (!Frames(1)) return false;
+    inject.PointerUp(position);
+    return Frames(1);
+}
+
+bool ScriptRunner::Fail(const ScriptCommand& command, std::string reason) {
+    m_error = {command.line, std::move(reason)};
+    return false;
+}
+
+bool ScriptRunner::WriteJson(const ScriptCommand& command, const nlohmann::json& value) {
+    std::string why;
+    if (!platform::Files::WriteAllText(command.text, value.dump(2) + "\n", &why))
+        return Fail(command, "cannot write " + command.text + ": " + why);
+    return true;
+}
+
+bool ScriptRunner::Execute(const ScriptCommand& c) {
+    const auto& n = c.numbers;
+    // Every event takes the path an SDL event takes: Input::QueueEvent, applied at the next frame.
+    platform::InputInjector inject(m_host.GetScene().GetModule<platform::Input>());
+    const auto at = [](double x, double y) {
+        return platform::InputInjector::FromTopLeft(static_cast<float>(x), static_cast<float>(y));
+    };
+    switch (c.kind) {
+        case Kind::Frames:
+            return Frames(static_cast<long>(n[0]));
+        case Kind::Seconds: {
+            if (platform::Clock::IsFixed()) {
+                // Whole steps, with a little slack so that 1 s at 1/60 s is 60 frames, not 61.
+                const double steps = n[0] / platform::Clock::FixedStep();
+                return Frames(static_cast<long>(std::ceil(steps - 1e-6)));
+            }
+            const double until = platform::Clock::Now() + n[0];
+            while (platform::Clock::Now() < until)
+                if (!Frames(1)) return false;
+            return true;
+        }
+        case Kind::Down:
+            m_pointer = at(n[0], n[1]);
+            inject.PointerDown(m_pointer);
+            return true;
+        case Kind::Move:
+            m_pointer = at(n[0], n[1]);
+            inject.PointerMove(m_pointer);
+            return true;
+        case Kind::Up:
+            inject.PointerUp(m_pointer);
+            return true;
+        case Kind::Tap:
+            return Tap(at(n[0], n[1]));
+        case Kind::Drag: {
+            const Vector2 from = at(n[0], n[1]);
+            const Vector2 to = at(n[2], n[3]);
+            const long steps = static_cast<long>(n[4]);
+            m_pointer = from;
+            inject.PointerDown(from);
+            if (!Frames(1)) return false;
+            for (long i = 1; i <= steps; ++i) {
+                // The last step lands exactly on the end point, whatever the rounding on the way.
+                m_pointer = i == steps ? to : from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+                inject.PointerMove(m_pointer);
+                if (!Frames(1)) return false;
+            }
+            inject.PointerUp(to);
+            return Frames(1);
+        }
+        case Kind::Pinch: {
+            const double cx = n[0], cy = n[1], d1 = n[2], d2 = n[3];
+            const long steps = static_cast<long>(n[4]);
+            using Touch = void (platform::InputInjector::*)(int, const Vector2&);
+            const auto place = [&](double spread, Touch touch) {
+                (inject.*touch)(0, at(cx - spread / 2, cy));
+                (inject.*touch)(1, at(cx + spread / 2, cy));
+            };
+            place(d1, &platform::InputInjector::TouchDown);
+            if (!Frames(1)) return false;
+            for (long i = 1; i <= steps; ++i) {
+                place(i == steps ? d2 : d1 + (d2 - d1) * static_cast<double>(i) / static_cast<double>(steps),
+                      &platform::InputInjector::TouchMove);
+                if (!Frames(1)) return false;
+            }
+            place(d2, &platform::InputInjector::TouchUp);
+            return Frames(1);
+        }
+        case Kind::KeyBack:
+            inject.BackKey();
+            return Frames(1);
+        case Kind::Type:
+            inject.Text(c.text);
+            return Frames(1);
+        case Kind::Click: {
+            std::string why;
+            const std::optional<platform::Rect> rect = FindControlRect(m_host.GetScene(), c.text, why);
+            if (!rect) return Fail(c, "click: " + why);
+            // The rectangle is in screen pixels already (origin bottom left).
+            return Tap(rect->Center());
+        }
+        case Kind::Screenshot: {
+            std::string why;
+            if (!m_host.SaveScreenshot(c.text, why)) return Fail(c, "cannot write " + c.text + ": " + why);
+            return true;
+        }
+        case Kind::Dump: {
+            platform::Scene& scene = m_host.GetScene();
+            nlohmann::json state = nlohmann::json::object();
+            if (const ScriptDump* dump = scene.FindModule<ScriptDump>(); dump && dump->HasSource()) {
+                state = dump->GetSource()();
+                if (!state.is_object()) return Fail(c, "dump: the editor's state is not a JSON object");
+            }
+            if (!state.contains("frame")) state["frame"] = scene.GetTime().FrameCount();
+            if (!state.contains("time")) state["time"] = scene.GetTime().TimeSinceStart();
+            return WriteJson(c, state);
+        }
+        case Kind::Tree:
+            return WriteJson(c, DescribeSceneTree(m_host.GetScene()));
+    }
+    return Fail(c, "unhandled command");
+}

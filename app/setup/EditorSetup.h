@@ -1,0 +1,27 @@
+#pragma once
+// The editing scene's set-up: its objects, templates, materials, layouts and the values set on
+// components. Behaviour lives in the components; these files only build and wire them.
+namespace platform {
+class Scene;
+class SceneObject;
+}  // namespace platform
+class SceneManager;
+
+struct EditorScene {
+    SceneManager* manager = nullptr;
+    platform::SceneObject* camera = nullptr;
+    platform::SceneObject* canvas = nullptr;
+};
+
+// The 3D part: controller with ground and history, block group, selection group, merged-object
+// group, main camera, ground panel and the template catalogue. Enough for logic tests and benchmarks.
+// Call StartEditor() once it is wired.
+EditorScene BuildEditingCore(platform::Scene& scene);
+// The controller's object is built inactive so that its components wake up fully wired; this
+// activates it.
+void StartEditor(EditorScene& editor);
+// The user interface on top of it: mode bar, camera buttons, undo and redo, range rectangle, toast
+// and processing indicator.
+void BuildEditorUi(platform::Scene& scene, EditorScene& editor);
+// Both.
+EditorScene BuildEditorScene(platform::Scene& scene);

@@ -1,0 +1,71 @@
+#include "history/BlockHistory.h"
+
+#include <algorithm>
+
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "scene/Block.h"
+#include "scene/SceneManager.h"
+
+using namespace platform;
+
+void BlockHistory::Awake() {
+    ClearHistory();
+    addHistory();
+}
+
+void BlockHistory::Update() {
+    const int count = static_cast<int>(m_BlockHistory.size());
+    if (m_ButtonHistoryPrev)
+        if (auto* b = m_ButtonHistoryPrev->GetComponent<Button>()) b->SetInteractable(m_BlockHistoryIndex > 0);
+    if (m_ButtonHistoryNext)
+        if (auto* b = m_ButtonHistoryNext->GetComponent<Button>()) b->SetInteractable(m_BlockHistoryIndex < count - 1);
+}
+
+void BlockHistory::ClearHistory() {
+    m_BlockHistory = {};
+    m_BlockHistoryIndex = -1;
+}
+
+BlockHistory::BlockData BlockHistory::createBlockData(const SceneObject& blockObject) {
+    const Block* block = blockObject.GetComponent<Block>();
+    return BlockData{block ? block->m_Id : std::string(), blockObject.LocalPosition(), blockObject.LocalEulerAngles()};
+}
+
+void BlockHistory::addHistory() {
+    std::vector<SceneObject*> blocks;
+    GetScene().FindAllWithTag(SceneManager::STR_BLOCK, blocks);
+    Snapshot snapshot;
+    snapshot.reserve(blocks.size());
+    for (SceneObject* o : blocks) {
+        const Block* block = o->GetComponent<Block>();
+        if (block && block->m_Temp) continue;
+        snapshot.push_back(createBlockData(*o));
+    }
+    // Drop the redo tail, append, and keep at most historyMax undo steps.
+    m_BlockHistory.erase(m_BlockHistory.begin() + (m_BlockHistoryIndex + 1), m_BlockHistory.end());
+    m_BlockHistory.push_back(std::move(snapshot));
+    const int excess = static_cast<int>(m_BlockHistory.size()) - 1 - historyMax;
+    if (excess > 0) m_BlockHistory.erase(m_BlockHistory.begin(), m_BlockHistory.begin() + excess);
+    m_BlockHistoryIndex = static_cast<int>(m_BlockHistory.size()) - 1;
+}
+
+Routine BlockHistory::addHistoryDelay() {
+    co_await NextFrame();
+    addHistory();
+}
+
+void BlockHistory::AddHistory(bool delay) {
+    if (delay)
+        StartRoutine(addHistoryDelay());
+    else
+        addHistory();
+}
+
+const BlockHistory::Snapshot& BlockHistory::GetHistoryData(int value) {
+    static const Snapshot empty;
+    if (m_BlockHistory.empty()) return empty;
+    const int count = static_cast<int>(m_BlockHistory.size());
+    m_BlockHistoryIndex = std::max(std::min(m_BlockHistoryIndex + value, count - 1), 0);
+    return m_BlockHistory[m_BlockHistoryIndex];
+}

@@ -1,0 +1,45 @@
+#include "scene/Block.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/MeshRenderer.h"
+
+using namespace platform;
+
+void Block::Awake() {
+    // The size in cells is the local scale of the "Shape" child, as the template was built.
+    if (SceneObject* shape = GetSceneObject().FindChild("Shape")) m_Size = shape->LocalScale();
+}
+
+void Block::Create(const std::string& id, bool temp) {
+    m_Temp = temp;
+    m_Id = id;
+    updateBlock(m_Size, temp);
+}
+
+void Block::updateBlock(const Vector3& /*size*/, bool temp) {
+    if (!temp) return;
+    SceneObject& root = GetSceneObject();
+    // Grow by 0.2 cells along each of the block's own axes, 0.1 on each side.
+    root.SetLocalScale(root.LocalScale() + Vector3(0.2f / m_Size.x, 0.2f / m_Size.y, 0.2f / m_Size.z));
+    if (SceneObject* shape = root.FindChild("Shape")) {
+        if (auto* renderer = shape->GetComponent<MeshRenderer>()) {
+            renderer->SetSharedMaterial(m_MaterialTransparent);
+            renderer->SetEnabled(true);
+        }
+    }
+    if (SceneObject* texture = root.FindChild("Texture")) texture->SetActive(false);
+}
+
+void Block::SetVirtual() {
+    SceneObject& root = GetSceneObject();
+    if (SceneObject* shape = root.FindChild("Shape")) {
+        // Gone from queries at once, from the scene at the end of the frame.
+        shape->SetActive(false);
+        GetScene().Destroy(shape);
+    }
+    if (SceneObject* texture = root.FindChild("Texture")) {
+        const int layer = Layers::FromName("Virtual");
+        for (SceneObject* child : texture->Children()) child->SetLayer(layer);
+    }
+}

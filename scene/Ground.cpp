@@ -1,0 +1,61 @@
+#include "scene/Ground.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/Assert.h"
+#include "platform/core/Scene.h"
+#include "platform/render/MeshRenderer.h"
+#include "scene/Block.h"
+#include "scene/SceneManager.h"
+
+using namespace platform;
+
+void Ground::Awake() {
+    // An even size keeps the panel's edges, at +-size/2, on cell boundaries.
+    if (std::fmod(m_MinSize.x, 2.0f) != 0.0f) m_MinSize.x += 1.0f;
+    if (std::fmod(m_MinSize.z, 2.0f) != 0.0f) m_MinSize.z += 1.0f;
+}
+
+void Ground::OnEnable() {
+    m_GroundSize = Vector3(0.0f);
+    m_UpdatePanel = true;
+}
+
+void Ground::LateUpdate() {
+    if (!m_UpdatePanel) return;
+    m_UpdatePanel = false;
+    resize();
+}
+
+void Ground::resize() {
+    float sx = m_MinSize.x;
+    float sz = m_MinSize.z;
+
+    // Working copies count as much as placed blocks: both carry the tag, and the ground must reach
+    // wherever the user drags a block. Rotation is ignored; the size along the block's own axes is used.
+    std::vector<SceneObject*> blocks;
+    GetScene().FindAllWithTag(SceneManager::STR_BLOCK, blocks);
+    const SceneObject& self = GetSceneObject();
+    for (SceneObject* obj : blocks) {
+        const Block* block = obj->GetComponent<Block>();
+        if (!block) continue;  // a tagged object that is no block has no size to reach
+        const Vector3 pos = self.InverseTransformPoint(obj->Position());
+        const Vector3& size = block->GetSize();
+        sx = 2.0f * std::max({sx / 2.0f, std::fabs(pos.x - size.x / 2.0f), std::fabs(pos.x + size.x / 2.0f)});
+        sz = 2.0f * std::max({sz / 2.0f, std::fabs(pos.z - size.z / 2.0f), std::fabs(pos.z + size.z / 2.0f)});
+    }
+
+    // Scenes without a ground panel (previews, bare test scenes) still track the size.
+    if (SceneObject* panel = GetScene().FindWithTag(SceneManager::STR_PANEL)) {
+        panel->SetLocalScale(Vector3(sx, 1.0f, sz));
+        SceneObject* plane = panel->FindChild("Plane");
+        PLATFORM_ASSERT(plane, "Ground::resize(): the ground panel has no \"Plane\" child");
+        if (auto* renderer = plane->GetComponent<MeshRenderer>()) {
+            // One texture tile per cell.
+            if (Material* material = renderer->GetMaterial()) material->m_MainTextureScale = Vector2(sx, sz);
+        }
+    }
+    m_GroundSize = Vector3(sx, m_MinSize.y, sz);
+}

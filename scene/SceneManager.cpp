@@ -1,0 +1,375 @@
+#include "scene/SceneManager.h"
+
+#include <cmath>
+
+#include "camera/CameraAngle.h"
+#include "history/BlockHistory.h"
+#include "platform/core/Assert.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/io/Files.h"
+#include "platform/io/Preferences.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scene/Block.h"
+#include "scene/Ground.h"
+
+using namespace platform;
+
+// ---------------------------------------------------------------------------------------------
+// Start-up and small operations.
+
+void SceneManager::Awake() {
+    if (m_RawImageShowToast) m_RawImageShowToast->SetActive(false);
+    FILE_PATH = DataFolder::Path();
+    SceneObject& self = GetSceneObject();
+    m_Ground = self.GetComponent<Ground>();
+    m_BlockHistory = self.GetComponent<BlockHistory>();
+    // The frame-rate governor is its own component when it exists; nothing here calls it yet.
+    m_FpsControl = nullptr;
+    m_BlockHistoryReq = false;
+    m_DebugMode = false;
+    m_FileName.clear();
+    m_StopWatch = Stopwatch();
+    PLATFORM_ASSERT(!m_PrefabBlocks.empty() && m_PrefabBlocks[0], "SceneManager::Awake(): the template catalogue is empty");
+    m_AddBlock = EditBlock{m_PrefabBlocks[0]->Name(), Vector3(0.0f)};
+}
+
+void SceneManager::OnEnable() {
+    m_Mode = MODE_ADD;
+    m_SelectMode = SELECT_NONE;
+    if (m_AdMob) m_AdMob->SetActive(false);
+}
+
+SceneObject* SceneManager::GetPrefab(const std::string& id) const {
+    for (const Ref<SceneObject>& prefab : m_PrefabBlocks)
+        if (prefab && prefab->Name() == id) return prefab.Get();
+    return nullptr;
+}
+
+void SceneManager::SetMode(int mode) {
+    m_Mode = mode;
+    if (mode < MODE_ADD || mode > MODE_RANGE) return;
+    if (!m_SelectBlock.empty()) addBlockHistory();
+    m_SelectMode = SELECT_NONE;
+}
+
+void SceneManager::SetAddBlock(const EditBlock& editBlock) { m_AddBlock = editBlock; }
+
+void SceneManager::clearBlock() {
+    std::vector<SceneObject*> blocks;
+    GetScene().FindAllWithTag(STR_BLOCK, blocks);
+    for (SceneObject* block : blocks) GetScene().Destroy(block);
+}
+
+void SceneManager::BlankBlock() {
+    ReleaseSelectBlock(false);
+    clearBlock();
+    m_FileName.clear();
+    updateDraw();
+    m_BlockHistory->ClearHistory();
+    m_BlockHistory->StartRoutine(m_BlockHistory->addHistoryDelay());
+}
+
+void SceneManager::ShowToast(const std::string& text) { StartRoutine(showToast(text)); }
+
+Routine SceneManager::showToast(std::string text) {
+    if (m_RawImageShowToastText)
+        if (auto* label = m_RawImageShowToastText->GetComponent<Text>()) label->SetText(text);
+    if (m_RawImageShowToast) m_RawImageShowToast->SetActive(true);
+    co_await Seconds(2);
+    if (m_RawImageShowToast) m_RawImageShowToast->SetActive(false);
+}
+
+CameraAngle* SceneManager::GetCameraAngle() const {
+    return m_Camera ? m_Camera->GetComponent<CameraAngle>() : nullptr;
+}
+
+PhysicsWorld& SceneManager::physics() { return GetScene().GetModule<PhysicsWorld>(); }
+
+// ---------------------------------------------------------------------------------------------
+// Input loop.
+
+bool SceneManager::isPointerOverUI() {
+    EventSystem* events = EventSystem::Current(GetScene());
+    if (!events) return false;
+    const Input& input = GetScene().GetModule<Input>();
+    for (int i = 0; i < input.TouchCount(); ++i)
+        if (events->IsPointerOverGameObject(input.GetTouch(i).fingerId)) return true;
+    // On the desktop the mouse is the finger: a click on a control must not also reach the scene.
+    if (input.TouchCount() == 0 && input.PointerId() == -1) return events->IsPointerOverGameObject(-1);
+    return false;
+}
+
+std::optional<std::string> SceneManager::rayUiButton(Vector3& point) {
+    const Input& input = GetScene().GetModule<Input>();
+    Camera* camera = m_Camera ? m_Camera->GetComponent<Camera>() : nullptr;
+    if (!camera) return std::nullopt;
+    RaycastHit hit;
+    const Ray ray = camera->ScreenPointToRay(input.PointerPosition());
+    if (!physics().Raycast(ray.origin, ray.direction, Layers::Mask({STR_UI}), hit)) return std::nullopt;
+    point = hit.point;
+    return hit.object->Name();
+}
+
+void SceneManager::Update() {
+    Scene& scene = GetScene();
+    const Input& input = scene.GetModule<Input>();
+    CameraAngle* cam = GetCameraAngle();
+    const Vector2 mouse = input.PointerPosition();
+    Vector2 area(0.0f);
+
+    // 1. Mode housekeeping.
+    if (m_Mode == MODE_POINT || m_Mode == MODE_RANGE) {
+        if (m_SelectBlock.empty()) m_SelectMode = SELECT_NONE;
+    } else {
+        ReleaseSelectBlock(true);
+        m_SelectMode = SELECT_NONE;
+    }
+
+    // 2. Presses, pinches and releases off the user interface.
+    if (!isPointerOverUI()) {
+        if (input.TouchCount() >= 2) {
+            m_SelectRangeOn = m_EventOn = m_CameraAngleOn = false;
+            m_UiButtonName.reset();
+            const float d = glm::distance(input.GetTouch(0).position, input.GetTouch(1).position);
+            if (m_TouchDistance > 0 && cam)
+                cam->m_Scale = std::min(std::max(cam->m_Scale + (m_TouchDistance - d) / 50.0f, 1.0f), 30.0f);
+            m_TouchDistance = d;
+        } else {
+            m_TouchDistance = -1.0f;
+            if (input.PointerPressedThisFrame()) {
+                m_MousePos = mouse;
+                m_MousePosStart = mouse;
+                m_SelectRangeOn = false;
+                m_EventOn = true;
+                m_CameraAngleOn = true;
+                m_UiButtonName = rayUiButton(m_UiButtonPoint);
+                if (m_UiButtonName) {
+                    m_CameraAngleOn = false;
+                    m_UiButtonPoint = m_UiButtonPoint - (m_GroupSelectBlock ? m_GroupSelectBlock->Position() : Vector3(0.0f));
+                } else if (m_Mode == MODE_RANGE && m_SelectMode == SELECT_NONE) {
+                    m_CameraAngleOn = false;
+                    m_SelectRangeOn = true;
+                    ReleaseSelectBlock(true);
+                }
+            }
+            if (input.PointerReleasedThisFrame() && m_EventOn) {
+                switch (m_Mode) {
+                    case MODE_ADD:
+                        addBlock();
+                        break;
+                    case MODE_DELETE:
+                        delBlock();
+                        break;
+                    case MODE_POINT:
+                        if (m_SelectMode == SELECT_NONE) pointBlock();
+                        // Moving and turning by handle taps come with the selection tools.
+                        break;
+                    case MODE_RANGE:
+                        // Range selection and handle taps come with the selection tools.
+                        break;
+                    default:
+                        break;
+                }
+            }
+        }
+    }
+
+    // 3. Held pointer: orbit, handle drag, range rectangle.
+    if (input.PointerHeld()) {
+        if (m_CameraAngleOn) {
+            if (glm::distance(mouse, m_MousePos) > 0) m_EventOn = false;
+            if (cam) {
+                cam->m_Degree += (mouse.x - m_MousePos.x) / 5.0f;
+                cam->m_Angle += (mouse.y - m_MousePos.y) / -5.0f;
+            }
+        }
+        if (m_UiButtonName && glm::distance(mouse, m_MousePos) > 0) {
+            m_EventOn = false;
+            handleDrag(mouse);
+        }
+        if (m_SelectRangeOn && m_SelectArea) {
+            m_SelectArea->SetPosition(Vector3(std::min(m_MousePosStart.x, mouse.x), std::max(m_MousePosStart.y, mouse.y), 0));
+            const Vector3 s = m_SelectArea->LossyScale();
+            area = Vector2(std::fabs(m_MousePosStart.x - mouse.x) / s.x, std::fabs(m_MousePosStart.y - mouse.y) / s.y);
+        }
+        m_MousePos = mouse;
+    } else {
+        m_SelectRangeOn = m_EventOn = m_CameraAngleOn = false;
+        m_UiButtonName.reset();
+    }
+
+    // 4. The range rectangle spans the drag, or nothing.
+    if (m_SelectArea)
+        if (auto* rect = m_SelectArea->GetComponent<RectTransform>()) rect->SetSizeDelta(area);
+
+    // 5. The select-mode bar shows while something is selected.
+    if (m_ButtonSelectMode) m_ButtonSelectMode->SetActive(!m_SelectBlock.empty());
+
+    // 6. Projection: a range is always drawn in the orthographic view.
+    if (cam) {
+        const bool menuOpen = m_RawImageMenu && m_RawImageMenu->ActiveSelf();
+        if (m_Mode == MODE_RANGE && m_SelectMode == SELECT_NONE && !menuOpen)
+            cam->SetCameraMode(1);
+        else
+            cam->SetCameraMode(Preferences::Shared().GetInt("CameraMode", 1));
+    }
+
+    // 7. Back key.
+    if (input.BackPressedThisFrame()) {
+        if (m_RawImageMenu && m_RawImageMenu->ActiveSelf()) {
+            m_RawImageMenu->SetActive(false);
+        } else if (m_BlockHistory && m_BlockHistory->m_BlockHistoryIndex >= 1) {
+            StartRoutine(buttonHistory(-1));
+        }
+        // With nothing to undo the back key opens the main menu, which is not part of the editor yet.
+    }
+}
+
+void SceneManager::handleDrag(const Vector2& mouse) {
+    // Move handles push the selection cell by cell; they come with the selection tools, and until
+    // then no handle exists to be pressed.
+    (void)mouse;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placing, deleting and picking.
+
+Vector3 SceneManager::roundVector3(const Vector3& src) {
+    auto round2 = [](float v) {
+        // std::round rounds halves away from zero; work in doubles like the stored values do.
+        return static_cast<float>(std::round(static_cast<double>(v) * 100.0) / 100.0);
+    };
+    return {round2(src.x), round2(src.y), round2(src.z)};
+}
+
+bool SceneManager::enablePosition(const Vector3& disPos, const Vector3& blockSize) {
+    const Vector3 p = roundVector3(disPos);
+    if (p.y - blockSize.y * 0.5f < 0) return false;
+    const SceneObject& frame = GetSceneObject();
+    const Vector3 center = frame.TransformPoint(p);
+    const Vector3 half = frame.TransformPoint((blockSize - Vector3(0.1f)) / 2.0f);
+    return !physics().CheckBox(center, half, frame.Rotation(), Layers::Mask({STR_BLOCK}));
+}
+
+bool SceneManager::castPointer(LayerMask mask, PointerHit& out) {
+    Camera* camera = m_Camera ? m_Camera->GetComponent<Camera>() : nullptr;
+    if (!camera) return false;
+    const Input& input = GetScene().GetModule<Input>();
+    RaycastHit hit;
+    const Ray ray = camera->ScreenPointToRay(input.PointerPosition());
+    if (!physics().Raycast(ray.origin, ray.direction, mask, hit)) return false;
+    out.object = hit.object;
+    out.point = hit.point;
+    return true;
+}
+
+void SceneManager::addBlock() {
+    if (!placeBlock()) return;
+    updateDraw();
+    m_BlockHistory->addHistory();
+}
+
+SceneObject* SceneManager::placeBlock() {
+    PointerHit hit;
+    if (!castPointer(Layers::Mask({STR_TOUCH, STR_PANEL}), hit)) return nullptr;
+    SceneObject* t = hit.object;
+    const Vector3 local = roundVector3(t->InverseTransformPoint(hit.point));
+    Vector3 world = hit.point;
+    if (SceneObject* parent = t->Parent())
+        if (SceneObject* shape = parent->FindChild("Shape"); shape && shape->Parent() == parent)
+            world = shape->TransformPoint(local);
+
+    const SceneObject& frame = GetSceneObject();
+    const Vector3 p = roundVector3(frame.InverseTransformPoint(world));
+    Vector3 base(std::floor(p.x) + 0.5f, std::floor(p.y) + 0.5f, std::floor(p.z) + 0.5f);
+
+    // Face correction: a face whose outward normal points along a negative axis wants the cell on
+    // the negative side of the boundary.
+    const Vector3 axes[3] = {t->Right(), t->Up(), t->Forward()};
+    for (int f = 0; f < 3; ++f) {
+        const Vector3& dir = axes[f];
+        if (local[f] == 0.5f)
+            for (int a = 0; a < 3; ++a)
+                if (dir[a] < -0.5f) base[a] -= 1.0f;
+        if (local[f] == -0.5f)
+            for (int a = 0; a < 3; ++a)
+                if (dir[a] > 0.5f) base[a] -= 1.0f;
+    }
+
+    SceneObject* prefab = GetPrefab(m_AddBlock.id);
+    if (!prefab) {
+        Log::Error("SceneManager::addBlock(): no template named \"" + m_AddBlock.id + "\"");
+        return nullptr;
+    }
+    const Vector3 rotation = m_AddBlock.rotation;
+    SceneObject* prefabShape = prefab->FindChild("Shape");
+    const Vector3 size = prefabShape ? prefabShape->LocalScale() : Vector3(0.0f);
+    if (!(size.x > 0)) return nullptr;
+
+    bool found = false;
+    Vector3 best(0.0f);
+    for (int i = 0; i < size.x; ++i)
+        for (int j = 0; j < size.y; ++j)
+            for (int k = 0; k < size.z; ++k) {
+                const Vector3 off(i + 0.5f - size.x * 0.5f, j + 0.5f - size.y * 0.5f, k + 0.5f - size.z * 0.5f);
+                if (!enablePosition(base + off, size)) continue;
+                if (!found || glm::length(off) < glm::length(best)) {
+                    best = off;
+                    found = true;
+                }
+            }
+    if (!found) return nullptr;
+
+    SceneObject* block = createBlock(prefab->Name(), roundVector3(base + best), rotation);
+
+    // Turn toward the camera's quadrant, so the entry's front faces the viewer.
+    if (CameraAngle* cam = GetCameraAngle()) {
+        const float d = cam->m_Degree = CameraAngle::NormalizeDegree(cam->m_Degree);
+        float delta = 0;
+        if (d > 0 && d <= 90)
+            delta = -90;
+        else if ((d > 90 && d <= 180) || d == -180)
+            delta = 0;
+        else if (d > -90 && d <= 0)
+            delta = 180;
+        else
+            delta = 90;
+        // Adding to the Y angle is a turn about the parent's vertical axis after the entry's rotation.
+        block->SetLocalRotation(EulerToQuaternion({0, delta, 0}) * block->LocalRotation());
+    }
+    return block;
+}
+
+void SceneManager::delBlock() {
+    PointerHit hit;
+    if (!castPointer(Layers::Mask({STR_TOUCH}), hit)) return;
+    if (SceneObject* block = hit.object->Parent()) GetScene().Destroy(block);
+    updateDraw();
+    m_BlockHistory->StartRoutine(m_BlockHistory->addHistoryDelay());
+}
+
+void SceneManager::pointBlock() {
+    PointerHit hit;
+    if (castPointer(Layers::Mask({STR_TOUCH}), hit))
+        setSelectBlock(hit.object->Parent());
+    else
+        ReleaseSelectBlock(true);
+    updateDraw();
+}
+
+SceneObject* SceneManager::createBlock(const std::string& id, const Vector3& pos, const Vector3& rot) {
+    SceneObject* prefab = GetPrefab(id);
+    if (!prefab) return nullptr;
+    SceneObject* block = GetScene().Instantiate(*prefab, m_GroupBlock.Get());
+    block->SetLocalScale(Vector3(1.0f));
+    block->SetLocalPosition(pos);
+    block->SetLocalEulerAngles(rot);
+    if (Block* b = block->GetComponent<Block>()) b->Create(prefab->Name(), false);
+    return block;
+}

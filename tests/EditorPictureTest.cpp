@@ -1,0 +1,90 @@
+// The editor as a person sees it: a small design of every shape, drawn headless with the interface.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/setup/EditorSetup.h"
+#include "camera/CameraAngle.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/io/Files.h"
+#include "platform/io/Preferences.h"
+#include "platform/render/Display.h"
+#include "platform/render/ImageCodec.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UiModule.h"
+#include "scene/SceneManager.h"
+
+using namespace platform;
+
+namespace {
+struct Placed {
+    const char* id;
+    Vector3 pos;
+    Vector3 rot;
+};
+// A little house: cube walls, a prism roof, a cylinder chimney, wedge steps, a sphere in the garden.
+const Placed kDesign[] = {
+    {"block_cube", {-1.5f, 0.5f, 0.5f}, {0, 0, 0}},    {"block_cube", {-0.5f, 0.5f, 0.5f}, {0, 0, 0}},
+    {"block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0}},     {"block_cube", {-1.5f, 0.5f, 1.5f}, {0, 0, 0}},
+    {"block_cube", {-0.5f, 0.5f, 1.5f}, {0, 0, 0}},    {"block_cube", {0.5f, 0.5f, 1.5f}, {0, 0, 0}},
+    {"block_cube", {-1.5f, 1.5f, 0.5f}, {0, 0, 0}},    {"block_cube", {0.5f, 1.5f, 1.5f}, {0, 0, 0}},
+    {"block_cube", {-0.5f, 1.5f, 0.5f}, {0, 0, 0}},    {"block_cube", {-0.5f, 1.5f, 1.5f}, {0, 0, 0}},
+    {"block_cube", {0.5f, 1.5f, 0.5f}, {0, 0, 0}},     {"block_cube", {-1.5f, 1.5f, 1.5f}, {0, 0, 0}},
+    {"block_prism", {-1.5f, 2.5f, 0.5f}, {0, 90, 0}},  {"block_prism", {-0.5f, 2.5f, 0.5f}, {0, 90, 0}},
+    {"block_prism", {0.5f, 2.5f, 0.5f}, {0, 90, 0}},   {"block_prism", {-1.5f, 2.5f, 1.5f}, {0, 90, 0}},
+    {"block_prism", {-0.5f, 2.5f, 1.5f}, {0, 90, 0}},  {"block_prism", {0.5f, 2.5f, 1.5f}, {0, 90, 0}},
+    {"block_cylinder", {0.5f, 3.5f, 1.5f}, {0, 0, 0}}, {"block_triangle", {-2.5f, 0.5f, 0.5f}, {0, 180, 0}},
+    {"block_triangle", {-2.5f, 0.5f, 1.5f}, {0, 180, 0}}, {"block_shere", {3.5f, 0.5f, 3.5f}, {0, 0, 0}},
+    {"block_shere", {3.5f, 0.5f, -1.5f}, {0, 0, 0}},   {"block_cylinder", {3.5f, 0.5f, 1.0f - 0.5f}, {0, 0, 0}},
+    {"block_cylinder", {3.5f, 1.5f, 0.5f}, {0, 0, 0}}, {"block_cube", {-4.5f, 0.5f, -3.5f}, {0, 0, 0}},
+    {"block_triangle", {-3.5f, 0.5f, -3.5f}, {0, 0, 0}},
+};
+
+// How many pixels are close in hue to a colour (brightness may differ with the light).
+int PixelsLike(const Image& image, const Color& c) {
+    int n = 0;
+    const Vector3 want = glm::normalize(Vector3(c.r, c.g, c.b));
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+        const Vector3 got(image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]);
+        if (glm::length(got) < 40) continue;
+        if (glm::dot(glm::normalize(got), want) > 0.995f) ++n;
+    }
+    return n;
+}
+}  // namespace
+
+TEST(EditorPicture, ASmallDesignOfEveryShapeShowsLitAndCountable) {
+    Clock::SetFixedStep(1.0 / 60.0);
+    const auto dir = std::filesystem::temp_directory_path() / ("tessarel-picture-" + std::to_string(::getpid()));
+    DataFolder::SetPath(dir.string());
+    Preferences::ResetShared();
+    auto display = Display::OpenHeadless(1280, 720);
+    ASSERT_TRUE(display) << "no headless GL display";
+    Image picture;
+    {
+        Scene scene;
+        scene.GetModule<Input>();
+        scene.GetModule<Renderer>();
+        scene.GetModule<UiModule>();
+        EditorScene editor = BuildEditorScene(scene);
+        for (const Placed& p : kDesign) ASSERT_TRUE(editor.manager->createBlock(p.id, p.pos, p.rot)) << p.id;
+        editor.manager->GetCameraAngle()->m_Scale = 6.0f;
+        editor.manager->updateDraw();
+        for (int i = 0; i < 3; ++i) scene.RunFrame();
+        picture = Renderer::ReadScreen();
+    }
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 720);
+    // Every shape's colour is on screen in a good number of pixels: the merged meshes are drawn.
+    const Color colours[] = {{0.36f, 0.62f, 0.95f}, {0.98f, 0.66f, 0.26f}, {0.92f, 0.36f, 0.36f},
+                             {0.40f, 0.80f, 0.45f}, {0.97f, 0.86f, 0.33f}};
+    for (const Color& c : colours) EXPECT_GT(PixelsLike(picture, c), 150) << c.r << "," << c.g << "," << c.b;
+
+    // TESSAREL_PICTURE=path writes the picture (the README's screenshot comes from here).
+    if (const char* out = std::getenv("TESSAREL_PICTURE")) EXPECT_TRUE(WritePng(out, picture));
+    display.reset();
+    std::filesystem::remove_all(dir);
+    Clock::SetFixedStep(0);
+}

@@ -1,0 +1,156 @@
+// The editing scene end to end: scripts drive the headless editor through the real input path and
+// the tests read its state.
+#include "tests/EditorFixture.h"
+
+using namespace platform;
+using namespace editor_test;
+using nlohmann::json;
+
+TEST_F(Editor, StartsInAddModeWithTheFirstTemplateAndOneSnapshot) {
+    const json s = State();
+    EXPECT_EQ(s["mode"], SceneManager::MODE_ADD);
+    EXPECT_EQ(s["selectMode"], SceneManager::SELECT_NONE);
+    EXPECT_EQ(s["addBlock"]["id"], "block_cube");
+    EXPECT_EQ(s["history"]["count"], 1);
+    EXPECT_EQ(s["history"]["index"], 0);
+    EXPECT_EQ(s["ground"][0], 20.0);
+    EXPECT_TRUE(s["blocks"].empty());
+}
+
+TEST_F(Editor, AStillTapAddsAndAOnePixelWobbleOrbitsInstead) {
+    Run(Tap({2.3f, 0, -1.7f}) + "frames 2\n");
+    ExpectPositions(BlockPositions(), {{2.5f, 0.5f, -1.5f}});
+
+    const float degree = camera->m_Degree;
+    const std::string at = At({4.3f, 0, 3.3f});
+    std::istringstream in(at);
+    float x, y;
+    in >> x >> y;
+    std::ostringstream wobble;
+    wobble << "down " << x << " " << y << "\nframes 1\nmove " << x + 1 << " " << y << "\nframes 1\nup\nframes 2\n";
+    Run(wobble.str());
+    EXPECT_EQ(BlockPositions().size(), 1u);
+    EXPECT_NEAR(camera->m_Degree, degree + 0.2f, 1e-4);
+}
+
+TEST_F(Editor, TappingFacesPlacesTheBlockInFront) {
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 2\n");
+    ExpectPositions(BlockPositions(), {{0.5f, 0.5f, 0.5f}});
+    // Top, the face toward -X, the face toward +Z (the camera looks from the -X, +Z side).
+    Run(Tap({0.5f, 1.0f, 0.5f}) + "frames 2\n" + Tap({0.0f, 0.5f, 0.3f}) + "frames 2\n" + Tap({0.3f, 0.5f, 1.0f}) +
+        "frames 2\n");
+    ExpectPositions(BlockPositions(), {{0.5f, 0.5f, 0.5f}, {0.5f, 1.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 1.5f}});
+}
+
+TEST_F(Editor, LargerBlocksFitAroundTheTappedCell) {
+    AddTemplate("long2", {2, 1, 1});
+    AddTemplate("long3", {3, 1, 1});
+    AddTemplate("tall2", {1, 2, 1});
+    // Equally near candidates: the first in loop order wins.
+    manager->SetAddBlock({"long2", Vector3(0.0f)});
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 2\n");
+    EXPECT_NEAR(BlockPositions().back().x, 0.0f, 1e-4);
+    // With the first taken by a neighbour, the next one.
+    manager->createBlock("block_cube", {-3.5f, 0.5f, 4.5f}, Vector3(0.0f));
+    Run(Tap({-2.5f, 0, 4.5f}) + "frames 2\n");
+    EXPECT_NEAR(BlockPositions().back().x, -2.0f, 1e-4);
+    manager->SetAddBlock({"long3", Vector3(0.0f)});
+    Run(Tap({5.5f, 0, 5.5f}) + "frames 2\n");
+    EXPECT_NEAR(BlockPositions().back().x, 5.5f, 1e-4) << "the centred candidate";
+    manager->SetAddBlock({"tall2", Vector3(0.0f)});
+    Run(Tap({-4.5f, 0, 4.5f}) + "frames 2\n");
+    EXPECT_NEAR(BlockPositions().back().y, 1.0f, 1e-4) << "covering y 0 to 2";
+}
+
+TEST_F(Editor, NewBlocksTurnTowardTheCameraQuadrant) {
+    struct Case {
+        float degree;
+        float turn;
+        float storedDegree;
+    };
+    const Case cases[] = {{135, 0, 135}, {45, -90, 45}, {-45, 180, -45}, {-135, 90, -135}, {200, 90, -160}};
+    float z = -8.5f;
+    for (const Case& c : cases) {
+        // The pointer goes down first; the degree changes just before the release reads it.
+        Run("down " + At({-6.5f, 0, z}) + "\nframes 1\n");
+        camera->m_Degree = c.degree;
+        Run("up\nframes 1\n");
+        EXPECT_NEAR(camera->m_Degree, c.storedDegree, 1e-3);
+        const json state = State();
+        ASSERT_FALSE(state["blocks"].empty());
+        const json& b = state["blocks"].back();
+        const float y = b["rot"][1];
+        const float d = std::fmod(std::fabs(y - c.turn) + 720.0f, 360.0f);
+        EXPECT_LT(std::min(d, 360.0f - d), 1e-3) << "degree " << c.degree;
+        camera->m_Degree = 135;
+        Run("frames 100\n");  // glide back before the next tap
+        z += 2;
+    }
+}
+
+TEST_F(Editor, DeleteModeRemovesExactlyTheTappedBlockAndRecordsItOneFrameLater) {
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n" + Tap({2.5f, 0, 0.5f}) + "frames 2\n");
+    ASSERT_EQ(BlockPositions().size(), 2u);
+    manager->SetMode(SceneManager::MODE_DELETE);
+    const int count = State()["history"]["count"];
+    Run(Tap({-5.5f, 0, -5.5f}) + "frames 2\n");
+    EXPECT_EQ(BlockPositions().size(), 2u);
+    EXPECT_EQ(State()["history"]["count"], count);
+
+    // The tap's release frame deletes; the snapshot comes one frame after.
+    Run("down " + At({0.5f, 1.0f, 0.5f}) + "\nframes 1\nup\nframes 1\n");
+    EXPECT_EQ(BlockPositions().size(), 1u);
+    EXPECT_EQ(State()["history"]["count"], count);
+    Run("frames 1\n");
+    EXPECT_EQ(State()["history"]["count"], count + 1);
+    ExpectPositions(BlockPositions(), {{2.5f, 0.5f, 0.5f}});
+}
+
+TEST_F(Editor, PinchZoomsWithinItsLimitsAndDragsOrbit) {
+    // Spreading by 50 pixels zooms in by 1; the first frame only records the distance.
+    Run("pinch 640 360 100 150 10\n");
+    EXPECT_NEAR(camera->m_Scale, 9.0f, 1e-3);
+    Run("pinch 640 360 100 2000 40\n");
+    EXPECT_EQ(camera->m_Scale, 1.0f);
+    Run("pinch 640 360 2000 10 40\n");
+    EXPECT_EQ(camera->m_Scale, 30.0f);
+
+    const float degree = camera->m_Degree, angle = camera->m_Angle;
+    Run("drag 300 400 350 400 5\nframes 1\n");
+    EXPECT_NEAR(camera->m_Degree, degree + 10.0f, 1e-3);
+    Run("drag 300 400 300 350 5\nframes 1\n");  // 50 pixels up the screen
+    EXPECT_NEAR(camera->m_Angle, angle - 10.0f, 1e-3);
+    EXPECT_EQ(BlockPositions().size(), 0u) << "drags are not taps";
+}
+
+TEST_F(Editor, TheGroundWidensForAFarBlockAndShrinksBack) {
+    SceneObject* far = manager->createBlock("block_cube", {12.5f, 0.5f, 0.5f}, Vector3(0.0f));
+    manager->updateDraw();
+    Run("frames 1\n");
+    EXPECT_EQ(State()["ground"], json::array({26.0, 1.0, 20.0}));
+    m_scene->Destroy(far);
+    Run("frames 1\n");
+    manager->updateDraw();
+    Run("frames 1\n");
+    EXPECT_EQ(State()["ground"], json::array({20.0, 1.0, 20.0}));
+}
+
+TEST_F(Editor, MergedObjectsFollowTheMaterialsAndSurviveRepeatedRequests) {
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 2\n");
+    manager->SetAddBlock({"block_cylinder", Vector3(0.0f)});
+    Run(Tap({3.5f, 0, 0.5f}) + "frames 2\n" + Tap({5.5f, 0, 0.5f}) + "frames 2\n");
+    EXPECT_EQ(State()["mergedObjects"], 2) << "one merged object per distinct material";
+
+    manager->updateDraw();
+    manager->updateDraw();
+    manager->updateDraw();
+    Run("frames 2\n");
+    EXPECT_EQ(State()["mergedObjects"], 2);
+
+    RunInFrame([&] {
+        manager->clearBlock();
+        manager->updateDraw();
+    });
+    Run("frames 1\n");
+    EXPECT_EQ(State()["mergedObjects"], 0) << "an empty design leaves none behind";
+}

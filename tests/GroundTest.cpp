@@ -1,0 +1,257 @@
+// The ground grid and its guides: the minimum size, growing to the outermost block edge and shrinking
+// back, the range tests of VarnholtUtility, the guides hidden on contact and the arrow's material cycle.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Contact.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "scene/Arrow.h"
+#include "scene/Block.h"
+#include "scene/CylinderColider.h"
+#include "scene/Ground.h"
+#include "scene/VarnholtUtility.h"
+
+using namespace platform;
+using Varnholt::Rect;
+using Varnholt::VarnholtUtility;
+
+namespace {
+
+class FixedClock : public ::testing::Test {
+protected:
+    void SetUp() override { Clock::SetFixedStep(1.0 / 60.0); }
+    void TearDown() override { Clock::SetFixedStep(0); }
+};
+
+// A ground panel with its "Plane", and the controller's object carrying the ground.
+struct GroundScene {
+    explicit GroundScene(const Vector3& minSize = {20, 1, 20}, const Vector3& origin = Vector3(0.0f)) {
+        panel = scene.CreateObject("Ground Panel");
+        panel->SetTag("Panel");
+        plane = scene.CreateObject("Plane", panel);
+        plane->AddComponent<MeshRenderer>(std::make_shared<Material>("Grid"));
+
+        SceneObject* controller = scene.CreateObject("Scene Manager");
+        controller->SetActive(false);  // the set-up's values are in place before creation
+        controller->SetLocalPosition(origin);
+        ground = controller->AddComponent<Ground>();
+        ground->m_MinSize = minSize;
+        controller->SetActive(true);
+    }
+    SceneObject* AddBlock(const Vector3& position, const Vector3& size = {1, 1, 1}) {
+        SceneObject* block = scene.CreateObject("block_cube");
+        block->SetTag("Block");
+        block->SetPosition(position);
+        block->AddComponent<Block>()->m_Size = size;
+        return block;
+    }
+    Vector2 TextureScale() { return plane->GetComponent<MeshRenderer>()->GetMaterial()->m_MainTextureScale; }
+    void ExpectSize(float sx, float sz) {
+        EXPECT_FLOAT_EQ(ground->GetGroundSize().x, sx);
+        EXPECT_FLOAT_EQ(ground->GetGroundSize().y, ground->m_MinSize.y);
+        EXPECT_FLOAT_EQ(ground->GetGroundSize().z, sz);
+        EXPECT_EQ(panel->LocalScale(), Vector3(sx, 1, sz));
+        EXPECT_EQ(TextureScale(), Vector2(sx, sz));
+    }
+
+    Scene scene;
+    SceneObject* panel = nullptr;
+    SceneObject* plane = nullptr;
+    Ground* ground = nullptr;
+};
+
+using GroundGrid = FixedClock;
+using Guides = FixedClock;
+
+}  // namespace
+
+TEST_F(GroundGrid, MinimumSizeIsMadeEvenAtCreation) {
+    struct Case {
+        Vector3 in, out;
+    } cases[] = {{{15, 1, 21}, {16, 1, 22}}, {{20, 1, 20}, {20, 1, 20}}, {{1, 3, 2}, {2, 3, 2}}};
+    for (const Case& c : cases) {
+        GroundScene g(c.in);
+        EXPECT_EQ(g.ground->m_MinSize, c.out);
+        g.scene.RunFrame();
+        g.ExpectSize(c.out.x, c.out.z);
+    }
+}
+
+TEST_F(GroundGrid, ReachesTheOutermostBlockEdgeOnEachAxis) {
+    struct Placed {
+        Vector3 position, size;
+        bool active = true;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Placed> blocks;
+        Vector3 origin;
+        float sx, sz;
+    } cases[] = {
+        {"no blocks", {}, {0, 0, 0}, 20, 20},
+        {"one cube at x 12.5", {{{12.5f, 0.5f, 0.5f}, {1, 1, 1}}}, {0, 0, 0}, 26, 20},
+        {"one cube at x -20.5", {{{-20.5f, 0.5f, 0.5f}, {1, 1, 1}}}, {0, 0, 0}, 42, 20},
+        {"a long block on z", {{{0, 0.5f, -11}, {2, 1, 4}}}, {0, 0, 0}, 20, 26},
+        {"each axis on its own", {{{12.5f, 0.5f, 0.5f}, {1, 1, 1}}, {{0.5f, 0.5f, 15.5f}, {1, 1, 1}}}, {0, 0, 0}, 26, 32},
+        {"inactive blocks are skipped", {{{30.5f, 0.5f, 30.5f}, {1, 1, 1}, false}}, {0, 0, 0}, 20, 20},
+        {"positions in the ground's frame", {{{17.5f, 0.5f, 0.5f}, {1, 1, 1}}}, {5, 0, 0}, 26, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroundScene g({20, 1, 20}, c.origin);
+        for (const Placed& p : c.blocks) g.AddBlock(p.position, p.size)->SetActive(p.active);
+        g.scene.RunFrame();
+        g.ExpectSize(c.sx, c.sz);
+    }
+}
+
+TEST_F(GroundGrid, ResizesOnlyWhenAskedAndShrinksBackWhenTheFarBlockIsGone) {
+    GroundScene g;
+    g.scene.RunFrame();
+    SceneObject* far = g.AddBlock({12.5f, 0.5f, 0.5f});
+    g.scene.RunFrame();
+    g.ExpectSize(20, 20);  // nobody asked
+
+    g.ground->UpdatePanel();
+    g.scene.RunFrame();
+    g.ExpectSize(26, 20);
+
+    // Deactivated first, as a delete does, so the resize of this frame no longer sees it.
+    far->SetActive(false);
+    g.scene.Destroy(far);
+    g.ground->UpdatePanel();
+    g.scene.RunFrame();
+    g.ExpectSize(20, 20);
+}
+
+TEST_F(GroundGrid, EnablingAsksForAFreshResize) {
+    GroundScene g;
+    g.scene.RunFrame();
+    g.AddBlock({-20.5f, 0.5f, 0.5f});
+    g.ground->GetSceneObject().SetActive(false);
+    g.ground->GetSceneObject().SetActive(true);
+    EXPECT_EQ(g.ground->GetGroundSize(), Vector3(0.0f));
+    g.scene.RunFrame();
+    g.ExpectSize(42, 20);
+}
+
+TEST(VarnholtUtility, RangeTestsTakeUpperEdgesDifferently) {
+    struct Case {
+        float p, min, max;
+        bool in;
+        float out;
+    } cases[] = {{1, 0, 1, false, 0}, {0, 0, 1, true, 0}, {0.5f, 0, 1, true, 0},
+                 {-2, 0, 1, false, -2}, {3.5f, 0, 1, false, 2.5f}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(VarnholtUtility::InArea(c.p, c.min, c.max), c.in) << c.p;
+        EXPECT_FLOAT_EQ(VarnholtUtility::OutArea(c.p, c.min, c.max), c.out) << c.p;
+    }
+}
+
+TEST(VarnholtUtility, RectangleTests) {
+    const Rect area{0, 0, 4, 2};
+    struct Case {
+        Vector2 pos;
+        bool in;
+        Vector2 out;
+    } cases[] = {{{5, -1}, false, {1, -1}}, {{0, 0}, true, {0, 0}}, {{4, 1}, false, {0, 0}},
+                 {{3.9f, 1.9f}, true, {0, 0}}, {{-1, 3}, false, {-1, 1}}, {{2, 2}, false, {0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pos.x << "," << c.pos.y);
+        EXPECT_EQ(VarnholtUtility::InArea(c.pos, area), c.in);
+        EXPECT_EQ(VarnholtUtility::InArea(Vector3(c.pos, 100.0f), area), c.in);
+        EXPECT_EQ(VarnholtUtility::OutArea(c.pos, area), c.out);
+    }
+}
+
+namespace {
+struct GuideScene {
+    GuideScene() {
+        SceneObject* guide = scene.CreateObject("Guide");
+        cylinders = scene.CreateObject("Cylinders", guide);
+        for (int i = 0; i < 3; ++i)
+            renderers.push_back(scene.CreateObject("Cylinder", cylinders)->AddComponent<MeshRenderer>());
+        colider = guide->AddComponent<CylinderColider>();
+        colider->m_Cylinders = cylinders;
+    }
+    bool AllShown(bool shown) const {
+        for (MeshRenderer* r : renderers)
+            if (r->IsEnabled() != shown) return false;
+        return true;
+    }
+    Scene scene;
+    SceneObject* cylinders = nullptr;
+    std::vector<MeshRenderer*> renderers;
+    CylinderColider* colider = nullptr;
+};
+}  // namespace
+
+TEST_F(Guides, ContactsHideAndShowTheGuidesWithoutCountingOrTouchingTheFlag) {
+    GuideScene g;
+    Contact first, second;
+    g.colider->OnContactEnter(first);
+    g.colider->OnContactEnter(second);
+    EXPECT_TRUE(g.AllShown(false));
+    g.colider->OnContactExit(first);  // the other contact remains; shown all the same
+    EXPECT_TRUE(g.AllShown(true));
+    EXPECT_TRUE(g.colider->m_Enabled);
+}
+
+TEST_F(Guides, UpdateRendererActsOnlyOnAChange) {
+    GuideScene g;
+    g.colider->UpdateRenderer(false);
+    EXPECT_TRUE(g.AllShown(false));
+    EXPECT_FALSE(g.colider->m_Enabled);
+
+    // Shown again by a contact ending, the flag still says off: asking for off changes nothing.
+    g.colider->OnContactExit(Contact{});
+    g.colider->UpdateRenderer(false);
+    EXPECT_TRUE(g.AllShown(true));
+
+    g.colider->UpdateRenderer(true);
+    EXPECT_TRUE(g.colider->m_Enabled);
+    EXPECT_TRUE(g.AllShown(true));
+}
+
+TEST_F(Guides, UpdateEnabledFollowsTheGroupsActiveFlag) {
+    GuideScene g;
+    g.colider->UpdateEnabled(false);
+    EXPECT_FALSE(g.cylinders->ActiveSelf());
+    g.colider->UpdateEnabled(false);
+    EXPECT_FALSE(g.cylinders->ActiveSelf());
+    g.colider->UpdateEnabled(true);
+    EXPECT_TRUE(g.cylinders->ActiveSelf());
+}
+
+TEST_F(Guides, ArrowCyclesItsMaterialsAndRestartsWhenEnabledAgain) {
+    Scene scene;
+    SceneObject* object = scene.CreateObject("Arrow");
+    object->SetActive(false);
+    auto* renderer = object->AddComponent<MeshRenderer>();
+    auto* arrow = object->AddComponent<Arrow>();
+    for (const char* name : {"A", "B", "C"}) arrow->m_Materials.push_back(std::make_shared<Material>(name));
+    arrow->m_Interval = 0.1f;  // six frames
+    object->SetActive(true);
+
+    auto current = [&] { return renderer->SharedMaterial()->m_Name; };
+    EXPECT_EQ(current(), "A");
+    std::vector<std::pair<int, std::string>> changes;
+    for (int frame = 1; frame <= 24; ++frame) {
+        const std::string before = current();
+        scene.RunFrame();
+        if (current() != before) changes.emplace_back(frame, current());
+    }
+    const std::vector<std::pair<int, std::string>> expected{{6, "B"}, {12, "C"}, {18, "A"}, {24, "B"}};
+    EXPECT_EQ(changes, expected);
+
+    object->SetActive(false);
+    object->SetActive(true);
+    EXPECT_EQ(current(), "A");
+}
