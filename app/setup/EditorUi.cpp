@@ -106,7 +106,8 @@ void BuildEditorUi(Scene& scene, EditorScene& editor) {
     Canvas* canvas = canvasObj->AddComponent<Canvas>();
     canvas->m_ScaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
     canvas->m_ReferenceResolution = {1280, 720};
-    canvas->m_MatchWidthOrHeight = 1.0f;  // keep controls the same size on a portrait phone
+    // Halfway between width and height: the same control size in landscape and portrait.
+    canvas->m_MatchWidthOrHeight = 0.5f;
     editor.canvas = canvasObj;
 
     // The range rectangle: its pivot at its top-left corner, anchored at the screen's bottom left so
