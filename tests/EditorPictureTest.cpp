@@ -83,7 +83,9 @@ TEST(EditorPicture, ASmallDesignOfEveryShapeShowsLitAndCountable) {
     for (const Color& c : colours) EXPECT_GT(PixelsLike(picture, c), 150) << c.r << "," << c.g << "," << c.b;
 
     // TESSAREL_PICTURE=path writes the picture (the README's screenshot comes from here).
-    if (const char* out = std::getenv("TESSAREL_PICTURE")) EXPECT_TRUE(WritePng(out, picture));
+    if (const char* out = std::getenv("TESSAREL_PICTURE")) {
+        EXPECT_TRUE(WritePng(out, picture));
+    }
     display.reset();
     std::filesystem::remove_all(dir);
     Clock::SetFixedStep(0);

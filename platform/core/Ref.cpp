@@ -1,5 +1,8 @@
 #include "platform/core/Ref.h"
 
+#include <cstddef>
+#include <new>
+
 namespace platform {
 
 std::vector<ObjectRegistry::Slot> ObjectRegistry::s_slots(1);  // slot 0 stays empty: index 0 means none
@@ -27,6 +30,65 @@ void ObjectRegistry::Unregister(uint32_t index) {
     if (++slot.generation == 0) slot.generation = 1;
     s_free.push_back(index);
 }
+
+namespace {
+// Free lists in 16-byte size classes up to 1 KiB, fed from 64 KiB chunks that are kept for reuse.
+class SmallObjectPool {
+public:
+    static constexpr size_t kGranule = 16;
+    static constexpr size_t kMaxSize = 1024;
+    static constexpr size_t kChunkBytes = 64 * 1024;
+
+    void* Allocate(size_t size) {
+        if (size > kMaxSize) return ::operator new(size);
+        const size_t cls = (size + kGranule - 1) / kGranule;
+        FreeNode*& head = m_free[cls];
+        if (!head) Refill(cls);
+        FreeNode* node = head;
+        head = node->next;
+        return node;
+    }
+
+    void Free(void* pointer, size_t size) {
+        if (!pointer) return;
+        if (size > kMaxSize) {
+            ::operator delete(pointer);
+            return;
+        }
+        const size_t cls = (size + kGranule - 1) / kGranule;
+        FreeNode* node = static_cast<FreeNode*>(pointer);
+        node->next = m_free[cls];
+        m_free[cls] = node;
+    }
+
+private:
+    struct FreeNode {
+        FreeNode* next;
+    };
+    void Refill(size_t cls) {
+        const size_t bytes = cls * kGranule;
+        std::byte* chunk = static_cast<std::byte*>(::operator new(kChunkBytes));
+        m_chunks.push_back(chunk);
+        for (size_t at = 0; at + bytes <= kChunkBytes; at += bytes) {
+            FreeNode* node = reinterpret_cast<FreeNode*>(chunk + at);
+            node->next = m_free[cls];
+            m_free[cls] = node;
+        }
+    }
+    FreeNode* m_free[kMaxSize / kGranule + 1] = {};
+    std::vector<std::byte*> m_chunks;  // never returned: the next wave of objects reuses them
+};
+
+SmallObjectPool& Pool() {
+    // Never destroyed, so objects released during static destruction still find it.
+    static SmallObjectPool* pool = new SmallObjectPool();
+    return *pool;
+}
+}  // namespace
+
+void* Object::operator new(size_t size) { return Pool().Allocate(size); }
+
+void Object::operator delete(void* pointer, size_t size) { Pool().Free(pointer, size); }
 
 Object::Object() { m_slot = ObjectRegistry::Register(this, m_generation); }
 

@@ -4,6 +4,7 @@
 // Every engine object takes a slot in one process-wide registry; a handle remembers the slot and the
 // generation it saw. Destroying the object bumps the generation, so stale handles fail the check
 // without any reference counting on the hot path.
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -43,6 +44,11 @@ public:
 
     uint32_t SlotIndex() const { return m_slot; }
     uint32_t Generation() const { return m_generation; }
+
+    // Objects and components come and go by the tens of thousands (undo rebuilds a whole design), so
+    // they are carved from per-size free lists instead of the general heap. Main thread only.
+    static void* operator new(size_t size);
+    static void operator delete(void* pointer, size_t size);
 
 private:
     uint32_t m_slot = 0;

@@ -62,25 +62,36 @@ SceneObject* Scene::CreateTemplate(std::string_view name, SceneObject* parent) {
     return o;
 }
 
-namespace {
 struct CopyPair {
     const Object* source;
     Object* copy;
     bool operator<(const CopyPair& o) const { return source < o.source; }
 };
-
-}  // namespace
+struct Scene::CopyBuffers {
+    CloneContext context;
+    std::vector<CopyPair> pairs;
+    std::vector<SceneObject*> order;
+};
 
 SceneObject* Scene::Instantiate(const SceneObject& source, SceneObject* parent) {
     PLATFORM_ASSERT(!parent || !parent->IsTemplate(), "Scene::Instantiate(): parent is a template");
-    CloneContext context;
+    // Working lists are kept between copies (one set per nesting level: Awake may copy again), so a
+    // copy allocates only the objects and components it makes.
+    if (m_copyDepth == m_copyBuffers.size()) m_copyBuffers.push_back(std::make_unique<CopyBuffers>());
+    CopyBuffers& buffers = *m_copyBuffers[m_copyDepth++];
+    struct DepthGuard {
+        size_t& depth;
+        ~DepthGuard() { --depth; }
+    } depthGuard{m_copyDepth};
+    CloneContext& context = buffers.context;
+    context.copiedRefs.clear();
     CloneContext* outer = CloneContext::s_current;
     CloneContext::s_current = &context;
 
-    std::vector<CopyPair> pairs;
-    std::vector<SceneObject*> order;
-    pairs.reserve(16);
-    order.reserve(8);
+    std::vector<CopyPair>& pairs = buffers.pairs;
+    std::vector<SceneObject*>& order = buffers.order;
+    pairs.clear();
+    order.clear();
     // Copy the objects depth first; components are copied with them, their handles noted.
     struct Walker {
         Scene& scene;

@@ -120,6 +120,10 @@ private:
     std::vector<Ref<SceneObject>> m_pendingDestroy;
     std::vector<Ref<Component>> m_pendingComponentRemoval;
 
+    struct CopyBuffers;
+    std::vector<std::unique_ptr<CopyBuffers>> m_copyBuffers;
+    size_t m_copyDepth = 0;
+
     Time m_time;
     RoutineScheduler m_routines;
     std::vector<std::unique_ptr<SceneModule>> m_modules;  // in Order()
