@@ -53,8 +53,8 @@ public:
     static inline std::string FILE_PATH;
     static inline const std::string FILE_NAME_PRE = "bloq_";
     static inline const std::string FILE_EXTENSION = ".bq";
-    // The store page; a build setting.
-    static inline std::string MARKET_URL = "https://play.google.com/store/apps/details?id=app.tessarel";
+    // The app's store page: the build setting TESSAREL_MARKET_URL (empty until a store listing exists).
+    static inline std::string MARKET_URL = TESSAREL_MARKET_URL;
 
     struct SelectBlock {
         platform::Ref<platform::SceneObject> org;
