@@ -154,3 +154,25 @@ TEST_F(Editor, MergedObjectsFollowTheMaterialsAndSurviveRepeatedRequests) {
     Run("frames 1\n");
     EXPECT_EQ(State()["mergedObjects"], 0) << "an empty design leaves none behind";
 }
+
+TEST_F(Editor, ModeButtonsSwitchModesAndAClickOnAControlNeverReachesTheScene) {
+    // Zoomed in, the ground lies behind every control.
+    camera->m_Scale = 2;
+    Run("frames 2\n");
+    Run("click Canvas/ButtonMode/Mode2\nframes 1\n");
+    EXPECT_EQ(State()["mode"], SceneManager::MODE_DELETE);
+    Run("click Canvas/ButtonMode/Mode1\nframes 1\nclick Canvas/ButtonMode/Mode1\nframes 1\n");
+    EXPECT_EQ(State()["mode"], SceneManager::MODE_ADD);
+    EXPECT_TRUE(State()["blocks"].empty()) << "a click on a button adds nothing behind it";
+    Run("click Canvas/ButtonCamera/Reset\nframes 1\n");
+    EXPECT_TRUE(State()["blocks"].empty());
+}
+
+TEST_F(Editor, UndoAndRedoButtonsStepThroughTheHistory) {
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n" + Tap({2.5f, 0, 0.5f}) + "frames 2\n");
+    Run("click Canvas/ButtonHistoryPrev\nseconds 1\n");
+    EXPECT_EQ(BlockPositions().size(), 1u);
+    Run("click Canvas/ButtonHistoryNext\nseconds 1\n");
+    EXPECT_EQ(BlockPositions().size(), 2u);
+    EXPECT_EQ(State()["history"]["index"], 2);
+}

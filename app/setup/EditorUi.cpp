@@ -12,43 +12,30 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "platform/ui/Utf8.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/UiFactory.h"
 #include "scene/SceneManager.h"
 #include "selection/ButtonMode.h"
 
 using namespace platform;
 
 namespace {
-// Material Design icon code points.
-constexpr char32_t kIconPanTool = 0xE925;    // view only
-constexpr char32_t kIconAdd = 0xE145;
-constexpr char32_t kIconDelete = 0xE872;
-constexpr char32_t kIconTouchApp = 0xE913;   // pick
-constexpr char32_t kIconSelectAll = 0xE162;  // range
-constexpr char32_t kIconUndo = 0xE166;
-constexpr char32_t kIconRedo = 0xE15A;
-constexpr char32_t kIconZoomIn = 0xE8FF;
-constexpr char32_t kIconZoomOut = 0xE900;
-constexpr char32_t kIconLeft = 0xE314;
-constexpr char32_t kIconRight = 0xE315;
-constexpr char32_t kIconUp = 0xE316;
-constexpr char32_t kIconDown = 0xE313;
-constexpr char32_t kIconCenter = 0xE3B4;     // reset the view
+// Icons the toolkit's table does not name.
+constexpr char32_t kIconKeyboardLeft = 0xE314;
+constexpr char32_t kIconKeyboardRight = 0xE315;
+constexpr char32_t kIconKeyboardUp = 0xE316;
+constexpr char32_t kIconKeyboardDown = 0xE313;
+constexpr char32_t kIconCenterFocus = 0xE3B4;  // reset the view
 constexpr char32_t kIconHourglass = 0xE88B;
 
 const Color kInk{0.20f, 0.23f, 0.28f, 1};
 const Color kAccent{0.16f, 0.45f, 0.86f, 1};
 
-std::string Icon(char32_t codePoint) {
-    std::string s;
-    AppendUtf8(codePoint, s);
-    return s;
-}
-
-SceneObject* MakeRect(Scene& scene, const std::string& name, SceneObject* parent, const Vector2& anchor,
-                      const Vector2& pivot, const Vector2& position, const Vector2& size) {
-    SceneObject* o = scene.CreateObject(name, parent);
-    auto* rect = o->AddComponent<RectTransform>();
+// A control placed at `position` from its anchor point, with its pivot where given.
+SceneObject* MakeRect(const std::string& name, SceneObject* parent, const Vector2& anchor, const Vector2& pivot,
+                      const Vector2& position, const Vector2& size) {
+    SceneObject* o = UiFactory::CreateObject(parent, name);
+    auto* rect = o->GetComponent<RectTransform>();
     rect->SetAnchors(anchor, anchor);
     rect->SetPivot(pivot);
     rect->SetSizeDelta(size);
@@ -56,38 +43,40 @@ SceneObject* MakeRect(Scene& scene, const std::string& name, SceneObject* parent
     return o;
 }
 
-Text* AddLabel(Scene& scene, SceneObject* parent, const std::string& text, FontFace face, float size, const Color& color) {
-    SceneObject* label = scene.CreateObject("Text", parent);
-    label->AddComponent<RectTransform>()->Stretch();
-    Text* t = label->AddComponent<Text>();
-    t->SetText(text);
+// A label filling its parent.
+Text* AddLabel(SceneObject* parent, const std::string& text, FontFace face, float size, const Color& color) {
+    SceneObject* label = UiFactory::CreateText(parent, "Text", text, size, color);
+    label->GetComponent<RectTransform>()->Stretch();
+    Text* t = label->GetComponent<Text>();
     t->m_FontFace = face;
-    t->m_FontSize = size;
-    t->m_Alignment = TextAnchor::MiddleCenter;
     t->m_Wrap = false;
-    t->m_Color = color;
-    t->m_RaycastTarget = false;
     return t;
 }
 
 // How a button that is not interactable looks: greyed out, or marked as the bar's current item.
 enum class Unavailable { Greyed, Current };
 
-// A round-cornered, finger-sized button showing one icon.
-Button* MakeIconButton(Scene& scene, const std::string& name, SceneObject* parent, const Vector2& anchor,
-                       const Vector2& position, char32_t icon, float size = 64,
-                       Unavailable unavailable = Unavailable::Greyed) {
-    SceneObject* o = MakeRect(scene, name, parent, anchor, {0.5f, 0.5f}, position, {size, size});
-    auto* image = o->AddComponent<UiImage>();
+// A round-cornered, finger-sized button showing one icon, floating over the 3D view.
+Button* MakeIconButton(const std::string& name, SceneObject* parent, const Vector2& anchor, const Vector2& position,
+                       char32_t icon, float size = 64, Unavailable unavailable = Unavailable::Greyed) {
+    SceneObject* o = UiFactory::CreateIconButton(parent, name, icon);
+    auto* rect = o->GetComponent<RectTransform>();
+    rect->SetAnchors(anchor, anchor);
+    rect->SetSizeDelta({size, size});
+    rect->SetAnchoredPosition(position);
+    auto* image = o->GetComponent<UiImage>();
     image->m_Color = Color{1, 1, 1, 0.94f};
     image->m_CornerRadius = size * 0.25f;
     image->m_ShadowSize = 6;
-    auto* button = o->AddComponent<Button>();
-    button->m_TargetGraphic = image;
+    auto* button = o->GetComponent<Button>();
+    button->m_Colors.normalColor = Color{1, 1, 1, 1};
+    button->m_Colors.highlightedColor = Color{0.96f, 0.97f, 1.0f, 1};
+    button->m_Colors.pressedColor = Color{0.80f, 0.84f, 0.90f, 1.0f};
     button->m_Colors.disabledColor = unavailable == Unavailable::Current ? Color{0.78f, 0.87f, 1.0f, 1.0f}
                                                                          : Color{0.85f, 0.86f, 0.88f, 0.55f};
-    button->m_Colors.pressedColor = Color{0.80f, 0.84f, 0.90f, 1.0f};
-    AddLabel(scene, o, Icon(icon), FontFace::Icons, size * 0.56f, kInk);
+    Text* label = o->FindChild("Text")->GetComponent<Text>();
+    label->m_FontSize = size * 0.56f;
+    label->m_Color = kInk;
     return button;
 }
 }  // namespace
@@ -112,7 +101,7 @@ void BuildEditorUi(Scene& scene, EditorScene& editor) {
 
     // The range rectangle: its pivot at its top-left corner, anchored at the screen's bottom left so
     // its world position is screen pixels. The input loop sizes it; (0, 0) hides it.
-    SceneObject* area = MakeRect(scene, "SelectArea", canvasObj, {0, 0}, {0, 1}, {0, 0}, {0, 0});
+    SceneObject* area = MakeRect("SelectArea", canvasObj, {0, 0}, {0, 1}, {0, 0}, {0, 0});
     auto* areaImage = area->AddComponent<UiImage>();
     areaImage->m_Color = Color{0.25f, 0.55f, 1.0f, 0.18f};
     areaImage->m_OutlineWidth = 2;
@@ -121,12 +110,12 @@ void BuildEditorUi(Scene& scene, EditorScene& editor) {
     manager->m_SelectArea = area;
 
     // Mode bar, down the left edge.
-    SceneObject* modeBar = MakeRect(scene, "ButtonMode", canvasObj, {0, 0.5f}, {0, 0.5f}, {16, 0}, {76, 5 * 76});
+    SceneObject* modeBar = MakeRect("ButtonMode", canvasObj, {0, 0.5f}, {0, 0.5f}, {16, 0}, {76, 5 * 76});
     ButtonMode* buttonMode = modeBar->AddComponent<ButtonMode>();
     buttonMode->m_Manager = &manager->GetSceneObject();
-    const char32_t modeIcons[] = {kIconPanTool, kIconAdd, kIconDelete, kIconTouchApp, kIconSelectAll};
+    const char32_t modeIcons[] = {Icons::PanTool, Icons::Add, Icons::Delete, Icons::TouchApp, Icons::SelectAll};
     for (int mode = 0; mode < 5; ++mode) {
-        Button* b = MakeIconButton(scene, "Mode" + std::to_string(mode), modeBar, {0.5f, 1.0f},
+        Button* b = MakeIconButton("Mode" + std::to_string(mode), modeBar, {0.5f, 1.0f},
                                    {0, -38.0f - 76.0f * mode}, modeIcons[mode], 64, Unavailable::Current);
         b->m_OnClick.AddListener(buttonMode, &ButtonMode::OnClickButtonMode, mode);
         buttonMode->m_Buttons.emplace_back(&b->GetSceneObject());
@@ -134,15 +123,15 @@ void BuildEditorUi(Scene& scene, EditorScene& editor) {
 
     // Undo and redo, top left.
     BlockHistory* history = manager->GetSceneObject().GetComponent<BlockHistory>();
-    Button* undo = MakeIconButton(scene, "ButtonHistoryPrev", canvasObj, {0, 1}, {54, -54}, kIconUndo);
-    Button* redo = MakeIconButton(scene, "ButtonHistoryNext", canvasObj, {0, 1}, {130, -54}, kIconRedo);
+    Button* undo = MakeIconButton("ButtonHistoryPrev", canvasObj, {0, 1}, {54, -54}, Icons::Undo);
+    Button* redo = MakeIconButton("ButtonHistoryNext", canvasObj, {0, 1}, {130, -54}, Icons::Redo);
     undo->m_OnClick.AddListener(manager, &SceneManager::OnClickButtonHistory, -1);
     redo->m_OnClick.AddListener(manager, &SceneManager::OnClickButtonHistory, 1);
     history->m_ButtonHistoryPrev = &undo->GetSceneObject();
     history->m_ButtonHistoryNext = &redo->GetSceneObject();
 
     // Camera buttons, bottom right: zoom, a cross of pan arrows around the reset button.
-    SceneObject* cameraPad = MakeRect(scene, "ButtonCamera", canvasObj, {1, 0}, {1, 0}, {-16, 16}, {220, 300});
+    SceneObject* cameraPad = MakeRect("ButtonCamera", canvasObj, {1, 0}, {1, 0}, {-16, 16}, {220, 300});
     ButtonCamera* buttonCamera = cameraPad->AddComponent<ButtonCamera>();
     buttonCamera->m_Camera = editor.camera;
     struct Pad {
@@ -154,48 +143,48 @@ void BuildEditorUi(Scene& scene, EditorScene& editor) {
         int value;
     };
     const Pad pads[] = {
-        {"ZoomIn", {-146, 264}, kIconZoomIn, &ButtonCamera::OnPointerDownButtonCameraScale,
+        {"ZoomIn", {-146, 264}, Icons::ZoomIn, &ButtonCamera::OnPointerDownButtonCameraScale,
          &ButtonCamera::OnPointerUpButtonCameraScale, -1},
-        {"ZoomOut", {-70, 264}, kIconZoomOut, &ButtonCamera::OnPointerDownButtonCameraScale,
+        {"ZoomOut", {-70, 264}, Icons::ZoomOut, &ButtonCamera::OnPointerDownButtonCameraScale,
          &ButtonCamera::OnPointerUpButtonCameraScale, 1},
-        {"PanUp", {-110, 182}, kIconUp, &ButtonCamera::OnPointerDownButtonCameraCenterY,
+        {"PanUp", {-110, 182}, kIconKeyboardUp, &ButtonCamera::OnPointerDownButtonCameraCenterY,
          &ButtonCamera::OnPointerUpButtonCameraCenterY, 1},
-        {"PanLeft", {-182, 110}, kIconLeft, &ButtonCamera::OnPointerDownButtonCameraCenterX,
+        {"PanLeft", {-182, 110}, kIconKeyboardLeft, &ButtonCamera::OnPointerDownButtonCameraCenterX,
          &ButtonCamera::OnPointerUpButtonCameraCenterX, -1},
-        {"PanRight", {-38, 110}, kIconRight, &ButtonCamera::OnPointerDownButtonCameraCenterX,
+        {"PanRight", {-38, 110}, kIconKeyboardRight, &ButtonCamera::OnPointerDownButtonCameraCenterX,
          &ButtonCamera::OnPointerUpButtonCameraCenterX, 1},
-        {"PanDown", {-110, 38}, kIconDown, &ButtonCamera::OnPointerDownButtonCameraCenterY,
+        {"PanDown", {-110, 38}, kIconKeyboardDown, &ButtonCamera::OnPointerDownButtonCameraCenterY,
          &ButtonCamera::OnPointerUpButtonCameraCenterY, -1},
     };
     for (const Pad& pad : pads) {
-        Button* b = MakeIconButton(scene, pad.name, cameraPad, {1, 0}, pad.at, pad.icon, 64);
+        Button* b = MakeIconButton(pad.name, cameraPad, {1, 0}, pad.at, pad.icon, 64);
         b->m_OnPointerDown.AddListener(buttonCamera, pad.down, pad.value);
         b->m_OnPointerUp.AddListener(buttonCamera, pad.up, pad.value);
     }
-    Button* reset = MakeIconButton(scene, "Reset", cameraPad, {1, 0}, {-110, 110}, kIconCenter, 64);
+    Button* reset = MakeIconButton("Reset", cameraPad, {1, 0}, {-110, 110}, kIconCenterFocus, 64);
     reset->m_OnClick.AddListener(buttonCamera, &ButtonCamera::OnClickButtonCameraCenter);
 
     // Toast, bottom centre.
-    SceneObject* toast = MakeRect(scene, "Toast", canvasObj, {0.5f, 0}, {0.5f, 0}, {0, 40}, {520, 64});
+    SceneObject* toast = MakeRect("Toast", canvasObj, {0.5f, 0}, {0.5f, 0}, {0, 40}, {520, 64});
     auto* toastImage = toast->AddComponent<UiImage>();
     toastImage->m_Color = Color{0.15f, 0.17f, 0.21f, 0.92f};
     toastImage->m_CornerRadius = 32;
     toastImage->m_RaycastTarget = false;
-    Text* toastText = AddLabel(scene, toast, "", FontFace::Medium, 24, Color{1, 1, 1, 1});
+    Text* toastText = AddLabel(toast, "", FontFace::Medium, 24, Color{1, 1, 1, 1});
     manager->m_RawImageShowToast = toast;
     manager->m_RawImageShowToastText = &toastText->GetSceneObject();
 
     // Processing indicator: covers the screen and takes every touch while undo or redo runs.
-    SceneObject* processing = scene.CreateObject("Processing", canvasObj);
-    processing->AddComponent<RectTransform>()->Stretch();
+    SceneObject* processing = UiFactory::CreateObject(canvasObj, "Processing");
+    processing->GetComponent<RectTransform>()->Stretch();
     auto* shade = processing->AddComponent<UiImage>();
     shade->m_Color = Color{0.08f, 0.10f, 0.14f, 0.35f};
-    SceneObject* badge = MakeRect(scene, "Badge", processing, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
+    SceneObject* badge = MakeRect("Badge", processing, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
     auto* badgeImage = badge->AddComponent<UiImage>();
     badgeImage->m_Color = Color{1, 1, 1, 0.96f};
     badgeImage->m_CornerRadius = 28;
     badgeImage->m_ShadowSize = 10;
-    AddLabel(scene, badge, Icon(kIconHourglass), FontFace::Icons, 64, kAccent);
+    AddLabel(badge, Icons::Utf8(kIconHourglass), FontFace::Icons, 64, kAccent);
     processing->SetActive(false);
     manager->m_RawImageProcessing = processing;
 }
