@@ -584,6 +584,43 @@ TEST(CombineMeshes, OneSubMeshOfAnEntryTakesOnlyItsIndices) {
     EXPECT_EQ(got, (std::vector<uint32_t>{1, 2, 3, 4, 6, 5}));
 }
 
+TEST(CombineMeshes, ALargeMergeSplitAcrossThreadsMatchesEntryByEntry) {
+    // Enough entries for the merge to be split; some mirrored, some skipped, spread in x.
+    auto cube = Shapes::Cube();
+    Mesh tri;
+    const Vertex vertices[3] = {{{0, 0, 0}, {0, 0, -1}, {0, 0}}, {{1, 0, 0}, {0, 0, -1}, {1, 0}},
+                                {{0, 1, 0}, {0, 0, -1}, {0, 1}}};
+    const uint32_t triIndices[3] = {0, 1, 2};
+    tri.SetData(vertices, triIndices);
+    std::vector<CombineInstance> entries;
+    for (int i = 0; i < 40000; ++i) {
+        Matrix4 m = glm::translate(Matrix4(1.0f), Vector3(float(i), 0, 0));
+        if (i % 7 == 3) m = glm::scale(m, Vector3(-1, 1, 1));
+        entries.push_back({i % 11 == 5 ? nullptr : (i % 2 ? cube.get() : &tri), m});
+    }
+    Mesh out;
+    CombineMeshes(entries, out);
+    size_t v = 0, k = 0;
+    for (const CombineInstance& e : entries) {
+        if (!e.mesh) continue;
+        const bool mirrored = glm::determinant(glm::mat3(e.transform)) < 0;
+        for (size_t i = 0; i < e.mesh->VertexCount(); ++i, ++v) {
+            const Vector3 want = Vector3(e.transform * Vector4(e.mesh->Vertices()[i].position, 1));
+            ASSERT_EQ(out.Vertices()[v].position, want) << "vertex " << v;
+        }
+        const auto src = e.mesh->Indices();
+        const uint32_t base = static_cast<uint32_t>(v - e.mesh->VertexCount());
+        for (size_t t = 0; t < src.size(); t += 3, k += 3) {
+            ASSERT_EQ(out.Indices()[k], src[t] + base);
+            ASSERT_EQ(out.Indices()[k + 1], (mirrored ? src[t + 2] : src[t + 1]) + base) << "index " << k + 1;
+        }
+    }
+    EXPECT_EQ(v, out.VertexCount());
+    EXPECT_EQ(k, out.IndexCount());
+    EXPECT_NEAR(out.GetBounds().max.x, 39999.5f, 1e-3f);
+    EXPECT_NEAR(out.GetBounds().min.x, 0.0f, 1e-3f);  // entry 0 is the triangle from x = 0
+}
+
 TEST(CombineMeshes, NothingToCombineGivesAnEmptyMesh) {
     Mesh empty;
     const CombineInstance entries[1] = {{&empty, Matrix4(1.0f)}};

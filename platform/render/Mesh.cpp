@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "platform/core/Assert.h"
 #include "platform/render/GlInternal.h"
@@ -203,34 +205,35 @@ void Mesh::BindForDrawing() const {
     }
 }
 
-void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out) {
-    size_t vertexCount = 0;
-    size_t indexCount = 0;
-    for (const CombineInstance& ci : instances) {
-        if (!ci.mesh || ci.mesh->VertexCount() == 0) continue;
-        vertexCount += ci.mesh->VertexCount();
-        if (ci.subMesh < 0) {
-            indexCount += ci.mesh->IndexCount();
-        } else {
-            PLATFORM_ASSERT(static_cast<size_t>(ci.subMesh) < ci.mesh->SubMeshes().size(),
-                            "CombineMeshes(): sub-mesh index out of range");
-            indexCount += ci.mesh->SubMeshes()[ci.subMesh].indexCount;
-        }
-    }
-    out.Allocate(vertexCount, indexCount);
-
-    Vertex* dst = out.Vertices().data();
-    uint32_t* dstIndex = out.Indices().data();
-    uint32_t base = 0;
-    Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+namespace {
+struct CombineRange {
+    size_t begin = 0, end = 0;          // instances
+    size_t vertexStart = 0, indexStart = 0;
+    Vector3 lo{std::numeric_limits<float>::max()}, hi{-std::numeric_limits<float>::max()};
     bool hasColors = false;
+};
 
-    for (const CombineInstance& ci : instances) {
+std::span<const uint32_t> EntryIndices(const CombineInstance& ci) {
+    std::span<const uint32_t> indices = ci.mesh->Indices();
+    if (ci.subMesh >= 0) {
+        const SubMesh& s = ci.mesh->SubMeshes()[ci.subMesh];
+        indices = indices.subspan(s.indexStart, s.indexCount);
+    }
+    return indices;
+}
+
+// Writes the entries of one range into their place in the output.
+void CombineRangeInto(std::span<const CombineInstance> instances, CombineRange& range, Vertex* vertices,
+                      uint32_t* indices) {
+    Vertex* dst = vertices + range.vertexStart;
+    uint32_t* dstIndex = indices + range.indexStart;
+    uint32_t base = static_cast<uint32_t>(range.vertexStart);
+    for (size_t e = range.begin; e < range.end; ++e) {
+        const CombineInstance& ci = instances[e];
         const Mesh* mesh = ci.mesh;
         if (!mesh || mesh->VertexCount() == 0) continue;
         const Matrix4& m = ci.transform;
         const glm::mat3 linear(m);
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
         const Vector3 translation(m[3]);
 
         const Vertex* src = mesh->Vertices().data();
@@ -250,6 +253,7 @@ void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out) {
                 std::memcpy(v.color, src[i].color, 4);
             }
         } else {
+            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
             for (size_t i = 0; i < n; ++i) {
                 Vertex& v = dst[i];
                 v.position = linear * src[i].position + translation;
@@ -260,7 +264,7 @@ void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out) {
                 std::memcpy(v.color, src[i].color, 4);
             }
         }
-        hasColors |= mesh->HasColors();
+        range.hasColors |= mesh->HasColors();
 
         // Bounds from the entry's transformed box corners: eight points instead of every vertex.
         const Bounds& b = mesh->GetBounds();
@@ -268,15 +272,11 @@ void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out) {
             const Vector3 p((corner & 1) ? b.max.x : b.min.x, (corner & 2) ? b.max.y : b.min.y,
                             (corner & 4) ? b.max.z : b.min.z);
             const Vector3 w = linear * p + translation;
-            lo = glm::min(lo, w);
-            hi = glm::max(hi, w);
+            range.lo = glm::min(range.lo, w);
+            range.hi = glm::max(range.hi, w);
         }
 
-        std::span<const uint32_t> srcIndices = mesh->Indices();
-        if (ci.subMesh >= 0) {
-            const SubMesh& s = mesh->SubMeshes()[ci.subMesh];
-            srcIndices = srcIndices.subspan(s.indexStart, s.indexCount);
-        }
+        const std::span<const uint32_t> srcIndices = EntryIndices(ci);
         const size_t count = srcIndices.size();
         if (glm::determinant(linear) >= 0) {
             for (size_t i = 0; i < count; ++i) dstIndex[i] = srcIndices[i] + base;
@@ -291,6 +291,66 @@ void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out) {
         dst += n;
         dstIndex += count;
         base += static_cast<uint32_t>(n);
+    }
+}
+}  // namespace
+
+void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out) {
+    size_t vertexCount = 0;
+    size_t indexCount = 0;
+    for (const CombineInstance& ci : instances) {
+        if (!ci.mesh || ci.mesh->VertexCount() == 0) continue;
+        PLATFORM_ASSERT(ci.subMesh < 0 || static_cast<size_t>(ci.subMesh) < ci.mesh->SubMeshes().size(),
+                        "CombineMeshes(): sub-mesh index out of range");
+        vertexCount += ci.mesh->VertexCount();
+        indexCount += EntryIndices(ci).size();
+    }
+    out.Allocate(vertexCount, indexCount);
+
+    // A large merge is bound by memory bandwidth, which one core does not saturate: split the entries
+    // into ranges of about equal size, each written to its own part of the output by its own thread.
+    constexpr size_t kVerticesPerThread = 250000;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads = std::min<size_t>({cores, 8, std::max<size_t>(1, vertexCount / kVerticesPerThread)});
+    std::vector<CombineRange> ranges(threads);
+    {
+        size_t r = 0, verticesSoFar = 0, indicesSoFar = 0;
+        ranges[0].begin = 0;
+        for (size_t e = 0; e < instances.size(); ++e) {
+            if (r + 1 < threads && verticesSoFar >= vertexCount * (r + 1) / threads) {
+                ranges[r].end = e;
+                ++r;
+                ranges[r].begin = e;
+                ranges[r].vertexStart = verticesSoFar;
+                ranges[r].indexStart = indicesSoFar;
+            }
+            const CombineInstance& ci = instances[e];
+            if (!ci.mesh || ci.mesh->VertexCount() == 0) continue;
+            verticesSoFar += ci.mesh->VertexCount();
+            indicesSoFar += EntryIndices(ci).size();
+        }
+        ranges[r].end = instances.size();
+        for (size_t k = r + 1; k < threads; ++k) ranges[k].begin = ranges[k].end = instances.size();
+    }
+    Vertex* vertices = out.Vertices().data();
+    uint32_t* indices = out.Indices().data();
+    if (threads == 1) {
+        CombineRangeInto(instances, ranges[0], vertices, indices);
+    } else {
+        std::vector<std::thread> workers;
+        workers.reserve(threads - 1);
+        for (size_t k = 1; k < threads; ++k)
+            workers.emplace_back([&, k] { CombineRangeInto(instances, ranges[k], vertices, indices); });
+        CombineRangeInto(instances, ranges[0], vertices, indices);
+        for (std::thread& w : workers) w.join();
+    }
+
+    Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    bool hasColors = false;
+    for (const CombineRange& range : ranges) {
+        lo = glm::min(lo, range.lo);
+        hi = glm::max(hi, range.hi);
+        hasColors |= range.hasColors;
     }
     out.SetHasColors(hasColors);
     out.SetBounds(vertexCount ? Bounds{lo, hi} : Bounds{});
