@@ -142,6 +142,9 @@ void SceneManager::Update() {
             m_TouchDistance = d;
         } else {
             m_TouchDistance = -1.0f;
+            // On the desktop the wheel stands in for the pinch: a notch away zooms in by one step.
+            if (input.WheelThisFrame() != 0 && cam)
+                cam->m_Scale = std::min(std::max(cam->m_Scale - input.WheelThisFrame(), 1.0f), 30.0f);
             if (input.PointerPressedThisFrame()) {
                 m_MousePos = mouse;
                 m_MousePosStart = mouse;

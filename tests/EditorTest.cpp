@@ -2,6 +2,8 @@
 // the tests read its state.
 #include "tests/EditorFixture.h"
 
+#include "platform/input/Input.h"
+
 using namespace platform;
 using namespace editor_test;
 using nlohmann::json;
@@ -175,4 +177,21 @@ TEST_F(Editor, UndoAndRedoButtonsStepThroughTheHistory) {
     Run("click Canvas/ButtonHistoryNext\nseconds 1\n");
     EXPECT_EQ(BlockPositions().size(), 2u);
     EXPECT_EQ(State()["history"]["index"], 2);
+}
+
+TEST_F(Editor, TheMouseWheelZoomsLikeAPinchWithinTheSameLimits) {
+    auto wheel = [&](float notches, const Vector2& at) {
+        InputEvent e;
+        e.type = InputEvent::Type::Wheel;
+        e.wheel = notches;
+        e.position = at;
+        m_scene->GetModule<Input>().QueueEvent(e);
+        Run("frames 1\n");
+    };
+    wheel(2, {640, 360});
+    EXPECT_EQ(camera->m_Scale, 8.0f) << "away from the user zooms in";
+    wheel(-40, {640, 360});
+    EXPECT_EQ(camera->m_Scale, 30.0f);
+    wheel(3, {54, 720 - 284});  // over the mode bar: the controls take it
+    EXPECT_EQ(camera->m_Scale, 30.0f);
 }

@@ -28,6 +28,7 @@ void Input::OnInput() {
     m_pressed = false;
     m_released = false;
     m_back = false;
+    m_wheel = 0;
     m_keys = 0;
     m_text.clear();
     m_touches.erase(std::remove_if(m_touches.begin(), m_touches.end(),
@@ -57,6 +58,10 @@ void Input::Apply(const InputEvent& e) {
             m_pointer = e.position;
             return;
         case Type::MouseMove:
+            if (!HeldByTouch()) m_pointer = e.position;
+            return;
+        case Type::Wheel:
+            m_wheel += e.wheel;
             if (!HeldByTouch()) m_pointer = e.position;
             return;
         case Type::MouseUp:

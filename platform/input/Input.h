@@ -29,13 +29,14 @@ struct InputEvent {
     // TouchCancel: the system took the finger away (a call, a gesture of its own); it ends the touch
     // and the press without a release. Resize sets the screen size for backends without a display
     // (a window's display follows its own size).
-    enum class Type { MouseDown, MouseMove, MouseUp, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, Text, Quit, Resize };
+    enum class Type { MouseDown, MouseMove, MouseUp, Wheel, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, Text, Quit, Resize };
     Type type = Type::MouseMove;
     Vector2 position{0.0f};  // pixels, origin bottom left
     int fingerId = 0;        // touch events
     Key key = Key::Other;    // key events
     std::string text;        // text input (UTF-8)
     int width = 0, height = 0;  // resize
+    float wheel = 0;         // wheel notches, positive away from the user
 };
 
 // A source of events, polled once per frame at step 1 (the SDL window, for example).
@@ -71,6 +72,9 @@ public:
     // The touch with that finger id, or null.
     const Touch* FindTouch(int fingerId) const;
 
+    // Mouse-wheel notches turned in this frame, positive away from the user (0 on a phone).
+    float WheelThisFrame() const { return m_wheel; }
+
     bool BackPressedThisFrame() const { return m_back; }
     // Pressed (or repeated, for the editing keys) in this frame.
     bool KeyPressedThisFrame(Key key) const { return (m_keys >> static_cast<int>(key)) & 1u; }
@@ -90,6 +94,7 @@ private:
     Vector2 m_pointer{0.0f};
     int m_pointerId = -1;
     std::vector<Touch> m_touches;
+    float m_wheel = 0;
     bool m_back = false, m_quit = false;
     unsigned m_keys = 0;  // bit per Key pressed in this frame
     std::string m_text;

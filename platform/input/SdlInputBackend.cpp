@@ -73,6 +73,16 @@ void SdlInputBackend::Translate(const SDL_Event& event, std::vector<InputEvent>&
             e.type = InputEvent::Type::MouseMove;
             e.position = FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             break;
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID || event.wheel.y == 0) return;
+            e.type = InputEvent::Type::Wheel;
+            const int flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            e.wheel = static_cast<float>(event.wheel.y * flip);
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            e.position = FromWindow(static_cast<float>(x), static_cast<float>(y));
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
