@@ -3,6 +3,7 @@
 #include "tests/EditorFixture.h"
 
 #include "platform/input/Input.h"
+#include "platform/render/MeshRenderer.h"
 
 using namespace platform;
 using namespace editor_test;
@@ -194,4 +195,31 @@ TEST_F(Editor, TheMouseWheelZoomsLikeAPinchWithinTheSameLimits) {
     EXPECT_EQ(camera->m_Scale, 30.0f);
     wheel(3, {54, 720 - 284});  // over the mode bar: the controls take it
     EXPECT_EQ(camera->m_Scale, 30.0f);
+}
+
+TEST_F(Editor, RebuildBucketsFollowMaterialNamesCopiesAndWhatIsShown) {
+    SceneObject* a = manager->createBlock("block_cube", {0.5f, 0.5f, 0.5f}, Vector3(0.0f));
+    SceneObject* b = manager->createBlock("block_cube", {2.5f, 0.5f, 0.5f}, Vector3(0.0f));
+    // A per-object copy of the material ("Cube (Instance)") shares the bucket of the material met first.
+    b->FindChild("Texture/Face")->GetComponent<MeshRenderer>()->GetMaterial()->m_Color = Color{1, 0, 0, 1};
+    RunInFrame([&] { manager->updateDraw(); });
+    Run("frames 1\n");
+    std::vector<SceneObject*> merged;
+    m_scene->FindAllWithTag("CombineMesh", merged);
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0]->GetComponent<MeshRenderer>()->SharedMaterial()->m_Name, "Cube");
+
+    // Picking a block makes a working copy: its transparent shell is one more bucket.
+    manager->SetMode(SceneManager::MODE_POINT);
+    Run(Tap({0.5f, 1.0f, 0.5f}) + "frames 2\n");
+    ASSERT_EQ(State()["selection"].size(), 1u);
+    EXPECT_EQ(State()["mergedObjects"], 2);
+
+    // A deactivated "Texture" child hides every face of its block, active or not.
+    manager->ReleaseSelectBlock(false);
+    a->FindChild("Texture")->SetActive(false);
+    b->FindChild("Texture")->SetActive(false);
+    RunInFrame([&] { manager->updateDraw(); });
+    Run("frames 1\n");
+    EXPECT_EQ(State()["mergedObjects"], 0);
 }
