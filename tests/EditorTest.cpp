@@ -223,3 +223,48 @@ TEST_F(Editor, RebuildBucketsFollowMaterialNamesCopiesAndWhatIsShown) {
     Run("frames 1\n");
     EXPECT_EQ(State()["mergedObjects"], 0);
 }
+
+TEST_F(Editor, SetModeStoresAnyValueButOnlyEditModesResetTheSelectMode) {
+    struct Case {
+        int mode;
+        int selectModeAfter;
+    };
+    const Case cases[] = {{0, SceneManager::SELECT_MOVE}, {5, SceneManager::SELECT_MOVE}, {3, SceneManager::SELECT_NONE}};
+    for (const Case& c : cases) {
+        manager->m_SelectMode = SceneManager::SELECT_MOVE;
+        manager->SetMode(c.mode);
+        EXPECT_EQ(manager->m_Mode, c.mode);
+        EXPECT_EQ(manager->m_SelectMode, c.selectModeAfter) << "mode " << c.mode;
+    }
+}
+
+TEST_F(Editor, WorkingCopiesGrowByATenthOfACellOnEachSide) {
+    AddTemplate("long2", {2, 1, 1});
+    struct Case {
+        const char* id;
+        bool temp;
+        Vector3 scale;
+    };
+    const Case cases[] = {{"block_cube", false, {1, 1, 1}}, {"block_cube", true, {1.2f, 1.2f, 1.2f}},
+                          {"long2", true, {1.1f, 1.2f, 1.2f}}};
+    for (const Case& c : cases) {
+        SceneObject* block = m_scene->Instantiate(*manager->GetPrefab(c.id), manager->m_GroupBlock.Get());
+        Block* b = block->GetComponent<Block>();
+        b->Create(c.id, c.temp);
+        for (int a = 0; a < 3; ++a) EXPECT_NEAR(block->LocalScale()[a], c.scale[a], 1e-5f) << c.id << " temp " << c.temp;
+        EXPECT_EQ(block->FindChild("Texture")->ActiveSelf(), !c.temp);
+        EXPECT_EQ(block->FindChild("Shape")->GetComponent<MeshRenderer>()->IsEnabled(), c.temp);
+    }
+}
+
+TEST_F(Editor, ToastsStartedASecondApartShowTheLaterTextAndEndWithTheFirst) {
+    RunInFrame([&] { manager->ShowToast("Successful."); });
+    Run("seconds 1\n");
+    RunInFrame([&] { manager->ShowToast("Second"); });
+    EXPECT_EQ(State()["toast"]["text"], "Second");
+    EXPECT_TRUE(State()["toast"]["visible"]);
+    Run("seconds 0.95\n");
+    EXPECT_TRUE(State()["toast"]["visible"]);
+    Run("seconds 0.1\n");
+    EXPECT_FALSE(State()["toast"]["visible"]) << "the first toast's two seconds are up";
+}
