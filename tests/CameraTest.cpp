@@ -2,6 +2,8 @@
 // renderer draws with.
 #include <gtest/gtest.h>
 
+#include "tests/VectorAsserts.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -16,12 +18,6 @@
 using namespace platform;
 
 namespace {
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
 
 class CameraTest : public ::testing::Test {
 protected:

@@ -2,6 +2,8 @@
 // templates and copies.
 #include <gtest/gtest.h>
 
+#include "tests/VectorAsserts.h"
+
 #include <string>
 #include <vector>
 
@@ -12,12 +14,6 @@
 using namespace platform;
 
 namespace {
-
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 // Angles compare modulo 360.
 void ExpectAnglesNear(const Vector3& a, const Vector3& b, float eps = 1e-2f) {

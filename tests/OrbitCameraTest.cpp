@@ -2,6 +2,8 @@
 // and the screen-to-world conversions with their degenerate cases.
 #include <gtest/gtest.h>
 
+#include "tests/VectorAsserts.h"
+
 #include <cmath>
 
 #include "camera/CameraAngle.h"
@@ -15,12 +17,6 @@
 using namespace platform;
 
 namespace {
-
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 class OrbitCamera : public ::testing::Test {
 protected:
@@ -85,7 +81,7 @@ TEST_F(OrbitCamera, ScaleTenStandsSixtyAwayAndShowsTwentyUnits) {
     const Vector3 bottom = angle->ScreenToWorldPoint({640, 0, 0});
     const Vector3 top = angle->ScreenToWorldPoint({640, 720, 0});
     EXPECT_NEAR(glm::length(top - bottom), 20, 1e-3);
-    ExpectNear(angle->ScreenToWorldPoint({640, 360, 0}), angle->m_Center);
+    ExpectNear(angle->ScreenToWorldPoint({640, 360, 0}), angle->m_Center, 1e-3f);
 }
 
 TEST_F(OrbitCamera, PlacedOnTheCentreSideOppositeItsForward) {
@@ -99,8 +95,8 @@ TEST_F(OrbitCamera, PlacedOnTheCentreSideOppositeItsForward) {
         Settle();
         const float a = glm::radians(c.elevation), d = glm::radians(c.turn);
         const Vector3 forward(std::cos(a) * std::sin(d), -std::sin(a), std::cos(a) * std::cos(d));
-        ExpectNear(object->Forward(), forward);
-        ExpectNear(object->LocalPosition(), angle->m_Center - 60.0f * forward);
+        ExpectNear(object->Forward(), forward, 1e-3f);
+        ExpectNear(object->LocalPosition(), angle->m_Center - 60.0f * forward, 1e-3f);
     }
 }
 
@@ -191,10 +187,10 @@ TEST_F(OrbitCamera, ConversionsFindThePointOnTheRayUnderThePointer) {
         for (Vector3 pointer : {Vector3(640, 360, 0), Vector3(200, 600, 0), Vector3(1100, 80, 0)}) {
             const Vector3 onRay = angle->ScreenToWorldPointDistance(pointer, 40);
             SCOPED_TRACE(testing::Message() << "mode " << mode << " pointer " << pointer.x << "," << pointer.y);
-            ExpectNear(angle->ScreenToWorldPointYZ(pointer, onRay.y, onRay.z), onRay);
-            ExpectNear(angle->ScreenToWorldPointXZ(pointer, onRay.x, onRay.z), onRay);
-            ExpectNear(angle->ScreenToWorldPointXY(pointer, onRay.x, onRay.y), onRay);
-            ExpectNear(angle->ScreenToWorldPointY(pointer, onRay.y), onRay);
+            ExpectNear(angle->ScreenToWorldPointYZ(pointer, onRay.y, onRay.z), onRay, 1e-3f);
+            ExpectNear(angle->ScreenToWorldPointXZ(pointer, onRay.x, onRay.z), onRay, 1e-3f);
+            ExpectNear(angle->ScreenToWorldPointXY(pointer, onRay.x, onRay.y), onRay, 1e-3f);
+            ExpectNear(angle->ScreenToWorldPointY(pointer, onRay.y), onRay, 1e-3f);
             const Vector3 ground = angle->ScreenToWorldPointY(pointer, 0);
             EXPECT_NEAR(ground.y, 0, 1e-3);
             const Vector3 back = camera->WorldToScreenPoint(ground);
@@ -216,7 +212,7 @@ TEST_F(OrbitCamera, DegenerateConversionsFallBackToTheCentrePlane) {
     const Vector3 line = angle->ScreenToWorldPointYZ(pointer, 0, 0);
     for (const Vector3& p : {ground, line}) {
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
-        ExpectNear(p, fallback);
+        ExpectNear(p, fallback, 1e-3f);
     }
 }
 

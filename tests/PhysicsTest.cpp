@@ -1,6 +1,8 @@
 // Colliders, ray casts, box overlaps and contacts.
 #include <gtest/gtest.h>
 
+#include "tests/VectorAsserts.h"
+
 #include <string>
 #include <vector>
 
@@ -13,12 +15,6 @@
 using namespace platform;
 
 namespace {
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
 
 class PhysicsTest : public ::testing::Test {
 protected:

@@ -130,15 +130,23 @@ SceneObject* UiFactory::CreateIconButton(SceneObject* parent, std::string_view n
     return o;
 }
 
-SceneObject* UiFactory::CreateInputField(SceneObject* parent, std::string_view name, std::string_view placeholder) {
-    const UiStyle& s = Style();
-    SceneObject* o = CreateObject(parent, name);
+namespace {
+// The outlined box that input fields and drop-downs share.
+UiImage* StyleFieldBox(SceneObject* o, const UiStyle& s) {
     o->GetComponent<RectTransform>()->SetSizeDelta({320, 52});
     auto* image = o->AddComponent<UiImage>();
     image->m_Color = s.surface;
     image->m_CornerRadius = s.cornerRadius;
     image->m_OutlineWidth = 1.5f;
     image->m_OutlineColor = s.outline;
+    return image;
+}
+}  // namespace
+
+SceneObject* UiFactory::CreateInputField(SceneObject* parent, std::string_view name, std::string_view placeholder) {
+    const UiStyle& s = Style();
+    SceneObject* o = CreateObject(parent, name);
+    UiImage* image = StyleFieldBox(o, s);
     auto* field = o->AddComponent<InputField>();
     field->m_TargetGraphic = image;
     field->m_Colors.highlightedColor = {0.98f, 0.98f, 0.98f, 1};
@@ -163,12 +171,7 @@ SceneObject* UiFactory::CreateDropdown(SceneObject* parent, std::string_view nam
                                        const std::vector<std::string>& options) {
     const UiStyle& s = Style();
     SceneObject* o = CreateObject(parent, name);
-    o->GetComponent<RectTransform>()->SetSizeDelta({320, 52});
-    auto* image = o->AddComponent<UiImage>();
-    image->m_Color = s.surface;
-    image->m_CornerRadius = s.cornerRadius;
-    image->m_OutlineWidth = 1.5f;
-    image->m_OutlineColor = s.outline;
+    UiImage* image = StyleFieldBox(o, s);
     auto* dropdown = o->AddComponent<Dropdown>();
     dropdown->m_TargetGraphic = image;
     dropdown->m_Colors.highlightedColor = {0.98f, 0.98f, 0.98f, 1};
