@@ -11,6 +11,7 @@
 #include "scene/Block.h"
 #include "scene/Ground.h"
 #include "scene/SceneManager.h"
+#include "scene/Tags.h"
 
 using namespace platform;
 using nlohmann::json;
@@ -56,7 +57,7 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
     state["fileName"] = manager.m_FileName;
 
     std::vector<SceneObject*> merged;
-    scene.FindAllWithTag("CombineMesh", merged);
+    scene.FindAllWithTag(Tags::STR_COMBINE_MESH, merged);
     state["mergedObjects"] = merged.size();
 
     json toast = {{"visible", false}, {"text", ""}};

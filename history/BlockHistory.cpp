@@ -5,7 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "scene/Block.h"
-#include "scene/SceneManager.h"
+#include "scene/Tags.h"
 
 using namespace platform;
 
@@ -34,7 +34,7 @@ BlockHistory::BlockData BlockHistory::createBlockData(const SceneObject& blockOb
 
 void BlockHistory::addHistory() {
     std::vector<SceneObject*> blocks;
-    GetScene().FindAllWithTag(SceneManager::STR_BLOCK, blocks);
+    GetScene().FindAllWithTag(Tags::STR_BLOCK, blocks);
     Snapshot snapshot;
     snapshot.reserve(blocks.size());
     for (SceneObject* o : blocks) {

@@ -9,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "scene/Ground.h"
 #include "scene/SceneManager.h"
+#include "scene/Tags.h"
 
 using namespace platform;
 
@@ -46,7 +47,7 @@ Routine SceneManager::updateCylinder() {
 void SceneManager::rebuildMergedObjects() {
     Scene& scene = GetScene();
     std::vector<SceneObject*> objects;
-    scene.FindAllWithTag("CombineMesh", objects);
+    scene.FindAllWithTag(Tags::STR_COMBINE_MESH, objects);
     for (SceneObject* merged : objects) {
         if (auto* filter = merged->GetComponent<MeshFilter>()) filter->SetSharedMesh(nullptr);
         scene.Destroy(merged);

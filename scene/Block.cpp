@@ -3,6 +3,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/MeshRenderer.h"
+#include "scene/Tags.h"
 
 using namespace platform;
 
@@ -39,7 +40,7 @@ void Block::SetVirtual() {
         GetScene().Destroy(shape);
     }
     if (SceneObject* texture = root.FindChild("Texture")) {
-        const int layer = Layers::FromName("Virtual");
+        const int layer = Layers::FromName(Tags::STR_VIRTUAL);
         for (SceneObject* child : texture->Children()) child->SetLayer(layer);
     }
 }

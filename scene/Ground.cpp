@@ -8,7 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
 #include "scene/Block.h"
-#include "scene/SceneManager.h"
+#include "scene/Tags.h"
 
 using namespace platform;
 
@@ -36,7 +36,7 @@ void Ground::resize() {
     // Working copies count as much as placed blocks: both carry the tag, and the ground must reach
     // wherever the user drags a block. Rotation is ignored; the size along the block's own axes is used.
     std::vector<SceneObject*> blocks;
-    GetScene().FindAllWithTag(SceneManager::STR_BLOCK, blocks);
+    GetScene().FindAllWithTag(Tags::STR_BLOCK, blocks);
     const SceneObject& self = GetSceneObject();
     for (SceneObject* obj : blocks) {
         const Block* block = obj->GetComponent<Block>();
@@ -48,7 +48,7 @@ void Ground::resize() {
     }
 
     // Scenes without a ground panel (previews, bare test scenes) still track the size.
-    if (SceneObject* panel = GetScene().FindWithTag(SceneManager::STR_PANEL)) {
+    if (SceneObject* panel = GetScene().FindWithTag(Tags::STR_PANEL)) {
         panel->SetLocalScale(Vector3(sx, 1.0f, sz));
         SceneObject* plane = panel->FindChild("Plane");
         PLATFORM_ASSERT(plane, "Ground::resize(): the ground panel has no \"Plane\" child");

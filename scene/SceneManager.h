@@ -16,6 +16,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "scene/EditBlock.h"
+#include "scene/Tags.h"
 
 namespace platform {
 class Material;
@@ -31,11 +32,11 @@ class SceneManager : public platform::ComponentOf<SceneManager> {
 public:
     static constexpr const char* kTypeName = "SceneManager";
 
-    static constexpr const char* STR_SELECT = "Select";
-    static constexpr const char* STR_BLOCK = "Block";
-    static constexpr const char* STR_TOUCH = "Touch";
-    static constexpr const char* STR_PANEL = "Panel";
-    static constexpr const char* STR_UI = "UI";
+    static constexpr const char* STR_SELECT = Tags::STR_SELECT;
+    static constexpr const char* STR_BLOCK = Tags::STR_BLOCK;
+    static constexpr const char* STR_TOUCH = Tags::STR_TOUCH;
+    static constexpr const char* STR_PANEL = Tags::STR_PANEL;
+    static constexpr const char* STR_UI = Tags::STR_UI;
 
     static constexpr int MODE_NONE = 0;
     static constexpr int MODE_ADD = 1;

@@ -7,7 +7,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shapes.h"
 #include "scene/Block.h"
-#include "scene/SceneManager.h"
+#include "scene/Tags.h"
 
 using namespace platform;
 
@@ -65,7 +65,7 @@ const char* BlockTemplateId(BlockShape shape) { return kShapes[static_cast<int>(
 SceneObject* MakeBlockTemplate(Scene& scene, const std::string& id, BlockShape shape, const Vector3& size) {
     BlockMaterials& materials = BlockMaterials::Get();
     SceneObject* root = scene.CreateTemplate(id);
-    root->SetTag(SceneManager::STR_BLOCK);
+    root->SetTag(Tags::STR_BLOCK);
     Block* block = root->AddComponent<Block>();
     block->m_MaterialTransparent = materials.transparent;
     block->m_Size = size;
@@ -73,7 +73,7 @@ SceneObject* MakeBlockTemplate(Scene& scene, const std::string& id, BlockShape s
     // "Shape": the block's collider for the position rule, and the shell working copies show.
     SceneObject* shapeObj = scene.CreateTemplate("Shape", root);
     shapeObj->SetLocalScale(size);
-    shapeObj->SetLayer(SceneManager::STR_BLOCK);
+    shapeObj->SetLayer(Tags::STR_BLOCK);
     shapeObj->AddComponent<BoxCollider>();
     shapeObj->AddComponent<MeshFilter>(ShapeMesh(shape));
     shapeObj->AddComponent<MeshRenderer>(materials.transparent)->SetEnabled(false);
@@ -81,7 +81,7 @@ SceneObject* MakeBlockTemplate(Scene& scene, const std::string& id, BlockShape s
     // "Texture": the picking collider (a unit box in its own frame, faces at +-0.5) and the faces.
     SceneObject* texture = scene.CreateTemplate("Texture", root);
     texture->SetLocalScale(size);
-    texture->SetLayer(SceneManager::STR_TOUCH);
+    texture->SetLayer(Tags::STR_TOUCH);
     texture->AddComponent<BoxCollider>();
     SceneObject* face = scene.CreateTemplate("Face", texture);
     face->SetLayer(kBlockMeshLayer);
@@ -92,7 +92,7 @@ SceneObject* MakeBlockTemplate(Scene& scene, const std::string& id, BlockShape s
 
 SceneObject* MakeCombineMeshTemplate(Scene& scene) {
     SceneObject* t = scene.CreateTemplate("CombineMesh");
-    t->SetTag("CombineMesh");
+    t->SetTag(Tags::STR_COMBINE_MESH);
     t->SetLayer(kMergedLayer);
     t->AddComponent<MeshFilter>();
     t->AddComponent<MeshRenderer>(BlockMaterials::Get().merged);

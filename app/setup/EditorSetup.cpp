@@ -12,6 +12,7 @@
 #include "platform/render/Shapes.h"
 #include "scene/Ground.h"
 #include "scene/SceneManager.h"
+#include "scene/Tags.h"
 
 using namespace platform;
 
@@ -45,7 +46,7 @@ EditorScene BuildEditingCore(Scene& scene) {
     light.groundAmbient = Color{0.40f, 0.40f, 0.42f, 1.0f};
     // Name the layers in a fixed order so their bits do not depend on what is made first.
     for (const char* layer : {SceneManager::STR_BLOCK, SceneManager::STR_SELECT, SceneManager::STR_TOUCH,
-                              SceneManager::STR_PANEL, SceneManager::STR_UI, "Virtual", kBlockMeshLayer})
+                              SceneManager::STR_PANEL, SceneManager::STR_UI, Tags::STR_VIRTUAL, kBlockMeshLayer})
         Layers::FromName(layer);
 
     // The main camera: orthographic, drawing the merged objects, the ground and the handles, but not
