@@ -39,7 +39,7 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
     state["blocks"] = list;
 
     json selection = json::array();
-    for (const SceneManager::SelectBlock& entry : manager.m_SelectBlock) {
+    for (const SceneManager::SelectBlock& entry : manager.m_SelectionSet.m_SelectBlock) {
         auto it = std::find(blocks.begin(), blocks.end(), entry.org.Get());
         if (it != blocks.end()) selection.push_back(it - blocks.begin());
     }

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "scene/Block.h"
+#include "scene/SceneServices.h"
 #include "scene/Tags.h"
 
 using namespace platform;
@@ -68,4 +72,29 @@ const BlockHistory::Snapshot& BlockHistory::GetHistoryData(int value) {
     const int count = static_cast<int>(m_BlockHistory.size());
     m_BlockHistoryIndex = std::max(std::min(m_BlockHistoryIndex + value, count - 1), 0);
     return m_BlockHistory[m_BlockHistoryIndex];
+}
+
+void BlockHistory::Attach(SceneServices& services, Stopwatch& stopWatch, Ref<SceneObject> processing) {
+    m_services = &services;
+    m_stopWatch = &stopWatch;
+    m_processing = std::move(processing);
+}
+
+Routine BlockHistory::buttonHistory(int value) {
+    PLATFORM_ASSERT(m_services && m_stopWatch, "BlockHistory::buttonHistory(): used before Attach");
+    m_stopWatch->Restart();
+    if (m_processing) m_processing->SetActive(true);
+    co_await NextFrame();
+
+    // With a selection the first undo re-applies the current snapshot: it drops the moves made since.
+    if (m_services->HasSelection() && value < 0) value = 0;
+    m_services->ReleaseSelectBlock(false);
+    m_services->clearBlock();
+    for (const BlockData& data : GetHistoryData(value)) {
+        // An id with no template is skipped so that the rest of the design still comes back.
+        if (!m_services->createBlock(data.id, data.pos, data.rot))
+            Log::Error("BlockHistory::buttonHistory(): no template named \"" + data.id + "\"; block skipped");
+    }
+    co_await NextFrame();
+    m_services->updateDraw();
 }

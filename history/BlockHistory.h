@@ -1,5 +1,6 @@
 #pragma once
-// Undo history: snapshots of the whole design (every placed block's id, position and rotation).
+// Undo history: snapshots of the whole design (every placed block's id, position and rotation), and
+// undo and redo, which rebuild the design from a neighbouring snapshot.
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 
 namespace platform {
 class SceneObject;
-}
+class Stopwatch;
+}  // namespace platform
+class SceneServices;
 
 class BlockHistory : public platform::ComponentOf<BlockHistory> {
 public:
@@ -38,4 +41,16 @@ public:
     void AddHistory(bool delay);
     const Snapshot& GetHistoryData(int value);
     static BlockData createBlockData(const platform::SceneObject& blockObject);
+
+    // What undo and redo work with, handed over by the scene controller at start-up: the controller
+    // (selection, blocks, redraw), the stopwatch it shares with the rebuild, the processing indicator.
+    void Attach(SceneServices& services, platform::Stopwatch& stopWatch, platform::Ref<platform::SceneObject> processing);
+    // Undo (-1) or redo (+1): shows the processing indicator, rebuilds the design from the snapshot
+    // `value` steps away, redraws. A stepped routine; the scene controller runs it.
+    platform::Routine buttonHistory(int value);
+
+private:
+    SceneServices* m_services = nullptr;
+    platform::Stopwatch* m_stopWatch = nullptr;
+    platform::Ref<platform::SceneObject> m_processing;
 };

@@ -20,6 +20,8 @@
 
 using namespace platform;
 
+const std::string SceneManager::MARKET_URL = TESSAREL_MARKET_URL;
+
 // ---------------------------------------------------------------------------------------------
 // Start-up and small operations.
 
@@ -29,14 +31,20 @@ void SceneManager::Awake() {
     SceneObject& self = GetSceneObject();
     m_Ground = self.GetComponent<Ground>();
     m_BlockHistory = self.GetComponent<BlockHistory>();
+    PLATFORM_ASSERT(m_BlockHistory, "SceneManager::Awake(): no BlockHistory on the controller's object");
     // The frame-rate governor is its own component when it exists; nothing here calls it yet.
     m_FpsControl = nullptr;
-    m_BlockHistoryReq = false;
     m_DebugMode = false;
     m_FileName.clear();
     m_StopWatch = Stopwatch();
     PLATFORM_ASSERT(!m_PrefabBlocks.empty() && m_PrefabBlocks[0], "SceneManager::Awake(): the template catalogue is empty");
     m_AddBlock = EditBlock{m_PrefabBlocks[0]->Name(), Vector3(0.0f)};
+
+    m_SelectionSet.Attach(*this, self, m_GroupSelectBlock);
+    m_SelectionSet.m_BlockHistoryReq = false;
+    m_CombineMeshBuilder.Attach({this, m_Ground, &m_StopWatch, m_RawImageProcessing, m_PrefabCombineMeshRenderer,
+                                 m_GroupCombineMesh});
+    m_BlockHistory->Attach(*this, m_StopWatch, m_RawImageProcessing);
 }
 
 void SceneManager::OnEnable() {
@@ -54,7 +62,7 @@ SceneObject* SceneManager::GetPrefab(const std::string& id) const {
 void SceneManager::SetMode(int mode) {
     m_Mode = mode;
     if (mode < MODE_ADD || mode > MODE_RANGE) return;
-    if (!m_SelectBlock.empty()) addBlockHistory();
+    if (HasSelection()) addBlockHistory();
     m_SelectMode = SELECT_NONE;
 }
 
@@ -72,7 +80,7 @@ void SceneManager::BlankBlock() {
     m_FileName.clear();
     updateDraw();
     m_BlockHistory->ClearHistory();
-    m_BlockHistory->StartRoutine(m_BlockHistory->addHistoryDelay());
+    AddHistory(true);
 }
 
 void SceneManager::ShowToast(const std::string& text) { StartRoutine(showToast(text)); }
@@ -90,6 +98,52 @@ CameraAngle* SceneManager::GetCameraAngle() const {
 }
 
 PhysicsWorld& SceneManager::physics() { return GetScene().GetModule<PhysicsWorld>(); }
+
+// ---------------------------------------------------------------------------------------------
+// The parts: selection, scene rebuild, history.
+
+SceneObject* SceneManager::copyBlock(SceneObject* srcBlock, bool tmp) { return m_SelectionSet.copyBlock(srcBlock, tmp); }
+void SceneManager::setSelectBlock(SceneObject* block) { m_SelectionSet.setSelectBlock(block); }
+void SceneManager::ReleaseSelectBlock(bool addHistory) { m_SelectionSet.ReleaseSelectBlock(addHistory); }
+void SceneManager::setSelectBlockCenter() { m_SelectionSet.setSelectBlockCenter(); }
+void SceneManager::selectDelBlock() { m_SelectionSet.selectDelBlock(); }
+void SceneManager::selectDuplicateBlock() { m_SelectionSet.selectDuplicateBlock(); }
+
+void SceneManager::SetSelectMode(int mode) {
+    m_SelectMode = mode;
+    switch (mode) {
+        case SELECT_MOVE:
+        case SELECT_ROTATE:
+            if (HasSelection()) setSelectBlockCenter();
+            break;
+        case SELECT_DUPLICATE:
+            if (HasSelection()) {
+                addBlockHistory();
+                selectDuplicateBlock();
+                setSelectBlockCenter();
+                m_SelectMode = SELECT_MOVE;
+            }
+            break;
+        case SELECT_DELETE:
+            if (HasSelection()) {
+                addBlockHistory();
+                selectDelBlock();
+            }
+            m_SelectMode = SELECT_NONE;
+            break;
+        default:
+            break;
+    }
+}
+
+void SceneManager::updateDraw() { m_CombineMeshBuilder.updateDraw(); }
+Routine SceneManager::updateCylinder() { return m_CombineMeshBuilder.updateCylinder(); }
+void SceneManager::rebuildMergedObjects() { m_CombineMeshBuilder.rebuildMergedObjects(); }
+
+void SceneManager::AddHistory(bool delay) { m_BlockHistory->AddHistory(delay); }
+void SceneManager::addBlockHistory() { m_SelectionSet.addBlockHistory(); }
+void SceneManager::OnClickButtonHistory(int value) { StartRoutine(buttonHistory(value)); }
+Routine SceneManager::buttonHistory(int value) { return m_BlockHistory->buttonHistory(value); }
 
 // ---------------------------------------------------------------------------------------------
 // Input loop.
@@ -117,121 +171,147 @@ std::optional<std::string> SceneManager::rayUiButton(Vector3& point) {
 }
 
 void SceneManager::Update() {
-    Scene& scene = GetScene();
-    const Input& input = scene.GetModule<Input>();
-    CameraAngle* cam = GetCameraAngle();
+    const Input& input = GetScene().GetModule<Input>();
     const Vector2 mouse = input.PointerPosition();
-    Vector2 area(0.0f);
+    keepSelectModeInStep();
+    if (!isPointerOverUI()) readPointer(input, mouse);
+    showSelectArea(followHeldPointer(input, mouse));
+    // The select-mode bar shows while something is selected.
+    if (m_ButtonSelectMode) m_ButtonSelectMode->SetActive(HasSelection());
+    updateProjection();
+    if (input.BackPressedThisFrame()) backKey();
+}
 
-    // 1. Mode housekeeping.
+// Only the selecting modes keep a selection; a select mode needs one.
+void SceneManager::keepSelectModeInStep() {
     if (m_Mode == MODE_POINT || m_Mode == MODE_RANGE) {
-        if (m_SelectBlock.empty()) m_SelectMode = SELECT_NONE;
+        if (!HasSelection()) m_SelectMode = SELECT_NONE;
     } else {
         ReleaseSelectBlock(true);
         m_SelectMode = SELECT_NONE;
     }
+}
 
-    // 2. Presses, pinches and releases off the user interface.
-    if (!isPointerOverUI()) {
-        if (input.TouchCount() >= 2) {
-            m_SelectRangeOn = m_EventOn = m_CameraAngleOn = false;
-            m_UiButtonName.reset();
-            const float d = glm::distance(input.GetTouch(0).position, input.GetTouch(1).position);
-            if (m_TouchDistance > 0 && cam)
-                cam->m_Scale = std::min(std::max(cam->m_Scale + (m_TouchDistance - d) / 50.0f, 1.0f), 30.0f);
-            m_TouchDistance = d;
-        } else {
-            m_TouchDistance = -1.0f;
-            // On the desktop the wheel stands in for the pinch: a notch away zooms in by one step.
-            if (input.WheelThisFrame() != 0 && cam)
-                cam->m_Scale = std::min(std::max(cam->m_Scale - input.WheelThisFrame(), 1.0f), 30.0f);
-            if (input.PointerPressedThisFrame()) {
-                m_MousePos = mouse;
-                m_MousePosStart = mouse;
-                m_SelectRangeOn = false;
-                m_EventOn = true;
-                m_CameraAngleOn = true;
-                m_UiButtonName = rayUiButton(m_UiButtonPoint);
-                if (m_UiButtonName) {
-                    m_CameraAngleOn = false;
-                    m_UiButtonPoint = m_UiButtonPoint - (m_GroupSelectBlock ? m_GroupSelectBlock->Position() : Vector3(0.0f));
-                } else if (m_Mode == MODE_RANGE && m_SelectMode == SELECT_NONE) {
-                    m_CameraAngleOn = false;
-                    m_SelectRangeOn = true;
-                    ReleaseSelectBlock(true);
-                }
-            }
-            if (input.PointerReleasedThisFrame() && m_EventOn) {
-                switch (m_Mode) {
-                    case MODE_ADD:
-                        addBlock();
-                        break;
-                    case MODE_DELETE:
-                        delBlock();
-                        break;
-                    case MODE_POINT:
-                        if (m_SelectMode == SELECT_NONE) pointBlock();
-                        // Moving and turning by handle taps come with the selection tools.
-                        break;
-                    case MODE_RANGE:
-                        // Range selection and handle taps come with the selection tools.
-                        break;
-                    default:
-                        break;
-                }
-            }
+// Presses, pinches, wheel turns and releases off the user interface.
+void SceneManager::readPointer(const Input& input, const Vector2& mouse) {
+    if (input.TouchCount() >= 2) {
+        pinch(input);
+        return;
+    }
+    m_TouchDistance = -1.0f;
+    // On the desktop the wheel stands in for the pinch: a notch away zooms in by one step.
+    if (CameraAngle* cam = GetCameraAngle(); cam && input.WheelThisFrame() != 0)
+        cam->SetScale(cam->m_Scale - input.WheelThisFrame());
+    if (input.PointerPressedThisFrame()) press(mouse);
+    if (input.PointerReleasedThisFrame() && m_EventOn) tap();
+}
+
+// A pinch ends any press; the zoom follows the change of distance from the second frame on.
+void SceneManager::pinch(const Input& input) {
+    endPress();
+    const float d = glm::distance(input.GetTouch(0).position, input.GetTouch(1).position);
+    if (CameraAngle* cam = GetCameraAngle(); cam && m_TouchDistance > 0)
+        cam->SetScale(cam->m_Scale + (m_TouchDistance - d) / 50.0f);
+    m_TouchDistance = d;
+}
+
+void SceneManager::press(const Vector2& mouse) {
+    m_MousePos = mouse;
+    m_MousePosStart = mouse;
+    m_SelectRangeOn = false;
+    m_EventOn = true;
+    m_CameraAngleOn = true;
+    m_UiButtonName = rayUiButton(m_UiButtonPoint);
+    if (m_UiButtonName) {
+        m_CameraAngleOn = false;
+        m_UiButtonPoint = m_UiButtonPoint - (m_GroupSelectBlock ? m_GroupSelectBlock->Position() : Vector3(0.0f));
+    } else if (m_Mode == MODE_RANGE && m_SelectMode == SELECT_NONE) {
+        // A new range replaces the old selection.
+        m_CameraAngleOn = false;
+        m_SelectRangeOn = true;
+        ReleaseSelectBlock(true);
+    }
+}
+
+// A release that is still a tap does the mode's action.
+void SceneManager::tap() {
+    switch (m_Mode) {
+        case MODE_ADD:
+            addBlock();
+            break;
+        case MODE_DELETE:
+            delBlock();
+            break;
+        case MODE_POINT:
+            if (m_SelectMode == SELECT_NONE) pointBlock();
+            // Moving and turning by handle taps come with the selection tools.
+            break;
+        case MODE_RANGE:
+            // Range selection and handle taps come with the selection tools.
+            break;
+        default:
+            break;
+    }
+}
+
+// The held pointer orbits, drags a handle or spans the range rectangle; returns the rectangle's
+// size, (0, 0) outside a range drag.
+Vector2 SceneManager::followHeldPointer(const Input& input, const Vector2& mouse) {
+    if (!input.PointerHeld()) {
+        endPress();
+        return Vector2(0.0f);
+    }
+    const bool moved = glm::distance(mouse, m_MousePos) > 0;
+    if (m_CameraAngleOn) {
+        if (moved) m_EventOn = false;
+        if (CameraAngle* cam = GetCameraAngle()) {
+            cam->m_Degree += (mouse.x - m_MousePos.x) / 5.0f;
+            cam->m_Angle += (mouse.y - m_MousePos.y) / -5.0f;
         }
     }
-
-    // 3. Held pointer: orbit, handle drag, range rectangle.
-    if (input.PointerHeld()) {
-        if (m_CameraAngleOn) {
-            if (glm::distance(mouse, m_MousePos) > 0) m_EventOn = false;
-            if (cam) {
-                cam->m_Degree += (mouse.x - m_MousePos.x) / 5.0f;
-                cam->m_Angle += (mouse.y - m_MousePos.y) / -5.0f;
-            }
-        }
-        if (m_UiButtonName && glm::distance(mouse, m_MousePos) > 0) {
-            m_EventOn = false;
-            handleDrag(mouse);
-        }
-        if (m_SelectRangeOn && m_SelectArea) {
-            m_SelectArea->SetPosition(Vector3(std::min(m_MousePosStart.x, mouse.x), std::max(m_MousePosStart.y, mouse.y), 0));
-            const Vector3 s = m_SelectArea->LossyScale();
-            area = Vector2(std::fabs(m_MousePosStart.x - mouse.x) / s.x, std::fabs(m_MousePosStart.y - mouse.y) / s.y);
-        }
-        m_MousePos = mouse;
-    } else {
-        m_SelectRangeOn = m_EventOn = m_CameraAngleOn = false;
-        m_UiButtonName.reset();
+    if (m_UiButtonName && moved) {
+        m_EventOn = false;
+        handleDrag(mouse);
     }
+    Vector2 area(0.0f);
+    if (m_SelectRangeOn && m_SelectArea) {
+        m_SelectArea->SetPosition(Vector3(std::min(m_MousePosStart.x, mouse.x), std::max(m_MousePosStart.y, mouse.y), 0));
+        const Vector3 s = m_SelectArea->LossyScale();
+        area = Vector2(std::fabs(m_MousePosStart.x - mouse.x) / s.x, std::fabs(m_MousePosStart.y - mouse.y) / s.y);
+    }
+    m_MousePos = mouse;
+    return area;
+}
 
-    // 4. The range rectangle spans the drag, or nothing.
+void SceneManager::endPress() {
+    m_SelectRangeOn = m_EventOn = m_CameraAngleOn = false;
+    m_UiButtonName.reset();
+}
+
+// The range rectangle spans the drag, or nothing.
+void SceneManager::showSelectArea(const Vector2& area) {
     if (m_SelectArea)
         if (auto* rect = m_SelectArea->GetComponent<RectTransform>()) rect->SetSizeDelta(area);
+}
 
-    // 5. The select-mode bar shows while something is selected.
-    if (m_ButtonSelectMode) m_ButtonSelectMode->SetActive(!m_SelectBlock.empty());
+// A range is always drawn in the orthographic view; otherwise the setting holds.
+void SceneManager::updateProjection() {
+    CameraAngle* cam = GetCameraAngle();
+    if (!cam) return;
+    const bool menuOpen = m_RawImageMenu && m_RawImageMenu->ActiveSelf();
+    if (m_Mode == MODE_RANGE && m_SelectMode == SELECT_NONE && !menuOpen)
+        cam->SetCameraMode(1);
+    else
+        cam->SetCameraMode(Preferences::Shared().GetInt("CameraMode", 1));
+}
 
-    // 6. Projection: a range is always drawn in the orthographic view.
-    if (cam) {
-        const bool menuOpen = m_RawImageMenu && m_RawImageMenu->ActiveSelf();
-        if (m_Mode == MODE_RANGE && m_SelectMode == SELECT_NONE && !menuOpen)
-            cam->SetCameraMode(1);
-        else
-            cam->SetCameraMode(Preferences::Shared().GetInt("CameraMode", 1));
+void SceneManager::backKey() {
+    if (m_RawImageMenu && m_RawImageMenu->ActiveSelf()) {
+        m_RawImageMenu->SetActive(false);
+    } else if (m_BlockHistory->m_BlockHistoryIndex >= 1) {
+        StartRoutine(buttonHistory(-1));
     }
-
-    // 7. Back key.
-    if (input.BackPressedThisFrame()) {
-        if (m_RawImageMenu && m_RawImageMenu->ActiveSelf()) {
-            m_RawImageMenu->SetActive(false);
-        } else if (m_BlockHistory && m_BlockHistory->m_BlockHistoryIndex >= 1) {
-            StartRoutine(buttonHistory(-1));
-        }
-        // With nothing to undo the back key opens the main menu, which is not part of the editor yet.
-    }
+    // With nothing to undo the back key opens the main menu, which is not part of the editor yet.
 }
 
 void SceneManager::handleDrag(const Vector2& mouse) {
@@ -275,7 +355,7 @@ bool SceneManager::castPointer(LayerMask mask, PointerHit& out) {
 void SceneManager::addBlock() {
     if (!placeBlock()) return;
     updateDraw();
-    m_BlockHistory->addHistory();
+    AddHistory(false);
 }
 
 SceneObject* SceneManager::placeBlock() {
@@ -354,7 +434,7 @@ void SceneManager::delBlock() {
     if (!castPointer(Layers::Mask({STR_TOUCH}), hit)) return;
     if (SceneObject* block = hit.object->Parent()) GetScene().Destroy(block);
     updateDraw();
-    m_BlockHistory->StartRoutine(m_BlockHistory->addHistoryDelay());
+    AddHistory(true);
 }
 
 void SceneManager::pointBlock() {

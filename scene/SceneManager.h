@@ -1,11 +1,9 @@
 #pragma once
-// The scene controller: the edit and select modes, the current palette entry, the template catalogue,
-// the selection, and the per-frame input loop that turns the pointer into edits and view changes.
-//
-// Its operations are spread over several files by concern: SceneManager.cpp (start-up, modes, input
-// loop, placing and deleting), selection/SelectionSet.cpp (the selection), render/SceneRebuild.cpp
-// (merged drawing), history/HistoryStepping.cpp (undo and redo).
-#include <map>
+// The scene controller, the hub of the editor: the edit and select modes, the current palette entry,
+// the template catalogue, the scene's references, the per-frame input loop, and placing, deleting and
+// picking blocks. Everyone reaches the editor through its operations; the larger groups of them are
+// done by classes of their own, which it holds and forwards to: the selection (SelectionSet), the
+// merged drawing (CombineMeshBuilder) and, on the same scene object, undo and redo (BlockHistory).
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,20 +13,23 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "render/CombineMeshBuilder.h"
 #include "scene/EditBlock.h"
+#include "scene/SceneServices.h"
 #include "scene/Tags.h"
+#include "selection/SelectionSet.h"
 
 namespace platform {
-class Material;
-class MeshFilter;
+class Input;
 class PhysicsWorld;
 }  // namespace platform
 
 class Ground;
 class BlockHistory;
 class CameraAngle;
+struct PointerHit;
 
-class SceneManager : public platform::ComponentOf<SceneManager> {
+class SceneManager : public platform::ComponentOf<SceneManager>, public SceneServices {
 public:
     static constexpr const char* kTypeName = "SceneManager";
 
@@ -55,62 +56,63 @@ public:
     static inline const std::string FILE_NAME_PRE = "bloq_";
     static inline const std::string FILE_EXTENSION = ".bq";
     // The app's store page: the build setting TESSAREL_MARKET_URL (empty until a store listing exists).
-    static inline std::string MARKET_URL = TESSAREL_MARKET_URL;
+    static const std::string MARKET_URL;
 
-    struct SelectBlock {
-        platform::Ref<platform::SceneObject> org;
-        platform::Ref<platform::SceneObject> tmp;
-    };
-    struct MeshData {
-        platform::Ref<platform::SceneObject> obj;
-        platform::MeshFilter* mesh = nullptr;
-    };
-    struct TextureData {
-        std::shared_ptr<platform::Material> mat;
-        std::vector<MeshData> meshDataList;
-    };
+    using SelectBlock = SelectionSet::SelectBlock;
 
-    // Fields, in declaration order. References come from the scene set-up.
-    EditBlock m_AddBlock;
-    platform::Ref<platform::SceneObject> m_PrefabSelectBlock;
-    platform::Ref<platform::SceneObject> m_PrefabCombineMeshRenderer;
-    platform::Ref<platform::SceneObject> m_PrefabCombineMeshCollider;
-    platform::Ref<platform::SceneObject> m_GroupBlock;
-    platform::Ref<platform::SceneObject> m_GroupCombineMesh;
-    platform::Ref<platform::SceneObject> m_Camera;
-    int m_Mode = MODE_ADD;
-    int m_SelectMode = SELECT_NONE;
-    platform::Ref<platform::SceneObject> m_SelectArea;
-    platform::Ref<platform::SceneObject> m_ButtonMenu;
-    platform::Ref<platform::SceneObject> m_ButtonSelectMode;
-    platform::Ref<platform::SceneObject> m_RawImageMenu;
+    // References from the scene's set-up; they do not change at run time.
+    platform::Ref<platform::SceneObject> m_PrefabCombineMeshRenderer;  // the merged-object template
+    platform::Ref<platform::SceneObject> m_GroupBlock;                 // parent of placed blocks: the editing frame
+    platform::Ref<platform::SceneObject> m_GroupCombineMesh;           // parent of the merged objects
+    platform::Ref<platform::SceneObject> m_GroupSelectBlock;           // parent of the working copies
+    platform::Ref<platform::SceneObject> m_Camera;                     // the main camera, with CameraAngle
+    platform::Ref<platform::SceneObject> m_SelectArea;                 // the range rectangle overlay
+    platform::Ref<platform::SceneObject> m_ButtonSelectMode;           // the select-mode bar
+    platform::Ref<platform::SceneObject> m_RawImageMenu;               // the main menu panel
     platform::Ref<platform::SceneObject> m_RawImageShowToast;
     platform::Ref<platform::SceneObject> m_RawImageShowToastText;
-    platform::Ref<platform::SceneObject> m_RawImageProcessing;
-    platform::Ref<platform::SceneObject> m_AdMob;
-    bool m_DebugMode = false;
-    std::string m_FileName;
-    platform::Ref<platform::SceneObject> m_GroupSelectBlock;
-    std::vector<SelectBlock> m_SelectBlock;
+    platform::Ref<platform::SceneObject> m_RawImageProcessing;         // the processing indicator
+    platform::Ref<platform::SceneObject> m_AdMob;                      // the advertising host
+    std::vector<platform::Ref<platform::SceneObject>> m_PrefabBlocks;  // the template catalogue; [0] is the default
+
+    // The editing state.
+    EditBlock m_AddBlock;           // the current entry: what a tap in add mode places
+    int m_Mode = MODE_ADD;
+    int m_SelectMode = SELECT_NONE;
+    std::string m_FileName;         // the current design's name; empty for a new design
+    bool m_DebugMode = false;       // frame-rate readout on or off
+
+    // Neighbours on the controller's own scene object, found at start-up.
     Ground* m_Ground = nullptr;
     BlockHistory* m_BlockHistory = nullptr;
-    bool m_BlockHistoryReq = false;
-    platform::Component* m_FpsControl = nullptr;
-    bool m_EventOn = false;
-    bool m_CameraAngleOn = false;
-    bool m_SelectRangeOn = false;
-    platform::Vector2 m_MousePos{0.0f};
-    float m_TouchDistance = -1.0f;
-    std::optional<std::string> m_UiButtonName;
-    platform::Vector3 m_UiButtonPoint{0.0f};
-    platform::Vector2 m_MousePosStart{0.0f};
-    platform::Vector2 m_MousePosEndt{0.0f};
+
+    // The parts that do the controller's work; start-up hands each what it needs.
+    SelectionSet m_SelectionSet;
+    CombineMeshBuilder m_CombineMeshBuilder;
+    // Times the scene rebuild and undo/redo, which share the processing indicator.
     platform::Stopwatch m_StopWatch;
+
+    // The input loop's press, from one frame to the next.
+    bool m_EventOn = false;           // the press can still end as a tap
+    bool m_CameraAngleOn = false;     // the press orbits the camera
+    bool m_SelectRangeOn = false;     // the press draws the range rectangle
+    platform::Vector2 m_MousePos{0.0f};       // the pointer in the last pressed or held frame
+    platform::Vector2 m_MousePosStart{0.0f};  // the pointer at the press
+    float m_TouchDistance = -1.0f;            // last frame's pinch distance; -1 without a pinch
+    std::optional<std::string> m_UiButtonName;  // the handle under the press
+    platform::Vector3 m_UiButtonPoint{0.0f};    // grab offset: handle hit point minus the selection group
+
+    // Not used yet: read when the main menu and the frame-rate governor land.
+    platform::Ref<platform::SceneObject> m_ButtonMenu;  // the back key opens its menu
+    platform::Component* m_FpsControl = nullptr;        // the frame-rate governor on this object
+    bool m_FpsDownLast = false;                         // last low-frame-rate flag seen
+    // Declared for the set-up; nothing reads them.
+    platform::Ref<platform::SceneObject> m_PrefabSelectBlock;
+    platform::Ref<platform::SceneObject> m_PrefabCombineMeshCollider;
+    platform::Ref<platform::SceneObject> m_CubeTrans;
+    platform::Vector2 m_MousePosEndt{0.0f};
     platform::Stopwatch m_IdleStopWatch;
     platform::Stopwatch m_AdStopWatch;
-    platform::Ref<platform::SceneObject> m_CubeTrans;
-    std::vector<platform::Ref<platform::SceneObject>> m_PrefabBlocks;
-    bool m_FpsDownLast = false;
 
     // Lifecycle.
     void Awake() override;
@@ -123,11 +125,13 @@ public:
     int GetSelectMode() const { return m_SelectMode; }
     void SetMode(int mode);
     void SetAddBlock(const EditBlock& editBlock);
-    void clearBlock();
+    void clearBlock() override;
     void BlankBlock();
     void ShowToast(const std::string& text);
     platform::Routine showToast(std::string text);
     void OnClickButtonDebug() { m_DebugMode = !m_DebugMode; }
+    // The main camera's orbit controller.
+    CameraAngle* GetCameraAngle() const;
 
     // Input loop.
     bool isPointerOverUI();
@@ -139,37 +143,48 @@ public:
     platform::SceneObject* placeBlock();
     void delBlock();
     void pointBlock();
-    bool enablePosition(const platform::Vector3& disPos, const platform::Vector3& blockSize);
+    bool enablePosition(const platform::Vector3& disPos, const platform::Vector3& blockSize) override;
     static platform::Vector3 roundVector3(const platform::Vector3& src);
+    // Makes a placed block from a template under the block group (snapshots, design files).
+    platform::SceneObject* createBlock(const std::string& id, const platform::Vector3& pos,
+                                       const platform::Vector3& rot) override;
 
-    // Selection.
+    // Selection (SelectionSet).
+    bool HasSelection() const override { return !m_SelectionSet.Empty(); }
     platform::SceneObject* copyBlock(platform::SceneObject* srcBlock, bool tmp);
     void setSelectBlock(platform::SceneObject* block);
-    void ReleaseSelectBlock(bool addHistory);
+    void ReleaseSelectBlock(bool addHistory) override;
     void setSelectBlockCenter();
     void selectDelBlock();
     void selectDuplicateBlock();
     void SetSelectMode(int mode);
 
-    // Scene rebuild.
-    void updateDraw();
+    // Scene rebuild (CombineMeshBuilder).
+    void updateDraw() override;
     platform::Routine updateCylinder();
-    // The merging step of the rebuild: replaces every merged object by one per material.
     void rebuildMergedObjects();
 
-    // History.
+    // History (BlockHistory).
+    void AddHistory(bool delay) override;
     void addBlockHistory();
     void OnClickButtonHistory(int value);
     platform::Routine buttonHistory(int value);
-    // Makes a placed block from a template under the block group (snapshots, design files).
-    platform::SceneObject* createBlock(const std::string& id, const platform::Vector3& pos, const platform::Vector3& rot);
-
-    // The main camera's orbit controller.
-    CameraAngle* GetCameraAngle() const;
 
 private:
+    // The input loop's steps, in the order Update runs them.
+    void keepSelectModeInStep();
+    void readPointer(const platform::Input& input, const platform::Vector2& mouse);
+    void pinch(const platform::Input& input);
+    void press(const platform::Vector2& mouse);
+    void tap();
+    platform::Vector2 followHeldPointer(const platform::Input& input, const platform::Vector2& mouse);
+    void endPress();
+    void showSelectArea(const platform::Vector2& area);
+    void updateProjection();
+    void backKey();
+
     void handleDrag(const platform::Vector2& mouse);
-    bool castPointer(platform::LayerMask mask, struct PointerHit& hit);
+    bool castPointer(platform::LayerMask mask, PointerHit& hit);
     platform::PhysicsWorld& physics();
 };
 

@@ -1,8 +1,10 @@
-// The selection of SceneManager: working copies, toggling, release, pivot, delete and duplicate.
-#include "history/BlockHistory.h"
+#include "selection/SelectionSet.h"
+
+#include "platform/core/Assert.h"
 #include "platform/core/Scene.h"
 #include "scene/Block.h"
-#include "scene/SceneManager.h"
+#include "scene/SceneServices.h"
+#include "scene/Tags.h"
 
 using namespace platform;
 
@@ -19,8 +21,14 @@ void DeactivateAndDestroy(Scene& scene, SceneObject* object) {
 }
 }  // namespace
 
-SceneObject* SceneManager::copyBlock(SceneObject* srcBlock, bool tmp) {
-    SceneObject* copy = GetScene().Instantiate(*srcBlock, srcBlock->Parent());
+void SelectionSet::Attach(SceneServices& services, SceneObject& frame, Ref<SceneObject> group) {
+    m_services = &services;
+    m_frame = &frame;
+    m_group = std::move(group);
+}
+
+SceneObject* SelectionSet::copyBlock(SceneObject* srcBlock, bool tmp) {
+    SceneObject* copy = scene().Instantiate(*srcBlock, srcBlock->Parent());
     copy->SetLocalScale(srcBlock->LocalScale());
     copy->SetLocalPosition(srcBlock->LocalPosition());
     copy->SetLocalRotation(srcBlock->LocalRotation());
@@ -32,7 +40,8 @@ SceneObject* SceneManager::copyBlock(SceneObject* srcBlock, bool tmp) {
     return copy;
 }
 
-void SceneManager::setSelectBlock(SceneObject* block) {
+void SelectionSet::setSelectBlock(SceneObject* block) {
+    PLATFORM_ASSERT(m_services, "SelectionSet::setSelectBlock(): used before Attach");
     if (!block) {
         if (m_SelectBlock.empty()) {
             m_BlockHistoryReq = false;
@@ -43,46 +52,46 @@ void SceneManager::setSelectBlock(SceneObject* block) {
             SceneObject* org = entry.org.Get();
             if (!org) continue;
             const Block* b = org->GetComponent<Block>();
-            const Vector3 pos = GetSceneObject().InverseTransformPoint(org->Position());
-            if (!enablePosition(pos, b ? b->m_Size : Vector3(1.0f))) {
+            const Vector3 pos = m_frame->InverseTransformPoint(org->Position());
+            if (!m_services->enablePosition(pos, b ? b->m_Size : Vector3(1.0f))) {
                 valid = false;
                 break;
             }
         }
         for (const SelectBlock& entry : m_SelectBlock) {
             if (SceneObject* org = entry.org.Get()) {
-                SetShapeLayer(org, STR_BLOCK);
-                if (!valid) DeactivateAndDestroy(GetScene(), org);
+                SetShapeLayer(org, Tags::STR_BLOCK);
+                if (!valid) DeactivateAndDestroy(scene(), org);
             }
-            DeactivateAndDestroy(GetScene(), entry.tmp.Get());
+            DeactivateAndDestroy(scene(), entry.tmp.Get());
         }
         m_SelectBlock.clear();
-        updateDraw();
+        m_services->updateDraw();
         m_BlockHistoryReq = false;
         return;
     }
 
     for (auto it = m_SelectBlock.begin(); it != m_SelectBlock.end(); ++it) {
         if (it->org.Get() != block) continue;
-        SetShapeLayer(block, STR_BLOCK);
-        DeactivateAndDestroy(GetScene(), it->tmp.Get());
+        SetShapeLayer(block, Tags::STR_BLOCK);
+        DeactivateAndDestroy(scene(), it->tmp.Get());
         m_SelectBlock.erase(it);
         return;
     }
     SceneObject* copy = copyBlock(block, true);
-    copy->SetParent(m_GroupSelectBlock.Get(), KeepWorldPose::Yes);
-    SetShapeLayer(block, STR_SELECT);
-    SetShapeLayer(copy, STR_SELECT);
+    copy->SetParent(m_group.Get(), KeepWorldPose::Yes);
+    SetShapeLayer(block, Tags::STR_SELECT);
+    SetShapeLayer(copy, Tags::STR_SELECT);
     m_SelectBlock.push_back({Ref<SceneObject>(block), Ref<SceneObject>(copy)});
 }
 
-void SceneManager::ReleaseSelectBlock(bool addHistory) {
+void SelectionSet::ReleaseSelectBlock(bool addHistory) {
     if (addHistory && !m_SelectBlock.empty()) addBlockHistory();
     setSelectBlock(nullptr);
 }
 
-void SceneManager::setSelectBlockCenter() {
-    if (m_SelectBlock.empty() || !m_GroupSelectBlock) return;
+void SelectionSet::setSelectBlockCenter() {
+    if (m_SelectBlock.empty() || !m_group) return;
     Vector3 lo(0.0f), hi(0.0f);
     bool any = false;
     for (const SelectBlock& entry : m_SelectBlock) {
@@ -97,25 +106,25 @@ void SceneManager::setSelectBlockCenter() {
     }
     if (!any) return;
     const Vector3 centre = (lo + hi) / 2.0f;
-    const Vector3 delta = centre - m_GroupSelectBlock->Position();
-    m_GroupSelectBlock->SetPosition(centre);
+    const Vector3 delta = centre - m_group->Position();
+    m_group->SetPosition(centre);
     for (const SelectBlock& entry : m_SelectBlock) {
         SceneObject* tmp = entry.tmp.Get();
         if (!tmp) continue;
-        if (tmp->Parent() == m_GroupSelectBlock.Get()) tmp->SetPosition(tmp->Position() - delta);
-        tmp->SetParent(m_GroupSelectBlock.Get(), KeepWorldPose::Yes);
+        if (tmp->Parent() == m_group.Get()) tmp->SetPosition(tmp->Position() - delta);
+        tmp->SetParent(m_group.Get(), KeepWorldPose::Yes);
     }
 }
 
-void SceneManager::selectDelBlock() {
+void SelectionSet::selectDelBlock() {
     if (m_SelectBlock.empty()) return;
-    for (const SelectBlock& entry : m_SelectBlock) DeactivateAndDestroy(GetScene(), entry.org.Get());
+    for (const SelectBlock& entry : m_SelectBlock) DeactivateAndDestroy(scene(), entry.org.Get());
     ReleaseSelectBlock(false);
-    updateDraw();
-    m_BlockHistory->StartRoutine(m_BlockHistory->addHistoryDelay());
+    m_services->updateDraw();
+    m_services->AddHistory(true);
 }
 
-void SceneManager::selectDuplicateBlock() {
+void SelectionSet::selectDuplicateBlock() {
     if (m_SelectBlock.empty()) return;
     std::vector<SceneObject*> blocks;
     for (const SelectBlock& entry : m_SelectBlock)
@@ -124,29 +133,8 @@ void SceneManager::selectDuplicateBlock() {
     for (SceneObject* block : blocks) setSelectBlock(copyBlock(block, false));
 }
 
-void SceneManager::SetSelectMode(int mode) {
-    m_SelectMode = mode;
-    switch (mode) {
-        case SELECT_MOVE:
-        case SELECT_ROTATE:
-            if (!m_SelectBlock.empty()) setSelectBlockCenter();
-            break;
-        case SELECT_DUPLICATE:
-            if (!m_SelectBlock.empty()) {
-                addBlockHistory();
-                selectDuplicateBlock();
-                setSelectBlockCenter();
-                m_SelectMode = SELECT_MOVE;
-            }
-            break;
-        case SELECT_DELETE:
-            if (!m_SelectBlock.empty()) {
-                addBlockHistory();
-                selectDelBlock();
-            }
-            m_SelectMode = SELECT_NONE;
-            break;
-        default:
-            break;
-    }
+void SelectionSet::addBlockHistory() {
+    if (!m_BlockHistoryReq) return;
+    m_services->AddHistory(false);
+    m_BlockHistoryReq = false;
 }

@@ -81,8 +81,7 @@ EditorScene BuildEditingCore(Scene& scene) {
     SceneObject* groupCombine = scene.CreateObject("GroupCombineMesh");
 
     managerObj->AddComponent<Ground>();
-    BlockHistory* history = managerObj->AddComponent<BlockHistory>();
-    (void)history;
+    managerObj->AddComponent<BlockHistory>();
     SceneManager* manager = managerObj->AddComponent<SceneManager>();
     manager->m_PrefabCombineMeshRenderer = combineTemplate;
     manager->m_GroupBlock = groupBlock;

@@ -1,14 +1,15 @@
-// The scene rebuild of SceneManager: every block's visible meshes merged into one mesh per material.
-#include <map>
+#include "render/CombineMeshBuilder.h"
+
 #include <string>
 #include <unordered_map>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "scene/Ground.h"
-#include "scene/SceneManager.h"
 #include "scene/Tags.h"
 
 using namespace platform;
@@ -29,23 +30,25 @@ bool Drawable(SceneObject* part, MeshRenderer*& renderer, MeshFilter*& filter) {
 }
 }  // namespace
 
-void SceneManager::updateDraw() {
-    if (m_Ground) m_Ground->m_UpdatePanel = true;
-    StartRoutine(updateCylinder());
+void CombineMeshBuilder::updateDraw() {
+    PLATFORM_ASSERT(m_links.host, "CombineMeshBuilder::updateDraw(): used before Attach");
+    if (m_links.ground) m_links.ground->m_UpdatePanel = true;
+    m_links.host->StartRoutine(updateCylinder());
 }
 
-Routine SceneManager::updateCylinder() {
-    if (!m_StopWatch.IsRunning()) m_StopWatch.Restart();
+Routine CombineMeshBuilder::updateCylinder() {
+    Stopwatch& stopWatch = *m_links.stopWatch;
+    if (!stopWatch.IsRunning()) stopWatch.Restart();
     co_await NextFrame();
     rebuildMergedObjects();
     // Undo and redo show the processing indicator for at least half a second.
-    m_StopWatch.Stop();
-    if (m_StopWatch.ElapsedSeconds() < 0.5) co_await Seconds(0.5 - m_StopWatch.ElapsedSeconds());
-    if (m_RawImageProcessing) m_RawImageProcessing->SetActive(false);
+    stopWatch.Stop();
+    if (stopWatch.ElapsedSeconds() < 0.5) co_await Seconds(0.5 - stopWatch.ElapsedSeconds());
+    if (m_links.processing) m_links.processing->SetActive(false);
 }
 
-void SceneManager::rebuildMergedObjects() {
-    Scene& scene = GetScene();
+void CombineMeshBuilder::rebuildMergedObjects() {
+    Scene& scene = m_links.host->GetScene();
     std::vector<SceneObject*> objects;
     scene.FindAllWithTag(Tags::STR_COMBINE_MESH, objects);
     for (SceneObject* merged : objects) {
@@ -65,7 +68,7 @@ void SceneManager::rebuildMergedObjects() {
         if (isNew) buckets.push_back(TextureData{material, {}});
         buckets[it->second].meshDataList.push_back(MeshData{Ref<SceneObject>(part), filter});
     };
-    scene.FindAllWithTag(STR_BLOCK, objects);
+    scene.FindAllWithTag(Tags::STR_BLOCK, objects);
     for (SceneObject* block : objects) {
         if (SceneObject* texture = block->FindChild("Texture"); texture && texture->ActiveSelf())
             for (SceneObject* face : texture->Children())
@@ -83,8 +86,8 @@ void SceneManager::rebuildMergedObjects() {
             combine.push_back(CombineInstance{data.mesh->SharedMesh().get(), data.obj->LocalToWorld()});
         auto mesh = std::make_shared<Mesh>("CombineMesh");
         CombineMeshes(combine, *mesh);
-        SceneObject* merged = scene.Instantiate(*m_PrefabCombineMeshRenderer, nullptr);
-        merged->SetParent(m_GroupCombineMesh.Get(), KeepWorldPose::Yes);
+        SceneObject* merged = scene.Instantiate(*m_links.prefab, nullptr);
+        merged->SetParent(m_links.group.Get(), KeepWorldPose::Yes);
         merged->GetComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
         merged->GetComponent<MeshRenderer>()->SetSharedMaterial(bucket.mat);
     }

@@ -1,0 +1,33 @@
+#pragma once
+// The scene controller's operations that the classes doing its work call back. Those classes receive
+// this interface instead of the controller itself, so none of them includes SceneManager.h (which
+// includes them), and none reaches into another's folder: every call between parts goes through the
+// controller under the controller's own operation name.
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace platform {
+class SceneObject;
+}
+
+class SceneServices {
+public:
+    // Whether a block of `blockSize` cells may stand at `disPos` (editing frame).
+    virtual bool enablePosition(const platform::Vector3& disPos, const platform::Vector3& blockSize) = 0;
+    // Flags the ground for a resize and starts a scene rebuild.
+    virtual void updateDraw() = 0;
+    // A history snapshot now, or one frame later so that blocks destroyed this frame are gone.
+    virtual void AddHistory(bool delay) = 0;
+    virtual bool HasSelection() const = 0;
+    virtual void ReleaseSelectBlock(bool addHistory) = 0;
+    // Destroys every block, placed and working copies alike.
+    virtual void clearBlock() = 0;
+    // A placed block made from the template `id` under the block group; none when no template has
+    // that name.
+    virtual platform::SceneObject* createBlock(const std::string& id, const platform::Vector3& pos,
+                                               const platform::Vector3& rot) = 0;
+
+protected:
+    ~SceneServices() = default;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// The selection set: the placed blocks picked for a group operation, each with its working copy (a
+// transparent, slightly larger copy under the selection group that moves and turns). Releasing the
+// selection commits it: the copies go, the blocks stay where they are, or all go if any of them
+// stands where no block may.
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
+class SceneServices;
+
+class SelectionSet {
+public:
+    struct SelectBlock {
+        platform::Ref<platform::SceneObject> org;  // the selected block, under the block group
+        platform::Ref<platform::SceneObject> tmp;  // its working copy, under the selection group
+    };
+
+    // The selection, in the order the blocks were added.
+    std::vector<SelectBlock> m_SelectBlock;
+    // Selected blocks moved since the last snapshot: the next commit point takes one.
+    bool m_BlockHistoryReq = false;
+
+    // What the selection works with, handed over by the scene controller at start-up: the controller
+    // (for the position rule, redraws and snapshots), its object (the editing frame) and the
+    // selection group.
+    void Attach(SceneServices& services, platform::SceneObject& frame, platform::Ref<platform::SceneObject> group);
+
+    bool Empty() const { return m_SelectBlock.empty(); }
+
+    // A copy of the block beside it; `tmp` makes it a working copy.
+    platform::SceneObject* copyBlock(platform::SceneObject* srcBlock, bool tmp);
+    // A block: toggles it in or out of the selection. None: releases the whole selection.
+    void setSelectBlock(platform::SceneObject* block);
+    // Takes the due snapshot first when asked to, then releases.
+    void ReleaseSelectBlock(bool addHistory);
+    // Puts the selection group's origin at the centre of the selection's bounds, copies kept in place.
+    void setSelectBlockCenter();
+    void selectDelBlock();
+    // Replaces the selection by new blocks on the same spots, and selects those.
+    void selectDuplicateBlock();
+    // Takes a snapshot when one is due.
+    void addBlockHistory();
+
+private:
+    platform::Scene& scene() const { return m_frame->GetScene(); }
+
+    SceneServices* m_services = nullptr;
+    platform::Ref<platform::SceneObject> m_frame;
+    platform::Ref<platform::SceneObject> m_group;
+};
