@@ -5,14 +5,15 @@
 #include "app/setup/EditorSetup.h"
 #include "camera/ButtonCamera.h"
 #include "history/BlockHistory.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "platform/ui/Icons.h"
 #include "platform/ui/UiFactory.h"
 #include "scene/SceneManager.h"
 #include "selection/ButtonMode.h"
@@ -79,61 +80,70 @@ Button* MakeIconButton(const std::string& name, SceneObject* parent, const Vecto
     label->m_Color = kInk;
     return button;
 }
-}  // namespace
+// The icon of each edit mode's button.
+char32_t ModeIcon(int mode) {
+    switch (mode) {
+        case SceneManager::MODE_NONE:
+            return Icons::PanTool;
+        case SceneManager::MODE_ADD:
+            return Icons::Add;
+        case SceneManager::MODE_DELETE:
+            return Icons::Delete;
+        case SceneManager::MODE_POINT:
+            return Icons::TouchApp;
+        case SceneManager::MODE_RANGE:
+            return Icons::SelectAll;
+        default:
+            PLATFORM_ASSERT(false, "ModeIcon(): no icon for this mode");
+            return Icons::Help;
+    }
+}
 
-void BuildEditorUi(Scene& scene, EditorScene& editor) {
-    SceneManager* manager = editor.manager;
-
-    SceneObject* events = scene.CreateObject("EventSystem");
-    events->AddComponent<EventSystem>();
-
-    // Built inactive: the controls wake up once everything they refer to is set (StartEditor).
-    SceneObject* canvasObj = scene.CreateObject("Canvas");
-    canvasObj->SetActive(false);
-    canvasObj->SetLayer(SceneManager::STR_UI);
-    canvasObj->AddComponent<RectTransform>();
-    Canvas* canvas = canvasObj->AddComponent<Canvas>();
-    canvas->m_ScaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
-    canvas->m_ReferenceResolution = {1280, 720};
-    // Halfway between width and height: the same control size in landscape and portrait.
-    canvas->m_MatchWidthOrHeight = 0.5f;
-    editor.canvas = canvasObj;
-
-    // The range rectangle: its pivot at its top-left corner, anchored at the screen's bottom left so
-    // its world position is screen pixels. The input loop sizes it; (0, 0) hides it.
-    SceneObject* area = MakeRect("SelectArea", canvasObj, {0, 0}, {0, 1}, {0, 0}, {0, 0});
+// The range rectangle: its pivot at its top-left corner, anchored at the screen's bottom left so its
+// world position is screen pixels. The input loop sizes it; (0, 0) hides it.
+void BuildSelectArea(SceneObject* canvas, SceneManager* manager) {
+    SceneObject* area = MakeRect("SelectArea", canvas, {0, 0}, {0, 1}, {0, 0}, {0, 0});
     auto* areaImage = area->AddComponent<UiImage>();
     areaImage->m_Color = Color{0.25f, 0.55f, 1.0f, 0.18f};
     areaImage->m_OutlineWidth = 2;
     areaImage->m_OutlineColor = Color{0.2f, 0.5f, 1.0f, 0.9f};
     areaImage->m_RaycastTarget = false;
     manager->m_SelectArea = area;
+}
 
-    // Mode bar, down the left edge.
-    SceneObject* modeBar = MakeRect("ButtonMode", canvasObj, {0, 0.5f}, {0, 0.5f}, {16, 0}, {76, 5 * 76});
+// The mode bar down the left edge: one button per edit mode. ButtonMode marks the button at the index
+// of the current mode, so the buttons go in mode order from 0.
+void BuildModeBar(SceneObject* canvas, SceneManager* manager) {
+    static_assert(SceneManager::MODE_NONE == 0);
+    constexpr int count = SceneManager::MODE_RANGE + 1;
+    constexpr float pitch = 76;
+    SceneObject* modeBar = MakeRect("ButtonMode", canvas, {0, 0.5f}, {0, 0.5f}, {16, 0}, {pitch, count * pitch});
     ButtonMode* buttonMode = modeBar->AddComponent<ButtonMode>();
     buttonMode->m_Manager = &manager->GetSceneObject();
-    const char32_t modeIcons[] = {Icons::PanTool, Icons::Add, Icons::Delete, Icons::TouchApp, Icons::SelectAll};
-    for (int mode = 0; mode < 5; ++mode) {
-        Button* b = MakeIconButton("Mode" + std::to_string(mode), modeBar, {0.5f, 1.0f},
-                                   {0, -38.0f - 76.0f * mode}, modeIcons[mode], 64, Unavailable::Current);
+    for (int mode = 0; mode < count; ++mode) {
+        Button* b = MakeIconButton("Mode" + std::to_string(mode), modeBar, {0.5f, 1.0f}, {0, -pitch / 2 - pitch * mode},
+                                   ModeIcon(mode), 64, Unavailable::Current);
         b->m_OnClick.AddListener(buttonMode, &ButtonMode::OnClickButtonMode, mode);
         buttonMode->m_Buttons.emplace_back(&b->GetSceneObject());
     }
+}
 
-    // Undo and redo, top left.
+// Undo and redo, top left.
+void BuildHistoryButtons(SceneObject* canvas, SceneManager* manager) {
     BlockHistory* history = manager->GetSceneObject().GetComponent<BlockHistory>();
-    Button* undo = MakeIconButton("ButtonHistoryPrev", canvasObj, {0, 1}, {54, -54}, Icons::Undo);
-    Button* redo = MakeIconButton("ButtonHistoryNext", canvasObj, {0, 1}, {130, -54}, Icons::Redo);
+    Button* undo = MakeIconButton("ButtonHistoryPrev", canvas, {0, 1}, {54, -54}, Icons::Undo);
+    Button* redo = MakeIconButton("ButtonHistoryNext", canvas, {0, 1}, {130, -54}, Icons::Redo);
     undo->m_OnClick.AddListener(manager, &SceneManager::OnClickButtonHistory, -1);
     redo->m_OnClick.AddListener(manager, &SceneManager::OnClickButtonHistory, 1);
     history->m_ButtonHistoryPrev = &undo->GetSceneObject();
     history->m_ButtonHistoryNext = &redo->GetSceneObject();
+}
 
-    // Camera buttons, bottom right: zoom, a cross of pan arrows around the reset button.
-    SceneObject* cameraPad = MakeRect("ButtonCamera", canvasObj, {1, 0}, {1, 0}, {-16, 16}, {220, 300});
+// Camera buttons, bottom right: zoom, a cross of pan arrows around the reset button.
+void BuildCameraPad(SceneObject* canvas, SceneObject* camera) {
+    SceneObject* cameraPad = MakeRect("ButtonCamera", canvas, {1, 0}, {1, 0}, {-16, 16}, {220, 300});
     ButtonCamera* buttonCamera = cameraPad->AddComponent<ButtonCamera>();
-    buttonCamera->m_Camera = editor.camera;
+    buttonCamera->m_Camera = camera;
     struct Pad {
         const char* name;
         Vector2 at;
@@ -163,9 +173,11 @@ void BuildEditorUi(Scene& scene, EditorScene& editor) {
     }
     Button* reset = MakeIconButton("Reset", cameraPad, {1, 0}, {-110, 110}, kIconCenterFocus, 64);
     reset->m_OnClick.AddListener(buttonCamera, &ButtonCamera::OnClickButtonCameraCenter);
+}
 
-    // Toast, bottom centre.
-    SceneObject* toast = MakeRect("Toast", canvasObj, {0.5f, 0}, {0.5f, 0}, {0, 40}, {520, 64});
+// Toast, bottom centre.
+void BuildToast(SceneObject* canvas, SceneManager* manager) {
+    SceneObject* toast = MakeRect("Toast", canvas, {0.5f, 0}, {0.5f, 0}, {0, 40}, {520, 64});
     auto* toastImage = toast->AddComponent<UiImage>();
     toastImage->m_Color = Color{0.15f, 0.17f, 0.21f, 0.92f};
     toastImage->m_CornerRadius = 32;
@@ -173,9 +185,11 @@ void BuildEditorUi(Scene& scene, EditorScene& editor) {
     Text* toastText = AddLabel(toast, "", FontFace::Medium, 24, Color{1, 1, 1, 1});
     manager->m_RawImageShowToast = toast;
     manager->m_RawImageShowToastText = &toastText->GetSceneObject();
+}
 
-    // Processing indicator: covers the screen and takes every touch while undo or redo runs.
-    SceneObject* processing = UiFactory::CreateObject(canvasObj, "Processing");
+// Processing indicator: covers the screen and takes every touch while undo or redo runs.
+void BuildProcessingIndicator(SceneObject* canvas, SceneManager* manager) {
+    SceneObject* processing = UiFactory::CreateObject(canvas, "Processing");
     processing->GetComponent<RectTransform>()->Stretch();
     auto* shade = processing->AddComponent<UiImage>();
     shade->m_Color = Color{0.08f, 0.10f, 0.14f, 0.35f};
@@ -187,4 +201,29 @@ void BuildEditorUi(Scene& scene, EditorScene& editor) {
     AddLabel(badge, Icons::Utf8(kIconHourglass), FontFace::Icons, 64, kAccent);
     processing->SetActive(false);
     manager->m_RawImageProcessing = processing;
+}
+}  // namespace
+
+void BuildEditorUi(Scene& scene, EditorScene& editor) {
+    SceneObject* events = scene.CreateObject("EventSystem");
+    events->AddComponent<EventSystem>();
+
+    // Built inactive: the controls wake up once everything they refer to is set (StartEditor).
+    SceneObject* canvas = scene.CreateObject("Canvas");
+    canvas->SetActive(false);
+    canvas->SetLayer(SceneManager::STR_UI);
+    canvas->AddComponent<RectTransform>();
+    Canvas* scaler = canvas->AddComponent<Canvas>();
+    scaler->m_ScaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
+    scaler->m_ReferenceResolution = {1280, 720};
+    // Halfway between width and height: the same control size in landscape and portrait.
+    scaler->m_MatchWidthOrHeight = 0.5f;
+    editor.canvas = canvas;
+
+    BuildSelectArea(canvas, editor.manager);
+    BuildModeBar(canvas, editor.manager);
+    BuildHistoryButtons(canvas, editor.manager);
+    BuildCameraPad(canvas, editor.camera);
+    BuildToast(canvas, editor.manager);
+    BuildProcessingIndicator(canvas, editor.manager);
 }
