@@ -35,7 +35,8 @@ enum class Num {
     Steps,       // whole number, at least 1
 };
 
-struct CommandSpec {
+// How one command is written: its name, its arguments and the usage line shown when they are wrong.
+struct CommandSyntax {
     const char* name;
     Kind kind;
     Args args;
@@ -43,9 +44,9 @@ struct CommandSpec {
     const char* usage;
 };
 
-const std::vector<CommandSpec>& Specs() {
+const std::vector<CommandSyntax>& Syntaxes() {
     using N = Num;
-    static const std::vector<CommandSpec> specs = {
+    static const std::vector<CommandSyntax> syntaxes = {
         {"frames", Kind::Frames, Args::Numbers, {N::Frames}, "frames N"},
         {"seconds", Kind::Seconds, Args::Numbers, {N::Seconds}, "seconds S"},
         {"down", Kind::Down, Args::Numbers, {N::Coordinate, N::Coordinate}, "down X Y"},
@@ -63,7 +64,7 @@ const std::vector<CommandSpec>& Specs() {
         {"dump", Kind::Dump, Args::Rest, {}, "dump FILE.json"},
         {"tree", Kind::Tree, Args::Rest, {}, "tree FILE.json"},
     };
-    return specs;
+    return syntaxes;
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
@@ -106,7 +107,7 @@ bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
 }
 
 // Reads one numeric argument; on failure returns the reason.
-std::optional<std::string> ReadNumber(const CommandSpec& spec, std::string_view word, Num what, double& out) {
+std::optional<std::string> ReadNumber(const CommandSyntax& syntax, std::string_view word, Num what, double& out) {
     const char* first = word.data();
     const char* last = word.data() + word.size();
     if (what == Num::Frames || what == Num::Steps) {
@@ -116,11 +117,11 @@ std::optional<std::string> ReadNumber(const CommandSpec& spec, std::string_view 
             double probe = 0;
             const auto [pend, pec] = std::from_chars(first, last, probe);
             if (pec == std::errc() && pend == last)
-                return std::string(spec.name) + ": " + Quoted(word) + " is not a whole number";
-            return std::string(spec.name) + ": " + Quoted(word) + " is not a number";
+                return std::string(syntax.name) + ": " + Quoted(word) + " is not a whole number";
+            return std::string(syntax.name) + ": " + Quoted(word) + " is not a number";
         }
-        if (what == Num::Frames && value < 0) return std::string(spec.name) + ": the frame count must not be negative";
-        if (what == Num::Steps && value < 1) return std::string(spec.name) + ": N must be at least 1";
+        if (what == Num::Frames && value < 0) return std::string(syntax.name) + ": the frame count must not be negative";
+        if (what == Num::Steps && value < 1) return std::string(syntax.name) + ": N must be at least 1";
         out = static_cast<double>(value);
         return std::nullopt;
     }
@@ -128,9 +129,9 @@ std::optional<std::string> ReadNumber(const CommandSpec& spec, std::string_view 
     if (first != last && *first == '+') ++first;
     const auto [end, ec] = std::from_chars(first, last, out, std::chars_format::general);
     if (ec != std::errc() || end != last || !std::isfinite(out))
-        return std::string(spec.name) + ": " + Quoted(word) + " is not a number";
-    if (what == Num::Seconds && out < 0) return std::string(spec.name) + ": S must not be negative";
-    if (what == Num::Distance && out < 0) return std::string(spec.name) + ": distances must not be negative";
+        return std::string(syntax.name) + ": " + Quoted(word) + " is not a number";
+    if (what == Num::Seconds && out < 0) return std::string(syntax.name) + ": S must not be negative";
+    if (what == Num::Distance && out < 0) return std::string(syntax.name) + ": distances must not be negative";
     return std::nullopt;
 }
 
@@ -143,23 +144,23 @@ std::optional<std::string> ParseLine(std::string_view line, ScriptCommand& comma
     const std::string_view name = line.substr(0, nameEnd);
     const std::string_view rest = Trim(line.substr(nameEnd));
 
-    const CommandSpec* spec = nullptr;
-    for (const CommandSpec& s : Specs())
-        if (name == s.name) spec = &s;
-    if (!spec) return "unknown command " + Quoted(name);
-    command.kind = spec->kind;
+    const CommandSyntax* syntax = nullptr;
+    for (const CommandSyntax& s : Syntaxes())
+        if (name == s.name) syntax = &s;
+    if (!syntax) return "unknown command " + Quoted(name);
+    command.kind = syntax->kind;
 
-    const auto wrongCount = [&] { return "wrong number of arguments: expected \"" + std::string(spec->usage) + "\""; };
-    switch (spec->args) {
+    const auto wrongCount = [&] { return "wrong number of arguments: expected \"" + std::string(syntax->usage) + "\""; };
+    switch (syntax->args) {
         case Args::None:
             if (!rest.empty()) return wrongCount();
             break;
         case Args::Numbers: {
             const std::vector<std::string_view> words = SplitWords(rest);
-            if (words.size() != spec->numbers.size()) return wrongCount();
+            if (words.size() != syntax->numbers.size()) return wrongCount();
             for (size_t i = 0; i < words.size(); ++i) {
                 double value = 0;
-                if (auto reason = ReadNumber(*spec, words[i], spec->numbers[i], value)) return reason;
+                if (auto reason = ReadNumber(*syntax, words[i], syntax->numbers[i], value)) return reason;
                 command.numbers.push_back(value);
             }
             break;
@@ -173,7 +174,7 @@ std::optional<std::string> ParseLine(std::string_view line, ScriptCommand& comma
         case Args::Rest:
             if (rest.empty()) return wrongCount();
             command.text = std::string(rest);
-            if (spec->kind == Kind::Screenshot && !EndsWithNoCase(rest, ".png"))
+            if (syntax->kind == Kind::Screenshot && !EndsWithNoCase(rest, ".png"))
                 return "screenshot: the file name must end in .png";
             break;
     }
@@ -263,101 +264,114 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
     const auto& n = c.numbers;
     // Every event takes the path an SDL event takes: Input::QueueEvent, applied at the next frame.
     platform::InputInjector inject(m_host.GetScene().GetModule<platform::Input>());
-    const auto at = [](double x, double y) {
-        return platform::InputInjector::FromTopLeft(static_cast<float>(x), static_cast<float>(y));
-    };
     switch (c.kind) {
         case Kind::Frames:
             return Frames(static_cast<long>(n[0]));
-        case Kind::Seconds: {
-            if (platform::Clock::IsFixed()) {
-                // Whole steps, with a little slack so that 1 s at 1/60 s is 60 frames, not 61.
-                const double steps = n[0] / platform::Clock::FixedStep();
-                return Frames(static_cast<long>(std::ceil(steps - 1e-6)));
-            }
-            const double until = platform::Clock::Now() + n[0];
-            while (platform::Clock::Now() < until)
-                if (!Frames(1)) return false;
-            return true;
-        }
+        case Kind::Seconds:
+            return Seconds(n[0]);
         case Kind::Down:
-            m_pointer = at(n[0], n[1]);
+            m_pointer = At(n[0], n[1]);
             inject.PointerDown(m_pointer);
             return true;
         case Kind::Move:
-            m_pointer = at(n[0], n[1]);
+            m_pointer = At(n[0], n[1]);
             inject.PointerMove(m_pointer);
             return true;
         case Kind::Up:
             inject.PointerUp(m_pointer);
             return true;
         case Kind::Tap:
-            return Tap(at(n[0], n[1]));
-        case Kind::Drag: {
-            const Vector2 from = at(n[0], n[1]);
-            const Vector2 to = at(n[2], n[3]);
-            const long steps = static_cast<long>(n[4]);
-            m_pointer = from;
-            inject.PointerDown(from);
-            if (!Frames(1)) return false;
-            for (long i = 1; i <= steps; ++i) {
-                // The last step lands exactly on the end point, whatever the rounding on the way.
-                m_pointer = i == steps ? to : from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
-                inject.PointerMove(m_pointer);
-                if (!Frames(1)) return false;
-            }
-            inject.PointerUp(to);
-            return Frames(1);
-        }
-        case Kind::Pinch: {
-            const double cx = n[0], cy = n[1], d1 = n[2], d2 = n[3];
-            const long steps = static_cast<long>(n[4]);
-            using Touch = void (platform::InputInjector::*)(int, const Vector2&);
-            const auto place = [&](double spread, Touch touch) {
-                (inject.*touch)(0, at(cx - spread / 2, cy));
-                (inject.*touch)(1, at(cx + spread / 2, cy));
-            };
-            place(d1, &platform::InputInjector::TouchDown);
-            if (!Frames(1)) return false;
-            for (long i = 1; i <= steps; ++i) {
-                place(i == steps ? d2 : d1 + (d2 - d1) * static_cast<double>(i) / static_cast<double>(steps),
-                      &platform::InputInjector::TouchMove);
-                if (!Frames(1)) return false;
-            }
-            place(d2, &platform::InputInjector::TouchUp);
-            return Frames(1);
-        }
+            return Tap(At(n[0], n[1]));
+        case Kind::Drag:
+            return Drag(At(n[0], n[1]), At(n[2], n[3]), static_cast<long>(n[4]));
+        case Kind::Pinch:
+            return Pinch(n[0], n[1], n[2], n[3], static_cast<long>(n[4]));
         case Kind::KeyBack:
             inject.BackKey();
             return Frames(1);
         case Kind::Type:
             inject.Text(c.text);
             return Frames(1);
-        case Kind::Click: {
-            std::string why;
-            const std::optional<platform::Rect> rect = FindControlRect(m_host.GetScene(), c.text, why);
-            if (!rect) return Fail(c, "click: " + why);
-            // The rectangle is in screen pixels already (origin bottom left).
-            return Tap(rect->Center());
-        }
+        case Kind::Click:
+            return Click(c);
         case Kind::Screenshot: {
             std::string why;
             if (!m_host.SaveScreenshot(c.text, why)) return Fail(c, "cannot write " + c.text + ": " + why);
             return true;
         }
-        case Kind::Dump: {
-            platform::Scene& scene = m_host.GetScene();
-            nlohmann::json state = nlohmann::json::object();
-            if (const ScriptDump* dump = scene.FindModule<ScriptDump>(); dump && dump->HasSource()) {
-                state = dump->GetSource()();
-                if (!state.is_object()) return Fail(c, "dump: the editor's state is not a JSON object");
-            }
-            if (!state.contains("frame")) state["frame"] = scene.GetTime().FrameCount();
-            if (!state.contains("time")) state["time"] = scene.GetTime().TimeSinceStart();
-            return WriteJson(c, state);
-        }
+        case Kind::Dump:
+            return Dump(c);
         case Kind::Tree:
             return WriteJson(c, DescribeSceneTree(m_host.GetScene()));
     }
     return Fail(c, "unhandled command");
+}
+
+Vector2 ScriptRunner::At(double x, double y) {
+    return platform::InputInjector::FromTopLeft(static_cast<float>(x), static_cast<float>(y));
+}
+
+bool ScriptRunner::Seconds(double seconds) {
+    if (platform::Clock::IsFixed()) {
+        // Whole steps, with a little slack so that 1 s at 1/60 s is 60 frames, not 61.
+        const double steps = seconds / platform::Clock::FixedStep();
+        return Frames(static_cast<long>(std::ceil(steps - 1e-6)));
+    }
+    const double until = platform::Clock::Now() + seconds;
+    while (platform::Clock::Now() < until)
+        if (!Frames(1)) return false;
+    return true;
+}
+
+bool ScriptRunner::Drag(const Vector2& from, const Vector2& to, long steps) {
+    platform::InputInjector inject(m_host.GetScene().GetModule<platform::Input>());
+    m_pointer = from;
+    inject.PointerDown(from);
+    if (!Frames(1)) return false;
+    for (long i = 1; i <= steps; ++i) {
+        // The last step lands exactly on the end point, whatever the rounding on the way.
+        m_pointer = i == steps ? to : from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+        inject.PointerMove(m_pointer);
+        if (!Frames(1)) return false;
+    }
+    inject.PointerUp(to);
+    return Frames(1);
+}
+
+bool ScriptRunner::Pinch(double cx, double cy, double d1, double d2, long steps) {
+    platform::InputInjector inject(m_host.GetScene().GetModule<platform::Input>());
+    using Touch = void (platform::InputInjector::*)(int, const Vector2&);
+    const auto place = [&](double spread, Touch touch) {
+        (inject.*touch)(0, At(cx - spread / 2, cy));
+        (inject.*touch)(1, At(cx + spread / 2, cy));
+    };
+    place(d1, &platform::InputInjector::TouchDown);
+    if (!Frames(1)) return false;
+    for (long i = 1; i <= steps; ++i) {
+        place(i == steps ? d2 : d1 + (d2 - d1) * static_cast<double>(i) / static_cast<double>(steps),
+              &platform::InputInjector::TouchMove);
+        if (!Frames(1)) return false;
+    }
+    place(d2, &platform::InputInjector::TouchUp);
+    return Frames(1);
+}
+
+bool ScriptRunner::Click(const ScriptCommand& c) {
+    std::string why;
+    const std::optional<platform::Rect> rect = FindControlRect(m_host.GetScene(), c.text, why);
+    if (!rect) return Fail(c, "click: " + why);
+    // The rectangle is in screen pixels already (origin bottom left).
+    return Tap(rect->Center());
+}
+
+bool ScriptRunner::Dump(const ScriptCommand& c) {
+    platform::Scene& scene = m_host.GetScene();
+    nlohmann::json state = nlohmann::json::object();
+    if (const ScriptDump* dump = scene.FindModule<ScriptDump>(); dump && dump->HasSource()) {
+        state = dump->GetSource()();
+        if (!state.is_object()) return Fail(c, "dump: the editor's state is not a JSON object");
+    }
+    if (!state.contains("frame")) state["frame"] = scene.GetTime().FrameCount();
+    if (!state.contains("time")) state["time"] = scene.GetTime().TimeSinceStart();
+    return WriteJson(c, state);
 }

@@ -108,8 +108,16 @@ public:
 
 private:
     bool Execute(const ScriptCommand& command);
+    // Screen pixels of a point given in window pixels from the top left.
+    static platform::Vector2 At(double x, double y);
+    // The commands that run frames of their own.
     bool Frames(long count);
+    bool Seconds(double seconds);
     bool Tap(const platform::Vector2& position);
+    bool Drag(const platform::Vector2& from, const platform::Vector2& to, long steps);
+    bool Pinch(double cx, double cy, double d1, double d2, long steps);
+    bool Click(const ScriptCommand& command);
+    bool Dump(const ScriptCommand& command);
     bool Fail(const ScriptCommand& command, std::string reason);
     bool WriteJson(const ScriptCommand& command, const nlohmann::json& value);
 
