@@ -1,6 +1,7 @@
 // Files in the data folder, atomic writes, the preferences store and local time.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -32,6 +33,40 @@ TEST_F(TempFolder, ListsFilesBySuffixInNameOrder) {
     fs::create_directories(m_dir / "folder.bq");
     EXPECT_EQ(Files::List(m_dir.string(), ".bq"), (std::vector<std::string>{"a.bq", "b.bq"}));
     EXPECT_TRUE(Files::List(Path("missing"), ".bq").empty());
+}
+
+// The platform's data folder under XDG_DATA_HOME = the test's folder.
+static std::string DefaultPathUnder(const fs::path& home) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const std::string path = DataFolder::DefaultPath();
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    return path;
+}
+
+TEST_F(TempFolder, TheDefaultDataFolderIsNamedAfterTheAppAlone) {
+    const std::string path = DefaultPathUnder(m_dir);
+    EXPECT_EQ(path, Path("Tessarel"));
+    EXPECT_TRUE(Files::FolderExists(path));
+}
+
+TEST_F(TempFolder, FilesOfTheEarlierNestedDataFolderMoveUpWithoutReplacingAny) {
+    fs::create_directories(m_dir / "Tessarel" / "Tessarel");
+    Files::WriteAllText(Path("Tessarel/Tessarel/preferences.json"), "old");
+    Files::WriteAllText(Path("Tessarel/Tessarel/house.bq"), "old");
+    Files::WriteAllText(Path("Tessarel/house.bq"), "new");
+    DefaultPathUnder(m_dir);
+    std::string text;
+    ASSERT_TRUE(Files::ReadAllText(Path("Tessarel/preferences.json"), text));
+    EXPECT_EQ(text, "old");
+    ASSERT_TRUE(Files::ReadAllText(Path("Tessarel/house.bq"), text));
+    EXPECT_EQ(text, "new");
+    // What could not move stays where it was.
+    EXPECT_TRUE(Files::Exists(Path("Tessarel/Tessarel/house.bq")));
 }
 
 TEST_F(TempFolder, AtomicWriteReplacesContentsAndLeavesNoTemporary) {

@@ -24,11 +24,25 @@ void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
 
-std::string DefaultDataPath();
+// Earlier builds kept their files one folder deeper, in <data folder>/Tessarel. Whatever the data
+// folder does not have yet moves up, and the old folder goes once it is empty.
+void MoveUpEarlierDataFolder(const std::string& path) {
+    const fs::path earlier = fs::path(path) / "Tessarel";
+    std::error_code ec;
+    if (!fs::is_directory(earlier, ec)) return;
+    for (const fs::directory_entry& entry : fs::directory_iterator(earlier, ec)) {
+        const fs::path target = fs::path(path) / entry.path().filename();
+        if (fs::exists(target, ec)) continue;
+        fs::rename(entry.path(), target, ec);
+        if (ec) Log::Error("Data Folder Error :" + entry.path().string() + ": " + ec.message());
+    }
+    if (fs::is_empty(earlier, ec) && fs::remove(earlier, ec))
+        Log::Info("Moved the files of " + earlier.string() + " into " + path);
+}
 }  // namespace
 
 const std::string& DataFolder::Path() {
-    if (g_dataPath.empty()) g_dataPath = DefaultDataPath();
+    if (g_dataPath.empty()) g_dataPath = DefaultPath();
     return g_dataPath;
 }
 
@@ -160,13 +174,14 @@ std::string Files::Join(std::string_view folder, std::string_view name) {
     return out;
 }
 
-namespace {
-std::string DefaultDataPath() {
-    // SDL knows each platform's per-user app data folder (and creates it).
-    if (char* pref = SDL_GetPrefPath("Tessarel", "Tessarel")) {
+std::string DataFolder::DefaultPath() {
+    // SDL knows each platform's per-user app data folder and creates it. With no organisation the
+    // folder is named after the app alone: ~/.local/share/Tessarel on Linux.
+    if (char* pref = SDL_GetPrefPath("", "Tessarel")) {
         std::string path(pref);
         SDL_free(pref);
         while (path.size() > 1 && path.back() == '/') path.pop_back();
+        MoveUpEarlierDataFolder(path);
         return path;
     }
     const std::string path = "/tmp/Tessarel";
@@ -175,6 +190,5 @@ std::string DefaultDataPath() {
     fs::create_directories(path, ec);
     return path;
 }
-}  // namespace
 
 }  // namespace platform

@@ -13,6 +13,8 @@ public:
     // per-user app data folder. Created when missing.
     static const std::string& Path();
     static void SetPath(std::string path);
+    // The platform's per-user app data folder (~/.local/share/Tessarel on Linux), created when missing.
+    static std::string DefaultPath();
 };
 
 class Files {
