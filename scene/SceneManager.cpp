@@ -173,7 +173,7 @@ std::optional<std::string> SceneManager::rayUiButton(Vector3& point) {
 void SceneManager::Update() {
     const Input& input = GetScene().GetModule<Input>();
     const Vector2 mouse = input.PointerPosition();
-    keepSelectModeInStep();
+    tidySelection();
     if (!isPointerOverUI()) readPointer(input, mouse);
     showSelectArea(followHeldPointer(input, mouse));
     // The select-mode bar shows while something is selected.
@@ -183,7 +183,7 @@ void SceneManager::Update() {
 }
 
 // Only the selecting modes keep a selection; a select mode needs one.
-void SceneManager::keepSelectModeInStep() {
+void SceneManager::tidySelection() {
     if (m_Mode == MODE_POINT || m_Mode == MODE_RANGE) {
         if (!HasSelection()) m_SelectMode = SELECT_NONE;
     } else {

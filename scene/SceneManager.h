@@ -172,7 +172,7 @@ public:
 
 private:
     // The input loop's steps, in the order Update runs them.
-    void keepSelectModeInStep();
+    void tidySelection();
     void readPointer(const platform::Input& input, const platform::Vector2& mouse);
     void pinch(const platform::Input& input);
     void press(const platform::Vector2& mouse);
