@@ -5,6 +5,7 @@
 #   3. No include circle between the editor's folders, leaving out scene/ (the hub folder, which every
 #      folder may include and whose controller includes the parts it forwards to) and app/ (the top,
 #      which may include every folder).
+#   4. In scene/ only the controller, SceneManager, includes other editor folders.
 # Exits with status 0 when all hold, 1 otherwise. Needs only bash, grep, sed and tsort.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,5 +53,10 @@ between=$(echo "$edges" | awk '{ split($1, a, "/"); split($2, b, "/"); print a[1
   awk '$1 != $2 && $1 !~ /^(scene|app)$/ && $2 !~ /^(scene|app)$/')
 no_circle "include circle between editor folders" <<<"$between"
 
+# 4. The rest of scene/ stays below the parts.
+if out=$(echo "$edges" | awk '$1 ~ /^scene\// && $1 !~ /^scene\/SceneManager\./ && $2 !~ /^scene\//'); [ -n "$out" ]; then
+  echo "scene/ beside its controller includes another editor folder:"; echo "$out" | sed 's/^/  /'; failed=1
+fi
+
 if [ "$failed" -ne 0 ]; then exit 1; fi
-echo "includes: no circle between the editor's components or folders; platform/ and the editor apart"
+echo "includes: no circle between components or part folders; in scene/ only SceneManager includes the parts"
