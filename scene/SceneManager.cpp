@@ -20,6 +20,8 @@
 
 using namespace platform;
 
+const std::string SceneManager::MARKET_URL = TESSAREL_MARKET_URL;
+
 // ---------------------------------------------------------------------------------------------
 // Start-up and small operations.
 

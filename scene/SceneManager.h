@@ -54,7 +54,7 @@ public:
     static inline const std::string FILE_NAME_PRE = "bloq_";
     static inline const std::string FILE_EXTENSION = ".bq";
     // The app's store page: the build setting TESSAREL_MARKET_URL (empty until a store listing exists).
-    static inline std::string MARKET_URL = TESSAREL_MARKET_URL;
+    static const std::string MARKET_URL;
 
     struct SelectBlock {
         platform::Ref<platform::SceneObject> org;
