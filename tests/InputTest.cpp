@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputInjector.h"
 #include "platform/input/SdlInputBackend.h"
+#include "tests/TestSupport.h"
 
 using namespace platform;
 using Type = InputEvent::Type;
@@ -192,9 +193,9 @@ class SdlBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+        SKIP_OR_FAIL_UNLESS(SDL_Init(SDL_INIT_VIDEO) == 0, "SDL video: " << SDL_GetError());
         window = SDL_CreateWindow("input", 0, 0, 200, 100, SDL_WINDOW_HIDDEN);
-        if (!window) GTEST_SKIP() << "no SDL window: " << SDL_GetError();
+        SKIP_OR_FAIL_UNLESS(window, "SDL window: " << SDL_GetError());
         backend = std::make_unique<SdlInputBackend>(window);
     }
     void TearDown() override {

@@ -37,6 +37,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiModule.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "tests/TestSupport.h"
 
 using namespace platform;
 
@@ -1027,7 +1028,7 @@ void BuildTestCanvas(Scene& scene) {
 
 TEST(UiScreenshot, TestCanvasMatchesTheReferencePicture) {
     std::unique_ptr<Display> display = Display::OpenHeadless(640, 480);
-    if (!display) GTEST_SKIP() << "no headless OpenGL ES display";
+    SKIP_OR_FAIL_UNLESS(display, "headless OpenGL ES display");
     Clock::SetFixedStep(1.0 / 60.0);
     Image shot;
     {
