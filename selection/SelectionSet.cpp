@@ -11,12 +11,6 @@ void SetShapeLayer(SceneObject* block, const char* layer) {
     if (!block) return;
     if (SceneObject* shape = block->FindChild("Shape")) shape->SetLayer(layer);
 }
-
-void DeactivateAndDestroy(Scene& scene, SceneObject* object) {
-    if (!object) return;
-    object->SetActive(false);
-    scene.Destroy(object);
-}
 }  // namespace
 
 SceneObject* SceneManager::copyBlock(SceneObject* srcBlock, bool tmp) {
@@ -52,9 +46,9 @@ void SceneManager::setSelectBlock(SceneObject* block) {
         for (const SelectBlock& entry : m_SelectBlock) {
             if (SceneObject* org = entry.org.Get()) {
                 SetShapeLayer(org, STR_BLOCK);
-                if (!valid) DeactivateAndDestroy(GetScene(), org);
+                if (!valid) GetScene().Destroy(org);
             }
-            DeactivateAndDestroy(GetScene(), entry.tmp.Get());
+            GetScene().Destroy(entry.tmp.Get());
         }
         m_SelectBlock.clear();
         updateDraw();
@@ -65,7 +59,7 @@ void SceneManager::setSelectBlock(SceneObject* block) {
     for (auto it = m_SelectBlock.begin(); it != m_SelectBlock.end(); ++it) {
         if (it->org.Get() != block) continue;
         SetShapeLayer(block, STR_BLOCK);
-        DeactivateAndDestroy(GetScene(), it->tmp.Get());
+        GetScene().Destroy(it->tmp.Get());
         m_SelectBlock.erase(it);
         return;
     }
@@ -109,7 +103,7 @@ void SceneManager::setSelectBlockCenter() {
 
 void SceneManager::selectDelBlock() {
     if (m_SelectBlock.empty()) return;
-    for (const SelectBlock& entry : m_SelectBlock) DeactivateAndDestroy(GetScene(), entry.org.Get());
+    for (const SelectBlock& entry : m_SelectBlock) GetScene().Destroy(entry.org.Get());
     ReleaseSelectBlock(false);
     updateDraw();
     m_BlockHistory->StartRoutine(m_BlockHistory->addHistoryDelay());

@@ -276,18 +276,39 @@ TEST_F(FixedClock, AnAwaitedRoutineRunsInsideTheAwaitingOne) {
     EXPECT_EQ(n->log, (std::vector<int>{1, 2, 3, 4}));
 }
 
-TEST(Destruction, ReferencesReadAsNoneOnlyAfterTheFrameEnds) {
+TEST(Destruction, LeavesSearchesAtOnceAndReferencesReadAsNoneAfterTheFrameEnds) {
     Scene scene;
     SceneObject* o = scene.CreateObject("o");
     SceneObject* child = scene.CreateObject("child", o);
+    child->SetTag("Block");
     Ref<SceneObject> ref(o), childRef(child);
     scene.Destroy(o);
     EXPECT_TRUE(ref);
     EXPECT_TRUE(ref->IsBeingDestroyed());
+    EXPECT_EQ(scene.FindWithTag("Block"), nullptr);
+    EXPECT_EQ(scene.Find("o"), nullptr);
+    child->SetActive(true);
+    EXPECT_FALSE(child->ActiveInHierarchy()) << "nothing under a doomed object comes back";
     scene.RunFrame();
     EXPECT_FALSE(ref);
     EXPECT_FALSE(childRef);
     EXPECT_TRUE(scene.Roots().empty());
+}
+
+TEST(Destruction, ARemovedComponentIsDisabledAtOnceAndDestroyedAtTheEndOfTheFrame) {
+    Journal j;
+    Scene scene;
+    SceneObject* o = scene.CreateObject("o");
+    Recorder* r = o->AddComponent<Recorder>(&j, "r");
+    scene.RunFrame();
+    j.lines.clear();
+    o->RemoveComponent(r);
+    r->SetEnabled(false);
+    r->SetEnabled(true);  // no way back
+    EXPECT_EQ(j.lines, std::vector<std::string>{"r.OnDisable"});
+    scene.RunFrame();
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+    EXPECT_TRUE(o->Components().empty());
 }
 
 TEST(Tags, SearchReturnsActiveObjectsInCreationOrder) {

@@ -123,8 +123,7 @@ TEST_F(GroundGrid, ResizesOnlyWhenAskedAndShrinksBackWhenTheFarBlockIsGone) {
     g.scene.RunFrame();
     g.ExpectSize(26, 20);
 
-    // Deactivated first, as a delete does, so the resize of this frame no longer sees it.
-    far->SetActive(false);
+    // A destroyed block is out of the tag search at once, so the resize of this frame no longer sees it.
     g.scene.Destroy(far);
     g.ground->UpdatePanel();
     g.scene.RunFrame();

@@ -187,13 +187,15 @@ TEST_F(PhysicsTest, CopiesOfTemplatesCollideAndTemplatesDoNot) {
     EXPECT_NEAR(hit.distance, 4.0f, 1e-5f);
 }
 
-TEST_F(PhysicsTest, DestroyedObjectLeavesQueriesAtEndOfFrame) {
+TEST_F(PhysicsTest, DestroyedObjectLeavesQueriesAtOnce) {
     SceneObject* box = MakeBox("Box", {0, 0, 5});
+    MakeBox("Child", {0, 0, 8})->SetParent(box);
     scene.Destroy(box);
-    EXPECT_EQ(RayHitName({0, 0, 0}, {0, 0, 1}), "Box") << "destruction is deferred";
-    scene.RunFrame();
-    EXPECT_EQ(RayHitName({0, 0, 0}, {0, 0, 1}), "");
+    EXPECT_EQ(RayHitName({0, 0, 0}, {0, 0, 1}), "") << "neither the object nor its child is hit";
+    EXPECT_EQ(OverlapNames({0, 0, 8}, Vector3(0.5f), Vector3(0.0f)), std::vector<std::string>{});
     EXPECT_EQ(physics.ColliderCount(), 0);
+    scene.RunFrame();
+    EXPECT_TRUE(scene.Roots().empty());
 }
 
 // --- Box overlaps ----------------------------------------------------------------------------------
@@ -312,9 +314,9 @@ TEST_F(ContactTest, ContactEndsWhenTheOtherSideLeavesTheWorld) {
 
     a->SetActive(false);  // A's side no longer hears anything
     EXPECT_EQ(Frame(), std::vector<std::string>{"Guide exit A"});
-    scene.Destroy(b);
-    EXPECT_EQ(Frame(), std::vector<std::string>{}) << "B is still there until the end of the frame";
-    EXPECT_EQ(Frame(), std::vector<std::string>{"Guide exit (gone)"});
+    scene.Destroy(b);  // leaves the world at once, like a deactivated one
+    EXPECT_EQ(Frame(), std::vector<std::string>{"Guide exit B"});
+    EXPECT_EQ(Frame(), std::vector<std::string>{});
 }
 
 TEST_F(ContactTest, CollidersWithoutContactMaskReportNothingAmongThemselves) {

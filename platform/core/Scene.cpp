@@ -232,10 +232,12 @@ void Scene::Destroy(SceneObject* object, When when) {
     if (object->m_pendingDestroy) return;
     object->m_pendingDestroy = true;
     m_pendingDestroy.emplace_back(object);
+    // Out of tag searches, ray casts and overlap queries at once, as a deactivated object is.
+    object->UpdateActiveInHierarchy(false);
 }
 
 void Scene::ActivateComponent(Component* c) {
-    if (c->m_hooks.destroyed) return;
+    if (c->m_hooks.destroyed || c->m_hooks.removed) return;
     if (!c->m_hooks.awoken) {
         c->m_hooks.awoken = true;
         c->Awake();
@@ -331,14 +333,15 @@ void Scene::RunLateUpdates() {
         [](Component* c) { return c->m_hooks.noLateUpdate; });
 }
 
+void Scene::RetireComponent(Component* c) {
+    if (c->m_hooks.destroyed) return;
+    DeactivateComponent(c, true);
+    c->m_hooks.destroyed = true;
+    if (c->m_hooks.awoken) c->OnDestroy();
+}
+
 void Scene::CallDestroyHooks(SceneObject* object) {
-    for (auto& c : object->m_components) {
-        if (c->m_hooks.destroyed) continue;
-        if (object->m_activeInHierarchy) DeactivateComponent(c.get(), true);
-        m_routines.StopAll(c.get());
-        c->m_hooks.destroyed = true;
-        if (c->m_hooks.awoken) c->OnDestroy();
-    }
+    for (auto& c : object->m_components) RetireComponent(c.get());
     for (SceneObject* child : object->m_children) CallDestroyHooks(child);
 }
 
@@ -356,9 +359,7 @@ void Scene::ProcessDestroys() {
             Component* c = ref.Get();
             if (!c) continue;
             SceneObject* o = c->m_object;
-            if (o->m_activeInHierarchy) DeactivateComponent(c, true);
-            c->m_hooks.destroyed = true;
-            if (c->m_hooks.awoken) c->OnDestroy();
+            RetireComponent(c);
             if (c->m_hooks.transformEvents) --o->m_transformWatchers;
             auto& list = o->m_components;
             list.erase(std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }));

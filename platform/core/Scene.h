@@ -53,8 +53,9 @@ public:
                              const Quaternion& rotation);
 
     enum class When { EndOfFrame, Now };
-    // Destroys the object with its children. By default it stays (and keeps its handles) until the end
-    // of the frame; deactivate it first when later queries of the same frame must not see it.
+    // Destroys the object with its children. It leaves tag searches, ray casts and overlap queries at
+    // once, as a deactivated object does, and is deleted (its handles reading as none) at the end of
+    // the frame; When::Now deletes it at once.
     void Destroy(SceneObject* object, When when = When::EndOfFrame);
 
     // Active objects with the tag, in creation order.
@@ -104,6 +105,8 @@ private:
     void DestroyTree(SceneObject* object);
     void DeleteTree(SceneObject* object);
     void CallDestroyHooks(SceneObject* object);
+    // Disables the component, stops its routines and calls its destroy hook, once.
+    void RetireComponent(Component* c);
 
     uint64_t m_nextSerial = 1;
     std::vector<SceneObject*> m_roots;

@@ -132,10 +132,7 @@ void Dropdown::Show() {
 void Dropdown::Hide() {
     Scene& scene = GetScene();
     for (Ref<SceneObject>* r : {&m_list, &m_blocker}) {
-        if (SceneObject* o = r->Get()) {
-            o->SetActive(false);
-            scene.Destroy(o);
-        }
+        scene.Destroy(r->Get());
         r->Reset();
     }
 }
