@@ -71,8 +71,14 @@ bool EditorHost::SaveScreenshot(const std::string& path, std::string& error) {
         error = "there is no picture to read";
         return false;
     }
-    if (!WritePng(path, image)) {
-        error = "the PNG file could not be written (the log says why)";
+    const std::vector<uint8_t> png = EncodePng(image);
+    if (png.empty()) {
+        error = "the picture could not be encoded as PNG (the log says why)";
+        return false;
+    }
+    std::string why;
+    if (!Files::WriteAllBytes(path, png, &why)) {
+        error = "the PNG file could not be written: " + why;
         return false;
     }
     return true;

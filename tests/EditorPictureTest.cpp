@@ -84,7 +84,7 @@ TEST(EditorPicture, ASmallDesignOfEveryShapeShowsLitAndCountable) {
 
     // TESSAREL_PICTURE=path writes the picture (the README's screenshot comes from here).
     if (const char* out = std::getenv("TESSAREL_PICTURE")) {
-        EXPECT_TRUE(WritePng(out, picture));
+        EXPECT_TRUE(Files::WriteAllBytes(out, EncodePng(picture)));
     }
     display.reset();
     std::filesystem::remove_all(dir);

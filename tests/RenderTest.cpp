@@ -478,8 +478,8 @@ Image TestPicture() {
 
 TEST(ImageCodec, JpegDecodesToTheSizeAndNearlyTheColours) {
     const Image image = TestPicture();
-    std::vector<uint8_t> jpeg;
-    ASSERT_TRUE(EncodeJpeg(image, 75, jpeg));
+    const std::vector<uint8_t> jpeg = EncodeJpeg(image, 75);
+    ASSERT_FALSE(jpeg.empty());
     tjhandle handle = tjInitDecompress();
     int w = 0, h = 0, sub = 0, space = 0;
     ASSERT_EQ(tjDecompressHeader3(handle, jpeg.data(), jpeg.size(), &w, &h, &sub, &space), 0);
@@ -497,8 +497,8 @@ TEST(ImageCodec, JpegDecodesToTheSizeAndNearlyTheColours) {
 TEST(ImageCodec, PngKeepsEveryPixelAndIsWrittenTopDown) {
     Image image = TestPicture();
     image.At(0, 0)[3] = 10;  // alpha survives
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(EncodePng(image, png));
+    const std::vector<uint8_t> png = EncodePng(image);
+    ASSERT_FALSE(png.empty());
     png_image read{};
     read.version = PNG_IMAGE_VERSION;
     ASSERT_TRUE(png_image_begin_read_from_memory(&read, png.data(), png.size()));
@@ -521,9 +521,9 @@ TEST(ImageCodec, BadDataIsRefusedWithAnError) {
     LogCapture log;
     EXPECT_FALSE(DecodePng(junk, out));
     EXPECT_FALSE(DecodeJpeg(junk, out));
-    std::vector<uint8_t> bytes;
-    EXPECT_FALSE(EncodeJpeg(Image{}, 75, bytes));
-    EXPECT_EQ(log.CountErrors(), 3);
+    EXPECT_TRUE(EncodeJpeg(Image{}, 75).empty());
+    EXPECT_TRUE(EncodePng(Image{}).empty());
+    EXPECT_EQ(log.CountErrors(), 4);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/io/Files.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
@@ -1051,10 +1052,10 @@ TEST(UiScreenshot, TestCanvasMatchesTheReferencePicture) {
 
     const std::string reference = std::string(TESSAREL_TEST_DATA) + "/UiCanvas.png";
     const std::string actual = (std::filesystem::temp_directory_path() / "UiCanvas.actual.png").string();
-    WritePng(actual, shot);
+    Files::WriteAllBytes(actual, EncodePng(shot));
     if (std::getenv("TESSAREL_UPDATE_REFERENCE")) {
         std::filesystem::create_directories(TESSAREL_TEST_DATA);
-        ASSERT_TRUE(WritePng(reference, shot));
+        ASSERT_TRUE(Files::WriteAllBytes(reference, EncodePng(shot)));
         GTEST_SKIP() << "reference picture written to " << reference;
     }
     std::ifstream in(reference, std::ios::binary);
