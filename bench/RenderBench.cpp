@@ -111,6 +111,7 @@ struct BlockField {
 
 // A square field of cubes merged into one mesh, seen by the editor's default camera.
 void BuildField(BlockField& field, int side) {
+    field.scene.AddModule<Renderer>();
     auto cube = Shapes::Cube();
     std::vector<CombineInstance> entries;
     for (int z = 0; z < side; ++z)
@@ -125,7 +126,6 @@ void BuildField(BlockField& field, int side) {
     SceneObject* object = field.scene.CreateObject("Merged");
     object->AddComponent<MeshFilter>(merged);
     object->AddComponent<MeshRenderer>(material);
-    field.scene.GetModule<Renderer>();
 
     SceneObject* eye = field.scene.CreateObject("Camera");
     field.camera = eye->AddComponent<Camera>();

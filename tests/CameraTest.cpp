@@ -2,8 +2,6 @@
 // renderer draws with.
 #include <gtest/gtest.h>
 
-#include "tests/VectorAsserts.h"
-
 #include <cmath>
 #include <memory>
 #include <string>
@@ -14,6 +12,8 @@
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
+#include "tests/TestSupport.h"
 
 using namespace platform;
 
@@ -21,7 +21,10 @@ namespace {
 
 class CameraTest : public ::testing::Test {
 protected:
-    void SetUp() override { Screen::SetSize(1280, 720); }
+    void SetUp() override {
+        test_support::SetTestScreen();
+        scene.AddModule<Renderer>();
+    }
 
     // A camera placed the way the orbit camera places itself: elevation a, turn d, distance r from centre.
     Camera* Orbit(float a, float d, float r, const Vector3& centre, bool orthographic) {

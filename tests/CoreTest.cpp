@@ -2,14 +2,13 @@
 // templates and copies.
 #include <gtest/gtest.h>
 
-#include "tests/VectorAsserts.h"
-
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "tests/TestSupport.h"
 
 using namespace platform;
 
@@ -400,6 +399,22 @@ TEST(Components, EnableFollowsActiveInHierarchy) {
     r->SetEnabled(false);
     EXPECT_EQ(j.lines, (std::vector<std::string>{"r.OnDisable", "r.OnEnable", "r.OnDisable"}));
     EXPECT_EQ(parent->GetComponentInChildren<Recorder>(), r);  // found on an active object even when disabled
+}
+
+namespace {
+class Counter : public SceneModule {
+public:
+    using SceneModule::SceneModule;
+};
+}  // namespace
+
+TEST(ModulesDeathTest, AreAddedOnceAndAMissingOneStopsTheProgramNamingIt) {
+    Scene scene;
+    EXPECT_EQ(scene.FindModule<Counter>(), nullptr);
+    EXPECT_DEATH(scene.GetModule<Counter>(), "Scene::GetModule\\(\\): no .*Counter in this scene");
+    Counter& added = scene.AddModule<Counter>();
+    EXPECT_EQ(&scene.GetModule<Counter>(), &added);
+    EXPECT_DEATH(scene.AddModule<Counter>(), "already added");
 }
 
 TEST(Log, CaptureSeesWhatIsLogged) {

@@ -7,6 +7,7 @@
 #include "app/setup/EditorSetup.h"
 #include "camera/CameraAngle.h"
 #include "platform/core/Scene.h"
+#include "platform/device/EngineModules.h"
 #include "platform/input/Input.h"
 #include "platform/io/Files.h"
 #include "platform/io/Preferences.h"
@@ -65,9 +66,7 @@ TEST(EditorPicture, ASmallDesignOfEveryShapeShowsLitAndCountable) {
     Image picture;
     {
         Scene scene;
-        scene.GetModule<Input>();
-        scene.GetModule<Renderer>();
-        scene.GetModule<UiModule>();
+        AddEngineModules(scene);
         EditorScene editor = BuildEditorScene(scene);
         for (const Placed& p : kDesign) ASSERT_TRUE(editor.manager->createBlock(p.id, p.pos, p.rot)) << p.id;
         editor.manager->GetCameraAngle()->m_Scale = 6.0f;

@@ -65,7 +65,7 @@ protected:
         return PointerState(input);
     }
     Scene scene;
-    Input& input = scene.GetModule<Input>();
+    Input& input = scene.AddModule<Input>();
 };
 
 TEST_F(InputTest, PrimaryPointerFollowsEventSequences) {
@@ -115,7 +115,7 @@ TEST_F(InputTest, PrimaryPointerFollowsEventSequences) {
     };
     for (const Sequence& sequence : sequences) {
         Scene fresh;
-        Input& in = fresh.GetModule<Input>();
+        Input& in = fresh.AddModule<Input>();
         for (size_t i = 0; i < sequence.frames.size(); ++i) {
             for (const InputEvent& e : sequence.frames[i].events) in.QueueEvent(e);
             fresh.RunFrame();

@@ -1,8 +1,6 @@
 // Colliders, ray casts, box overlaps and contacts.
 #include <gtest/gtest.h>
 
-#include "tests/VectorAsserts.h"
-
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "tests/TestSupport.h"
 
 using namespace platform;
 
@@ -48,7 +47,7 @@ protected:
     }
 
     Scene scene;
-    PhysicsWorld& physics = scene.GetModule<PhysicsWorld>();
+    PhysicsWorld& physics = scene.AddModule<PhysicsWorld>();
 };
 
 // --- Ray casts -------------------------------------------------------------------------------------

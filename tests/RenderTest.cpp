@@ -70,7 +70,7 @@ protected:
     void SetUp() override {
         ASSERT_NE(Display::Current(), nullptr) << "the headless EGL display could not be opened";
         Display::Current()->SetSize(kWidth, kHeight);
-        renderer = &scene.GetModule<Renderer>();
+        renderer = &scene.AddModule<Renderer>();
         // Light straight from the camera and no ambient: a lit face turned to the camera shows exactly
         // its material colour, so expected pixels are plain numbers.
         renderer->m_Lighting.followCamera = true;
@@ -632,6 +632,7 @@ TEST(CombineMeshes, NothingToCombineGivesAnEmptyMesh) {
 
 TEST(Material, PerObjectCopyIsNamedAsAnInstanceAndLeavesTheSharedOneAlone) {
     Scene scene;
+    scene.AddModule<Renderer>();
     auto shared = std::make_shared<Material>("Stone", MaterialKind::OpaqueLit, Color{0.5f, 0.5f, 0.5f, 1});
     SceneObject* a = scene.CreateObject("A");
     auto* renderer = a->AddComponent<MeshRenderer>(shared);
@@ -652,9 +653,9 @@ TEST(Material, PerObjectCopyIsNamedAsAnInstanceAndLeavesTheSharedOneAlone) {
 
 TEST(MeshRenderer, RegistersOnlyWhileActiveAndEnabled) {
     Scene scene;
+    Renderer& renderer = scene.AddModule<Renderer>();
     SceneObject* templ = scene.CreateTemplate("Template");
     templ->AddComponent<MeshRenderer>();
-    Renderer& renderer = scene.GetModule<Renderer>();
     EXPECT_TRUE(renderer.Registered().empty());  // templates are never drawn
     SceneObject* copy = scene.Instantiate(*templ);
     SceneObject* other = scene.CreateObject("Other");

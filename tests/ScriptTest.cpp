@@ -207,7 +207,8 @@ protected:
     void SetUp() override {
         Clock::SetFixedStep(1.0 / 60.0);
         Screen::SetSize(1280, 720);
-        host.scene.GetModule<Input>();
+        host.scene.AddModule<Input>();
+        host.scene.AddModule<UiModule>();
         host.scene.CreateObject("Probe")->AddComponent<InputProbe>()->frames = &frames;
     }
     void TearDown() override { Clock::SetFixedStep(0); }
@@ -450,7 +451,6 @@ class ScriptUi : public ScriptRun {
 protected:
     void SetUp() override {
         ScriptRun::SetUp();
-        host.scene.GetModule<UiModule>();
         UiFactory::CreateEventSystem(host.scene);
         SceneObject* canvas = UiFactory::CreateCanvas(host.scene, "Canvas");
         ok = UiFactory::CreateButton(canvas, "Ok", "OK");

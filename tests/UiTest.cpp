@@ -105,7 +105,8 @@ protected:
     void SetUp() override {
         Clock::SetFixedStep(1.0 / 60.0);
         Screen::SetSize(800, 600);
-        input = &scene.GetModule<Input>();
+        input = &scene.AddModule<Input>();
+        scene.AddModule<UiModule>();
         canvasObject = UiFactory::CreateCanvas(scene);
         canvas = canvasObject->GetComponent<Canvas>();
         canvas->m_ScaleMode = Canvas::ScaleMode::ConstantPixelSize;
@@ -1034,7 +1035,8 @@ TEST(UiScreenshot, TestCanvasMatchesTheReferencePicture) {
     Image shot;
     {
         Scene scene;
-        scene.GetModule<Renderer>();
+        scene.AddModule<Renderer>();
+        scene.AddModule<UiModule>();
         SceneObject* cameraObject = scene.CreateObject("Camera");
         cameraObject->AddComponent<Camera>()->m_ClearColor = {0.2f, 0.2f, 0.2f, 1};
         BuildTestCanvas(scene);

@@ -1,6 +1,10 @@
 #include "platform/core/Scene.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "platform/core/Assert.h"
 
@@ -22,6 +26,16 @@ void Scene::AddModule(std::type_index type, std::unique_ptr<SceneModule> module)
                                [](int order, const std::unique_ptr<SceneModule>& m) { return order < m->Order(); });
     m_modules.insert(at, std::move(module));
     m_moduleIndex[type] = raw;
+}
+
+void Scene::MissingModule(const char* mangledType) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(mangledType, nullptr, nullptr, &status);
+    const std::string message = std::string("Scene::GetModule(): no ") + (status == 0 ? name : mangledType) +
+                                " in this scene; add it at start-up with Scene::AddModule()";
+    std::free(name);
+    PLATFORM_ASSERT(false, message.c_str());
+    std::abort();
 }
 
 SceneObject* Scene::NewObject(std::string_view name, bool isTemplate) {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -70,15 +71,23 @@ public:
     const Time& GetTime() const { return m_time; }
     RoutineScheduler& Routines() { return m_routines; }
 
-    template <typename T>
-    T& GetModule() {
-        auto it = m_moduleIndex.find(typeid(T));
-        if (it != m_moduleIndex.end()) return static_cast<T&>(*it->second);
-        auto module = std::make_unique<T>(*this);
+    // Engine modules are added at start-up, before the objects that use them; each type once.
+    template <typename T, typename... Args>
+    T& AddModule(Args&&... args) {
+        PLATFORM_ASSERT(!FindModule<T>(), "Scene::AddModule(): that module is already added");
+        auto module = std::make_unique<T>(*this, std::forward<Args>(args)...);
         T& ref = *module;
         AddModule(typeid(T), std::move(module));
         return ref;
     }
+    // A module the caller cannot work without; a missing one is a set-up error and stops the program.
+    template <typename T>
+    T& GetModule() const {
+        T* module = FindModule<T>();
+        if (!module) MissingModule(typeid(T).name());
+        return *module;
+    }
+    // A module the caller can do without: null when it was not added.
     template <typename T>
     T* FindModule() const {
         auto it = m_moduleIndex.find(typeid(T));
@@ -90,6 +99,7 @@ private:
     friend class Component;
 
     void AddModule(std::type_index type, std::unique_ptr<SceneModule> module);
+    [[noreturn]] static void MissingModule(const char* mangledType);
     SceneObject* NewObject(std::string_view name, bool isTemplate);
     void AddRoot(SceneObject* object);
     void RemoveRoot(SceneObject* object);

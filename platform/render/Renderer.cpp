@@ -43,6 +43,13 @@ void Renderer::Unregister(MeshRenderer* renderer) {
     renderer->m_registryIndex = -1;
 }
 
+void Renderer::Register(Camera* camera) { m_enabledCameras.push_back(camera); }
+
+void Renderer::Unregister(Camera* camera) {
+    m_enabledCameras.erase(std::remove(m_enabledCameras.begin(), m_enabledCameras.end(), camera),
+                           m_enabledCameras.end());
+}
+
 void Renderer::OnRender() {
     Display* display = Display::Current();
     if (!display) return;

@@ -64,6 +64,10 @@ public:
     void Register(MeshRenderer* renderer);
     void Unregister(MeshRenderer* renderer);
     const std::vector<MeshRenderer*>& Registered() const { return m_renderers; }
+    // Camera use: the enabled cameras, in enabling order (Camera::GetAllCameras sorts them).
+    void Register(Camera* camera);
+    void Unregister(Camera* camera);
+    const std::vector<Camera*>& Cameras() const { return m_enabledCameras; }
 
 private:
     struct DrawItem {
@@ -73,7 +77,8 @@ private:
     void DrawCamera(Camera& camera);
 
     std::vector<MeshRenderer*> m_renderers;
-    std::vector<Camera*> m_cameras;      // reused every frame
+    std::vector<Camera*> m_enabledCameras;
+    std::vector<Camera*> m_cameras;      // in drawing order, reused every frame
     std::vector<DrawItem> m_transparent;  // reused every frame
     Stats m_stats;
 };
