@@ -20,6 +20,7 @@
 #include "platform/render/Batch2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
+#include "platform/render/FramePacer.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -628,6 +629,25 @@ TEST(CombineMeshes, NothingToCombineGivesAnEmptyMesh) {
     CombineMeshes(entries, out);
     EXPECT_EQ(out.VertexCount(), 0u);
     EXPECT_EQ(out.IndexCount(), 0u);
+}
+
+TEST(FramePacer, KeepsFramesOnePeriodApartAndStartsAgainAfterALateOne) {
+    const double period = 1.0 / 60.0;
+    FramePacer pacer(60);
+    struct Step {
+        double frameEnds, wait;  // times in periods
+    } steps[] = {
+        {0.0, 0.0},    // the first frame starts the schedule
+        {0.1, 0.9},    // a quick frame waits for its slot
+        {1.2, 0.8},    // and so on, from the end of the slot, not of the frame
+        {2.5, 0.5},
+        {4.3, 0.0},    // a little late: no wait, and the schedule stays
+        {4.9, 0.1},
+        {8.0, 0.0},    // far behind: a new schedule, not a burst of short frames
+        {8.2, 0.8},
+    };
+    for (const Step& s : steps)
+        EXPECT_NEAR(pacer.WaitAfterFrame(100.0 + s.frameEnds * period), s.wait * period, 1e-9) << s.frameEnds;
 }
 
 TEST(Material, PerObjectCopyIsNamedAsAnInstanceAndLeavesTheSharedOneAlone) {
