@@ -507,6 +507,19 @@ TEST_F(UiScene, EventsGoToTheNearestHandlerUpTheHierarchy) {
     EXPECT_EQ(log, (std::vector<std::string>{"outer:down", "outer:up", "outer:click"}));
 }
 
+TEST(UiEventsDeathTest, ANinthHandlerOfOneEventOnOneObjectStopsTheProgram) {
+    Scene scene;
+    SceneObject* o = scene.CreateObject("Crowded");
+    std::vector<std::string> log;
+    for (int i = 0; i < ExecuteEvents::kMaxHandlersPerObject; ++i) o->AddComponent<Recorder>()->log = &log;
+    PointerEventData e;
+    EXPECT_TRUE(ExecuteEvents::Execute<IPointerClickHandler>(o, [&](IPointerClickHandler& h) { h.OnPointerClick(e); }));
+    EXPECT_EQ(log.size(), 8u);
+    o->AddComponent<Recorder>();
+    EXPECT_DEATH(ExecuteEvents::Execute<IPointerClickHandler>(o, [&](IPointerClickHandler& h) { h.OnPointerClick(e); }),
+                 "more than 8 handlers");
+}
+
 TEST_F(UiScene, PointerIdsAreMinusOneForTheMouseAndTheFingerIdForTouches) {
     SceneObject* panel = UiFactory::CreatePanel(canvasObject, "Panel", {1, 1, 1, 1});
     Place(panel, 0, 0, 400, 400);

@@ -134,6 +134,10 @@ private:
     std::vector<Ref<Component>> m_pendingComponentRemoval;
 
     struct CopyBuffers;
+    SceneObject* CopyTree(const SceneObject& source, CopyBuffers& buffers);
+    SceneObject* CopyObject(const SceneObject& src, SceneObject* into, CopyBuffers& buffers);
+    void RedirectCopiedRefs(CopyBuffers& buffers);
+    void StartCopies(const std::vector<SceneObject*>& order);
     std::vector<std::unique_ptr<CopyBuffers>> m_copyBuffers;
     size_t m_copyDepth = 0;
 

@@ -115,29 +115,46 @@ void Batch2D::Flush() {
         m_vertices.clear();
         return;
     }
-    const uint32_t generation = gl::CurrentGeneration();
-    if (m_context != generation) {
-        m_vao = m_vbo = m_ibo = 0;
-        m_vboCapacity = m_iboQuads = 0;
-        glGenVertexArrays(1, &m_vao);
-        glGenBuffers(1, &m_vbo);
-        glGenBuffers(1, &m_ibo);
-        glBindVertexArray(m_vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
-        m_context = generation;
-    } else {
-        glBindVertexArray(m_vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    }
-
     const size_t quads = m_vertices.size() / 4;
+    BindBuffers();
+    UploadQuads(quads);
+    SetDrawState(*device);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    ++m_drawCalls;
+
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    m_vertices.clear();
+}
+
+// The vertex array and buffers of the current context, made on first use in each context.
+void Batch2D::BindBuffers() {
+    const uint32_t generation = gl::CurrentGeneration();
+    if (m_context == generation) {
+        glBindVertexArray(m_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+        return;
+    }
+    m_vao = m_vbo = m_ibo = 0;
+    m_vboCapacity = m_iboQuads = 0;
+    glGenVertexArrays(1, &m_vao);
+    glGenBuffers(1, &m_vbo);
+    glGenBuffers(1, &m_ibo);
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
+    m_context = generation;
+}
+
+void Batch2D::UploadQuads(size_t quads) {
     if (quads > m_iboQuads) {
         // Two triangles per quad, the same pattern for every quad; grown in doubling steps.
         size_t capacity = std::max<size_t>(256, m_iboQuads);
@@ -157,11 +174,14 @@ void Batch2D::Flush() {
         glBufferData(GL_ARRAY_BUFFER, m_vboCapacity, nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_vertices.data());
+}
 
+// Target, blending, the current clip, the program and the texture of the pending quads.
+void Batch2D::SetDrawState(const GlDevice& device) {
     if (m_target)
         m_target->GpuFramebuffer();
     else
-        glBindFramebuffer(GL_FRAMEBUFFER, device->screenFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, device.screenFramebuffer);
     glViewport(0, 0, m_targetWidth, m_targetHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -175,22 +195,14 @@ void Batch2D::Flush() {
         glScissor(c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
     }
 
-    const BatchProgram& program = device->batch;
+    const BatchProgram& program = device.batch;
     glUseProgram(program.program);
     const Matrix4 projection = glm::ortho(0.0f, static_cast<float>(m_targetWidth), 0.0f,
                                           static_cast<float>(m_targetHeight), -1.0f, 1.0f);
     glUniformMatrix4fv(program.projection, 1, GL_FALSE, glm::value_ptr(projection));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_texture ? m_texture->GpuHandle() : device->whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, m_texture ? m_texture->GpuHandle() : device.whiteTexture);
     glUniform1f(program.alphaTexture, m_texture && m_texture->Format() == TextureFormat::Alpha8 ? 1.0f : 0.0f);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-    ++m_drawCalls;
-
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glBindVertexArray(0);
-    m_vertices.clear();
 }
 
 }  // namespace platform

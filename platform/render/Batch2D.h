@@ -23,6 +23,7 @@
 // bottom left of the texture (its first pixel row, see Texture.h). An Alpha8 texture is sampled as
 // white with the texture's alpha, then multiplied by the tint; an RGBA8 one is multiplied by the tint.
 // Nothing is drawn when there is no display; the calls still work.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -32,6 +33,7 @@
 
 namespace platform {
 
+class GlDevice;
 class Texture;
 class RenderTexture;
 
@@ -88,8 +90,9 @@ private:
         int x0, y0, x1, y1;
     };
     void Flush();
-    void SetState(const Texture* texture);
-    void ApplyClip();
+    void BindBuffers();
+    void UploadQuads(size_t quads);
+    void SetDrawState(const GlDevice& device);
 
     bool m_inBatch = false;
     int m_targetWidth = 0;

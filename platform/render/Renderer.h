@@ -17,6 +17,9 @@
 namespace platform {
 
 class Camera;
+class GlDevice;
+class Material;
+class Mesh;
 class MeshRenderer;
 class RenderTexture;
 
@@ -74,7 +77,13 @@ private:
         MeshRenderer* renderer;
         float depth;
     };
+    struct CameraPass;
     void DrawCamera(Camera& camera);
+    void BindAndClearTarget(Camera& camera, GlDevice& device);
+    void UseMeshProgram(const SceneObject& eye, CameraPass& pass);
+    void DrawOpaqueCollectTransparent(LayerMask mask, CameraPass& pass);
+    void DrawTransparent(CameraPass& pass);
+    void DrawRenderer(const MeshRenderer& renderer, const Mesh& mesh, const Material& material, CameraPass& pass);
 
     std::vector<MeshRenderer*> m_renderers;
     std::vector<Camera*> m_enabledCameras;
