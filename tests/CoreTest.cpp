@@ -22,11 +22,8 @@ void ExpectAnglesNear(const Vector3& a, const Vector3& b, float eps = 1e-2f) {
     }
 }
 
-class FixedClock : public ::testing::Test {
-protected:
-    void SetUp() override { Clock::SetFixedStep(1.0 / 60.0); }
-    void TearDown() override { Clock::SetFixedStep(0); }
-};
+using Frame = test_support::ClockedTest;
+using Routines = test_support::ClockedTest;
 
 }  // namespace
 
@@ -177,7 +174,7 @@ public:
 };
 }  // namespace
 
-TEST_F(FixedClock, OneFrameRunsStepsRoutinesAfterStepsEndOfFrameAndDestructionInOrder) {
+TEST_F(Frame, OneFrameRunsStepsRoutinesAfterStepsEndOfFrameAndDestructionInOrder) {
     Journal j;
     Scene scene;
     SceneObject* o = scene.CreateObject("o");
@@ -215,7 +212,7 @@ public:
 };
 }  // namespace
 
-TEST_F(FixedClock, RoutineWaitingTwoSecondsResumesAfterOneHundredTwentyFrames) {
+TEST_F(Routines, RoutineWaitingTwoSecondsResumesAfterOneHundredTwentyFrames) {
     Scene scene;
     scene.RunFrame();
     Waiter* w = scene.CreateObject("w")->AddComponent<Waiter>();
@@ -227,7 +224,7 @@ TEST_F(FixedClock, RoutineWaitingTwoSecondsResumesAfterOneHundredTwentyFrames) {
     EXPECT_EQ(w->resumedAt, startFrame + 120);
 }
 
-TEST_F(FixedClock, RoutinesStopWhenTheirObjectIsDeactivatedOrStopped) {
+TEST_F(Routines, RoutinesStopWhenTheirObjectIsDeactivatedOrStopped) {
     Scene scene;
     SceneObject* o = scene.CreateObject("o");
     Waiter* w = o->AddComponent<Waiter>();
@@ -266,7 +263,7 @@ public:
 };
 }  // namespace
 
-TEST_F(FixedClock, AnAwaitedRoutineRunsInsideTheAwaitingOne) {
+TEST_F(Routines, AnAwaitedRoutineRunsInsideTheAwaitingOne) {
     Scene scene;
     Nested* n = scene.CreateObject("n")->AddComponent<Nested>();
     n->StartRoutine(n->Outer());

@@ -16,6 +16,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiModule.h"
 #include "scene/SceneManager.h"
+#include "tests/TestSupport.h"
 
 using namespace platform;
 
@@ -57,12 +58,10 @@ int PixelsLike(const Image& image, const Color& c) {
 }  // namespace
 
 TEST(EditorPicture, ASmallDesignOfEveryShapeShowsLitAndCountable) {
-    Clock::SetFixedStep(1.0 / 60.0);
-    const auto dir = std::filesystem::temp_directory_path() / ("tessarel-picture-" + std::to_string(::getpid()));
-    DataFolder::SetPath(dir.string());
-    Preferences::ResetShared();
+    test_support::FixedClock clock;
+    test_support::TemporaryDataFolder data;
     auto display = Display::OpenHeadless(1280, 720);
-    ASSERT_TRUE(display) << "no headless GL display";
+    SKIP_OR_FAIL_UNLESS(display, "headless OpenGL ES display");
     Image picture;
     {
         Scene scene;
@@ -85,7 +84,4 @@ TEST(EditorPicture, ASmallDesignOfEveryShapeShowsLitAndCountable) {
     if (const char* out = std::getenv("TESSAREL_PICTURE")) {
         EXPECT_TRUE(Files::WriteAllBytes(out, EncodePng(picture)));
     }
-    display.reset();
-    std::filesystem::remove_all(dir);
-    Clock::SetFixedStep(0);
 }

@@ -30,6 +30,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Shapes.h"
 #include "platform/render/Texture.h"
+#include "tests/TestSupport.h"
 
 using namespace platform;
 
@@ -69,7 +70,7 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Headles
 class RenderScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(Display::Current(), nullptr) << "the headless EGL display could not be opened";
+        SKIP_OR_FAIL_UNLESS(Display::Current(), "headless OpenGL ES display");
         Display::Current()->SetSize(kWidth, kHeight);
         renderer = &scene.AddModule<Renderer>();
         // Light straight from the camera and no ambient: a lit face turned to the camera shows exactly

@@ -7,8 +7,10 @@
 // (scene.AddModule<PhysicsWorld>()), so a module it forgot stops it with a message naming the module.
 //
 // Suite names: a suite is named after what it tests, in CapitalWords, without "Test" (Tags,
-// GroundGrid, UiScroll); a fixture class is named like the suite it serves. Test names say what
-// happens, as a sentence in CapitalWords.
+// GroundGrid, UiScroll); death-test suites end in "DeathTest", as GoogleTest asks. A fixture class is
+// named like the suite it serves; one fixture serving several suites gives each its name with
+// `using`. Test names say what happens, as a sentence in CapitalWords. Fixtures of a whole area live
+// in a header of their own (EditorFixture.h, UiFixture.h) built on this one.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
