@@ -123,15 +123,7 @@ void Dropdown::AddItem(SceneObject& list, int i) {
     SceneObject* label =
         UiFactory::CreateText(item, "Text", m_Options[i], m_FontSize, m_ItemTextColor, TextAnchor::MiddleLeft);
     label->GetComponent<RectTransform>()->Stretch(16, 0, 48, 0);
-    if (i != m_value) return;
-    SceneObject* check =
-        UiFactory::CreateText(item, "Check", Icons::Utf8(Icons::Check), 24, m_CheckColor, TextAnchor::MiddleCenter);
-    auto* crt = check->GetComponent<RectTransform>();
-    crt->SetAnchors({1, 0}, {1, 1});
-    crt->SetPivot({1, 0.5f});
-    crt->SetSizeDelta({44, 0});
-    crt->SetAnchoredPosition({-4, 0});
-    check->GetComponent<Text>()->m_FontFace = FontFace::Icons;
+    if (i == m_value) UiFactory::CreateTrailingIcon(item, "Check", Icons::Check, 24, m_CheckColor, 44, 4);
 }
 
 void Dropdown::Hide() {
