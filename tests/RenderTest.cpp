@@ -307,6 +307,62 @@ TEST_F(RenderScene, TextureScaleRepeatsTheTexture) {
     EXPECT_TRUE(IsColor(twice, 56, 32, 255, 255, 255, 0));
 }
 
+namespace {
+// Says whether its picture changed, as it is told to, and notes whether the frame was drawn.
+class StubOverlay : public ScreenOverlay {
+public:
+    bool changed = false;
+    std::vector<bool> finished;
+    bool PrepareOverlay() override { return changed; }
+    void FinishOverlay(bool draw) override { finished.push_back(draw); }
+};
+}  // namespace
+
+TEST_F(RenderScene, AFrameIsDrawnOnlyWhenItsPictureCanHaveChanged) {
+    auto texture = Texture::FromPixels(1, 1, TextureFormat::Rgba8, std::array<uint8_t, 4>{255, 255, 255, 255}.data());
+    auto material = std::make_shared<Material>("Cube", MaterialKind::OpaqueLit, Color{1, 0, 0, 1});
+    material->m_MainTexture = texture;
+    SceneObject* cube = AddMesh("Cube", Shapes::Cube(), material);
+    auto mesh = cube->GetComponent<MeshFilter>()->SharedMesh();
+    StubOverlay overlay;
+    renderer->AddOverlay(&overlay);
+    Batch2D batch;
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"the cube moved", [&] { cube->SetPosition({0.1f, 0, 0}); }},
+        {"the camera turned", [&] { cameraObject->SetEulerAngles({0, 5, 0}); }},
+        {"the material's colour", [&] { material->m_Color = {0, 1, 0, 1}; }},
+        {"the texture's pixels", [&] { texture->SetPixels(std::array<uint8_t, 4>{0, 0, 0, 255}.data()); }},
+        {"the mesh's data", [&] { mesh->MarkChanged(); }},
+        {"the lighting", [&] { renderer->m_Lighting.light = {1, 1, 0, 1}; }},
+        {"an overlay's picture", [&] { overlay.changed = true; }},
+        {"something else drew into the screen", [&] {
+             batch.Begin();
+             batch.DrawRect({0, 0, 10, 10}, {1, 1, 1, 1});
+             batch.End();
+         }},
+        {"the camera's mask left the cube out", [&] { camera->m_CullingMask = 0; }},
+    };
+    Frame();
+    for (const Case& c : cases) {
+        const Image before = Frame();
+        const uint64_t drawn = renderer->DrawnFrames();
+        c.apply();
+        const Image after = Frame();
+        const bool shouldDraw = std::string(c.change) != "nothing";
+        EXPECT_EQ(renderer->DrawnFrames(), drawn + (shouldDraw ? 1 : 0)) << c.change;
+        EXPECT_EQ(overlay.finished.back(), shouldDraw) << c.change;
+        if (!shouldDraw) {
+            EXPECT_EQ(after.rgba, before.rgba) << "the screen keeps the picture";
+        }
+        overlay.changed = false;
+    }
+    renderer->RemoveOverlay(&overlay);
+}
+
 TEST_F(RenderScene, CombinedMeshDrawsLikeItsPartsDrawnApart) {
     renderer->m_Lighting = Lighting{};
     auto cube = Shapes::Cube();

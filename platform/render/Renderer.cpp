@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Assert.h"
@@ -50,25 +51,100 @@ void Renderer::Unregister(Camera* camera) {
                            m_enabledCameras.end());
 }
 
+void Renderer::AddOverlay(ScreenOverlay* overlay) { m_overlays.push_back(overlay); }
+
+void Renderer::RemoveOverlay(ScreenOverlay* overlay) { std::erase(m_overlays, overlay); }
+
 void Renderer::OnRender() {
     Display* display = Display::Current();
     if (!display) return;
     display->BeginFrame();
     GlDevice& device = display->Device();
-    // Parts of the screen no camera covers stay black.
-    glBindFramebuffer(GL_FRAMEBUFFER, device.screenFramebuffer);
-    glViewport(0, 0, device.screenWidth, device.screenHeight);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     Camera::GetAllCameras(GetScene(), m_cameras);
-    for (Camera* camera : m_cameras) DrawCamera(*camera);
+    // Every overlay builds its picture, whatever an earlier part said.
+    bool changed = SceneChanged(device);
+    for (ScreenOverlay* overlay : m_overlays) changed = overlay->PrepareOverlay() || changed;
+    if (changed) DrawCameras(device);
+    for (ScreenOverlay* overlay : m_overlays) overlay->FinishOverlay(changed);
+    if (changed) {
+        ++m_drawnFrames;
+        m_drawnRecord.swap(m_record);
+        m_drawnScreenWrites = device.screenWrites;
+    }
     m_cameras.clear();
-    // The user interface draws into the screen next.
+    // Anything else drawing into the screen goes next.
     glBindFramebuffer(GL_FRAMEBUFFER, device.screenFramebuffer);
     glViewport(0, 0, device.screenWidth, device.screenHeight);
+}
+
+namespace {
+void Put(std::vector<uint64_t>& record, const float* values, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, &values[i], sizeof bits);
+        record.push_back(bits);
+    }
+}
+void Put(std::vector<uint64_t>& record, const Matrix4& m) { Put(record, glm::value_ptr(m), 16); }
+void Put(std::vector<uint64_t>& record, const Color& c) { Put(record, &c.r, 4); }
+void Put(std::vector<uint64_t>& record, const void* pointer) { record.push_back(reinterpret_cast<uintptr_t>(pointer)); }
+}  // namespace
+
+bool Renderer::SceneChanged(const GlDevice& device) {
+    std::vector<uint64_t>& r = m_record;
+    r.clear();
+    r.push_back(gl::CurrentGeneration());
+    r.push_back(static_cast<uint64_t>(device.screenWidth) << 32 | static_cast<uint32_t>(device.screenHeight));
+    Put(r, &m_Lighting.direction.x, 3);
+    r.push_back(m_Lighting.followCamera);
+    Put(r, m_Lighting.light);
+    Put(r, m_Lighting.skyAmbient);
+    Put(r, m_Lighting.groundAmbient);
+    for (const Camera* camera : m_cameras) {
+        // A target's own version is left out: drawing into it changes it every drawn frame.
+        const RenderTexture* target = camera->m_TargetTexture.get();
+        Put(r, camera);
+        Put(r, target);
+        Put(r, camera->GetSceneObject().LocalToWorld());
+        Put(r, camera->ProjectionMatrix());
+        Put(r, camera->m_ClearColor);
+        r.push_back(camera->m_CullingMask);
+        for (const MeshRenderer* renderer : m_renderers) {
+            const SceneObject& object = renderer->GetSceneObject();
+            if (!(camera->m_CullingMask & Layers::Bit(object.Layer()))) continue;
+            Put(r, renderer);
+            Put(r, object.LocalToWorld());
+            const MeshFilter* filter = renderer->GetMeshFilter();
+            const Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
+            Put(r, mesh);
+            r.push_back(mesh ? mesh->Version() : 0);
+            const Material* material = renderer->m_sharedMaterial.get();
+            Put(r, material);
+            if (!material) continue;
+            r.push_back(static_cast<uint64_t>(material->m_Kind));
+            Put(r, material->m_Color);
+            Put(r, &material->m_MainTextureScale.x, 2);
+            Put(r, &material->m_MainTextureOffset.x, 2);
+            const Texture* texture = material->m_MainTexture.get();
+            Put(r, texture);
+            r.push_back(texture ? texture->Version() : 0);
+        }
+    }
+    return m_drawnFrames == 0 || device.screenWrites != m_drawnScreenWrites || r != m_drawnRecord;
+}
+
+void Renderer::DrawCameras(GlDevice& device) {
+    // A camera drawing into the screen clears all of it; with none, the screen is black.
+    if (std::none_of(m_cameras.begin(), m_cameras.end(), [](const Camera* c) { return !c->m_TargetTexture; })) {
+        glBindFramebuffer(GL_FRAMEBUFFER, device.screenFramebuffer);
+        glViewport(0, 0, device.screenWidth, device.screenHeight);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ++device.screenWrites;
+    }
+    for (Camera* camera : m_cameras) DrawCamera(*camera);
 }
 
 void Renderer::OnEndOfFrame() {
@@ -126,6 +202,7 @@ void Renderer::BindAndClearTarget(Camera& camera, GlDevice& device) {
         glBindFramebuffer(GL_FRAMEBUFFER, device.screenFramebuffer);
         width = device.screenWidth;
         height = device.screenHeight;
+        ++device.screenWrites;
     }
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
