@@ -13,7 +13,6 @@
 
 #include "app/CommandLine.h"
 #include "app/ScriptRunner.h"
-
 #include "platform/device/DeviceBackends.h"
 
 namespace platform {
