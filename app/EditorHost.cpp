@@ -5,53 +5,32 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/device/EngineModules.h"
 #include "platform/input/Input.h"
-#include "platform/input/SdlInputBackend.h"
 #include "platform/io/Files.h"
-#include "platform/io/Preferences.h"
-#include "platform/render/Display.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Renderer.h"
-#include "platform/ui/UiModule.h"
 
 using namespace platform;
 
-struct EditorHost::Backends {
-    std::unique_ptr<SdlInputBackend> input;  // window only: headless input comes from the script
-};
-
 EditorHost::EditorHost(const CommandLine& options) : m_options(options) {}
 
-EditorHost::~EditorHost() {
-    // The scene's objects release GPU resources and the input module holds the backend: scene first,
-    // then the backends, then the display with its context.
-    if (m_scene) m_scene->GetModule<Input>().SetBackend(nullptr);
-    m_scene.reset();
-    m_backends.reset();
-    m_display.reset();
-}
+// The members go in reverse order: the scene (whose objects release GPU resources and whose input
+// module refers to the input backend), then the input backend, then the display with its context.
+EditorHost::~EditorHost() = default;
 
 bool EditorHost::Open(const SetUp& setUp) {
     if (!m_options.dataDir.empty()) DataFolder::SetPath(m_options.dataDir);
-    if (m_options.headless) {
-        // Headless runs repeat to the frame: every frame is 1/60 s of virtual time.
-        Clock::SetFixedStep(1.0 / 60.0);
-        m_display = Display::OpenHeadless(m_options.width, m_options.height);
-    } else {
-        m_display = Display::OpenWindow(kTitle, m_options.width, m_options.height);
-    }
-    if (!m_display) return false;
+    // Headless runs repeat to the frame: every frame is 1/60 s of virtual time.
+    if (m_options.headless) Clock::SetFixedStep(1.0 / 60.0);
+    m_device = DeviceBackends::Open(m_options.headless ? DeviceBackends::Kind::Headless : DeviceBackends::Kind::Window,
+                                    kTitle, m_options.width, m_options.height);
+    if (!m_device.display) return false;
 
     m_scene = std::make_unique<Scene>();
-    m_backends = std::make_unique<Backends>();
-    Input& input = m_scene->GetModule<Input>();
-    if (void* window = m_display->NativeWindow()) {
-        m_backends->input = std::make_unique<SdlInputBackend>(static_cast<SDL_Window*>(window));
-        input.SetBackend(m_backends->input.get());
-    }
-    m_scene->GetModule<Renderer>();
-    m_scene->GetModule<UiModule>();
-    m_scene->GetModule<PreferencesFlusher>();
+    AddEngineModules(*m_scene);
+    m_scene->AddModule<ScriptDump>();
+    m_scene->GetModule<Input>().SetBackend(m_device.input.get());
     if (setUp) setUp(*m_scene);
     return true;
 }
@@ -71,8 +50,14 @@ bool EditorHost::SaveScreenshot(const std::string& path, std::string& error) {
         error = "there is no picture to read";
         return false;
     }
-    if (!WritePng(path, image)) {
-        error = "the PNG file could not be written (the log says why)";
+    const std::vector<uint8_t> png = EncodePng(image);
+    if (png.empty()) {
+        error = "the picture could not be encoded as PNG (the log says why)";
+        return false;
+    }
+    std::string why;
+    if (!Files::WriteAllBytes(path, png, &why)) {
+        error = "the PNG file could not be written: " + why;
         return false;
     }
     return true;

@@ -4,17 +4,18 @@
 //
 //   int main(...) { ... return EditorHost::Run(commandLine, BuildMyScene); }
 //
-// The set-up function builds the editing scene into the scene once the modules exist; it may register
-// the editor's state for the script's `dump` with scene.GetModule<ScriptDump>().SetSource(...).
+// The set-up function builds the editing scene into the scene once the engine's modules and the
+// ScriptDump module exist; it may register the editor's state for the script's `dump` with
+// scene.GetModule<ScriptDump>().SetSource(...).
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/ScriptRunner.h"
+#include "platform/device/DeviceBackends.h"
 
 namespace platform {
-class Display;
 class Scene;
 }  // namespace platform
 
@@ -43,9 +44,7 @@ private:
     CommandLine m_options;
     // Declared in the order they are made; destroyed the other way round, the display last, so GPU
     // objects of the scene are released while their context still exists.
-    std::unique_ptr<platform::Display> m_display;
+    platform::DeviceBackends m_device;
     std::unique_ptr<platform::Scene> m_scene;
-    struct Backends;
-    std::unique_ptr<Backends> m_backends;
     long m_framesRun = 0;
 };

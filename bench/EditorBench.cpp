@@ -10,12 +10,11 @@
 #include "history/BlockHistory.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/device/EngineModules.h"
 #include "platform/input/Input.h"
 #include "platform/io/Files.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshFilter.h"
-#include "platform/render/Renderer.h"
-#include "platform/ui/UiModule.h"
 #include "scene/SceneManager.h"
 
 using namespace platform;
@@ -30,9 +29,7 @@ struct Design {
         Log::SetQuiet(true);
         DataFolder::SetPath("/tmp/tessarel-bench");
         // The modules of a real run; with no display the renderer and the UI only skip drawing.
-        scene.GetModule<Input>();
-        scene.GetModule<Renderer>();
-        scene.GetModule<UiModule>();
+        AddEngineModules(scene);
         editor = BuildEditingCore(scene);
         if (withUi) BuildEditorUi(scene, editor);
         StartEditor(editor);

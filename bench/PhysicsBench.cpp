@@ -19,7 +19,7 @@ constexpr int kSide = 100;
 
 struct Grid {
     Scene scene;
-    PhysicsWorld& physics = scene.GetModule<PhysicsWorld>();
+    PhysicsWorld& physics = scene.AddModule<PhysicsWorld>();
     std::vector<SceneObject*> blocks;
     LayerMask mask = Layers::Mask({"Block"});
 

@@ -111,6 +111,7 @@ struct BlockField {
 
 // A square field of cubes merged into one mesh, seen by the editor's default camera.
 void BuildField(BlockField& field, int side) {
+    field.scene.AddModule<Renderer>();
     auto cube = Shapes::Cube();
     std::vector<CombineInstance> entries;
     for (int z = 0; z < side; ++z)
@@ -125,7 +126,6 @@ void BuildField(BlockField& field, int side) {
     SceneObject* object = field.scene.CreateObject("Merged");
     object->AddComponent<MeshFilter>(merged);
     object->AddComponent<MeshRenderer>(material);
-    field.scene.GetModule<Renderer>();
 
     SceneObject* eye = field.scene.CreateObject("Camera");
     field.camera = eye->AddComponent<Camera>();
@@ -146,8 +146,13 @@ void BM_DrawMergedMesh1MTriangles1280x720(benchmark::State& state) {
     BuildField(field, 289);  // 289 * 289 cubes * 12 triangles = 1.0M
     field.scene.RunFrame();  // uploads the mesh
     display->Finish();
+    // The field moves by a hair every frame: an unchanged frame would not be drawn again.
+    SceneObject* merged = field.scene.Find("Merged");
+    float nudge = 0.001f;
     const auto start = BenchClock::now();
     for (auto _ : state) {
+        merged->SetPosition({nudge, 0, 0});
+        nudge = -nudge;
         field.scene.RunFrame();
         display->Finish();
     }

@@ -34,11 +34,7 @@ void Block::updateBlock(const Vector3& /*size*/, bool temp) {
 
 void Block::SetVirtual() {
     SceneObject& root = GetSceneObject();
-    if (SceneObject* shape = root.FindChild("Shape")) {
-        // Gone from queries at once, from the scene at the end of the frame.
-        shape->SetActive(false);
-        GetScene().Destroy(shape);
-    }
+    if (SceneObject* shape = root.FindChild("Shape")) GetScene().Destroy(shape);
     if (SceneObject* texture = root.FindChild("Texture")) {
         const int layer = Layers::FromName(Tags::STR_VIRTUAL);
         for (SceneObject* child : texture->Children()) child->SetLayer(layer);

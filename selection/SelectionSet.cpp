@@ -13,12 +13,6 @@ void SetShapeLayer(SceneObject* block, const char* layer) {
     if (!block) return;
     if (SceneObject* shape = block->FindChild("Shape")) shape->SetLayer(layer);
 }
-
-void DeactivateAndDestroy(Scene& scene, SceneObject* object) {
-    if (!object) return;
-    object->SetActive(false);
-    scene.Destroy(object);
-}
 }  // namespace
 
 void SelectionSet::Attach(SceneServices& services, SceneObject& frame, Ref<SceneObject> group) {
@@ -61,9 +55,9 @@ void SelectionSet::setSelectBlock(SceneObject* block) {
         for (const SelectBlock& entry : m_SelectBlock) {
             if (SceneObject* org = entry.org.Get()) {
                 SetShapeLayer(org, Tags::STR_BLOCK);
-                if (!valid) DeactivateAndDestroy(scene(), org);
+                if (!valid) scene().Destroy(org);
             }
-            DeactivateAndDestroy(scene(), entry.tmp.Get());
+            scene().Destroy(entry.tmp.Get());
         }
         m_SelectBlock.clear();
         m_services->updateDraw();
@@ -74,7 +68,7 @@ void SelectionSet::setSelectBlock(SceneObject* block) {
     for (auto it = m_SelectBlock.begin(); it != m_SelectBlock.end(); ++it) {
         if (it->org.Get() != block) continue;
         SetShapeLayer(block, Tags::STR_BLOCK);
-        DeactivateAndDestroy(scene(), it->tmp.Get());
+        scene().Destroy(it->tmp.Get());
         m_SelectBlock.erase(it);
         return;
     }
@@ -118,7 +112,7 @@ void SelectionSet::setSelectBlockCenter() {
 
 void SelectionSet::selectDelBlock() {
     if (m_SelectBlock.empty()) return;
-    for (const SelectBlock& entry : m_SelectBlock) DeactivateAndDestroy(scene(), entry.org.Get());
+    for (const SelectBlock& entry : m_SelectBlock) scene().Destroy(entry.org.Get());
     ReleaseSelectBlock(false);
     m_services->updateDraw();
     m_services->AddHistory(true);

@@ -11,6 +11,8 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "tests/TestSupport.h"
 
 using namespace platform;
 
@@ -19,11 +21,11 @@ namespace {
 class CameraButtons : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::SetFixedStep(1.0 / 60.0);
-        Screen::SetSize(1280, 720);
-        cameraObject = scene.CreateObject("Main Camera");
-        cameraObject->AddComponent<Camera>()->m_Orthographic = true;
-        angle = cameraObject->AddComponent<CameraAngle>();
+        test_support::SetTestScreen();
+        scene.AddModule<Renderer>();
+        const test_support::OrbitCameraRig rig = test_support::AddOrbitCamera(scene);
+        cameraObject = rig.object;
+        angle = rig.angle;
         cameraObject->SetLocalEulerAngles({angle->m_Angle, angle->m_Degree, 0});
 
         SceneObject* buttons = scene.CreateObject("Camera Buttons");
@@ -33,8 +35,6 @@ protected:
         buttons->SetActive(true);
         scene.RunFrame();
     }
-    void TearDown() override { Clock::SetFixedStep(0); }
-
     // Runs n frames and returns the frames (counted from 1) in which the watched value changed.
     template <typename F>
     std::vector<int> FramesWithChange(int n, F value) {
@@ -49,6 +49,7 @@ protected:
         return changed;
     }
 
+    test_support::FixedClock clock;
     Scene scene;
     SceneObject* cameraObject = nullptr;
     CameraAngle* angle = nullptr;

@@ -2,8 +2,6 @@
 // renderer draws with.
 #include <gtest/gtest.h>
 
-#include "tests/VectorAsserts.h"
-
 #include <cmath>
 #include <memory>
 #include <string>
@@ -14,14 +12,19 @@
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
+#include "tests/TestSupport.h"
 
 using namespace platform;
 
 namespace {
 
-class CameraTest : public ::testing::Test {
+class CameraProjection : public ::testing::Test {
 protected:
-    void SetUp() override { Screen::SetSize(1280, 720); }
+    void SetUp() override {
+        test_support::SetTestScreen();
+        scene.AddModule<Renderer>();
+    }
 
     // A camera placed the way the orbit camera places itself: elevation a, turn d, distance r from centre.
     Camera* Orbit(float a, float d, float r, const Vector3& centre, bool orthographic) {
@@ -40,7 +43,7 @@ protected:
     Scene scene;
 };
 
-TEST_F(CameraTest, ScreenPointsAtDepthMapToTheViewVolume) {
+TEST_F(CameraProjection, ScreenPointsAtDepthMapToTheViewVolume) {
     // Identity pose at the origin looks along +z with +y up and +x to the right.
     Camera* camera = Orbit(0, 0, 0, Vector3(0.0f), false);
     const float tan30 = std::tan(glm::radians(30.0f));
@@ -69,7 +72,7 @@ TEST_F(CameraTest, ScreenPointsAtDepthMapToTheViewVolume) {
     }
 }
 
-TEST_F(CameraTest, WorldToScreenUndoesScreenToWorldForBothProjections) {
+TEST_F(CameraProjection, WorldToScreenUndoesScreenToWorldForBothProjections) {
     const Vector3 screens[] = {{640, 360, 60}, {0, 0, 0.3f}, {1280, 720, 1000}, {100.5f, 600.25f, 37}, {-50, 900, 5}};
     for (bool orthographic : {false, true}) {
         Camera* camera = Orbit(45, 135, 60, {2, 0, -3}, orthographic);
@@ -83,7 +86,7 @@ TEST_F(CameraTest, WorldToScreenUndoesScreenToWorldForBothProjections) {
     }
 }
 
-TEST_F(CameraTest, OrbitPoseLooksAtTheCentreFromItsAngles) {
+TEST_F(CameraProjection, OrbitPoseLooksAtTheCentreFromItsAngles) {
     // At angles (a, d, 0) the view axis is (cos a sin d, -sin a, cos a cos d), and the centre lies on it
     // at the orbit distance.
     const float a = 30, d = -120, r = 25;
@@ -98,7 +101,7 @@ TEST_F(CameraTest, OrbitPoseLooksAtTheCentreFromItsAngles) {
     }
 }
 
-TEST_F(CameraTest, RangeBoxOfAnOrthographicCameraSpansTheDraggedRectangle) {
+TEST_F(CameraProjection, RangeBoxOfAnOrthographicCameraSpansTheDraggedRectangle) {
     // What range selection builds: S at depth 0 and far, the other corners at far, a box centred
     // between S at depth 0 and E at far, as wide and high as the rectangle, as deep as the far clip.
     Camera* camera = Orbit(45, 135, 60, Vector3(0.0f), true);
@@ -119,7 +122,7 @@ TEST_F(CameraTest, RangeBoxOfAnOrthographicCameraSpansTheDraggedRectangle) {
     EXPECT_NEAR(glm::dot(a - camera->GetSceneObject().Position(), camera->GetSceneObject().Forward()), 0.0f, 1e-4f);
 }
 
-TEST_F(CameraTest, RaysStartOnTheNearPlaneAndPassUnderTheScreenPoint) {
+TEST_F(CameraProjection, RaysStartOnTheNearPlaneAndPassUnderTheScreenPoint) {
     for (bool orthographic : {false, true}) {
         Camera* camera = Orbit(60, 20, 30, {1, 2, 3}, orthographic);
         const Vector2 point(1000, 100);
@@ -133,7 +136,7 @@ TEST_F(CameraTest, RaysStartOnTheNearPlaneAndPassUnderTheScreenPoint) {
     }
 }
 
-TEST_F(CameraTest, MatricesProjectWhereTheConversionsDo) {
+TEST_F(CameraProjection, MatricesProjectWhereTheConversionsDo) {
     for (bool orthographic : {false, true}) {
         Camera* camera = Orbit(35, 200, 40, {0, 0, 0}, orthographic);
         camera->m_NearClip = 0.5f;
@@ -156,7 +159,7 @@ TEST_F(CameraTest, MatricesProjectWhereTheConversionsDo) {
     }
 }
 
-TEST_F(CameraTest, TargetTextureSetsThePixelSize) {
+TEST_F(CameraProjection, TargetTextureSetsThePixelSize) {
     Camera* camera = Orbit(0, 0, 0, Vector3(0.0f), true);
     EXPECT_EQ(camera->PixelWidth(), 1280);
     camera->m_TargetTexture = std::make_shared<RenderTexture>(256, 128);
@@ -165,7 +168,7 @@ TEST_F(CameraTest, TargetTextureSetsThePixelSize) {
     ExpectNear(camera->ScreenToWorldPoint({256, 128, 1}), {20, 10, 1}, 1e-4f, "corner of the texture");
 }
 
-TEST_F(CameraTest, AllCamerasComeInDrawingOrder) {
+TEST_F(CameraProjection, AllCamerasComeInDrawingOrder) {
     auto make = [&](const char* name, float depth) {
         SceneObject* o = scene.CreateObject(name);
         Camera* c = o->AddComponent<Camera>();

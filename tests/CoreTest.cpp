@@ -2,14 +2,13 @@
 // templates and copies.
 #include <gtest/gtest.h>
 
-#include "tests/VectorAsserts.h"
-
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "tests/TestSupport.h"
 
 using namespace platform;
 
@@ -23,11 +22,8 @@ void ExpectAnglesNear(const Vector3& a, const Vector3& b, float eps = 1e-2f) {
     }
 }
 
-class FixedClock : public ::testing::Test {
-protected:
-    void SetUp() override { Clock::SetFixedStep(1.0 / 60.0); }
-    void TearDown() override { Clock::SetFixedStep(0); }
-};
+using Frame = test_support::ClockedTest;
+using Routines = test_support::ClockedTest;
 
 }  // namespace
 
@@ -178,7 +174,7 @@ public:
 };
 }  // namespace
 
-TEST_F(FixedClock, OneFrameRunsStepsRoutinesAfterStepsEndOfFrameAndDestructionInOrder) {
+TEST_F(Frame, OneFrameRunsStepsRoutinesAfterStepsEndOfFrameAndDestructionInOrder) {
     Journal j;
     Scene scene;
     SceneObject* o = scene.CreateObject("o");
@@ -216,7 +212,7 @@ public:
 };
 }  // namespace
 
-TEST_F(FixedClock, RoutineWaitingTwoSecondsResumesAfterOneHundredTwentyFrames) {
+TEST_F(Routines, RoutineWaitingTwoSecondsResumesAfterOneHundredTwentyFrames) {
     Scene scene;
     scene.RunFrame();
     Waiter* w = scene.CreateObject("w")->AddComponent<Waiter>();
@@ -228,7 +224,7 @@ TEST_F(FixedClock, RoutineWaitingTwoSecondsResumesAfterOneHundredTwentyFrames) {
     EXPECT_EQ(w->resumedAt, startFrame + 120);
 }
 
-TEST_F(FixedClock, RoutinesStopWhenTheirObjectIsDeactivatedOrStopped) {
+TEST_F(Routines, RoutinesStopWhenTheirObjectIsDeactivatedOrStopped) {
     Scene scene;
     SceneObject* o = scene.CreateObject("o");
     Waiter* w = o->AddComponent<Waiter>();
@@ -267,7 +263,7 @@ public:
 };
 }  // namespace
 
-TEST_F(FixedClock, AnAwaitedRoutineRunsInsideTheAwaitingOne) {
+TEST_F(Routines, AnAwaitedRoutineRunsInsideTheAwaitingOne) {
     Scene scene;
     Nested* n = scene.CreateObject("n")->AddComponent<Nested>();
     n->StartRoutine(n->Outer());
@@ -276,18 +272,39 @@ TEST_F(FixedClock, AnAwaitedRoutineRunsInsideTheAwaitingOne) {
     EXPECT_EQ(n->log, (std::vector<int>{1, 2, 3, 4}));
 }
 
-TEST(Destruction, ReferencesReadAsNoneOnlyAfterTheFrameEnds) {
+TEST(Destruction, LeavesSearchesAtOnceAndReferencesReadAsNoneAfterTheFrameEnds) {
     Scene scene;
     SceneObject* o = scene.CreateObject("o");
     SceneObject* child = scene.CreateObject("child", o);
+    child->SetTag("Block");
     Ref<SceneObject> ref(o), childRef(child);
     scene.Destroy(o);
     EXPECT_TRUE(ref);
     EXPECT_TRUE(ref->IsBeingDestroyed());
+    EXPECT_EQ(scene.FindWithTag("Block"), nullptr);
+    EXPECT_EQ(scene.Find("o"), nullptr);
+    child->SetActive(true);
+    EXPECT_FALSE(child->ActiveInHierarchy()) << "nothing under a doomed object comes back";
     scene.RunFrame();
     EXPECT_FALSE(ref);
     EXPECT_FALSE(childRef);
     EXPECT_TRUE(scene.Roots().empty());
+}
+
+TEST(Destruction, ARemovedComponentIsDisabledAtOnceAndDestroyedAtTheEndOfTheFrame) {
+    Journal j;
+    Scene scene;
+    SceneObject* o = scene.CreateObject("o");
+    Recorder* r = o->AddComponent<Recorder>(&j, "r");
+    scene.RunFrame();
+    j.lines.clear();
+    o->RemoveComponent(r);
+    r->SetEnabled(false);
+    r->SetEnabled(true);  // no way back
+    EXPECT_EQ(j.lines, std::vector<std::string>{"r.OnDisable"});
+    scene.RunFrame();
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+    EXPECT_TRUE(o->Components().empty());
 }
 
 TEST(Tags, SearchReturnsActiveObjectsInCreationOrder) {
@@ -379,6 +396,22 @@ TEST(Components, EnableFollowsActiveInHierarchy) {
     r->SetEnabled(false);
     EXPECT_EQ(j.lines, (std::vector<std::string>{"r.OnDisable", "r.OnEnable", "r.OnDisable"}));
     EXPECT_EQ(parent->GetComponentInChildren<Recorder>(), r);  // found on an active object even when disabled
+}
+
+namespace {
+class Counter : public SceneModule {
+public:
+    using SceneModule::SceneModule;
+};
+}  // namespace
+
+TEST(ModulesDeathTest, AreAddedOnceAndAMissingOneStopsTheProgramNamingIt) {
+    Scene scene;
+    EXPECT_EQ(scene.FindModule<Counter>(), nullptr);
+    EXPECT_DEATH(scene.GetModule<Counter>(), "Scene::GetModule\\(\\): no .*Counter in this scene");
+    Counter& added = scene.AddModule<Counter>();
+    EXPECT_EQ(&scene.GetModule<Counter>(), &added);
+    EXPECT_DEATH(scene.AddModule<Counter>(), "already added");
 }
 
 TEST(Log, CaptureSeesWhatIsLogged) {

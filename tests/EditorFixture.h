@@ -1,9 +1,8 @@
 #pragma once
-// The headless editor fixture: the whole editing scene, a fixed 1/60 s clock, and scripts that drive
-// it through the real input path.
+// The headless editor fixture: the whole editing scene with the engine's modules, a fixed 1/60 s clock,
+// a temporary data folder, and scripts that drive it through the real input path.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,13 +17,12 @@
 #include "history/BlockHistory.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Screen.h"
-#include "platform/io/Files.h"
-#include "platform/io/Preferences.h"
+#include "platform/device/EngineModules.h"
 #include "platform/render/Camera.h"
 #include "scene/Block.h"
 #include "scene/Ground.h"
 #include "scene/SceneManager.h"
+#include "tests/TestSupport.h"
 
 namespace editor_test {
 
@@ -46,15 +44,9 @@ public:
 class Editor : public ::testing::Test, public ScriptHost {
 protected:
     void SetUp() override {
-        Clock::SetFixedStep(1.0 / 60.0);
-        m_dir = std::filesystem::temp_directory_path() /
-                ("tessarel-editor-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        DataFolder::SetPath(m_dir.string());
-        Preferences::ResetShared();
-        Screen::SetSize(1280, 720);
+        test_support::SetTestScreen();
         m_scene = std::make_unique<Scene>();
+        AddEngineModules(*m_scene);
         m_editor = BuildEditorScene(*m_scene);
         manager = m_editor.manager;
         camera = manager->GetCameraAngle();
@@ -64,9 +56,6 @@ protected:
     void TearDown() override {
         m_runner.reset();
         m_scene.reset();
-        Preferences::ResetShared();
-        std::filesystem::remove_all(m_dir);
-        Clock::SetFixedStep(0);
     }
 
     // ScriptHost.
@@ -113,7 +102,8 @@ protected:
         manager->m_PrefabBlocks.emplace_back(MakeBlockTemplate(*m_scene, id, BlockShape::Cube, size));
     }
 
-    std::filesystem::path m_dir;
+    test_support::FixedClock m_clock;
+    test_support::TemporaryDataFolder m_data;
     std::unique_ptr<Scene> m_scene;
     EditorScene m_editor;
     SceneManager* manager = nullptr;

@@ -7,6 +7,7 @@
 #include "app/setup/EditorSetup.h"
 #include "camera/CameraAngle.h"
 #include "platform/core/Scene.h"
+#include "platform/device/EngineModules.h"
 #include "platform/input/Input.h"
 #include "platform/io/Files.h"
 #include "platform/io/Preferences.h"
@@ -15,6 +16,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiModule.h"
 #include "scene/SceneManager.h"
+#include "tests/TestSupport.h"
 
 using namespace platform;
 
@@ -56,18 +58,14 @@ int PixelsLike(const Image& image, const Color& c) {
 }  // namespace
 
 TEST(EditorPicture, ASmallDesignOfEveryShapeShowsLitAndCountable) {
-    Clock::SetFixedStep(1.0 / 60.0);
-    const auto dir = std::filesystem::temp_directory_path() / ("tessarel-picture-" + std::to_string(::getpid()));
-    DataFolder::SetPath(dir.string());
-    Preferences::ResetShared();
+    test_support::FixedClock clock;
+    test_support::TemporaryDataFolder data;
     auto display = Display::OpenHeadless(1280, 720);
-    ASSERT_TRUE(display) << "no headless GL display";
+    SKIP_OR_FAIL_UNLESS(display, "headless OpenGL ES display");
     Image picture;
     {
         Scene scene;
-        scene.GetModule<Input>();
-        scene.GetModule<Renderer>();
-        scene.GetModule<UiModule>();
+        AddEngineModules(scene);
         EditorScene editor = BuildEditorScene(scene);
         for (const Placed& p : kDesign) ASSERT_TRUE(editor.manager->createBlock(p.id, p.pos, p.rot)) << p.id;
         editor.manager->GetCameraAngle()->m_Scale = 6.0f;
@@ -84,9 +82,6 @@ TEST(EditorPicture, ASmallDesignOfEveryShapeShowsLitAndCountable) {
 
     // TESSAREL_PICTURE=path writes the picture (the README's screenshot comes from here).
     if (const char* out = std::getenv("TESSAREL_PICTURE")) {
-        EXPECT_TRUE(WritePng(out, picture));
+        EXPECT_TRUE(Files::WriteAllBytes(out, EncodePng(picture)));
     }
-    display.reset();
-    std::filesystem::remove_all(dir);
-    Clock::SetFixedStep(0);
 }

@@ -126,16 +126,22 @@ TEST_F(Editor, PinchZoomsWithinItsLimitsAndDragsOrbit) {
     EXPECT_EQ(BlockPositions().size(), 0u) << "drags are not taps";
 }
 
-TEST_F(Editor, TheGroundWidensForAFarBlockAndShrinksBack) {
-    SceneObject* far = manager->createBlock("block_cube", {12.5f, 0.5f, 0.5f}, Vector3(0.0f));
-    manager->updateDraw();
-    Run("frames 1\n");
-    EXPECT_EQ(State()["ground"], json::array({26.0, 1.0, 20.0}));
-    m_scene->Destroy(far);
-    Run("frames 1\n");
-    manager->updateDraw();
-    Run("frames 1\n");
-    EXPECT_EQ(State()["ground"], json::array({20.0, 1.0, 20.0}));
+TEST_F(Editor, TheGroundWidensForAFarBlockAndShrinksInTheFrameThatRemovesIt) {
+    auto widen = [&] {
+        manager->createBlock("block_cube", {12.5f, 0.5f, 0.5f}, Vector3(0.0f));
+        manager->updateDraw();
+        Run("frames 1\n");
+        ASSERT_EQ(State()["ground"], json::array({26.0, 1.0, 20.0}));
+    };
+    widen();
+    manager->SetMode(SceneManager::MODE_DELETE);
+    Run("down " + At({12.5f, 1.0f, 0.5f}) + "\nframes 1\nup\nframes 1\n");
+    ASSERT_EQ(BlockPositions().size(), 0u) << "the tap deleted the block";
+    EXPECT_EQ(State()["ground"], json::array({20.0, 1.0, 20.0})) << "after a tap delete";
+
+    widen();
+    RunInFrame([&] { manager->BlankBlock(); });
+    EXPECT_EQ(State()["ground"], json::array({20.0, 1.0, 20.0})) << "after a new design";
 }
 
 TEST_F(Editor, MergedObjectsFollowTheMaterialsAndSurviveRepeatedRequests) {

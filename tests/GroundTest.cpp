@@ -12,11 +12,13 @@
 #include "platform/physics/Contact.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
 #include "scene/Arrow.h"
 #include "scene/Block.h"
 #include "scene/CylinderColider.h"
 #include "scene/Ground.h"
 #include "scene/VarnholtUtility.h"
+#include "tests/TestSupport.h"
 
 using namespace platform;
 using Varnholt::Rect;
@@ -24,15 +26,10 @@ using Varnholt::VarnholtUtility;
 
 namespace {
 
-class FixedClock : public ::testing::Test {
-protected:
-    void SetUp() override { Clock::SetFixedStep(1.0 / 60.0); }
-    void TearDown() override { Clock::SetFixedStep(0); }
-};
-
 // A ground panel with its "Plane", and the controller's object carrying the ground.
 struct GroundScene {
     explicit GroundScene(const Vector3& minSize = {20, 1, 20}, const Vector3& origin = Vector3(0.0f)) {
+        scene.AddModule<Renderer>();
         panel = scene.CreateObject("Ground Panel");
         panel->SetTag("Panel");
         plane = scene.CreateObject("Plane", panel);
@@ -67,8 +64,8 @@ struct GroundScene {
     Ground* ground = nullptr;
 };
 
-using GroundGrid = FixedClock;
-using Guides = FixedClock;
+using GroundGrid = test_support::ClockedTest;
+using Guides = test_support::ClockedTest;
 
 }  // namespace
 
@@ -123,8 +120,7 @@ TEST_F(GroundGrid, ResizesOnlyWhenAskedAndShrinksBackWhenTheFarBlockIsGone) {
     g.scene.RunFrame();
     g.ExpectSize(26, 20);
 
-    // Deactivated first, as a delete does, so the resize of this frame no longer sees it.
-    far->SetActive(false);
+    // A destroyed block is out of the tag search at once, so the resize of this frame no longer sees it.
     g.scene.Destroy(far);
     g.ground->UpdatePanel();
     g.scene.RunFrame();
@@ -174,6 +170,7 @@ TEST(VarnholtUtility, RectangleTests) {
 namespace {
 struct GuideScene {
     GuideScene() {
+        scene.AddModule<Renderer>();
         SceneObject* guide = scene.CreateObject("Guide");
         cylinders = scene.CreateObject("Cylinders", guide);
         for (int i = 0; i < 3; ++i)
@@ -232,6 +229,7 @@ TEST_F(Guides, UpdateEnabledFollowsTheGroupsActiveFlag) {
 
 TEST_F(Guides, ArrowCyclesItsMaterialsAndRestartsWhenEnabledAgain) {
     Scene scene;
+    scene.AddModule<Renderer>();
     SceneObject* object = scene.CreateObject("Arrow");
     object->SetActive(false);
     auto* renderer = object->AddComponent<MeshRenderer>();

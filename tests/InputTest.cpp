@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputInjector.h"
 #include "platform/input/SdlInputBackend.h"
+#include "tests/TestSupport.h"
 
 using namespace platform;
 using Type = InputEvent::Type;
@@ -56,7 +57,7 @@ struct Sequence {
     std::vector<Frame> frames;
 };
 
-class InputTest : public ::testing::Test {
+class PointerInput : public ::testing::Test {
 protected:
     std::string Step(const std::vector<InputEvent>& events) {
         for (const InputEvent& e : events) input.QueueEvent(e);
@@ -64,10 +65,10 @@ protected:
         return PointerState(input);
     }
     Scene scene;
-    Input& input = scene.GetModule<Input>();
+    Input& input = scene.AddModule<Input>();
 };
 
-TEST_F(InputTest, PrimaryPointerFollowsEventSequences) {
+TEST_F(PointerInput, PrimaryPointerFollowsEventSequences) {
     const Sequence sequences[] = {
         {"mouse press, hold, drag, release",
          {{{Mouse(Type::MouseDown, 10, 20)}, "pressed held at 10,20 id -1 touches 0"},
@@ -114,7 +115,7 @@ TEST_F(InputTest, PrimaryPointerFollowsEventSequences) {
     };
     for (const Sequence& sequence : sequences) {
         Scene fresh;
-        Input& in = fresh.GetModule<Input>();
+        Input& in = fresh.AddModule<Input>();
         for (size_t i = 0; i < sequence.frames.size(); ++i) {
             for (const InputEvent& e : sequence.frames[i].events) in.QueueEvent(e);
             fresh.RunFrame();
@@ -123,7 +124,7 @@ TEST_F(InputTest, PrimaryPointerFollowsEventSequences) {
     }
 }
 
-TEST_F(InputTest, TouchPhasesLastOneFrameEach) {
+TEST_F(PointerInput, TouchPhasesLastOneFrameEach) {
     auto phaseOf = [&](int finger) {
         const Touch* t = input.FindTouch(finger);
         return t ? static_cast<int>(t->phase) : -1;
@@ -141,7 +142,7 @@ TEST_F(InputTest, TouchPhasesLastOneFrameEach) {
     EXPECT_EQ(phaseOf(0), -1);
 }
 
-TEST_F(InputTest, KeysAndTextCountInTheirFrameOnly) {
+TEST_F(PointerInput, KeysAndTextCountInTheirFrameOnly) {
     InputInjector inject(input);
     inject.BackKey();
     inject.Text("ab");
@@ -162,7 +163,7 @@ TEST_F(InputTest, KeysAndTextCountInTheirFrameOnly) {
     EXPECT_TRUE(input.QuitRequested()) << "a quit request stays";
 }
 
-TEST_F(InputTest, InjectorDrivesThePointerAsMouseOrFinger) {
+TEST_F(PointerInput, InjectorDrivesThePointerAsMouseOrFinger) {
     Screen::SetSize(1280, 720);
     EXPECT_EQ(InputInjector::FromTopLeft(100, 20), Vector2(100, 700));
 
@@ -188,13 +189,13 @@ TEST_F(InputTest, InjectorDrivesThePointerAsMouseOrFinger) {
 
 // --- SDL backend -----------------------------------------------------------------------------------
 
-class SdlBackendTest : public ::testing::Test {
+class SdlInput : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+        SKIP_OR_FAIL_UNLESS(SDL_Init(SDL_INIT_VIDEO) == 0, "SDL video: " << SDL_GetError());
         window = SDL_CreateWindow("input", 0, 0, 200, 100, SDL_WINDOW_HIDDEN);
-        if (!window) GTEST_SKIP() << "no SDL window: " << SDL_GetError();
+        SKIP_OR_FAIL_UNLESS(window, "SDL window: " << SDL_GetError());
         backend = std::make_unique<SdlInputBackend>(window);
     }
     void TearDown() override {
@@ -236,7 +237,7 @@ protected:
     std::unique_ptr<SdlInputBackend> backend;
 };
 
-TEST_F(SdlBackendTest, MouseIsThePointerWithOriginBottomLeft) {
+TEST_F(SdlInput, MouseIsThePointerWithOriginBottomLeft) {
     auto down = Translate(Button(SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_LEFT, 10, 20));
     ASSERT_EQ(down.size(), 1u);
     EXPECT_EQ(down[0].type, Type::MouseDown);
@@ -250,7 +251,7 @@ TEST_F(SdlBackendTest, MouseIsThePointerWithOriginBottomLeft) {
     EXPECT_TRUE(Translate(motion).empty());
 }
 
-TEST_F(SdlBackendTest, FingersGetSmallIdsAndMouseFingersAreDropped) {
+TEST_F(SdlInput, FingersGetSmallIdsAndMouseFingersAreDropped) {
     auto a = Translate(FingerEvent(SDL_FINGERDOWN, 1, 987654321, 0.25f, 0.25f));
     auto b = Translate(FingerEvent(SDL_FINGERDOWN, 1, 42, 0.5f, 0.5f));
     ASSERT_EQ(a.size(), 1u);
@@ -269,7 +270,7 @@ TEST_F(SdlBackendTest, FingersGetSmallIdsAndMouseFingersAreDropped) {
         << "SDL's finger copy of the mouse";
 }
 
-TEST_F(SdlBackendTest, EscapeIsTheBackKeyOncePerPress) {
+TEST_F(SdlInput, EscapeIsTheBackKeyOncePerPress) {
     auto back = Translate(KeyEvent(SDLK_ESCAPE, 0));
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].type, Type::KeyDown);

@@ -2,8 +2,6 @@
 // and the screen-to-world conversions with their degenerate cases.
 #include <gtest/gtest.h>
 
-#include "tests/VectorAsserts.h"
-
 #include <cmath>
 
 #include "camera/CameraAngle.h"
@@ -13,6 +11,8 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "tests/TestSupport.h"
 
 using namespace platform;
 
@@ -21,14 +21,14 @@ namespace {
 class OrbitCamera : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::SetFixedStep(1.0 / 60.0);
-        Screen::SetSize(1280, 720);
-        object = scene.CreateObject("Main Camera");
-        camera = object->AddComponent<Camera>();
-        camera->m_Orthographic = true;
-        angle = object->AddComponent<CameraAngle>();
+        test_support::SetTestScreen();
+        scene.AddModule<Renderer>();
+        scene.AddModule<Input>();
+        const test_support::OrbitCameraRig rig = test_support::AddOrbitCamera(scene);
+        object = rig.object;
+        camera = rig.camera;
+        angle = rig.angle;
     }
-    void TearDown() override { Clock::SetFixedStep(0); }
 
     // Puts the camera at rest on its target angles, so a test sees only the change it makes.
     void Settle() {
@@ -39,6 +39,7 @@ protected:
         for (int i = 0; i < n; ++i) scene.RunFrame();
     }
 
+    test_support::FixedClock clock;
     Scene scene;
     SceneObject* object = nullptr;
     Camera* camera = nullptr;

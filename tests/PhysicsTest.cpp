@@ -1,8 +1,6 @@
 // Colliders, ray casts, box overlaps and contacts.
 #include <gtest/gtest.h>
 
-#include "tests/VectorAsserts.h"
-
 #include <string>
 #include <vector>
 
@@ -11,12 +9,13 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "tests/TestSupport.h"
 
 using namespace platform;
 
 namespace {
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsQueries : public ::testing::Test {
 protected:
     SceneObject* MakeBox(const char* name, const Vector3& position, const Vector3& euler = Vector3(0.0f),
                          const Vector3& scale = Vector3(1.0f), std::string_view layer = "Default",
@@ -48,12 +47,12 @@ protected:
     }
 
     Scene scene;
-    PhysicsWorld& physics = scene.GetModule<PhysicsWorld>();
+    PhysicsWorld& physics = scene.AddModule<PhysicsWorld>();
 };
 
 // --- Ray casts -------------------------------------------------------------------------------------
 
-TEST_F(PhysicsTest, RayHitsEachFaceOfRotatedScaledBoxExactlyInLocalFrame) {
+TEST_F(PhysicsQueries, RayHitsEachFaceOfRotatedScaledBoxExactlyInLocalFrame) {
     SceneObject* box = MakeBox("Box", {3.0f, 1.0f, -2.0f}, {25.0f, 40.0f, 15.0f}, {2.0f, 0.5f, 3.0f});
     struct Face {
         const char* name;
@@ -85,7 +84,7 @@ TEST_F(PhysicsTest, RayHitsEachFaceOfRotatedScaledBoxExactlyInLocalFrame) {
     }
 }
 
-TEST_F(PhysicsTest, RayTakesNearestColliderOnMaskWithinDistance) {
+TEST_F(PhysicsQueries, RayTakesNearestColliderOnMaskWithinDistance) {
     MakeBox("Front", {0, 0, 5}, {}, Vector3(1.0f), "Touch");
     MakeBox("Back", {0, 0, 10}, {}, Vector3(4.0f), "Panel");
     const Vector3 origin(0, 0, 0), forward(0, 0, 1);
@@ -109,7 +108,7 @@ TEST_F(PhysicsTest, RayTakesNearestColliderOnMaskWithinDistance) {
             << "mask " << c.mask << " max " << c.maxDistance;
 }
 
-TEST_F(PhysicsTest, RayHitsAFlatPanelOfZeroThickness) {
+TEST_F(PhysicsQueries, RayHitsAFlatPanelOfZeroThickness) {
     SceneObject* panel = MakeBox("Panel", {0, 0, 0}, {}, {20, 1, 20}, "Panel");
     panel->GetComponent<BoxCollider>()->SetSize({1, 0, 1});
     RaycastHit hit;
@@ -121,7 +120,7 @@ TEST_F(PhysicsTest, RayHitsAFlatPanelOfZeroThickness) {
     EXPECT_EQ(RayHitName({11, 5, 0}, {0, -1, 0}), "") << "beside it";
 }
 
-TEST_F(PhysicsTest, RayStartingInsideBoxPassesOutOfIt) {
+TEST_F(PhysicsQueries, RayStartingInsideBoxPassesOutOfIt) {
     MakeBox("Around", {0, 0, 0}, {}, Vector3(4.0f));
     MakeBox("Beyond", {0, 0, 5});
     RaycastHit hit;
@@ -130,13 +129,13 @@ TEST_F(PhysicsTest, RayStartingInsideBoxPassesOutOfIt) {
     EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
 }
 
-TEST_F(PhysicsTest, RayOnSharedEdgeOfTwoBoxesHitsTheOneCreatedFirst) {
+TEST_F(PhysicsQueries, RayOnSharedEdgeOfTwoBoxesHitsTheOneCreatedFirst) {
     MakeBox("Left", {-0.5f, 0, 0});
     MakeBox("Right", {0.5f, 0, 0});
     EXPECT_EQ(RayHitName({0, 5, 0}, {0, -1, 0}), "Left");
 }
 
-TEST_F(PhysicsTest, QueriesSeeChangesAtOnceWithoutAFrame) {
+TEST_F(PhysicsQueries, QueriesSeeChangesAtOnceWithoutAFrame) {
     SceneObject* box = MakeBox("Box", {0, 0, 5}, {}, Vector3(1.0f), "Touch");
     const LayerMask touch = Layers::Mask({"Touch"});
     const Vector3 origin(0, 0, 0), forward(0, 0, 1);
@@ -163,7 +162,7 @@ TEST_F(PhysicsTest, QueriesSeeChangesAtOnceWithoutAFrame) {
     EXPECT_EQ(RayHitName(origin, forward, touch), "Box") << "grown back over the ray";
 }
 
-TEST_F(PhysicsTest, ColliderFollowsParentMoves) {
+TEST_F(PhysicsQueries, ColliderFollowsParentMoves) {
     SceneObject* parent = scene.CreateObject("Group");
     SceneObject* child = MakeBox("Child", {2, 0, 0}, {}, Vector3(1.0f), "Default", parent);
     parent->SetPosition({0, 0, 10});
@@ -174,7 +173,7 @@ TEST_F(PhysicsTest, ColliderFollowsParentMoves) {
     EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
 }
 
-TEST_F(PhysicsTest, CopiesOfTemplatesCollideAndTemplatesDoNot) {
+TEST_F(PhysicsQueries, CopiesOfTemplatesCollideAndTemplatesDoNot) {
     SceneObject* prefab = scene.CreateTemplate("Block");
     prefab->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
     EXPECT_EQ(physics.ColliderCount(), 0);
@@ -187,18 +186,20 @@ TEST_F(PhysicsTest, CopiesOfTemplatesCollideAndTemplatesDoNot) {
     EXPECT_NEAR(hit.distance, 4.0f, 1e-5f);
 }
 
-TEST_F(PhysicsTest, DestroyedObjectLeavesQueriesAtEndOfFrame) {
+TEST_F(PhysicsQueries, DestroyedObjectLeavesQueriesAtOnce) {
     SceneObject* box = MakeBox("Box", {0, 0, 5});
+    MakeBox("Child", {0, 0, 8})->SetParent(box);
     scene.Destroy(box);
-    EXPECT_EQ(RayHitName({0, 0, 0}, {0, 0, 1}), "Box") << "destruction is deferred";
-    scene.RunFrame();
-    EXPECT_EQ(RayHitName({0, 0, 0}, {0, 0, 1}), "");
+    EXPECT_EQ(RayHitName({0, 0, 0}, {0, 0, 1}), "") << "neither the object nor its child is hit";
+    EXPECT_EQ(OverlapNames({0, 0, 8}, Vector3(0.5f), Vector3(0.0f)), std::vector<std::string>{});
     EXPECT_EQ(physics.ColliderCount(), 0);
+    scene.RunFrame();
+    EXPECT_TRUE(scene.Roots().empty());
 }
 
 // --- Box overlaps ----------------------------------------------------------------------------------
 
-TEST_F(PhysicsTest, BoxOverlapCountsPenetrationNotTouching) {
+TEST_F(PhysicsQueries, BoxOverlapCountsPenetrationNotTouching) {
     MakeBox("Unit", {0, 0, 0});
     MakeBox("Turned", {10, 0, 0}, {0, 30, 0});
     MakeBox("Long", {-10, 0, 0}, {0, 0, 0}, {3, 1, 1});
@@ -237,7 +238,7 @@ TEST_F(PhysicsTest, BoxOverlapCountsPenetrationNotTouching) {
     EXPECT_EQ(OverlapNames({-8.0f, 0, 0}, Vector3(0.5f), {}), std::vector<std::string>{});
 }
 
-TEST_F(PhysicsTest, BoxOverlapReturnsEveryColliderOnMaskInCreationOrder) {
+TEST_F(PhysicsQueries, BoxOverlapReturnsEveryColliderOnMaskInCreationOrder) {
     MakeBox("C", {2, 0, 0}, {}, Vector3(1.0f), "Touch");
     MakeBox("A", {0, 0, 0}, {}, Vector3(1.0f), "Touch");
     MakeBox("B", {1, 0, 0}, {}, Vector3(1.0f), "Block");
@@ -265,7 +266,7 @@ private:
     std::vector<std::string>* m_log;
 };
 
-class ContactTest : public PhysicsTest {
+class Contacts : public PhysicsQueries {
 protected:
     // A guide that reports contacts with every layer, as the editor's guides do.
     SceneObject* MakeGuide(const char* name, const Vector3& position, bool trigger) {
@@ -284,7 +285,7 @@ protected:
     std::vector<std::string> log;
 };
 
-TEST_F(ContactTest, TriggerReportsOneEnterAndOneExitWhenABoxPassesThrough) {
+TEST_F(Contacts, TriggerReportsOneEnterAndOneExitWhenABoxPassesThrough) {
     MakeGuide("Guide", {0, 0, 0}, true);
     SceneObject* mover = MakeBox("Mover", {-3, 0, 0});
     mover->AddComponent<ContactLog>(&log);
@@ -302,7 +303,7 @@ TEST_F(ContactTest, TriggerReportsOneEnterAndOneExitWhenABoxPassesThrough) {
     EXPECT_EQ(heard, expected);
 }
 
-TEST_F(ContactTest, ContactEndsWhenTheOtherSideLeavesTheWorld) {
+TEST_F(Contacts, ContactEndsWhenTheOtherSideLeavesTheWorld) {
     MakeGuide("Guide", {0, 0, 0}, false);
     SceneObject* a = MakeBox("A", {0.5f, 0, 0});
     SceneObject* b = MakeBox("B", {-0.5f, 0, 0});
@@ -312,12 +313,12 @@ TEST_F(ContactTest, ContactEndsWhenTheOtherSideLeavesTheWorld) {
 
     a->SetActive(false);  // A's side no longer hears anything
     EXPECT_EQ(Frame(), std::vector<std::string>{"Guide exit A"});
-    scene.Destroy(b);
-    EXPECT_EQ(Frame(), std::vector<std::string>{}) << "B is still there until the end of the frame";
-    EXPECT_EQ(Frame(), std::vector<std::string>{"Guide exit (gone)"});
+    scene.Destroy(b);  // leaves the world at once, like a deactivated one
+    EXPECT_EQ(Frame(), std::vector<std::string>{"Guide exit B"});
+    EXPECT_EQ(Frame(), std::vector<std::string>{});
 }
 
-TEST_F(ContactTest, CollidersWithoutContactMaskReportNothingAmongThemselves) {
+TEST_F(Contacts, CollidersWithoutContactMaskReportNothingAmongThemselves) {
     SceneObject* a = MakeBox("A", {0, 0, 0});
     SceneObject* b = MakeBox("B", {0.5f, 0, 0});
     a->AddComponent<ContactLog>(&log);

@@ -20,6 +20,7 @@
 #include "platform/render/Batch2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
+#include "platform/render/FramePacer.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -29,6 +30,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Shapes.h"
 #include "platform/render/Texture.h"
+#include "tests/TestSupport.h"
 
 using namespace platform;
 
@@ -68,9 +70,9 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Headles
 class RenderScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(Display::Current(), nullptr) << "the headless EGL display could not be opened";
+        SKIP_OR_FAIL_UNLESS(Display::Current(), "headless OpenGL ES display");
         Display::Current()->SetSize(kWidth, kHeight);
-        renderer = &scene.GetModule<Renderer>();
+        renderer = &scene.AddModule<Renderer>();
         // Light straight from the camera and no ambient: a lit face turned to the camera shows exactly
         // its material colour, so expected pixels are plain numbers.
         renderer->m_Lighting.followCamera = true;
@@ -305,6 +307,62 @@ TEST_F(RenderScene, TextureScaleRepeatsTheTexture) {
     EXPECT_TRUE(IsColor(twice, 56, 32, 255, 255, 255, 0));
 }
 
+namespace {
+// Says whether its picture changed, as it is told to, and notes whether the frame was drawn.
+class StubOverlay : public ScreenOverlay {
+public:
+    bool changed = false;
+    std::vector<bool> finished;
+    bool PrepareOverlay() override { return changed; }
+    void FinishOverlay(bool draw) override { finished.push_back(draw); }
+};
+}  // namespace
+
+TEST_F(RenderScene, AFrameIsDrawnOnlyWhenItsPictureCanHaveChanged) {
+    auto texture = Texture::FromPixels(1, 1, TextureFormat::Rgba8, std::array<uint8_t, 4>{255, 255, 255, 255}.data());
+    auto material = std::make_shared<Material>("Cube", MaterialKind::OpaqueLit, Color{1, 0, 0, 1});
+    material->m_MainTexture = texture;
+    SceneObject* cube = AddMesh("Cube", Shapes::Cube(), material);
+    auto mesh = cube->GetComponent<MeshFilter>()->SharedMesh();
+    StubOverlay overlay;
+    renderer->AddOverlay(&overlay);
+    Batch2D batch;
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"the cube moved", [&] { cube->SetPosition({0.1f, 0, 0}); }},
+        {"the camera turned", [&] { cameraObject->SetEulerAngles({0, 5, 0}); }},
+        {"the material's colour", [&] { material->m_Color = {0, 1, 0, 1}; }},
+        {"the texture's pixels", [&] { texture->SetPixels(std::array<uint8_t, 4>{0, 0, 0, 255}.data()); }},
+        {"the mesh's data", [&] { mesh->MarkChanged(); }},
+        {"the lighting", [&] { renderer->m_Lighting.light = {1, 1, 0, 1}; }},
+        {"an overlay's picture", [&] { overlay.changed = true; }},
+        {"something else drew into the screen", [&] {
+             batch.Begin();
+             batch.DrawRect({0, 0, 10, 10}, {1, 1, 1, 1});
+             batch.End();
+         }},
+        {"the camera's mask left the cube out", [&] { camera->m_CullingMask = 0; }},
+    };
+    Frame();
+    for (const Case& c : cases) {
+        const Image before = Frame();
+        const uint64_t drawn = renderer->DrawnFrames();
+        c.apply();
+        const Image after = Frame();
+        const bool shouldDraw = std::string(c.change) != "nothing";
+        EXPECT_EQ(renderer->DrawnFrames(), drawn + (shouldDraw ? 1 : 0)) << c.change;
+        EXPECT_EQ(overlay.finished.back(), shouldDraw) << c.change;
+        if (!shouldDraw) {
+            EXPECT_EQ(after.rgba, before.rgba) << "the screen keeps the picture";
+        }
+        overlay.changed = false;
+    }
+    renderer->RemoveOverlay(&overlay);
+}
+
 TEST_F(RenderScene, CombinedMeshDrawsLikeItsPartsDrawnApart) {
     renderer->m_Lighting = Lighting{};
     auto cube = Shapes::Cube();
@@ -478,8 +536,8 @@ Image TestPicture() {
 
 TEST(ImageCodec, JpegDecodesToTheSizeAndNearlyTheColours) {
     const Image image = TestPicture();
-    std::vector<uint8_t> jpeg;
-    ASSERT_TRUE(EncodeJpeg(image, 75, jpeg));
+    const std::vector<uint8_t> jpeg = EncodeJpeg(image, 75);
+    ASSERT_FALSE(jpeg.empty());
     tjhandle handle = tjInitDecompress();
     int w = 0, h = 0, sub = 0, space = 0;
     ASSERT_EQ(tjDecompressHeader3(handle, jpeg.data(), jpeg.size(), &w, &h, &sub, &space), 0);
@@ -497,8 +555,8 @@ TEST(ImageCodec, JpegDecodesToTheSizeAndNearlyTheColours) {
 TEST(ImageCodec, PngKeepsEveryPixelAndIsWrittenTopDown) {
     Image image = TestPicture();
     image.At(0, 0)[3] = 10;  // alpha survives
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(EncodePng(image, png));
+    const std::vector<uint8_t> png = EncodePng(image);
+    ASSERT_FALSE(png.empty());
     png_image read{};
     read.version = PNG_IMAGE_VERSION;
     ASSERT_TRUE(png_image_begin_read_from_memory(&read, png.data(), png.size()));
@@ -521,9 +579,9 @@ TEST(ImageCodec, BadDataIsRefusedWithAnError) {
     LogCapture log;
     EXPECT_FALSE(DecodePng(junk, out));
     EXPECT_FALSE(DecodeJpeg(junk, out));
-    std::vector<uint8_t> bytes;
-    EXPECT_FALSE(EncodeJpeg(Image{}, 75, bytes));
-    EXPECT_EQ(log.CountErrors(), 3);
+    EXPECT_TRUE(EncodeJpeg(Image{}, 75).empty());
+    EXPECT_TRUE(EncodePng(Image{}).empty());
+    EXPECT_EQ(log.CountErrors(), 4);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -630,8 +688,28 @@ TEST(CombineMeshes, NothingToCombineGivesAnEmptyMesh) {
     EXPECT_EQ(out.IndexCount(), 0u);
 }
 
+TEST(FramePacer, KeepsFramesOnePeriodApartAndStartsAgainAfterALateOne) {
+    const double period = 1.0 / 60.0;
+    FramePacer pacer(60);
+    struct Step {
+        double frameEnds, wait;  // times in periods
+    } steps[] = {
+        {0.0, 0.0},    // the first frame starts the schedule
+        {0.1, 0.9},    // a quick frame waits for its slot
+        {1.2, 0.8},    // and so on, from the end of the slot, not of the frame
+        {2.5, 0.5},
+        {4.3, 0.0},    // a little late: no wait, and the schedule stays
+        {4.9, 0.1},
+        {8.0, 0.0},    // far behind: a new schedule, not a burst of short frames
+        {8.2, 0.8},
+    };
+    for (const Step& s : steps)
+        EXPECT_NEAR(pacer.WaitAfterFrame(100.0 + s.frameEnds * period), s.wait * period, 1e-9) << s.frameEnds;
+}
+
 TEST(Material, PerObjectCopyIsNamedAsAnInstanceAndLeavesTheSharedOneAlone) {
     Scene scene;
+    scene.AddModule<Renderer>();
     auto shared = std::make_shared<Material>("Stone", MaterialKind::OpaqueLit, Color{0.5f, 0.5f, 0.5f, 1});
     SceneObject* a = scene.CreateObject("A");
     auto* renderer = a->AddComponent<MeshRenderer>(shared);
@@ -652,9 +730,9 @@ TEST(Material, PerObjectCopyIsNamedAsAnInstanceAndLeavesTheSharedOneAlone) {
 
 TEST(MeshRenderer, RegistersOnlyWhileActiveAndEnabled) {
     Scene scene;
+    Renderer& renderer = scene.AddModule<Renderer>();
     SceneObject* templ = scene.CreateTemplate("Template");
     templ->AddComponent<MeshRenderer>();
-    Renderer& renderer = scene.GetModule<Renderer>();
     EXPECT_TRUE(renderer.Registered().empty());  // templates are never drawn
     SceneObject* copy = scene.Instantiate(*templ);
     SceneObject* other = scene.CreateObject("Other");

@@ -25,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiModule.h"
+#include "tests/TestSupport.h"
 
 using namespace platform;
 using nlohmann::json;
@@ -205,13 +206,11 @@ public:
 class ScriptRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::SetFixedStep(1.0 / 60.0);
-        Screen::SetSize(1280, 720);
-        host.scene.GetModule<Input>();
+        test_support::SetTestScreen();
+        host.scene.AddModule<Input>();
+        host.scene.AddModule<UiModule>();
         host.scene.CreateObject("Probe")->AddComponent<InputProbe>()->frames = &frames;
     }
-    void TearDown() override { Clock::SetFixedStep(0); }
-
     ScriptRunner::Outcome Run(const std::string& text) {
         ScriptError error;
         std::optional<Script> script = Script::Parse(text, error);
@@ -223,6 +222,7 @@ protected:
         return outcome;
     }
 
+    test_support::FixedClock clock;
     FakeHost host;
     std::vector<FrameInput> frames;
     ScriptError lastError;
@@ -372,7 +372,7 @@ TEST_F(ScriptRun, AnUnwritableFileFailsAtItsLine) {
 
 namespace {
 
-class SceneTreeTest : public ScriptRun {
+class SceneTree : public ScriptRun {
 protected:
     void SetUp() override {
         ScriptRun::SetUp();
@@ -402,7 +402,7 @@ const json* FindEntry(const json& tree, const std::string& path) {
 
 }  // namespace
 
-TEST_F(SceneTreeTest, ListsActiveObjectsInHierarchyOrderWithTheirDetails) {
+TEST_F(SceneTree, ListsActiveObjectsInHierarchyOrderWithTheirDetails) {
     const json tree = DescribeSceneTree(host.scene);
     EXPECT_EQ(tree["screen"], json::array({1280, 720}));
     std::vector<std::string> paths;
@@ -421,7 +421,7 @@ TEST_F(SceneTreeTest, ListsActiveObjectsInHierarchyOrderWithTheirDetails) {
     EXPECT_EQ((*canvas)["layer"], "UI");
 }
 
-TEST_F(SceneTreeTest, ControlRectanglesHaveATopLeftOrigin) {
+TEST_F(SceneTree, ControlRectanglesHaveATopLeftOrigin) {
     const json tree = DescribeSceneTree(host.scene);
     const json* entry = FindEntry(tree, "Canvas/Button");
     ASSERT_TRUE(entry);
@@ -435,7 +435,7 @@ TEST_F(SceneTreeTest, ControlRectanglesHaveATopLeftOrigin) {
     EXPECT_FLOAT_EQ(r["height"].get<float>(), 50);
 }
 
-TEST_F(SceneTreeTest, ClickTapsTheCentreOfTheControl) {
+TEST_F(SceneTree, ClickTapsTheCentreOfTheControl) {
     ASSERT_EQ(Run("click Canvas/Button"), ScriptRunner::Outcome::Finished) << lastError.Message();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_TRUE(frames[0].pressed);
@@ -450,7 +450,6 @@ class ScriptUi : public ScriptRun {
 protected:
     void SetUp() override {
         ScriptRun::SetUp();
-        host.scene.GetModule<UiModule>();
         UiFactory::CreateEventSystem(host.scene);
         SceneObject* canvas = UiFactory::CreateCanvas(host.scene, "Canvas");
         ok = UiFactory::CreateButton(canvas, "Ok", "OK");
@@ -503,14 +502,6 @@ namespace {
 
 class BinaryRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("tessarel-script-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     // Runs tessarel in the temporary folder (so the script's relative names land there); returns its
     // exit status and keeps its standard error.
     int Run(const std::string& script, const std::string& extra = "") {
@@ -525,9 +516,10 @@ protected:
         stderrText = text.str();
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    fs::path File(const std::string& name) const { return m_dir / name; }
+    fs::path File(const std::string& name) const { return m_folder.Path() / name; }
 
-    fs::path m_dir;
+    test_support::TemporaryFolder m_folder;
+    const fs::path& m_dir = m_folder.Path();
     std::string stderrText;
 };
 

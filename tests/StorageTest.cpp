@@ -9,26 +9,21 @@
 #include "platform/io/Files.h"
 #include "platform/io/LocalTime.h"
 #include "platform/io/Preferences.h"
+#include "tests/TestSupport.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
-class TempFolder : public ::testing::Test {
+class Storage : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("tessarel-test-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
-    fs::path m_dir;
+    std::string Path(const std::string& name) const { return m_folder.File(name); }
+    test_support::TemporaryFolder m_folder;
+    const fs::path& m_dir = m_folder.Path();
 };
 }  // namespace
 
-TEST_F(TempFolder, ListsFilesBySuffixInNameOrder) {
+TEST_F(Storage, ListsFilesBySuffixInNameOrder) {
     for (const char* n : {"b.bq", "a.bq", "c.txt", "d.bq.tmp"}) Files::WriteAllText(Path(n), "x");
     fs::create_directories(m_dir / "folder.bq");
     EXPECT_EQ(Files::List(m_dir.string(), ".bq"), (std::vector<std::string>{"a.bq", "b.bq"}));
@@ -48,13 +43,13 @@ static std::string DefaultPathUnder(const fs::path& home) {
     return path;
 }
 
-TEST_F(TempFolder, TheDefaultDataFolderIsNamedAfterTheAppAlone) {
+TEST_F(Storage, TheDefaultDataFolderIsNamedAfterTheAppAlone) {
     const std::string path = DefaultPathUnder(m_dir);
     EXPECT_EQ(path, Path("Tessarel"));
     EXPECT_TRUE(Files::FolderExists(path));
 }
 
-TEST_F(TempFolder, FilesOfTheEarlierNestedDataFolderMoveUpWithoutReplacingAny) {
+TEST_F(Storage, FilesOfTheEarlierNestedDataFolderMoveUpWithoutReplacingAny) {
     fs::create_directories(m_dir / "Tessarel" / "Tessarel");
     Files::WriteAllText(Path("Tessarel/Tessarel/preferences.json"), "old");
     Files::WriteAllText(Path("Tessarel/Tessarel/house.bq"), "old");
@@ -69,7 +64,7 @@ TEST_F(TempFolder, FilesOfTheEarlierNestedDataFolderMoveUpWithoutReplacingAny) {
     EXPECT_TRUE(Files::Exists(Path("Tessarel/Tessarel/house.bq")));
 }
 
-TEST_F(TempFolder, AtomicWriteReplacesContentsAndLeavesNoTemporary) {
+TEST_F(Storage, AtomicWriteReplacesContentsAndLeavesNoTemporary) {
     const std::string p = Path("f.bin");
     ASSERT_TRUE(Files::WriteAllText(p, "first"));
     ASSERT_TRUE(Files::WriteAllText(p, "second"));
@@ -85,7 +80,7 @@ TEST_F(TempFolder, AtomicWriteReplacesContentsAndLeavesNoTemporary) {
     EXPECT_FALSE(Files::Exists(p));
 }
 
-TEST_F(TempFolder, PreferencesSurviveARestart) {
+TEST_F(Storage, PreferencesSurviveARestart) {
     const std::string p = Path("preferences.json");
     {
         Preferences prefs(p);
@@ -101,7 +96,7 @@ TEST_F(TempFolder, PreferencesSurviveARestart) {
     EXPECT_FALSE(again.HasKey("SaveCount"));
 }
 
-TEST_F(TempFolder, ATornTemporaryFromACrashLosesNothing) {
+TEST_F(Storage, ATornTemporaryFromACrashLosesNothing) {
     const std::string p = Path("preferences.json");
     {
         Preferences prefs(p);
@@ -119,7 +114,7 @@ TEST_F(TempFolder, ATornTemporaryFromACrashLosesNothing) {
     EXPECT_EQ(Preferences(p).GetInt("SaveCount"), 5);
 }
 
-TEST_F(TempFolder, ACorruptStoreIsMovedAsideAndStartsEmpty) {
+TEST_F(Storage, ACorruptStoreIsMovedAsideAndStartsEmpty) {
     const std::string p = Path("preferences.json");
     const char* bad[] = {"{\"SaveCount\": 5, \"Quest", "[1,2,3]", "{\"CameraMode\": [0]}", ""};
     for (const char* contents : bad) {

@@ -68,6 +68,7 @@ private:
         bool noLateUpdate = false;
         bool transformEvents = false;
         bool destroyed = false;
+        bool removed = false;  // SceneObject::RemoveComponent was called
     };
     SceneObject* m_object = nullptr;
     bool m_enabled = true;

@@ -1,6 +1,10 @@
 #include "platform/core/Scene.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "platform/core/Assert.h"
 
@@ -22,6 +26,16 @@ void Scene::AddModule(std::type_index type, std::unique_ptr<SceneModule> module)
                                [](int order, const std::unique_ptr<SceneModule>& m) { return order < m->Order(); });
     m_modules.insert(at, std::move(module));
     m_moduleIndex[type] = raw;
+}
+
+void Scene::MissingModule(const char* mangledType) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(mangledType, nullptr, nullptr, &status);
+    const std::string message = std::string("Scene::GetModule(): no ") + (status == 0 ? name : mangledType) +
+                                " in this scene; add it at start-up with Scene::AddModule()";
+    std::free(name);
+    PLATFORM_ASSERT(false, message.c_str());
+    std::abort();
 }
 
 SceneObject* Scene::NewObject(std::string_view name, bool isTemplate) {
@@ -83,88 +97,88 @@ SceneObject* Scene::Instantiate(const SceneObject& source, SceneObject* parent) 
         size_t& depth;
         ~DepthGuard() { --depth; }
     } depthGuard{m_copyDepth};
-    CloneContext& context = buffers.context;
-    context.copiedRefs.clear();
-    CloneContext* outer = CloneContext::s_current;
-    CloneContext::s_current = &context;
 
-    std::vector<CopyPair>& pairs = buffers.pairs;
-    std::vector<SceneObject*>& order = buffers.order;
-    pairs.clear();
-    order.clear();
-    // Copy the objects depth first; components are copied with them, their handles noted.
-    struct Walker {
-        Scene& scene;
-        std::vector<CopyPair>& pairs;
-        std::vector<SceneObject*>& order;
-        SceneObject* Copy(const SceneObject& src, SceneObject* into) {
-            SceneObject* o = scene.NewObject(src.m_name, false);
-            o->m_tag = src.m_tag;
-            o->m_layer = src.m_layer;
-            o->m_activeSelf = src.m_activeSelf;
-            o->m_localPosition = src.m_localPosition;
-            o->m_localRotation = src.m_localRotation;
-            o->m_localScale = src.m_localScale;
-            o->m_parent = into;
-            if (into) into->m_children.push_back(o);
-            pairs.push_back({&src, o});
-            order.push_back(o);
-            o->m_components.reserve(src.m_components.size());
-            for (const auto& c : src.m_components) {
-                std::unique_ptr<Component> copy = c->CloneComponent();
-                copy->m_object = o;
-                if (copy->m_hooks.transformEvents) ++o->m_transformWatchers;
-                pairs.push_back({c.get(), copy.get()});
-                o->m_components.push_back(std::move(copy));
-            }
-            o->m_children.reserve(src.m_children.size());
-            for (const SceneObject* child : src.m_children) Copy(*child, o);
-            return o;
-        }
-    } walker{*this, pairs, order};
-    SceneObject* root = walker.Copy(source, nullptr);
-    CloneContext::s_current = outer;
-
-    // Handles that pointed into the source tree now point to the matching copies.
-    std::sort(pairs.begin(), pairs.end());
-    for (RefBase* ref : context.copiedRefs) {
-        const Object* target = ref->GetObject();
-        if (!target) continue;
-        auto it = std::lower_bound(pairs.begin(), pairs.end(), CopyPair{target, nullptr});
-        if (it != pairs.end() && it->source == target) ref->Assign(it->copy);
-    }
-
+    SceneObject* root = CopyTree(source, buffers);
+    RedirectCopiedRefs(buffers);
     if (parent) {
         root->m_parent = parent;
         parent->m_children.push_back(root);
     } else {
         AddRoot(root);
     }
-    for (SceneObject* o : order)
+    for (SceneObject* o : buffers.order)
         if (o->m_tag != "Untagged") IndexTag(o);
+    if (!parent || parent->m_activeInHierarchy) StartCopies(buffers.order);
+    return root;
+}
 
-    // Lifecycle: everything in the copy is awake before anything in it is enabled.
-    const bool active = parent ? parent->m_activeInHierarchy : true;
-    if (active) {
-        for (SceneObject* o : order) {
-            o->m_activeInHierarchy = o->m_activeSelf && (!o->m_parent || o->m_parent->m_activeInHierarchy);
-        }
-        for (SceneObject* o : order) {
-            if (!o->m_activeInHierarchy) continue;
-            for (size_t i = 0; i < o->m_components.size(); ++i) {
-                Component* c = o->m_components[i].get();
-                if (!c->m_hooks.awoken) {
-                    c->m_hooks.awoken = true;
-                    c->Awake();
-                }
+SceneObject* Scene::CopyTree(const SceneObject& source, CopyBuffers& buffers) {
+    buffers.context.copiedRefs.clear();
+    buffers.pairs.clear();
+    buffers.order.clear();
+    CloneContext* outer = CloneContext::s_current;
+    CloneContext::s_current = &buffers.context;
+    SceneObject* root = CopyObject(source, nullptr, buffers);
+    CloneContext::s_current = outer;
+    return root;
+}
+
+// Depth first; components are copied with their object, the handles they copy noted.
+SceneObject* Scene::CopyObject(const SceneObject& src, SceneObject* into, CopyBuffers& buffers) {
+    SceneObject* o = NewObject(src.m_name, false);
+    o->m_tag = src.m_tag;
+    o->m_layer = src.m_layer;
+    o->m_activeSelf = src.m_activeSelf;
+    o->m_localPosition = src.m_localPosition;
+    o->m_localRotation = src.m_localRotation;
+    o->m_localScale = src.m_localScale;
+    o->m_parent = into;
+    if (into) into->m_children.push_back(o);
+    buffers.pairs.push_back({&src, o});
+    buffers.order.push_back(o);
+    o->m_components.reserve(src.m_components.size());
+    for (const auto& c : src.m_components) {
+        std::unique_ptr<Component> copy = c->CloneComponent();
+        copy->m_object = o;
+        if (copy->m_hooks.transformEvents) ++o->m_transformWatchers;
+        buffers.pairs.push_back({c.get(), copy.get()});
+        o->m_components.push_back(std::move(copy));
+    }
+    o->m_children.reserve(src.m_children.size());
+    for (const SceneObject* child : src.m_children) CopyObject(*child, o, buffers);
+    return o;
+}
+
+// Handles that pointed into the source tree now point to the matching copies.
+void Scene::RedirectCopiedRefs(CopyBuffers& buffers) {
+    std::vector<CopyPair>& pairs = buffers.pairs;
+    std::sort(pairs.begin(), pairs.end());
+    for (RefBase* ref : buffers.context.copiedRefs) {
+        const Object* target = ref->GetObject();
+        if (!target) continue;
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), CopyPair{target, nullptr});
+        if (it != pairs.end() && it->source == target) ref->Assign(it->copy);
+    }
+}
+
+// Everything in the copy is awake before anything in it is enabled.
+void Scene::StartCopies(const std::vector<SceneObject*>& order) {
+    for (SceneObject* o : order)
+        o->m_activeInHierarchy = o->m_activeSelf && (!o->m_parent || o->m_parent->m_activeInHierarchy);
+    for (SceneObject* o : order) {
+        if (!o->m_activeInHierarchy) continue;
+        for (size_t i = 0; i < o->m_components.size(); ++i) {
+            Component* c = o->m_components[i].get();
+            if (!c->m_hooks.awoken) {
+                c->m_hooks.awoken = true;
+                c->Awake();
             }
         }
-        for (SceneObject* o : order) {
-            if (!o->m_activeInHierarchy) continue;
-            for (size_t i = 0; i < o->m_components.size(); ++i) ActivateComponent(o->m_components[i].get());
-        }
     }
-    return root;
+    for (SceneObject* o : order) {
+        if (!o->m_activeInHierarchy) continue;
+        for (size_t i = 0; i < o->m_components.size(); ++i) ActivateComponent(o->m_components[i].get());
+    }
 }
 
 SceneObject* Scene::Instantiate(const SceneObject& source, SceneObject* parent, const Vector3& position,
@@ -232,10 +246,12 @@ void Scene::Destroy(SceneObject* object, When when) {
     if (object->m_pendingDestroy) return;
     object->m_pendingDestroy = true;
     m_pendingDestroy.emplace_back(object);
+    // Out of tag searches, ray casts and overlap queries at once, as a deactivated object is.
+    object->UpdateActiveInHierarchy(false);
 }
 
 void Scene::ActivateComponent(Component* c) {
-    if (c->m_hooks.destroyed) return;
+    if (c->m_hooks.destroyed || c->m_hooks.removed) return;
     if (!c->m_hooks.awoken) {
         c->m_hooks.awoken = true;
         c->Awake();
@@ -331,14 +347,15 @@ void Scene::RunLateUpdates() {
         [](Component* c) { return c->m_hooks.noLateUpdate; });
 }
 
+void Scene::RetireComponent(Component* c) {
+    if (c->m_hooks.destroyed) return;
+    DeactivateComponent(c, true);
+    c->m_hooks.destroyed = true;
+    if (c->m_hooks.awoken) c->OnDestroy();
+}
+
 void Scene::CallDestroyHooks(SceneObject* object) {
-    for (auto& c : object->m_components) {
-        if (c->m_hooks.destroyed) continue;
-        if (object->m_activeInHierarchy) DeactivateComponent(c.get(), true);
-        m_routines.StopAll(c.get());
-        c->m_hooks.destroyed = true;
-        if (c->m_hooks.awoken) c->OnDestroy();
-    }
+    for (auto& c : object->m_components) RetireComponent(c.get());
     for (SceneObject* child : object->m_children) CallDestroyHooks(child);
 }
 
@@ -356,9 +373,7 @@ void Scene::ProcessDestroys() {
             Component* c = ref.Get();
             if (!c) continue;
             SceneObject* o = c->m_object;
-            if (o->m_activeInHierarchy) DeactivateComponent(c, true);
-            c->m_hooks.destroyed = true;
-            if (c->m_hooks.awoken) c->OnDestroy();
+            RetireComponent(c);
             if (c->m_hooks.transformEvents) --o->m_transformWatchers;
             auto& list = o->m_components;
             list.erase(std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }));

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -53,8 +54,9 @@ public:
                              const Quaternion& rotation);
 
     enum class When { EndOfFrame, Now };
-    // Destroys the object with its children. By default it stays (and keeps its handles) until the end
-    // of the frame; deactivate it first when later queries of the same frame must not see it.
+    // Destroys the object with its children. It leaves tag searches, ray casts and overlap queries at
+    // once, as a deactivated object does, and is deleted (its handles reading as none) at the end of
+    // the frame; When::Now deletes it at once.
     void Destroy(SceneObject* object, When when = When::EndOfFrame);
 
     // Active objects with the tag, in creation order.
@@ -69,15 +71,23 @@ public:
     const Time& GetTime() const { return m_time; }
     RoutineScheduler& Routines() { return m_routines; }
 
-    template <typename T>
-    T& GetModule() {
-        auto it = m_moduleIndex.find(typeid(T));
-        if (it != m_moduleIndex.end()) return static_cast<T&>(*it->second);
-        auto module = std::make_unique<T>(*this);
+    // Engine modules are added at start-up, before the objects that use them; each type once.
+    template <typename T, typename... Args>
+    T& AddModule(Args&&... args) {
+        PLATFORM_ASSERT(!FindModule<T>(), "Scene::AddModule(): that module is already added");
+        auto module = std::make_unique<T>(*this, std::forward<Args>(args)...);
         T& ref = *module;
         AddModule(typeid(T), std::move(module));
         return ref;
     }
+    // A module the caller cannot work without; a missing one is a set-up error and stops the program.
+    template <typename T>
+    T& GetModule() const {
+        T* module = FindModule<T>();
+        if (!module) MissingModule(typeid(T).name());
+        return *module;
+    }
+    // A module the caller can do without: null when it was not added.
     template <typename T>
     T* FindModule() const {
         auto it = m_moduleIndex.find(typeid(T));
@@ -89,6 +99,7 @@ private:
     friend class Component;
 
     void AddModule(std::type_index type, std::unique_ptr<SceneModule> module);
+    [[noreturn]] static void MissingModule(const char* mangledType);
     SceneObject* NewObject(std::string_view name, bool isTemplate);
     void AddRoot(SceneObject* object);
     void RemoveRoot(SceneObject* object);
@@ -104,6 +115,8 @@ private:
     void DestroyTree(SceneObject* object);
     void DeleteTree(SceneObject* object);
     void CallDestroyHooks(SceneObject* object);
+    // Disables the component, stops its routines and calls its destroy hook, once.
+    void RetireComponent(Component* c);
 
     uint64_t m_nextSerial = 1;
     std::vector<SceneObject*> m_roots;
@@ -121,6 +134,10 @@ private:
     std::vector<Ref<Component>> m_pendingComponentRemoval;
 
     struct CopyBuffers;
+    SceneObject* CopyTree(const SceneObject& source, CopyBuffers& buffers);
+    SceneObject* CopyObject(const SceneObject& src, SceneObject* into, CopyBuffers& buffers);
+    void RedirectCopiedRefs(CopyBuffers& buffers);
+    void StartCopies(const std::vector<SceneObject*>& order);
     std::vector<std::unique_ptr<CopyBuffers>> m_copyBuffers;
     size_t m_copyDepth = 0;
 

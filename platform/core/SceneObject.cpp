@@ -35,7 +35,7 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
-    const bool now = parentActive && m_activeSelf && !m_isTemplate;
+    const bool now = parentActive && m_activeSelf && !m_isTemplate && !m_pendingDestroy;
     if (now == m_activeInHierarchy) return;
     m_activeInHierarchy = now;
     if (now) {
@@ -240,6 +240,10 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
 
 void SceneObject::RemoveComponent(Component* component) {
     PLATFORM_ASSERT(component && component->m_object == this, "SceneObject::RemoveComponent(): not a component of this object");
+    if (component->m_hooks.removed) return;
+    // Like a destroyed object: out of the frame and the queries now, deleted at the end of the frame.
+    component->m_hooks.removed = true;
+    m_scene->DeactivateComponent(component, true);
     m_scene->m_pendingComponentRemoval.emplace_back(component);
 }
 

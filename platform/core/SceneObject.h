@@ -37,7 +37,8 @@ public:
     bool ActiveSelf() const { return m_activeSelf; }
     bool ActiveInHierarchy() const { return m_activeInHierarchy; }
     void SetActive(bool active);
-    // True once Scene::Destroy was called; the object disappears at the end of the frame.
+    // True once Scene::Destroy was called: the object is inactive in the hierarchy from then on and
+    // disappears at the end of the frame.
     bool IsBeingDestroyed() const { return m_pendingDestroy; }
 
     // Hierarchy.
@@ -125,7 +126,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
-    // Removes a component at the end of the frame, like Scene::Destroy does for objects.
+    // Removes a component the way Scene::Destroy removes objects: disabled at once, deleted at the end
+    // of the frame.
     void RemoveComponent(Component* component);
 
 private:

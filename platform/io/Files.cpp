@@ -154,8 +154,12 @@ bool Files::WriteAllBytes(const std::string& path, const void* data, size_t size
         p += w;
         left -= static_cast<size_t>(w);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        SetError(error, temp + ": " + std::strerror(errno));
+    // The descriptor is closed whatever fsync says.
+    const bool synced = ::fsync(fd) == 0;
+    const int syncErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        SetError(error, temp + ": " + std::strerror(synced ? errno : syncErrno));
         ::unlink(temp.c_str());
         return false;
     }

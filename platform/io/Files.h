@@ -1,5 +1,6 @@
 #pragma once
 // The data folder and file access. Failures are reported through the return value, never thrown.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ public:
     // Writes a new file next to the target, flushes it to the disk and renames it over the target, so a
     // crash at any moment leaves either the old or the new contents.
     static bool WriteAllBytes(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
+    static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error = nullptr) {
+        return WriteAllBytes(path, bytes.data(), bytes.size(), error);
+    }
     static bool WriteAllText(const std::string& path, std::string_view text, std::string* error = nullptr) {
         return WriteAllBytes(path, text.data(), text.size(), error);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Assert.h"
@@ -42,21 +43,45 @@ void Batch2D::Begin(RenderTexture* target) {
     }
     m_clips.clear();
     m_vertices.clear();
-    m_texture = nullptr;
-    m_drawCalls = 0;
+    m_runs.clear();
 }
 
 void Batch2D::End() {
     PLATFORM_ASSERT(m_inBatch, "Batch2D::End(): no batch was begun");
-    Flush();
+    NoteTextureVersions();
+    Submit();
+    m_drawnVertices.swap(m_vertices);
+    m_drawnRuns.swap(m_runs);
+    m_drawnTarget = m_target;
+    m_drawnWidth = m_targetWidth;
+    m_drawnHeight = m_targetHeight;
+    m_drawnContext = gl::CurrentGeneration();
     m_inBatch = false;
     m_target = nullptr;
-    m_texture = nullptr;
+}
+
+void Batch2D::Cancel() {
+    PLATFORM_ASSERT(m_inBatch, "Batch2D::Cancel(): no batch was begun");
+    m_inBatch = false;
+    m_target = nullptr;
+}
+
+bool Batch2D::SameAsLastDrawn() const {
+    PLATFORM_ASSERT(m_inBatch, "Batch2D::SameAsLastDrawn(): no batch was begun");
+    const_cast<Batch2D*>(this)->NoteTextureVersions();
+    return m_target == m_drawnTarget && m_targetWidth == m_drawnWidth && m_targetHeight == m_drawnHeight &&
+           gl::CurrentGeneration() == m_drawnContext && m_runs == m_drawnRuns &&
+           m_vertices.size() == m_drawnVertices.size() &&
+           (m_vertices.empty() ||
+            std::memcmp(m_vertices.data(), m_drawnVertices.data(), m_vertices.size() * sizeof(Vertex)) == 0);
+}
+
+void Batch2D::NoteTextureVersions() {
+    for (Run& run : m_runs) run.textureVersion = run.texture ? run.texture->Version() : 0;
 }
 
 void Batch2D::PushClip(const Rect& clip) {
     PLATFORM_ASSERT(m_inBatch, "Batch2D::PushClip(): outside Begin()/End()");
-    Flush();
     ClipRect r{static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
                static_cast<int>(std::ceil(clip.x + clip.width)), static_cast<int>(std::ceil(clip.y + clip.height))};
     const ClipRect outer = m_clips.empty() ? ClipRect{0, 0, m_targetWidth, m_targetHeight} : m_clips.back();
@@ -69,7 +94,6 @@ void Batch2D::PushClip(const Rect& clip) {
 
 void Batch2D::PopClip() {
     PLATFORM_ASSERT(!m_clips.empty(), "Batch2D::PopClip(): no clip was pushed");
-    Flush();
     m_clips.pop_back();
 }
 
@@ -94,12 +118,13 @@ void Batch2D::DrawQuad(const Texture* texture, const Rect& rect, const Rect& uv,
 
 void Batch2D::DrawQuad(const Texture* texture, const Vector2 corners[4], const Vector2 uvs[4], const Color& tint) {
     PLATFORM_ASSERT(m_inBatch, "Batch2D::DrawQuad(): outside Begin()/End()");
-    if (!m_clips.empty() && (m_clips.back().x0 >= m_clips.back().x1 || m_clips.back().y0 >= m_clips.back().y1))
-        return;  // clipped away entirely
-    if (texture != m_texture) {
-        Flush();
-        m_texture = texture;
-    }
+    const bool clipped = !m_clips.empty();
+    const ClipRect clip = clipped ? m_clips.back() : ClipRect{0, 0, 0, 0};
+    if (clipped && (clip.x0 >= clip.x1 || clip.y0 >= clip.y1)) return;  // clipped away entirely
+    if (m_runs.empty() || m_runs.back().texture != texture || m_runs.back().clipped != clipped ||
+        !(m_runs.back().clip == clip))
+        m_runs.push_back({texture, 0, clipped, clip, static_cast<uint32_t>(m_vertices.size() / 4), 0});
+    ++m_runs.back().quads;
     const uint8_t r = ToByte(tint.r), g = ToByte(tint.g), b = ToByte(tint.b), a = ToByte(tint.a);
     for (int i = 0; i < 4; ++i) m_vertices.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, r, g, b, a});
 }
@@ -108,36 +133,63 @@ void Batch2D::DrawGlyphs(const Texture& atlas, std::span<const Glyph> glyphs, co
     for (const Glyph& glyph : glyphs) DrawQuad(&atlas, glyph.rect, glyph.uv, color);
 }
 
-void Batch2D::Flush() {
-    if (m_vertices.empty()) return;
+void Batch2D::Submit() {
+    m_drawCalls = 0;
     GlDevice* device = gl::Device();
-    if (!device) {
-        m_vertices.clear();
+    if (m_vertices.empty() || !device) return;
+    BindBuffers();
+    UploadQuads(m_vertices.size() / 4);
+    SetDrawState(*device);
+    for (const Run& run : m_runs) DrawRun(run, *device);
+    if (!m_target) ++device->screenWrites;
+
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+void Batch2D::DrawRun(const Run& run, const GlDevice& device) {
+    if (run.clipped) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(run.clip.x0, run.clip.y0, run.clip.x1 - run.clip.x0, run.clip.y1 - run.clip.y0);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, run.texture ? run.texture->GpuHandle() : device.whiteTexture);
+    glUniform1f(device.batch.alphaTexture, run.texture && run.texture->Format() == TextureFormat::Alpha8 ? 1.0f : 0.0f);
+    const uintptr_t firstIndex = static_cast<uintptr_t>(run.firstQuad) * 6;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(firstIndex * sizeof(uint32_t)));
+    ++m_drawCalls;
+}
+
+// The vertex array and buffers of the current context, made on first use in each context.
+void Batch2D::BindBuffers() {
+    const uint32_t generation = gl::CurrentGeneration();
+    if (m_context == generation) {
+        glBindVertexArray(m_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
         return;
     }
-    const uint32_t generation = gl::CurrentGeneration();
-    if (m_context != generation) {
-        m_vao = m_vbo = m_ibo = 0;
-        m_vboCapacity = m_iboQuads = 0;
-        glGenVertexArrays(1, &m_vao);
-        glGenBuffers(1, &m_vbo);
-        glGenBuffers(1, &m_ibo);
-        glBindVertexArray(m_vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
-        m_context = generation;
-    } else {
-        glBindVertexArray(m_vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    }
+    m_vao = m_vbo = m_ibo = 0;
+    m_vboCapacity = m_iboQuads = 0;
+    glGenVertexArrays(1, &m_vao);
+    glGenBuffers(1, &m_vbo);
+    glGenBuffers(1, &m_ibo);
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
+    m_context = generation;
+}
 
-    const size_t quads = m_vertices.size() / 4;
+void Batch2D::UploadQuads(size_t quads) {
     if (quads > m_iboQuads) {
         // Two triangles per quad, the same pattern for every quad; grown in doubling steps.
         size_t capacity = std::max<size_t>(256, m_iboQuads);
@@ -157,40 +209,25 @@ void Batch2D::Flush() {
         glBufferData(GL_ARRAY_BUFFER, m_vboCapacity, nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_vertices.data());
+}
 
+// Target, blending and the program, shared by every run.
+void Batch2D::SetDrawState(const GlDevice& device) {
     if (m_target)
         m_target->GpuFramebuffer();
     else
-        glBindFramebuffer(GL_FRAMEBUFFER, device->screenFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, device.screenFramebuffer);
     glViewport(0, 0, m_targetWidth, m_targetHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if (m_clips.empty()) {
-        glDisable(GL_SCISSOR_TEST);
-    } else {
-        const ClipRect& c = m_clips.back();
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
-    }
-
-    const BatchProgram& program = device->batch;
+    const BatchProgram& program = device.batch;
     glUseProgram(program.program);
     const Matrix4 projection = glm::ortho(0.0f, static_cast<float>(m_targetWidth), 0.0f,
                                           static_cast<float>(m_targetHeight), -1.0f, 1.0f);
     glUniformMatrix4fv(program.projection, 1, GL_FALSE, glm::value_ptr(projection));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_texture ? m_texture->GpuHandle() : device->whiteTexture);
-    glUniform1f(program.alphaTexture, m_texture && m_texture->Format() == TextureFormat::Alpha8 ? 1.0f : 0.0f);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-    ++m_drawCalls;
-
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glBindVertexArray(0);
-    m_vertices.clear();
 }
 
 }  // namespace platform

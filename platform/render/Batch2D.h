@@ -3,12 +3,12 @@
 //
 // Coordinates are pixels of the target with the origin at the bottom left, y up (the screen's
 // convention). Quads are drawn in submission order with alpha blending and no depth test, so later
-// quads cover earlier ones. Consecutive quads with the same texture and clip go to the GPU as one
-// draw call; a texture or clip change starts a new one.
+// quads cover earlier ones. They are collected until End(), which sends them to the GPU in one
+// upload; consecutive quads with the same texture and clip are one draw call.
 //
-// Frame order: the Renderer module (Renderer::kOrder = 0) draws the cameras in OnRender; the user
-// interface draws its canvas from its own SceneModule with a larger Order() (kUiOrder = 100), between
-// Begin() and End() of a Batch2D it owns.
+// Frame order: the Renderer module (Renderer::kOrder = 0) draws the cameras in OnRender, then its
+// overlays; the user interface is one (its SceneModule has the larger Order() kUiOrder = 100) and
+// draws its canvases between Begin() and End() of a Batch2D it owns.
 //
 //   platform::Batch2D batch;                // owned by the UI module
 //   batch.Begin();                          // the screen; or Begin(renderTexture.get())
@@ -17,12 +17,16 @@
 //   batch.DrawQuad(icon.get(), {80, 20, 24, 24}, {0, 0, 1, 1}, tint);
 //   batch.DrawGlyphs(*atlas, glyphs, textColor);  // atlas in TextureFormat::Alpha8
 //   batch.PopClip();
-//   batch.End();                            // flushes
+//   batch.End();                            // draws
+//
+// A batch that draws the same picture every frame (the user interface) can ask before End() whether
+// it collected exactly what it drew last time, and Cancel() instead.
 //
 // Textures passed in must stay alive until End(). Texture coordinates are in [0, 1] with (0, 0) at the
 // bottom left of the texture (its first pixel row, see Texture.h). An Alpha8 texture is sampled as
 // white with the texture's alpha, then multiplied by the tint; an RGBA8 one is multiplied by the tint.
 // Nothing is drawn when there is no display; the calls still work.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -32,6 +36,7 @@
 
 namespace platform {
 
+class GlDevice;
 class Texture;
 class RenderTexture;
 
@@ -54,8 +59,13 @@ public:
 
     // Starts drawing into the screen (null) or a render texture. Clears the clip stack.
     void Begin(RenderTexture* target = nullptr);
-    // Sends what is pending to the GPU and ends the batch.
+    // Draws what was collected and ends the batch.
     void End();
+    // Ends the batch without drawing.
+    void Cancel();
+    // The collected quads, textures (with their contents) and clips are those of the last End(), for
+    // the same target.
+    bool SameAsLastDrawn() const;
     bool InBatch() const { return m_inBatch; }
     int TargetWidth() const { return m_targetWidth; }
     int TargetHeight() const { return m_targetHeight; }
@@ -76,7 +86,7 @@ public:
     // A run of glyphs from one atlas, all in one colour.
     void DrawGlyphs(const Texture& atlas, std::span<const Glyph> glyphs, const Color& color);
 
-    // Draw calls issued since Begin() (for tests and profiling).
+    // Draw calls of the last End() (for tests and profiling).
     int DrawCalls() const { return m_drawCalls; }
 
 private:
@@ -86,18 +96,38 @@ private:
     };
     struct ClipRect {
         int x0, y0, x1, y1;
+        bool operator==(const ClipRect&) const = default;
     };
-    void Flush();
-    void SetState(const Texture* texture);
-    void ApplyClip();
+    // Consecutive quads of one texture and one clip: one draw call.
+    struct Run {
+        const Texture* texture;
+        uint64_t textureVersion;  // filled in when the batch ends
+        bool clipped;
+        ClipRect clip;
+        uint32_t firstQuad;
+        uint32_t quads;
+        bool operator==(const Run&) const = default;
+    };
+    void NoteTextureVersions();
+    void Submit();
+    void BindBuffers();
+    void UploadQuads(size_t quads);
+    void SetDrawState(const GlDevice& device);
+    void DrawRun(const Run& run, const GlDevice& device);
 
     bool m_inBatch = false;
     int m_targetWidth = 0;
     int m_targetHeight = 0;
     RenderTexture* m_target = nullptr;
     std::vector<ClipRect> m_clips;
-    const Texture* m_texture = nullptr;
     std::vector<Vertex> m_vertices;  // four per quad; the index buffer is shared
+    std::vector<Run> m_runs;
+    // What the last End() drew, to compare the next batch with.
+    std::vector<Vertex> m_drawnVertices;
+    std::vector<Run> m_drawnRuns;
+    const RenderTexture* m_drawnTarget = nullptr;
+    int m_drawnWidth = 0, m_drawnHeight = 0;
+    uint32_t m_drawnContext = 0;
     int m_drawCalls = 0;
 
     // GPU objects, remade when the display changes.

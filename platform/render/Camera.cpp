@@ -8,19 +8,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
 
 namespace platform {
-
-namespace {
-
-// The scene's enabled cameras, in enabling order.
-class CameraList : public SceneModule {
-public:
-    using SceneModule::SceneModule;
-    std::vector<Camera*> cameras;
-};
-
-}  // namespace
 
 int Camera::PixelWidth() const { return m_TargetTexture ? m_TargetTexture->Width() : Screen::Width(); }
 
@@ -106,18 +96,15 @@ Ray Camera::ScreenPointToRay(const Vector2& screenPoint) const {
     return ray;
 }
 
-void Camera::OnEnable() { GetScene().GetModule<CameraList>().cameras.push_back(this); }
+void Camera::OnEnable() { GetScene().GetModule<Renderer>().Register(this); }
 
 void Camera::OnDisable() {
-    if (auto* list = GetScene().FindModule<CameraList>()) {
-        auto& cameras = list->cameras;
-        cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
-    }
+    if (Renderer* renderer = GetScene().FindModule<Renderer>()) renderer->Unregister(this);
 }
 
 void Camera::GetAllCameras(Scene& scene, std::vector<Camera*>& out) {
     out.clear();
-    if (auto* list = scene.FindModule<CameraList>()) out = list->cameras;
+    if (const Renderer* renderer = scene.FindModule<Renderer>()) out = renderer->Cameras();
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->m_Depth < b->m_Depth; });
 }
 

@@ -195,6 +195,7 @@ bool GlDevice::Init(int width, int height) {
 }
 
 void GlDevice::ResizeScreen(int width, int height) {
+    ++screenWrites;
     screenWidth = width;
     screenHeight = height;
     glBindRenderbuffer(GL_RENDERBUFFER, screenColor);

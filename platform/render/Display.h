@@ -15,6 +15,8 @@ namespace platform {
 
 class GlDevice;
 
+// VSync: in step with the screen, or paced to 60 frames a second where the screen's sync is not
+// available. Immediate: as fast as frames come.
 enum class SwapInterval { Immediate, VSync };
 
 class Display {

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Display.h"
+#include "platform/render/FramePacer.h"
 #include "platform/render/GlInternal.h"
 
 namespace platform {
@@ -41,7 +42,11 @@ public:
         m_context = SDL_GL_CreateContext(m_window);
         if (!m_context) return Fail("SDL_GL_CreateContext (OpenGL ES 3)");
         if (SDL_GL_MakeCurrent(m_window, m_context) != 0) return Fail("SDL_GL_MakeCurrent");
-        SDL_GL_SetSwapInterval(swap == SwapInterval::VSync ? 1 : 0);
+        // Without the screen's sync (Xvfb, some drivers) frames would follow each other as fast as the
+        // GPU goes, a CPU's worth of threads for an idle editor: the window paces itself instead.
+        const bool synced = swap == SwapInterval::VSync && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
+        if (swap == SwapInterval::Immediate) SDL_GL_SetSwapInterval(0);
+        m_paced = swap == SwapInterval::VSync && !synced;
 
         float dpi = 0;
         if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m_window), &dpi, nullptr, nullptr) == 0 && dpi > 0)
@@ -53,7 +58,7 @@ public:
             return false;
         }
         Log::Info("Display: window " + std::to_string(w) + "x" + std::to_string(h) + ", " + GlRendererName() +
-                  ", " + GlVersion());
+                  ", " + GlVersion() + (m_paced ? ", no vsync: paced to 60 frames a second" : ""));
         return true;
     }
 
@@ -76,6 +81,7 @@ public:
                           device.screenHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, device.screenFramebuffer);
         SDL_GL_SwapWindow(m_window);
+        if (m_paced) m_pacer.Pace();
     }
     void* NativeWindow() const override { return m_window; }
 
@@ -85,6 +91,8 @@ private:
         return false;
     }
     bool m_videoStarted = false;
+    bool m_paced = false;
+    FramePacer m_pacer;
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
 };

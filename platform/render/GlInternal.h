@@ -43,6 +43,9 @@ public:
     GLuint screenDepth = 0;
     int screenWidth = 0;
     int screenHeight = 0;
+    // Counts what was drawn into the screen (and its reallocations), so the renderer can tell whether
+    // the screen still holds the frame it drew last.
+    uint64_t screenWrites = 0;
 };
 
 namespace gl {

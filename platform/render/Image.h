@@ -4,6 +4,7 @@
 // Rows are stored bottom-up: row 0 is the bottom row, matching screen coordinates (origin bottom
 // left) and GL's read-back and texture upload order. The encoders write files top-down as image
 // files expect.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -3,8 +3,7 @@
 #include <png.h>
 #include <turbojpeg.h>
 
-#include <cstring>
-#include <fstream>
+#include <string>
 
 #include "platform/core/Log.h"
 
@@ -20,25 +19,15 @@ bool CheckImage(const Image& image, const char* where) {
     return true;
 }
 
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, const char* where) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (file) file.close();
-    if (!file) {
-        Log::Error(std::string(where) + ": cannot write " + path + ": " + std::strerror(errno));
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
-bool EncodeJpeg(const Image& image, int quality, std::vector<uint8_t>& out) {
-    if (!CheckImage(image, "EncodeJpeg()")) return false;
+std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
+    std::vector<uint8_t> out;
+    if (!CheckImage(image, "EncodeJpeg()")) return out;
     tjhandle handle = tjInitCompress();
     if (!handle) {
         Log::Error(std::string("EncodeJpeg(): ") + tjGetErrorStr());
-        return false;
+        return out;
     }
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
@@ -53,7 +42,7 @@ bool EncodeJpeg(const Image& image, int quality, std::vector<uint8_t>& out) {
     }
     tjFree(jpeg);
     tjDestroy(handle);
-    return result == 0;
+    return out;
 }
 
 bool DecodeJpeg(std::span<const uint8_t> data, Image& out) {
@@ -77,8 +66,9 @@ bool DecodeJpeg(std::span<const uint8_t> data, Image& out) {
     return ok;
 }
 
-bool EncodePng(const Image& image, std::vector<uint8_t>& out) {
-    if (!CheckImage(image, "EncodePng()")) return false;
+std::vector<uint8_t> EncodePng(const Image& image) {
+    std::vector<uint8_t> out;
+    if (!CheckImage(image, "EncodePng()")) return out;
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     png.width = static_cast<png_uint_32>(image.width);
@@ -89,16 +79,16 @@ bool EncodePng(const Image& image, std::vector<uint8_t>& out) {
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), stride, nullptr)) {
         Log::Error(std::string("EncodePng(): ") + png.message);
-        return false;
+        return out;
     }
     out.resize(size);
     if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), stride, nullptr)) {
         Log::Error(std::string("EncodePng(): ") + png.message);
         out.clear();
-        return false;
+        return out;
     }
     out.resize(size);
-    return true;
+    return out;
 }
 
 bool DecodePng(std::span<const uint8_t> data, Image& out) {
@@ -118,16 +108,6 @@ bool DecodePng(std::span<const uint8_t> data, Image& out) {
     }
     out = std::move(image);
     return true;
-}
-
-bool WriteJpeg(const std::string& path, const Image& image, int quality) {
-    std::vector<uint8_t> bytes;
-    return EncodeJpeg(image, quality, bytes) && WriteFile(path, bytes, "WriteJpeg()");
-}
-
-bool WritePng(const std::string& path, const Image& image) {
-    std::vector<uint8_t> bytes;
-    return EncodePng(image, bytes) && WriteFile(path, bytes, "WritePng()");
 }
 
 }  // namespace platform

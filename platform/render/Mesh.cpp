@@ -197,11 +197,11 @@ void Mesh::BindForDrawing() const {
     } else {
         glBindVertexArray(m_vao);
     }
-    if (m_gpuVersion != m_version) {
+    if (m_gpuVersion != m_version.Value()) {
         glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
         glBufferData(GL_ARRAY_BUFFER, m_vertexCount * sizeof(Vertex), m_vertices, GL_STATIC_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, m_indexCount * sizeof(uint32_t), m_indices, GL_STATIC_DRAW);
-        m_gpuVersion = m_version;
+        m_gpuVersion = m_version.Value();
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/ContentVersion.h"
 
 namespace platform {
 
@@ -87,8 +88,8 @@ public:
     void RecalculateNormals();
 
     // Call after writing through Vertices() or Indices(): the GPU copy is refreshed at the next draw.
-    void MarkChanged() { ++m_version; }
-    uint64_t Version() const { return m_version; }
+    void MarkChanged() { m_version.Bump(); }
+    uint64_t Version() const { return m_version.Value(); }
 
     // Backend use: binds the vertex array, uploading the data first when it changed. Needs a display.
     void BindForDrawing() const;
@@ -109,7 +110,7 @@ private:
     SubMesh m_whole;
     Bounds m_bounds;
     bool m_hasColors = false;
-    uint64_t m_version = 1;
+    ContentVersion m_version;
 
     // GPU copy.
     mutable uint32_t m_context = 0;

@@ -22,6 +22,7 @@ RenderTexture::~RenderTexture() {
 uint32_t RenderTexture::GpuFramebuffer() {
     const uint32_t generation = gl::CurrentGeneration();
     PLATFORM_ASSERT(generation != 0, "RenderTexture::GpuFramebuffer(): no display is open");
+    m_color->m_version.Bump();  // bound to be drawn into (or read, which costs a redraw at most)
     if (m_context != generation) {
         m_framebuffer = m_depthBuffer = 0;
         const GLuint colour = m_color->GpuHandle();

@@ -23,7 +23,8 @@ public:
     // The colour buffer, to be drawn as a texture (for example by the 2D batch).
     const std::shared_ptr<Texture>& ColorTexture() const { return m_color; }
 
-    // Backend use: binds the framebuffer for drawing, making it first when needed.
+    // Backend use: binds the framebuffer for drawing, making it first when needed; counts as a change
+    // of the colour texture.
     uint32_t GpuFramebuffer();
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Assert.h"
@@ -43,25 +44,107 @@ void Renderer::Unregister(MeshRenderer* renderer) {
     renderer->m_registryIndex = -1;
 }
 
+void Renderer::Register(Camera* camera) { m_enabledCameras.push_back(camera); }
+
+void Renderer::Unregister(Camera* camera) {
+    m_enabledCameras.erase(std::remove(m_enabledCameras.begin(), m_enabledCameras.end(), camera),
+                           m_enabledCameras.end());
+}
+
+void Renderer::AddOverlay(ScreenOverlay* overlay) { m_overlays.push_back(overlay); }
+
+void Renderer::RemoveOverlay(ScreenOverlay* overlay) { std::erase(m_overlays, overlay); }
+
 void Renderer::OnRender() {
     Display* display = Display::Current();
     if (!display) return;
     display->BeginFrame();
     GlDevice& device = display->Device();
-    // Parts of the screen no camera covers stay black.
-    glBindFramebuffer(GL_FRAMEBUFFER, device.screenFramebuffer);
-    glViewport(0, 0, device.screenWidth, device.screenHeight);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     Camera::GetAllCameras(GetScene(), m_cameras);
-    for (Camera* camera : m_cameras) DrawCamera(*camera);
+    // Every overlay builds its picture, whatever an earlier part said.
+    bool changed = SceneChanged(device);
+    for (ScreenOverlay* overlay : m_overlays) changed = overlay->PrepareOverlay() || changed;
+    if (changed) DrawCameras(device);
+    for (ScreenOverlay* overlay : m_overlays) overlay->FinishOverlay(changed);
+    if (changed) {
+        ++m_drawnFrames;
+        m_drawnRecord.swap(m_record);
+        m_drawnScreenWrites = device.screenWrites;
+    }
     m_cameras.clear();
-    // The user interface draws into the screen next.
+    // Anything else drawing into the screen goes next.
     glBindFramebuffer(GL_FRAMEBUFFER, device.screenFramebuffer);
     glViewport(0, 0, device.screenWidth, device.screenHeight);
+}
+
+namespace {
+void Put(std::vector<uint64_t>& record, const float* values, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, &values[i], sizeof bits);
+        record.push_back(bits);
+    }
+}
+void Put(std::vector<uint64_t>& record, const Matrix4& m) { Put(record, glm::value_ptr(m), 16); }
+void Put(std::vector<uint64_t>& record, const Color& c) { Put(record, &c.r, 4); }
+void Put(std::vector<uint64_t>& record, const void* pointer) { record.push_back(reinterpret_cast<uintptr_t>(pointer)); }
+}  // namespace
+
+bool Renderer::SceneChanged(const GlDevice& device) {
+    std::vector<uint64_t>& r = m_record;
+    r.clear();
+    r.push_back(gl::CurrentGeneration());
+    r.push_back(static_cast<uint64_t>(device.screenWidth) << 32 | static_cast<uint32_t>(device.screenHeight));
+    Put(r, &m_Lighting.direction.x, 3);
+    r.push_back(m_Lighting.followCamera);
+    Put(r, m_Lighting.light);
+    Put(r, m_Lighting.skyAmbient);
+    Put(r, m_Lighting.groundAmbient);
+    for (const Camera* camera : m_cameras) {
+        // A target's own version is left out: drawing into it changes it every drawn frame.
+        const RenderTexture* target = camera->m_TargetTexture.get();
+        Put(r, camera);
+        Put(r, target);
+        Put(r, camera->GetSceneObject().LocalToWorld());
+        Put(r, camera->ProjectionMatrix());
+        Put(r, camera->m_ClearColor);
+        r.push_back(camera->m_CullingMask);
+        for (const MeshRenderer* renderer : m_renderers) {
+            const SceneObject& object = renderer->GetSceneObject();
+            if (!(camera->m_CullingMask & Layers::Bit(object.Layer()))) continue;
+            Put(r, renderer);
+            Put(r, object.LocalToWorld());
+            const MeshFilter* filter = renderer->GetMeshFilter();
+            const Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
+            Put(r, mesh);
+            r.push_back(mesh ? mesh->Version() : 0);
+            const Material* material = renderer->m_sharedMaterial.get();
+            Put(r, material);
+            if (!material) continue;
+            r.push_back(static_cast<uint64_t>(material->m_Kind));
+            Put(r, material->m_Color);
+            Put(r, &material->m_MainTextureScale.x, 2);
+            Put(r, &material->m_MainTextureOffset.x, 2);
+            const Texture* texture = material->m_MainTexture.get();
+            Put(r, texture);
+            r.push_back(texture ? texture->Version() : 0);
+        }
+    }
+    return m_drawnFrames == 0 || device.screenWrites != m_drawnScreenWrites || r != m_drawnRecord;
+}
+
+void Renderer::DrawCameras(GlDevice& device) {
+    // A camera drawing into the screen clears all of it; with none, the screen is black.
+    if (std::none_of(m_cameras.begin(), m_cameras.end(), [](const Camera* c) { return !c->m_TargetTexture; })) {
+        glBindFramebuffer(GL_FRAMEBUFFER, device.screenFramebuffer);
+        glViewport(0, 0, device.screenWidth, device.screenHeight);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ++device.screenWrites;
+    }
+    for (Camera* camera : m_cameras) DrawCamera(*camera);
 }
 
 void Renderer::OnEndOfFrame() {
@@ -80,11 +163,35 @@ void Renderer::RenderInto(Camera& camera, const std::shared_ptr<RenderTexture>& 
     camera.m_TargetTexture = std::move(own);
 }
 
+// What one camera's drawing shares between its passes.
+struct Renderer::CameraPass {
+    GlDevice& device;
+    const MeshProgram& program;
+    Matrix4 viewProjection;
+    Vector3 eyePosition;
+    Vector3 eyeForward;
+    const Material* boundMaterial = nullptr;
+};
+
 void Renderer::DrawCamera(Camera& camera) {
     GlDevice* device = gl::Device();
     if (!device) return;
     m_stats = Stats{};
+    BindAndClearTarget(camera, *device);
 
+    const SceneObject& eye = camera.GetSceneObject();
+    CameraPass pass{*device, device->mesh, camera.ProjectionMatrix() * camera.ViewMatrix(), eye.Position(),
+                    eye.Forward()};
+    UseMeshProgram(eye, pass);
+    DrawOpaqueCollectTransparent(camera.m_CullingMask, pass);
+    DrawTransparent(pass);
+
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+    gl::CheckErrors("Renderer::DrawCamera()");
+}
+
+void Renderer::BindAndClearTarget(Camera& camera, GlDevice& device) {
     RenderTexture* target = camera.m_TargetTexture.get();
     int width, height;
     if (target) {
@@ -92,9 +199,10 @@ void Renderer::DrawCamera(Camera& camera) {
         width = target->Width();
         height = target->Height();
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, device->screenFramebuffer);
-        width = device->screenWidth;
-        height = device->screenHeight;
+        glBindFramebuffer(GL_FRAMEBUFFER, device.screenFramebuffer);
+        width = device.screenWidth;
+        height = device.screenHeight;
+        ++device.screenWrites;
     }
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -102,20 +210,17 @@ void Renderer::DrawCamera(Camera& camera) {
     const Color& clear = camera.m_ClearColor;
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
-    const SceneObject& eye = camera.GetSceneObject();
-    const Matrix4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
-    const Vector3 eyePosition = eye.Position();
-    const Vector3 eyeForward = eye.Forward();
-
+void Renderer::UseMeshProgram(const SceneObject& eye, CameraPass& pass) {
     Vector3 toLight = -m_Lighting.direction;
     if (m_Lighting.followCamera) {
         const Vector3& d = m_Lighting.direction;
-        toLight = -(eye.Right() * d.x + eye.Up() * d.y + eyeForward * d.z);
+        toLight = -(eye.Right() * d.x + eye.Up() * d.y + pass.eyeForward * d.z);
     }
     toLight = glm::length(toLight) > 0 ? glm::normalize(toLight) : Vector3(0, 1, 0);
 
-    const MeshProgram& program = device->mesh;
+    const MeshProgram& program = pass.program;
     glUseProgram(program.program);
     glUniform3fv(program.lightDirection, 1, glm::value_ptr(toLight));
     glUniform3f(program.lightColor, m_Lighting.light.r, m_Lighting.light.g, m_Lighting.light.b);
@@ -129,39 +234,9 @@ void Renderer::DrawCamera(Camera& camera) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
+}
 
-    const Material* boundMaterial = nullptr;
-    auto draw = [&](MeshRenderer* renderer, const Mesh& mesh, const Material& material) {
-        const Matrix4& model = renderer->GetSceneObject().LocalToWorld();
-        const Matrix4 mvp = viewProjection * model;
-        const glm::mat3 linear(model);
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-        glUniformMatrix4fv(program.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-        glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        if (&material != boundMaterial) {
-            boundMaterial = &material;
-            glUniform4f(program.color, material.m_Color.r, material.m_Color.g, material.m_Color.b, material.m_Color.a);
-            glUniform4f(program.uvTransform, material.m_MainTextureScale.x, material.m_MainTextureScale.y,
-                        material.m_MainTextureOffset.x, material.m_MainTextureOffset.y);
-            glUniform1f(program.lit, material.m_Kind == MaterialKind::Unlit ? 0.0f : 1.0f);
-            glBindTexture(GL_TEXTURE_2D, material.m_MainTexture ? material.m_MainTexture->GpuHandle()
-                                                                 : device->whiteTexture);
-        }
-        glUniform1f(program.useVertexColor, mesh.HasColors() ? 1.0f : 0.0f);
-        // A mirroring transform turns the triangles' winding; keep their outsides as the front.
-        glFrontFace(glm::determinant(linear) < 0 ? GL_CW : GL_CCW);
-        mesh.BindForDrawing();
-        for (const SubMesh& s : mesh.SubMeshes()) {
-            if (s.indexCount == 0) continue;
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<uintptr_t>(s.indexStart) * sizeof(uint32_t)));
-            ++m_stats.drawCalls;
-            m_stats.triangles += s.indexCount / 3;
-        }
-    };
-
-    const LayerMask mask = camera.m_CullingMask;
+void Renderer::DrawOpaqueCollectTransparent(LayerMask mask, CameraPass& pass) {
     m_transparent.clear();
     for (MeshRenderer* renderer : m_renderers) {
         const SceneObject& object = renderer->GetSceneObject();
@@ -172,29 +247,59 @@ void Renderer::DrawCamera(Camera& camera) {
         if (!material || !mesh || mesh->IndexCount() == 0) continue;
         if (material->m_Kind == MaterialKind::Transparent) {
             const Vector3 centre(object.LocalToWorld() * Vector4(mesh->GetBounds().Center(), 1.0f));
-            m_transparent.push_back({renderer, glm::dot(centre - eyePosition, eyeForward)});
+            m_transparent.push_back({renderer, glm::dot(centre - pass.eyePosition, pass.eyeForward)});
             continue;
         }
-        draw(renderer, *mesh, *material);
+        DrawRenderer(*renderer, *mesh, *material, pass);
     }
+}
 
-    if (!m_transparent.empty()) {
-        // Far to near, so nearer surfaces blend over farther ones; they test depth but do not write it.
-        std::stable_sort(m_transparent.begin(), m_transparent.end(),
-                         [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        for (const DrawItem& item : m_transparent) {
-            MeshRenderer* renderer = item.renderer;
-            draw(renderer, *renderer->GetMeshFilter()->SharedMesh(), *renderer->m_sharedMaterial);
-        }
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
+void Renderer::DrawTransparent(CameraPass& pass) {
+    if (m_transparent.empty()) return;
+    // Far to near, so nearer surfaces blend over farther ones; they test depth but do not write it.
+    std::stable_sort(m_transparent.begin(), m_transparent.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem& item : m_transparent) {
+        MeshRenderer& renderer = *item.renderer;
+        DrawRenderer(renderer, *renderer.GetMeshFilter()->SharedMesh(), *renderer.m_sharedMaterial, pass);
     }
-    glFrontFace(GL_CCW);
-    glBindVertexArray(0);
-    gl::CheckErrors("Renderer::DrawCamera()");
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::DrawRenderer(const MeshRenderer& renderer, const Mesh& mesh, const Material& material,
+                            CameraPass& pass) {
+    const MeshProgram& program = pass.program;
+    const Matrix4& model = renderer.GetSceneObject().LocalToWorld();
+    const Matrix4 mvp = pass.viewProjection * model;
+    const glm::mat3 linear(model);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    glUniformMatrix4fv(program.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    if (&material != pass.boundMaterial) {
+        pass.boundMaterial = &material;
+        glUniform4f(program.color, material.m_Color.r, material.m_Color.g, material.m_Color.b, material.m_Color.a);
+        glUniform4f(program.uvTransform, material.m_MainTextureScale.x, material.m_MainTextureScale.y,
+                    material.m_MainTextureOffset.x, material.m_MainTextureOffset.y);
+        glUniform1f(program.lit, material.m_Kind == MaterialKind::Unlit ? 0.0f : 1.0f);
+        glBindTexture(GL_TEXTURE_2D, material.m_MainTexture ? material.m_MainTexture->GpuHandle()
+                                                             : pass.device.whiteTexture);
+    }
+    glUniform1f(program.useVertexColor, mesh.HasColors() ? 1.0f : 0.0f);
+    // A mirroring transform turns the triangles' winding; keep their outsides as the front.
+    glFrontFace(glm::determinant(linear) < 0 ? GL_CW : GL_CCW);
+    mesh.BindForDrawing();
+    for (const SubMesh& s : mesh.SubMeshes()) {
+        if (s.indexCount == 0) continue;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(s.indexStart) * sizeof(uint32_t)));
+        ++m_stats.drawCalls;
+        m_stats.triangles += s.indexCount / 3;
+    }
 }
 
 namespace {

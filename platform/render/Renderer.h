@@ -7,6 +7,10 @@
 //
 // Without a display (Display::Current() null) nothing is drawn; renderers still register, so logic
 // that does not look at pixels runs the same.
+//
+// A frame whose picture would be the one already on the screen (the same cameras, objects, materials,
+// meshes, textures and overlays, and nothing else drawn into the screen since) is not drawn again:
+// an editor at rest costs next to nothing to draw.
 #include <memory>
 #include <vector>
 
@@ -17,6 +21,9 @@
 namespace platform {
 
 class Camera;
+class GlDevice;
+class Material;
+class Mesh;
 class MeshRenderer;
 class RenderTexture;
 
@@ -29,6 +36,16 @@ struct Lighting {
     // Ambient light blended from the ground colour (normals pointing down) to the sky colour (up).
     Color skyAmbient{0.46f, 0.47f, 0.5f, 1.0f};
     Color groundAmbient{0.3f, 0.29f, 0.28f, 1.0f};
+};
+
+// Something drawn over the cameras' pictures every frame (the user interface). The renderer asks it
+// to get ready, which builds its picture without drawing and says whether that differs from the one
+// it drew last; once the renderer knows whether the frame is drawn, it asks it to draw or to drop it.
+class ScreenOverlay {
+public:
+    virtual ~ScreenOverlay() = default;
+    virtual bool PrepareOverlay() = 0;
+    virtual void FinishOverlay(bool draw) = 0;
 };
 
 class Renderer : public SceneModule {
@@ -64,18 +81,43 @@ public:
     void Register(MeshRenderer* renderer);
     void Unregister(MeshRenderer* renderer);
     const std::vector<MeshRenderer*>& Registered() const { return m_renderers; }
+    // Camera use: the enabled cameras, in enabling order (Camera::GetAllCameras sorts them).
+    void Register(Camera* camera);
+    void Unregister(Camera* camera);
+    const std::vector<Camera*>& Cameras() const { return m_enabledCameras; }
+
+    // Overlays draw after the cameras, in the order they were added.
+    void AddOverlay(ScreenOverlay* overlay);
+    void RemoveOverlay(ScreenOverlay* overlay);
+    // Frames whose picture was drawn (the others left the screen as it was).
+    uint64_t DrawnFrames() const { return m_drawnFrames; }
 
 private:
     struct DrawItem {
         MeshRenderer* renderer;
         float depth;
     };
+    struct CameraPass;
+    bool SceneChanged(const GlDevice& device);
+    void DrawCameras(GlDevice& device);
     void DrawCamera(Camera& camera);
+    void BindAndClearTarget(Camera& camera, GlDevice& device);
+    void UseMeshProgram(const SceneObject& eye, CameraPass& pass);
+    void DrawOpaqueCollectTransparent(LayerMask mask, CameraPass& pass);
+    void DrawTransparent(CameraPass& pass);
+    void DrawRenderer(const MeshRenderer& renderer, const Mesh& mesh, const Material& material, CameraPass& pass);
 
     std::vector<MeshRenderer*> m_renderers;
-    std::vector<Camera*> m_cameras;      // reused every frame
+    std::vector<Camera*> m_enabledCameras;
+    std::vector<Camera*> m_cameras;      // in drawing order, reused every frame
     std::vector<DrawItem> m_transparent;  // reused every frame
     Stats m_stats;
+    std::vector<ScreenOverlay*> m_overlays;
+    // Everything the frame's picture is made of, as numbers, this frame and when it was last drawn.
+    std::vector<uint64_t> m_record;
+    std::vector<uint64_t> m_drawnRecord;
+    uint64_t m_drawnScreenWrites = 0;
+    uint64_t m_drawnFrames = 0;
 };
 
 }  // namespace platform

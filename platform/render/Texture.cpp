@@ -54,16 +54,19 @@ void Texture::SetPixels(int x, int y, int width, int height, const uint8_t* pixe
         m_dirtyX1 = std::max(m_dirtyX1, x + width);
         m_dirtyY1 = std::max(m_dirtyY1, y + height);
     }
+    m_version.Bump();
 }
 
 void Texture::SetFilter(TextureFilter filter) {
     m_filter = filter;
     m_samplerDirty = true;
+    m_version.Bump();
 }
 
 void Texture::SetWrap(TextureWrap wrap) {
     m_wrap = wrap;
     m_samplerDirty = true;
+    m_version.Bump();
 }
 
 uint32_t Texture::GpuHandle() const {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/render/ContentVersion.h"
 #include "platform/render/Image.h"
 
 namespace platform {
@@ -48,6 +49,9 @@ public:
     TextureWrap Wrap() const { return m_wrap; }
     void SetWrap(TextureWrap wrap);
 
+    // Changes whenever what the texture shows may have changed (pixels, sampling, or being drawn into).
+    uint64_t Version() const { return m_version.Value(); }
+
     // Backend use: the GL texture name, uploading pending changes first. Needs a current display.
     uint32_t GpuHandle() const;
 
@@ -64,6 +68,7 @@ private:
     TextureWrap m_wrap = TextureWrap::Repeat;
     bool m_gpuOnly = false;
     std::vector<uint8_t> m_pixels;
+    ContentVersion m_version;
 
     // GPU side. `m_context` is the display generation the name belongs to.
     mutable uint32_t m_handle = 0;

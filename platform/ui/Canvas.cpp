@@ -53,8 +53,6 @@ void Canvas::ForceUpdateCanvases(Scene& scene) {
     if (UiModule* ui = scene.FindModule<UiModule>()) ui->LayoutAll();
 }
 
-void Canvas::Awake() { GetScene().GetModule<UiModule>(); }
-
 void Canvas::OnEnable() { GetScene().GetModule<UiModule>().Register(this); }
 
 void Canvas::OnDisable() {

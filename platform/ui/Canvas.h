@@ -36,7 +36,6 @@ public:
     // Lays out every canvas of the scene now.
     static void ForceUpdateCanvases(class Scene& scene);
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -51,42 +51,47 @@ void Dropdown::OnPointerClick(PointerEventData&) {
 
 void Dropdown::Show() {
     if (IsExpanded() || m_Options.empty()) return;
-    SceneObject& self = GetSceneObject();
-    // The list goes on the root canvas, after everything else, so it covers the other controls.
+    const RectTransform* own = GetSceneObject().GetComponent<RectTransform>();
+    SceneObject* canvasObject = RootCanvas();
+    if (!canvasObject || !own || !canvasObject->GetComponent<RectTransform>()) return;
+    m_blocker = CreateBlocker(*canvasObject);
+    SceneObject* list = CreateList(*canvasObject, *own);
+    for (int i = 0; i < static_cast<int>(m_Options.size()); ++i) AddItem(*list, i);
+    m_list = list;
+}
+
+// The list goes on the root canvas, after everything else, so it covers the other controls.
+SceneObject* Dropdown::RootCanvas() const {
     SceneObject* canvasObject = nullptr;
-    for (SceneObject* o = &self; o; o = o->Parent())
+    for (SceneObject* o = &GetSceneObject(); o; o = o->Parent())
         if (o->GetComponent<Canvas>()) canvasObject = o;
-    const RectTransform* own = self.GetComponent<RectTransform>();
-    if (!canvasObject || !own) return;
-    const RectTransform* canvasRect = canvasObject->GetComponent<RectTransform>();
-    if (!canvasRect) return;
+    return canvasObject;
+}
 
-    // A clear full-canvas blocker closes the list when something beside it is pressed.
-    SceneObject* blocker = UiFactory::CreateObject(canvasObject, "Blocker");
+// A clear full-canvas blocker closes the list when something beside it is pressed.
+SceneObject* Dropdown::CreateBlocker(SceneObject& canvasObject) {
+    SceneObject* blocker = UiFactory::CreateObject(&canvasObject, "Blocker");
     blocker->GetComponent<RectTransform>()->Stretch();
-    auto* blockerImage = blocker->AddComponent<UiImage>();
-    blockerImage->m_Color = {0, 0, 0, 0};
-    auto* blockerButton = blocker->AddComponent<Button>();
-    blockerButton->m_OnClick.AddListener(this, &Dropdown::Hide);
-    m_blocker = blocker;
+    blocker->AddComponent<UiImage>()->m_Color = {0, 0, 0, 0};
+    blocker->AddComponent<Button>()->m_OnClick.AddListener(this, &Dropdown::Hide);
+    return blocker;
+}
 
+// The list's panel, as wide as the control, below it when it fits, else above it.
+SceneObject* Dropdown::CreateList(SceneObject& canvasObject, const RectTransform& own) {
     Vector3 corners[4];
-    own->GetWorldCorners(corners);
-    const SceneObject& co = *canvasObject;
-    const Vector2 bottomLeft(co.InverseTransformPoint(corners[0]));
-    const Vector2 topLeft(co.InverseTransformPoint(corners[1]));
-    const float width = Vector2(co.InverseTransformPoint(corners[3])).x - bottomLeft.x;
-    const float padding = 6;
-    const int count = static_cast<int>(m_Options.size());
-    const float height = count * m_ItemHeight + 2 * padding;
-    const Rect canvasArea = canvasRect->GetRect();
+    own.GetWorldCorners(corners);
+    const Vector2 bottomLeft(canvasObject.InverseTransformPoint(corners[0]));
+    const Vector2 topLeft(canvasObject.InverseTransformPoint(corners[1]));
+    const float width = Vector2(canvasObject.InverseTransformPoint(corners[3])).x - bottomLeft.x;
+    const float height = static_cast<float>(m_Options.size()) * m_ItemHeight + 2 * kListPadding;
+    const Rect canvasArea = canvasObject.GetComponent<RectTransform>()->GetRect();
 
-    SceneObject* list = UiFactory::CreateObject(canvasObject, "Dropdown List");
+    SceneObject* list = UiFactory::CreateObject(&canvasObject, "Dropdown List");
     auto* rt = list->GetComponent<RectTransform>();
     rt->SetAnchors({0, 0}, {0, 0});
     rt->SetPivot({0, 1});
     rt->SetSizeDelta({width, height});
-    // Below the control when it fits, else above it.
     float top = bottomLeft.y - 4;
     if (top - height < canvasArea.y && topLeft.y + 4 + height <= canvasArea.YMax()) top = topLeft.y + 4 + height;
     rt->SetAnchoredPosition({bottomLeft.x - canvasArea.x, top - canvasArea.y});
@@ -96,46 +101,35 @@ void Dropdown::Show() {
     background->m_ShadowSize = 12;
     background->m_ShadowOffset = {0, -3};
     background->m_ShadowColor = {0, 0, 0, 0.28f};
+    return list;
+}
 
-    for (int i = 0; i < count; ++i) {
-        SceneObject* item = UiFactory::CreateObject(list, "Item " + std::to_string(i));
-        auto* irt = item->GetComponent<RectTransform>();
-        irt->SetAnchors({0, 1}, {1, 1});
-        irt->SetPivot({0.5f, 1});
-        irt->SetSizeDelta({0, m_ItemHeight});
-        irt->SetAnchoredPosition({0, -padding - i * m_ItemHeight});
-        auto* image = item->AddComponent<UiImage>();
-        image->m_Color = i == m_value ? m_SelectedItemColor : Color(1, 1, 1, 0);
-        auto* button = item->AddComponent<Button>();
-        button->m_TargetGraphic = image;
-        button->m_Colors.highlightedColor = {0.93f, 0.93f, 0.93f, 1};
-        button->m_Colors.pressedColor = {0.85f, 0.85f, 0.85f, 1};
-        button->m_OnClick.AddListener(this, &Dropdown::OnItemChosen, i);
+// One option: a button row with its text, and a check mark on the selected one.
+void Dropdown::AddItem(SceneObject& list, int i) {
+    SceneObject* item = UiFactory::CreateObject(&list, "Item " + std::to_string(i));
+    auto* irt = item->GetComponent<RectTransform>();
+    irt->SetAnchors({0, 1}, {1, 1});
+    irt->SetPivot({0.5f, 1});
+    irt->SetSizeDelta({0, m_ItemHeight});
+    irt->SetAnchoredPosition({0, -kListPadding - i * m_ItemHeight});
+    auto* image = item->AddComponent<UiImage>();
+    image->m_Color = i == m_value ? m_SelectedItemColor : Color(1, 1, 1, 0);
+    auto* button = item->AddComponent<Button>();
+    button->m_TargetGraphic = image;
+    button->m_Colors.highlightedColor = {0.93f, 0.93f, 0.93f, 1};
+    button->m_Colors.pressedColor = {0.85f, 0.85f, 0.85f, 1};
+    button->m_OnClick.AddListener(this, &Dropdown::OnItemChosen, i);
 
-        SceneObject* label = UiFactory::CreateText(item, "Text", m_Options[i], m_FontSize, m_ItemTextColor,
-                                                   TextAnchor::MiddleLeft);
-        label->GetComponent<RectTransform>()->Stretch(16, 0, 48, 0);
-        if (i == m_value) {
-            SceneObject* check = UiFactory::CreateText(item, "Check", Icons::Utf8(Icons::Check), 24, m_CheckColor,
-                                                       TextAnchor::MiddleCenter);
-            auto* crt = check->GetComponent<RectTransform>();
-            crt->SetAnchors({1, 0}, {1, 1});
-            crt->SetPivot({1, 0.5f});
-            crt->SetSizeDelta({44, 0});
-            crt->SetAnchoredPosition({-4, 0});
-            check->GetComponent<Text>()->m_FontFace = FontFace::Icons;
-        }
-    }
-    m_list = list;
+    SceneObject* label =
+        UiFactory::CreateText(item, "Text", m_Options[i], m_FontSize, m_ItemTextColor, TextAnchor::MiddleLeft);
+    label->GetComponent<RectTransform>()->Stretch(16, 0, 48, 0);
+    if (i == m_value) UiFactory::CreateTrailingIcon(item, "Check", Icons::Check, 24, m_CheckColor, 44, 4);
 }
 
 void Dropdown::Hide() {
     Scene& scene = GetScene();
     for (Ref<SceneObject>* r : {&m_list, &m_blocker}) {
-        if (SceneObject* o = r->Get()) {
-            o->SetActive(false);
-            scene.Destroy(o);
-        }
+        scene.Destroy(r->Get());
         r->Reset();
     }
 }

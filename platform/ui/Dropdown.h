@@ -11,6 +11,7 @@
 
 namespace platform {
 
+class RectTransform;
 class Text;
 
 class Dropdown : public ComponentOf<Dropdown, Selectable>, public IPointerClickHandler {
@@ -50,7 +51,12 @@ public:
     void OnDisable() override;
 
 private:
+    static constexpr float kListPadding = 6;  // above the first option and below the last
     void OnItemChosen(int index);
+    SceneObject* RootCanvas() const;
+    SceneObject* CreateBlocker(SceneObject& canvasObject);
+    SceneObject* CreateList(SceneObject& canvasObject, const RectTransform& own);
+    void AddItem(SceneObject& list, int i);
 
     int m_value = 0;
     Ref<SceneObject> m_list;

@@ -6,6 +6,7 @@
 // component implementing the handler; every such component on that object receives it.
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -125,15 +126,21 @@ bool HasHandler(const SceneObject* object) {
     return false;
 }
 
+// Handlers of one event on one object; more is a set-up error.
+inline constexpr int kMaxHandlersPerObject = 8;
+
 // Calls `f(handler)` on every active, enabled H component of the object. True when there was one.
 // Handlers may destroy or deactivate objects; components gone meanwhile are skipped.
 template <typename H, typename F>
 bool Execute(SceneObject* object, F&& f) {
     if (!object || !object->ActiveInHierarchy()) return false;
-    Ref<Component> handlers[8];
+    Ref<Component> handlers[kMaxHandlersPerObject];
     int count = 0;
     for (const auto& c : object->Components()) {
-        if (count < 8 && c->IsEnabled() && dynamic_cast<H*>(c.get())) handlers[count++] = c.get();
+        if (!c->IsEnabled() || !dynamic_cast<H*>(c.get())) continue;
+        PLATFORM_ASSERT(count < kMaxHandlersPerObject,
+                        "ExecuteEvents::Execute(): more than 8 handlers of one event on one object");
+        handlers[count++] = c.get();
     }
     for (int i = 0; i < count; ++i) {
         Component* c = handlers[i].Get();

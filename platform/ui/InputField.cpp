@@ -123,7 +123,7 @@ void InputField::OnPointerDown(PointerEventData& e) {
         if (Text* text = m_TextComponent.Get()) SetCaretPosition(text->CaretIndexAt(e.position));
 }
 
-void InputField::OnPointerClick(PointerEventData& e) {
+void InputField::OnPointerClick(PointerEventData&) {
     if (!IsInteractable()) return;
     if (!m_focused) ActivateInputField();
 }

@@ -66,6 +66,18 @@ SceneObject* UiFactory::CreateText(SceneObject* parent, std::string_view name, s
     return o;
 }
 
+SceneObject* UiFactory::CreateTrailingIcon(SceneObject* parent, std::string_view name, char32_t icon, float fontSize,
+                                           const Color& color, float width, float inset) {
+    SceneObject* o = CreateText(parent, name, Icons::Utf8(icon), fontSize, color, TextAnchor::MiddleCenter);
+    auto* rt = o->GetComponent<RectTransform>();
+    rt->SetAnchors({1, 0}, {1, 1});
+    rt->SetPivot({1, 0.5f});
+    rt->SetSizeDelta({width, 0});
+    rt->SetAnchoredPosition({-inset, 0});
+    o->GetComponent<Text>()->m_FontFace = FontFace::Icons;
+    return o;
+}
+
 SceneObject* UiFactory::CreateRawImage(SceneObject* parent, std::string_view name) {
     SceneObject* o = CreateObject(parent, name);
     o->AddComponent<RawImage>();
@@ -181,14 +193,7 @@ SceneObject* UiFactory::CreateDropdown(SceneObject* parent, std::string_view nam
     SceneObject* label = CreateText(o, "Label", "", s.fontSize, s.onSurface, TextAnchor::MiddleLeft);
     label->GetComponent<RectTransform>()->Stretch(14, 0, 48, 0);
     label->GetComponent<Text>()->m_Wrap = false;
-    SceneObject* arrow = CreateText(o, "Arrow", Icons::Utf8(Icons::ExpandMore), 28, s.onSurfaceMuted,
-                                    TextAnchor::MiddleCenter);
-    auto* art = arrow->GetComponent<RectTransform>();
-    art->SetAnchors({1, 0}, {1, 1});
-    art->SetPivot({1, 0.5f});
-    art->SetSizeDelta({48, 0});
-    art->SetAnchoredPosition({-2, 0});
-    arrow->GetComponent<Text>()->m_FontFace = FontFace::Icons;
+    CreateTrailingIcon(o, "Arrow", Icons::ExpandMore, 28, s.onSurfaceMuted, 48, 2);
     dropdown->m_CaptionText = label->GetComponent<Text>();
     dropdown->m_Options = options;
     dropdown->RefreshShownValue();

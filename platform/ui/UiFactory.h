@@ -49,6 +49,9 @@ public:
     static SceneObject* CreatePanel(SceneObject* parent, std::string_view name, const Color& color, float cornerRadius = 0);
     static SceneObject* CreateText(SceneObject* parent, std::string_view name, std::string_view text, float fontSize,
                                    const Color& color, TextAnchor alignment = TextAnchor::MiddleCenter);
+    // An icon glyph as tall as the parent and `width` wide, `inset` in from the parent's right edge.
+    static SceneObject* CreateTrailingIcon(SceneObject* parent, std::string_view name, char32_t icon, float fontSize,
+                                           const Color& color, float width, float inset);
     static SceneObject* CreateRawImage(SceneObject* parent, std::string_view name);
     static SceneObject* CreateButton(SceneObject* parent, std::string_view name, std::string_view label,
                                      ButtonKind kind = ButtonKind::Filled);

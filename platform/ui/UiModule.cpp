@@ -5,6 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Display.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Font.h"
@@ -19,8 +20,15 @@ namespace {
 const Rect kNoClip{-1e9f, -1e9f, 2e9f, 2e9f};
 }
 
-UiModule::UiModule(Scene& scene) : SceneModule(scene) {}
-UiModule::~UiModule() = default;
+UiModule::UiModule(Scene& scene) : SceneModule(scene) {
+    // With a renderer the canvases are an overlay of its frame, so an unchanged frame is not drawn.
+    m_renderer = scene.FindModule<Renderer>();
+    if (m_renderer) m_renderer->AddOverlay(this);
+}
+
+UiModule::~UiModule() {
+    if (m_renderer) m_renderer->RemoveOverlay(this);
+}
 
 void UiModule::Register(Canvas* canvas) {
     if (std::find(m_canvases.begin(), m_canvases.end(), canvas) == m_canvases.end()) m_canvases.push_back(canvas);
@@ -115,13 +123,46 @@ void UiModule::RaycastAll(const Vector2& p, std::vector<RaycastResult>& out) con
 }
 
 void UiModule::OnRender() {
-    LayoutAll();
-    Collect(m_items, &m_selectables);
-    for (Selectable* s : m_selectables) s->UpdateTransition();
+    // With a renderer and a display, the renderer had this frame's canvases built through
+    // PrepareOverlay already.
+    if (m_renderer && Display::Current()) return;
+    PrepareFrame();
     if (Display::Current()) Draw(nullptr);
 }
 
+void UiModule::PrepareFrame() {
+    LayoutAll();
+    Collect(m_items, &m_selectables);
+    for (Selectable* s : m_selectables) s->UpdateTransition();
+}
+
+bool UiModule::PrepareOverlay() {
+    PrepareFrame();
+    BuildBatch(nullptr);
+    return !m_batch->SameAsLastDrawn();
+}
+
+void UiModule::FinishOverlay(bool draw) {
+    if (draw)
+        m_batch->End();
+    else
+        m_batch->Cancel();
+    FinishBatch();
+}
+
 void UiModule::Draw(RenderTexture* target) {
+    BuildBatch(target);
+    m_batch->End();
+    FinishBatch();
+}
+
+void UiModule::FinishBatch() {
+    FontLibrary::Get().Atlas().ReleaseRetired();
+    m_lastDrawCalls = m_batch->DrawCalls();
+    m_items.clear();
+}
+
+void UiModule::BuildBatch(RenderTexture* target) {
     if (!m_batch) m_batch = std::make_unique<Batch2D>();
     if (m_items.empty()) Collect(m_items, nullptr);
     Batch2D& batch = *m_batch;
@@ -150,10 +191,6 @@ void UiModule::Draw(RenderTexture* target) {
         g->Draw(ctx);
     }
     if (pushed) batch.PopClip();
-    batch.End();
-    FontLibrary::Get().Atlas().ReleaseRetired();
-    m_lastDrawCalls = batch.DrawCalls();
-    m_items.clear();
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // The user interface's share of the frame: lays out the canvases, dispatches pointer events through
 // the scene's EventSystem (step 1, after Input), and draws the canvases over the cameras' pictures
-// through the renderer's 2D batch (step 5, after the Renderer).
+// with a 2D batch (step 5). With a Renderer in the scene (added before this module) the canvases are
+// its overlay, built and drawn when the renderer draws its frame; without one they draw themselves.
 //
 // Drawing order is hierarchy order: canvases by sorting order, then each tree depth first with
 // children in sibling order, so later siblings cover earlier ones and take pointer hits first.
@@ -10,6 +11,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/render/Batch2D.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/EventData.h"
 #include "platform/ui/Rect.h"
 
@@ -21,7 +23,7 @@ class Graphic;
 class RenderTexture;
 class Selectable;
 
-class UiModule : public SceneModule {
+class UiModule : public SceneModule, public ScreenOverlay {
 public:
     explicit UiModule(Scene& scene);
     ~UiModule() override;
@@ -52,12 +54,21 @@ public:
     void CollectDrawItems(std::vector<DrawItem>& out) const;
     int LastDrawCalls() const { return m_lastDrawCalls; }
 
+    // ScreenOverlay
+    bool PrepareOverlay() override;
+    void FinishOverlay(bool draw) override;
+
 private:
     void SortedCanvases(std::vector<Canvas*>& out) const;
     void CollectObject(SceneObject& object, const Rect& clip, std::vector<DrawItem>& items,
                        std::vector<Selectable*>* selectables) const;
     void Collect(std::vector<DrawItem>& items, std::vector<Selectable*>* selectables) const;
+    // Lays out, collects the graphics and moves the controls' colour transitions on.
+    void PrepareFrame();
+    void BuildBatch(RenderTexture* target);
+    void FinishBatch();
 
+    Renderer* m_renderer = nullptr;  // the frame's renderer, when there was one at creation
     std::vector<Canvas*> m_canvases;
     EventSystem* m_eventSystem = nullptr;
     std::unique_ptr<Batch2D> m_batch;

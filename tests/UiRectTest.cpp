@@ -1,0 +1,192 @@
+// Rect transforms and layout: anchors, pivots, scaling with the screen, re-parenting, layout groups
+// and content size fitters.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "tests/UiFixture.h"
+
+using namespace ui_test;
+
+namespace {
+using UiRect = UiScene;
+using UiLayoutGroups = UiScene;
+}  // namespace
+
+TEST_F(UiRect, AnchorsAndPivotsPlaceRectanglesAndFollowAResize) {
+    struct Case {
+        const char* name;
+        Vector2 anchorMin, anchorMax, pivot, anchored, sizeDelta;
+        Rect at800x600, at1000x400;
+    };
+    const Case cases[] = {
+        {"centred point", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50},
+         {350, 275, 100, 50}, {450, 175, 100, 50}},
+        {"top-right corner, pivot top-right", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {120, 40},
+         {670, 540, 120, 40}, {870, 340, 120, 40}},
+        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -60},
+         {20, 30, 760, 540}, {20, 30, 960, 340}},
+        {"bottom strip, pivot bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-16, 64},
+         {8, 8, 784, 64}, {8, 8, 984, 64}},
+        {"left column, anchored at a quarter height", {0, 0.25f}, {0, 0.75f}, {0, 0.5f}, {30, 0}, {200, 0},
+         {30, 150, 200, 300}, {30, 100, 200, 200}},
+    };
+    std::vector<RectTransform*> rects;
+    for (const Case& c : cases) {
+        SceneObject* o = UiFactory::CreateObject(canvasObject, c.name);
+        auto* rt = o->GetComponent<RectTransform>();
+        rt->SetAnchors(c.anchorMin, c.anchorMax);
+        rt->SetPivot(c.pivot);
+        rt->SetSizeDelta(c.sizeDelta);
+        rt->SetAnchoredPosition(c.anchored);
+        rects.push_back(rt);
+    }
+    Frame();
+    for (size_t i = 0; i < rects.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ExpectRectNear(rects[i]->WorldRect(), cases[i].at800x600);
+    }
+    Screen::SetSize(1000, 400);
+    Frame();
+    for (size_t i = 0; i < rects.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ExpectRectNear(rects[i]->WorldRect(), cases[i].at1000x400);
+        // The anchored position is what the rectangle keeps across the resize.
+        EXPECT_EQ(rects[i]->AnchoredPosition(), cases[i].anchored);
+    }
+}
+
+TEST_F(UiRect, NestedStretchedRectanglesFollowTheirParent) {
+    SceneObject* panel = UiFactory::CreateObject(canvasObject, "Panel");
+    panel->GetComponent<RectTransform>()->Stretch(100, 100, 100, 100);
+    SceneObject* inner = UiFactory::CreateObject(panel, "Inner");
+    inner->GetComponent<RectTransform>()->Stretch(10, 10, 10, 10);
+    Frame();
+    ExpectRectNear(inner->GetComponent<RectTransform>()->WorldRect(), {110, 110, 580, 380});
+    Screen::SetSize(1200, 800);
+    Frame();
+    ExpectRectNear(inner->GetComponent<RectTransform>()->WorldRect(), {110, 110, 980, 580});
+}
+
+TEST_F(UiRect, ScaleWithScreenSizeKeepsControlsTheSameShareOfTheScreen) {
+    canvas->m_ScaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
+    canvas->m_ReferenceResolution = {800, 600};
+    canvas->m_MatchWidthOrHeight = 0.5f;
+    SceneObject* button = UiFactory::CreateObject(canvasObject, "Button");
+    Place(button, 10, 10, 100, 50);
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    const Case cases[] = {{800, 600, 1.0f}, {1600, 1200, 2.0f}, {400, 300, 0.5f}, {1600, 600, std::sqrt(2.0f)}};
+    for (const Case& c : cases) {
+        Screen::SetSize(c.w, c.h);
+        Frame();
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f);
+        ExpectRectNear(button->GetComponent<RectTransform>()->WorldRect(),
+                       {10 * c.scale, 10 * c.scale, 100 * c.scale, 50 * c.scale}, 1e-3f);
+    }
+    canvas->m_ScaleMode = Canvas::ScaleMode::ConstantPhysicalSize;
+    Screen::SetDpi(480);
+    Frame();
+    EXPECT_NEAR(canvas->ScaleFactor(), 3.0f, 1e-5f);  // a 160-dpi unit on a 480-dpi phone
+    Screen::SetDpi(96);
+}
+
+TEST_F(UiRect, WritingAWorldPositionMovesTheAnchoredPositionWithIt) {
+    // Code that places overlays in screen pixels and code that sets anchored positions must agree.
+    SceneObject* overlay = UiFactory::CreateObject(canvasObject, "Overlay");
+    auto* rt = overlay->GetComponent<RectTransform>();
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetPivot({0, 1});
+    rt->SetSizeDelta({0, 0});
+    overlay->SetPosition({120, 450, 0});
+    EXPECT_EQ(rt->AnchoredPosition(), Vector2(120 - 400, 450 - 300));
+    rt->SetSizeDelta({80, 30});
+    Frame();
+    ExpectRectNear(rt->WorldRect(), {120, 420, 80, 30});
+    EXPECT_EQ(Vector2(overlay->Position()), Vector2(120, 450));
+}
+
+TEST_F(UiRect, ReparentingKeepingTheWorldPoseKeepsTheRectangleOnScreen) {
+    SceneObject* a = UiFactory::CreateObject(canvasObject, "A");
+    Place(a, 100, 100, 300, 300);
+    SceneObject* b = UiFactory::CreateObject(canvasObject, "B");
+    Place(b, 500, 50, 200, 500);
+    SceneObject* item = UiFactory::CreateObject(a, "Item");
+    Place(item, 20, 30, 50, 40);
+    Frame();
+    ExpectRectNear(item->GetComponent<RectTransform>()->WorldRect(), {120, 130, 50, 40});
+    item->SetParent(b, KeepWorldPose::Yes);
+    Frame(2);
+    ExpectRectNear(item->GetComponent<RectTransform>()->WorldRect(), {120, 130, 50, 40});
+    // Re-parented without keeping the pose, it takes its anchored place in the new parent.
+    item->SetParent(a, KeepWorldPose::No);
+    Frame();
+    ExpectRectNear(item->GetComponent<RectTransform>()->WorldRect(), {-280, 180, 50, 40});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+TEST_F(UiLayoutGroups, LayoutGroupPlacesChildrenInSiblingOrder) {
+    SceneObject* column = UiFactory::CreateObject(canvasObject, "Column");
+    Place(column, 100, 100, 200, 400);
+    auto* group = column->AddComponent<VerticalLayoutGroup>();
+    group->m_Spacing = 10;
+    group->m_Padding = {5, 5, 20, 0};
+    std::vector<SceneObject*> rows;
+    for (const char* name : {"A", "B", "C"}) {
+        SceneObject* row = UiFactory::CreatePanel(column, name, {1, 1, 1, 1});
+        row->GetComponent<RectTransform>()->SetSizeDelta({150, 40});
+        rows.push_back(row);
+    }
+    auto top = [](SceneObject* o) { return o->GetComponent<RectTransform>()->WorldRect().YMax(); };
+    Frame();
+    // Top edge at 500, minus the top padding; then 40 high rows 10 apart.
+    EXPECT_FLOAT_EQ(top(rows[0]), 480);
+    EXPECT_FLOAT_EQ(top(rows[1]), 430);
+    EXPECT_FLOAT_EQ(top(rows[2]), 380);
+    EXPECT_FLOAT_EQ(rows[0]->GetComponent<RectTransform>()->WorldRect().x, 105);
+
+    rows[2]->SetSiblingIndex(0);  // C first
+    Frame();
+    EXPECT_FLOAT_EQ(top(rows[2]), 480);
+    EXPECT_FLOAT_EQ(top(rows[0]), 430);
+    EXPECT_FLOAT_EQ(top(rows[1]), 380);
+
+    rows[0]->SetActive(false);  // hidden children leave no gap
+    Frame();
+    EXPECT_FLOAT_EQ(top(rows[2]), 480);
+    EXPECT_FLOAT_EQ(top(rows[1]), 430);
+}
+
+TEST_F(UiLayoutGroups, LayoutGroupControlsSizesAndAFitterSizesTheContent) {
+    SceneObject* content = UiFactory::CreateObject(canvasObject, "Content");
+    auto* crt = content->GetComponent<RectTransform>();
+    crt->SetAnchors({0, 1}, {0, 1});
+    crt->SetPivot({0, 1});
+    crt->SetSizeDelta({300, 10});
+    crt->SetAnchoredPosition({50, -50});
+    auto* group = content->AddComponent<VerticalLayoutGroup>();
+    group->m_ChildControlWidth = true;
+    group->m_ChildForceExpandWidth = true;
+    group->m_ChildControlHeight = true;
+    group->m_Spacing = 4;
+    auto* fitter = content->AddComponent<ContentSizeFitter>();
+    fitter->m_VerticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (float h : {30.0f, 50.0f, 20.0f}) {
+        SceneObject* row = UiFactory::CreateObject(content, "Row");
+        row->AddComponent<LayoutElement>()->m_PreferredHeight = h;
+    }
+    Frame();
+    EXPECT_FLOAT_EQ(crt->GetRect().height, 30 + 50 + 20 + 2 * 4);
+    for (SceneObject* row : content->Children()) EXPECT_FLOAT_EQ(row->GetComponent<RectTransform>()->GetRect().width, 300);
+    EXPECT_FLOAT_EQ(content->Child(1)->GetComponent<RectTransform>()->WorldRect().YMax(), 550 - 30 - 4);
+}
