@@ -29,8 +29,7 @@ void SceneManager::Awake() {
     SceneObject& self = GetSceneObject();
     m_Ground = self.GetComponent<Ground>();
     m_BlockHistory = self.GetComponent<BlockHistory>();
-    // The frame-rate governor is its own component when it exists; nothing here calls it yet.
-    m_FpsControl = nullptr;
+    m_FpsControl = self.GetComponent<LowFrameRateFlag>();
     m_BlockHistoryReq = false;
     m_DebugMode = false;
     m_FileName.clear();
@@ -232,6 +231,9 @@ void SceneManager::Update() {
         }
         // With nothing to undo the back key opens the main menu, which is not part of the editor yet.
     }
+
+    // The low-frame-rate flag is only noted: whether the guides should follow it is not settled.
+    if (m_FpsControl) m_FpsDownLast = m_FpsControl->IsFpsDown();
 }
 
 void SceneManager::handleDrag(const Vector2& mouse) {

@@ -16,6 +16,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "scene/EditBlock.h"
+#include "scene/LowFrameRateFlag.h"
 
 namespace platform {
 class Material;
@@ -94,7 +95,7 @@ public:
     Ground* m_Ground = nullptr;
     BlockHistory* m_BlockHistory = nullptr;
     bool m_BlockHistoryReq = false;
-    platform::Component* m_FpsControl = nullptr;
+    const LowFrameRateFlag* m_FpsControl = nullptr;  // the frame-rate governor, when the object has one
     bool m_EventOn = false;
     bool m_CameraAngleOn = false;
     bool m_SelectRangeOn = false;
