@@ -39,56 +39,58 @@ struct DesktopAdClient::Registry {
 
 namespace {
 
-class DesktopBanner : public BannerView {
+// An ad's entry in the registry, for as long as the ad lives.
+class RegisteredAd {
 public:
-    DesktopBanner(std::shared_ptr<DesktopAdClient::Registry> registry, const std::string& adUnitId)
-        : m_registry(std::move(registry)), m_id(m_registry->Add(DesktopAdClient::Kind::Banner, adUnitId, nullptr)) {}
-    ~DesktopBanner() override {
-        const DesktopAdClient::AdState* state = m_registry->State(m_id);
-        if (state && state->loaded) Log::Info("Ads: the banner is removed");
+    RegisteredAd(std::shared_ptr<DesktopAdClient::Registry> registry, DesktopAdClient::Kind kind,
+                 const std::string& adUnitId, InterstitialAd* interstitial, const char* what)
+        : m_registry(std::move(registry)), m_id(m_registry->Add(kind, adUnitId, interstitial)), m_what(what) {}
+    ~RegisteredAd() {
+        if (State().loaded) Log::Info(std::string("Ads: the ") + m_what + " is removed");
         m_registry->ads.erase(m_id);
     }
-    void LoadAd(const AdRequest&) override {
-        DesktopAdClient::AdState* state = m_registry->State(m_id);
-        state->loadRequested = true;
-        Log::Info("Ads: a phone would now load a standard banner (320 x 50) for the top of the screen" +
-                  UnitNote(state->adUnitId) + kNoNetwork);
+    RegisteredAd(const RegisteredAd&) = delete;
+    RegisteredAd& operator=(const RegisteredAd&) = delete;
+
+    DesktopAdClient::AdState& State() const { return *m_registry->State(m_id); }
+    void RequestLoad(const std::string& wouldLoad) {
+        State().loadRequested = true;
+        Log::Info("Ads: a phone would now load " + wouldLoad + UnitNote(State().adUnitId) + kNoNetwork);
     }
 
 private:
     std::shared_ptr<DesktopAdClient::Registry> m_registry;
     int m_id;
+    const char* m_what;
+};
+
+class DesktopBanner : public BannerView {
+public:
+    DesktopBanner(std::shared_ptr<DesktopAdClient::Registry> registry, const std::string& adUnitId)
+        : m_ad(std::move(registry), DesktopAdClient::Kind::Banner, adUnitId, nullptr, "banner") {}
+    void LoadAd(const AdRequest&) override {
+        m_ad.RequestLoad("a standard banner (320 x 50) for the top of the screen");
+    }
+
+private:
+    RegisteredAd m_ad;
 };
 
 class DesktopInterstitial : public InterstitialAd {
 public:
     DesktopInterstitial(std::shared_ptr<DesktopAdClient::Registry> registry, const std::string& adUnitId)
-        : m_registry(std::move(registry)),
-          m_id(m_registry->Add(DesktopAdClient::Kind::Interstitial, adUnitId, this)) {}
-    ~DesktopInterstitial() override {
-        const DesktopAdClient::AdState* state = m_registry->State(m_id);
-        if (state && state->loaded) Log::Info("Ads: the interstitial is removed");
-        m_registry->ads.erase(m_id);
-    }
-    void LoadAd(const AdRequest&) override {
-        DesktopAdClient::AdState* state = m_registry->State(m_id);
-        state->loadRequested = true;
-        Log::Info("Ads: a phone would now load a full-screen interstitial" + UnitNote(state->adUnitId) + kNoNetwork);
-    }
-    bool IsLoaded() const override {
-        const DesktopAdClient::AdState* state = m_registry->State(m_id);
-        return state && state->loaded;
-    }
+        : m_ad(std::move(registry), DesktopAdClient::Kind::Interstitial, adUnitId, this, "interstitial") {}
+    void LoadAd(const AdRequest&) override { m_ad.RequestLoad("a full-screen interstitial"); }
+    bool IsLoaded() const override { return m_ad.State().loaded; }
     void Show() override {
-        DesktopAdClient::AdState* state = m_registry->State(m_id);
-        if (!state->loaded || state->shown) return;
-        state->shown = true;
+        DesktopAdClient::AdState& state = m_ad.State();
+        if (!state.loaded || state.shown) return;
+        state.shown = true;
         Log::Info("Ads: the interstitial would now cover the whole screen");
     }
 
 private:
-    std::shared_ptr<DesktopAdClient::Registry> m_registry;
-    int m_id;
+    RegisteredAd m_ad;
 };
 
 // Raises an ad's event through a copy of the handler, so that the handler may destroy the ad.

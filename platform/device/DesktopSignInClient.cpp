@@ -53,26 +53,27 @@ void DesktopSignInClient::SignInAnonymously(std::function<void(const SignInResul
     Answer([done = std::move(done), result] { done(result); });
 }
 
+namespace {
+template <typename Done>
+Done TakeOldest(std::mutex& mutex, std::vector<Done>& waiting) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (waiting.empty()) return {};
+    Done done = std::move(waiting.front());
+    waiting.erase(waiting.begin());
+    return done;
+}
+}  // namespace
+
 bool DesktopSignInClient::AnswerDependencyCheck(DependencyStatus status) {
-    std::function<void(DependencyStatus)> done;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_checks.empty()) return false;
-        done = std::move(m_checks.front());
-        m_checks.erase(m_checks.begin());
-    }
+    auto done = TakeOldest(m_mutex, m_checks);
+    if (!done) return false;
     done(status);
     return true;
 }
 
 bool DesktopSignInClient::AnswerSignIn(const SignInResult& result) {
-    std::function<void(const SignInResult&)> done;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_signIns.empty()) return false;
-        done = std::move(m_signIns.front());
-        m_signIns.erase(m_signIns.begin());
-    }
+    auto done = TakeOldest(m_mutex, m_signIns);
+    if (!done) return false;
     done(result);
     return true;
 }
