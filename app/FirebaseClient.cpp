@@ -52,8 +52,9 @@ void FirebaseClient::OnClickButtonAuth() {
                 Log::Error("SignInAnonymouslyAsync encountered an error: " + result.error);
                 return;
             case SignInResult::Outcome::Succeeded:
-                inbox->user.Post(result.user);
+                // Logged before it is stored, so that whoever sees the user also finds the line.
                 Log::Info("User signed in successfully: " + result.user.displayName + " (" + result.user.userId + ")");
+                inbox->user.Post(result.user);
                 return;
         }
     });
