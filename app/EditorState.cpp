@@ -55,6 +55,7 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
     if (manager.m_Ground) state["ground"] = Vec(manager.m_Ground->GetGroundSize());
     state["addBlock"] = {{"id", manager.m_AddBlock.id}, {"rotation", Vec(manager.m_AddBlock.rotation)}};
     state["fileName"] = manager.m_FileName;
+    state["debugMode"] = manager.m_DebugMode;
 
     std::vector<SceneObject*> merged;
     scene.FindAllWithTag(Tags::STR_COMBINE_MESH, merged);

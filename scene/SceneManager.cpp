@@ -32,8 +32,7 @@ void SceneManager::Awake() {
     m_Ground = self.GetComponent<Ground>();
     m_BlockHistory = self.GetComponent<BlockHistory>();
     PLATFORM_ASSERT(m_BlockHistory, "SceneManager::Awake(): no BlockHistory on the controller's object");
-    // The frame-rate governor is its own component when it exists; nothing here calls it yet.
-    m_FpsControl = nullptr;
+    m_FpsControl = self.GetComponent<LowFrameRateFlag>();
     m_DebugMode = false;
     m_FileName.clear();
     m_StopWatch = Stopwatch();
@@ -180,6 +179,8 @@ void SceneManager::Update() {
     if (m_ButtonSelectMode) m_ButtonSelectMode->SetActive(HasSelection());
     updateProjection();
     if (input.BackPressedThisFrame()) backKey();
+    // The low-frame-rate flag is only noted: whether the guides should follow it is not settled.
+    if (m_FpsControl) m_FpsDownLast = m_FpsControl->IsFpsDown();
 }
 
 // Only the selecting modes keep a selection; a select mode needs one.

@@ -18,6 +18,7 @@
 #include "scene/SceneServices.h"
 #include "scene/Tags.h"
 #include "selection/SelectionSet.h"
+#include "scene/LowFrameRateFlag.h"
 
 namespace platform {
 class Input;
@@ -102,10 +103,12 @@ public:
     std::optional<std::string> m_UiButtonName;  // the handle under the press
     platform::Vector3 m_UiButtonPoint{0.0f};    // grab offset: handle hit point minus the selection group
 
-    // Not used yet: read when the main menu and the frame-rate governor land.
+    // The frame-rate governor on this object, when it has one, and the last low-frame-rate flag seen.
+    const LowFrameRateFlag* m_FpsControl = nullptr;
+    bool m_FpsDownLast = false;
+
+    // Not used yet: read when the main menu lands.
     platform::Ref<platform::SceneObject> m_ButtonMenu;  // the back key opens its menu
-    platform::Component* m_FpsControl = nullptr;        // the frame-rate governor on this object
-    bool m_FpsDownLast = false;                         // last low-frame-rate flag seen
     // Declared for the set-up; nothing reads them.
     platform::Ref<platform::SceneObject> m_PrefabSelectBlock;
     platform::Ref<platform::SceneObject> m_PrefabCombineMeshCollider;

@@ -1,5 +1,6 @@
 #include "app/setup/EditorSetup.h"
 
+#include "app/FpsControl.h"
 #include "app/setup/BlockTemplates.h"
 #include "camera/CameraAngle.h"
 #include "history/BlockHistory.h"
@@ -81,6 +82,7 @@ EditorScene BuildEditingCore(Scene& scene) {
     SceneObject* groupCombine = scene.CreateObject("GroupCombineMesh");
 
     managerObj->AddComponent<Ground>();
+    managerObj->AddComponent<FpsControl>();
     managerObj->AddComponent<BlockHistory>();
     SceneManager* manager = managerObj->AddComponent<SceneManager>();
     manager->m_PrefabCombineMeshRenderer = combineTemplate;
@@ -101,6 +103,7 @@ void StartEditor(EditorScene& editor) {
 EditorScene BuildEditorScene(Scene& scene) {
     EditorScene editor = BuildEditingCore(scene);
     BuildEditorUi(scene, editor);
+    BuildAppServices(scene, editor);
     StartEditor(editor);
     return editor;
 }

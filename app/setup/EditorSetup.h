@@ -23,5 +23,8 @@ void StartEditor(EditorScene& editor);
 // The user interface on top of it: mode bar, camera buttons, undo and redo, range rectangle, toast
 // and processing indicator.
 void BuildEditorUi(platform::Scene& scene, EditorScene& editor);
-// Both.
+// The app services: the frame-rate readout with its debug toggle, the advertising object (hidden from
+// the start) and the sign-in client.
+void BuildAppServices(platform::Scene& scene, EditorScene& editor);
+// All of it.
 EditorScene BuildEditorScene(platform::Scene& scene);

@@ -1,18 +1,22 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace platform {
 
 namespace {
 Log::Sink g_sink;
 bool g_quiet = false;
+// Completion handlers of device services may log from their own threads; lines stay whole.
+std::mutex g_mutex;
 }  // namespace
 
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 
 void Log::Write(LogLevel level, std::string_view message) {
+    std::lock_guard<std::mutex> lock(g_mutex);
     if (!g_quiet) {
         std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Error ? "E" : "I", static_cast<int>(message.size()),
                      message.data());
@@ -21,12 +25,16 @@ void Log::Write(LogLevel level, std::string_view message) {
 }
 
 Log::Sink Log::SetSink(Sink sink) {
+    std::lock_guard<std::mutex> lock(g_mutex);
     Sink previous = std::move(g_sink);
     g_sink = std::move(sink);
     return previous;
 }
 
-void Log::SetQuiet(bool quiet) { g_quiet = quiet; }
+void Log::SetQuiet(bool quiet) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_quiet = quiet;
+}
 
 LogCapture::LogCapture() {
     m_previous = Log::SetSink([this](LogLevel level, const std::string& text) {

@@ -1,5 +1,6 @@
 #pragma once
-// The platform log: information and error lines to standard error, with a hook for tests.
+// The platform log: information and error lines to standard error, with a hook for tests. Any thread
+// may write to it; a sink is called with the log locked, so it must not log itself.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "platform/device/EngineModules.h"
 
 #include "platform/core/Scene.h"
+#include "platform/device/DeviceServices.h"
 #include "platform/input/Input.h"
 #include "platform/io/Preferences.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -15,6 +16,7 @@ void AddEngineModules(Scene& scene) {
     scene.AddModule<Renderer>();
     scene.AddModule<UiModule>();
     scene.AddModule<PreferencesFlusher>();
+    scene.AddModule<DeviceServices>();
 }
 
 }  // namespace platform

@@ -1,0 +1,71 @@
+// The app services in the editing scene: the frame-rate readout with the control that switches the
+// debug mode, the advertising object with its interstitial backdrop, and the sign-in client. The
+// Drive request (MyGoogleApi) is left out: nothing in the editor needs it.
+#include "app/AdMob.h"
+#include "app/FirebaseClient.h"
+#include "app/FpsDisplay.h"
+#include "app/setup/EditorSetup.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiImage.h"
+#include "scene/SceneManager.h"
+
+using namespace platform;
+
+namespace {
+constexpr char32_t kIconSpeed = 0xE9E4;
+
+// Top right: a small toggle, and the readout to its left, right-aligned against it.
+void BuildFrameRateReadout(SceneManager& manager, SceneObject* canvas) {
+    SceneObject* toggle = UiFactory::CreateIconButton(canvas, "ButtonDebug", kIconSpeed, UiFactory::ButtonKind::Text);
+    auto* toggleRect = toggle->GetComponent<RectTransform>();
+    toggleRect->SetAnchors({1, 1}, {1, 1});
+    toggleRect->SetSizeDelta({48, 48});
+    toggleRect->SetAnchoredPosition({-40, -40});
+    toggle->FindChild("Text")->GetComponent<Text>()->m_FontSize = 26;
+    toggle->GetComponent<Button>()->m_OnClick.AddListener(&manager, &SceneManager::OnClickButtonDebug);
+
+    SceneObject* label = UiFactory::CreateText(canvas, "FpsDisplay", "", 20, Color{0.20f, 0.23f, 0.28f, 1},
+                                               TextAnchor::MiddleRight);
+    auto* labelRect = label->GetComponent<RectTransform>();
+    labelRect->SetAnchors({1, 1}, {1, 1});
+    labelRect->SetPivot({1, 0.5f});
+    labelRect->SetSizeDelta({160, 48});
+    labelRect->SetAnchoredPosition({-72, -40});
+    Text* text = label->GetComponent<Text>();
+    text->m_Wrap = false;
+    text->m_RaycastTarget = false;
+    label->AddComponent<FpsDisplay>()->m_Manager = &manager.GetSceneObject();
+}
+
+// The advertising object, switched off by the controller at start: behind an interstitial it dims
+// the editor, with a close control for when the ad's own one is out of reach.
+void BuildAdvertising(SceneManager& manager, SceneObject* canvas) {
+    SceneObject* adObj = UiFactory::CreateObject(canvas, "AdMob");
+    adObj->GetComponent<RectTransform>()->Stretch();
+    AdMob* admob = adObj->AddComponent<AdMob>();
+
+    SceneObject* background = UiFactory::CreatePanel(adObj, "Background", Color{0.05f, 0.06f, 0.08f, 0.85f});
+    background->GetComponent<RectTransform>()->Stretch();
+    SceneObject* close = UiFactory::CreateIconButton(background, "ButtonAdClose", Icons::Close);
+    auto* closeRect = close->GetComponent<RectTransform>();
+    closeRect->SetAnchors({1, 1}, {1, 1});
+    closeRect->SetAnchoredPosition({-48, -48});
+    close->GetComponent<Button>()->m_OnClick.AddListener(admob, &AdMob::OnClickButtonAd);
+    background->SetActive(false);
+    admob->m_Background = background;
+
+    manager.m_AdMob = adObj;
+}
+}  // namespace
+
+void BuildAppServices(Scene& scene, EditorScene& editor) {
+    scene.CreateObject("FirebaseClient")->AddComponent<FirebaseClient>();
+    if (!editor.canvas) return;
+    BuildFrameRateReadout(*editor.manager, editor.canvas);
+    BuildAdvertising(*editor.manager, editor.canvas);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The device's services that are neither screen nor input: advertising, anonymous sign-in and web
+// requests. Each is an interface (AdClient.h, SignInClient.h, WebClient.h) with a backend per platform
+// in a file of its own; the desktop backends serve unless a host or a test installs others.
+#include <memory>
+
+#include "platform/core/Scene.h"
+#include "platform/device/AdClient.h"
+#include "platform/device/SignInClient.h"
+#include "platform/device/WebClient.h"
+
+namespace platform {
+
+class DeviceServices : public SceneModule {
+public:
+    explicit DeviceServices(Scene& scene);
+    ~DeviceServices() override;
+
+    AdClient& Ads() { return *m_ads; }
+    SignInClient& SignIn() { return *m_signIn; }
+    WebClient& Web() { return *m_web; }
+
+    // Installs another backend in place of the current one, which is released; returns the new one.
+    template <typename T>
+    T& Install(std::unique_ptr<T> backend) {
+        T& installed = *backend;
+        Replace(std::move(backend));
+        return installed;
+    }
+
+private:
+    void Replace(std::unique_ptr<AdClient> ads) { m_ads = std::move(ads); }
+    void Replace(std::unique_ptr<SignInClient> signIn) { m_signIn = std::move(signIn); }
+    void Replace(std::unique_ptr<WebClient> web) { m_web = std::move(web); }
+
+    std::unique_ptr<AdClient> m_ads;
+    std::unique_ptr<SignInClient> m_signIn;
+    std::unique_ptr<WebClient> m_web;
+};
+
+}  // namespace platform
