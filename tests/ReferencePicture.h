@@ -1,0 +1,78 @@
+#pragma once
+// Screenshots compared with reference pictures kept in tests/data. TESSAREL_UPDATE_REFERENCE=1 writes
+// the references instead of comparing (the test then skips); every comparison also writes the
+// picture it got next to the system's temporary files, so a failure can be looked at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/io/Files.h"
+#include "platform/render/Image.h"
+#include "platform/render/ImageCodec.h"
+
+namespace test_support {
+
+struct PictureDifference {
+    int differingPixels = 0;  // pixels whose worst channel differs by more than 32
+    int changedPixels = 0;    // pixels that differ at all
+    double meanDifference = 0;
+};
+
+inline PictureDifference ComparePictures(const platform::Image& a, const platform::Image& b) {
+    PictureDifference d;
+    double total = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int diff = std::abs(static_cast<int>(a.At(x, y)[c]) - static_cast<int>(b.At(x, y)[c]));
+                worst = std::max(worst, diff);
+                total += diff;
+            }
+            if (worst > 32) ++d.differingPixels;
+            if (worst > 0) ++d.changedPixels;
+        }
+    }
+    d.meanDifference = total / (3.0 * std::max(1, a.width * a.height));
+    return d;
+}
+
+// Rasterisers may differ in the last bit of an edge; a changed look changes many pixels a lot.
+inline void ExpectWithinReferenceTolerance(const PictureDifference& d, const platform::Image& shot,
+                                           const std::string& what) {
+    EXPECT_LE(d.differingPixels, shot.width * shot.height / 500) << what;
+    EXPECT_LT(d.meanDifference, 1.0) << what;
+}
+
+enum class Match { Identical, WithinTolerance };
+
+// Compares `shot` with tests/data/<name>.png as `match` asks.
+inline void ExpectReferencePicture(const platform::Image& shot, const std::string& name, Match match) {
+    const std::string reference = std::string(TESSAREL_TEST_DATA) + "/" + name + ".png";
+    const std::string actual = (std::filesystem::temp_directory_path() / (name + ".actual.png")).string();
+    platform::Files::WriteAllBytes(actual, platform::EncodePng(shot));
+    if (std::getenv("TESSAREL_UPDATE_REFERENCE")) {
+        std::filesystem::create_directories(TESSAREL_TEST_DATA);
+        ASSERT_TRUE(platform::Files::WriteAllBytes(reference, platform::EncodePng(shot)));
+        GTEST_SKIP() << "reference picture written to " << reference;
+    }
+    std::ifstream in(reference, std::ios::binary);
+    ASSERT_TRUE(in) << "no reference picture " << reference << " (TESSAREL_UPDATE_REFERENCE=1 writes it)";
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    platform::Image expected;
+    ASSERT_TRUE(platform::DecodePng(bytes, expected));
+    ASSERT_EQ(expected.width, shot.width);
+    ASSERT_EQ(expected.height, shot.height);
+    const PictureDifference d = ComparePictures(shot, expected);
+    if (match == Match::Identical)
+        EXPECT_EQ(d.changedPixels, 0) << name << ": see " << actual;
+    else
+        ExpectWithinReferenceTolerance(d, shot, name + ": see " + actual);
+}
+
+}  // namespace test_support
