@@ -11,6 +11,7 @@
 #include <map>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -744,6 +745,62 @@ TEST(MeshRenderer, RegistersOnlyWhileActiveAndEnabled) {
     EXPECT_TRUE(renderer.Registered().empty());
     copy->SetActive(true);
     EXPECT_EQ(renderer.Registered().size(), 1u);
+}
+
+// Counts what the renderer module tells its watchers, per renderer.
+struct CountingWatcher : RendererWatcher {
+    std::map<const MeshRenderer*, int> changed;
+    std::vector<const MeshRenderer*> destroyed;
+    void OnRendererChanged(MeshRenderer& r) override { ++changed[&r]; }
+    void OnRendererDestroyed(MeshRenderer& r) override { destroyed.push_back(&r); }
+    int Take(const MeshRenderer* r) { return std::exchange(changed[r], 0); }
+};
+
+TEST(MeshRenderer, TellsWatchersOfEveryChangeOfWhatItDrawsAndOfItsEnd) {
+    Scene scene;
+    Renderer& renderer = scene.AddModule<Renderer>();
+    CountingWatcher watcher;
+    renderer.AddWatcher(&watcher);
+    SceneObject* templ = scene.CreateTemplate("Block");
+    SceneObject* templPart = scene.CreateTemplate("Part", templ);
+    templPart->AddComponent<MeshFilter>(Shapes::Cube());
+    templPart->AddComponent<MeshRenderer>(std::make_shared<Material>("Stone"));
+    EXPECT_TRUE(watcher.changed.empty()) << "templates are never drawn";
+
+    SceneObject* root = scene.Instantiate(*templ);
+    SceneObject* part = root->FindChild("Part");
+    auto* r = part->GetComponent<MeshRenderer>();
+    EXPECT_GT(watcher.Take(r), 0) << "enabled on creation";
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    SceneObject* other = scene.CreateObject("Other");
+    const Step steps[] = {
+        {"material", [&] { r->SetSharedMaterial(std::make_shared<Material>("Wood")); }},
+        {"own material copy", [&] { r->GetMaterial(); }},
+        {"mesh", [&] { part->GetComponent<MeshFilter>()->SetSharedMesh(Shapes::Prism()); }},
+        {"parent moved", [&] { root->SetLocalPosition({1, 2, 3}); }},
+        {"re-parented", [&] { root->SetParent(other); }},
+        {"layer", [&] { part->SetLayer(3); }},
+        {"tag above", [&] { root->SetTag("Block"); }},
+        {"name", [&] { part->SetName("Face"); }},
+        {"disabled", [&] { r->SetEnabled(false); }},
+        {"enabled", [&] { r->SetEnabled(true); }},
+        {"deactivated above", [&] { root->SetActive(false); }},
+        {"activated above", [&] { root->SetActive(true); }},
+    };
+    for (const Step& step : steps) {
+        part->LocalToWorld();
+        step.change();
+        EXPECT_GT(watcher.Take(r), 0) << step.what;
+    }
+    scene.Destroy(root);
+    EXPECT_GT(watcher.Take(r), 0) << "leaves the drawing at once";
+    scene.RunFrame();
+    EXPECT_EQ(watcher.destroyed, std::vector<const MeshRenderer*>{r});
+    EXPECT_EQ(watcher.Take(r), 0) << "nothing after the end";
+    renderer.RemoveWatcher(&watcher);
 }
 
 struct ShapeCase {

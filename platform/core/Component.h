@@ -29,6 +29,10 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    // Awake has run: the component has been on an active object.
+    bool HasAwoken() const { return m_hooks.awoken; }
+    // True from the call of its destroy hook on (the object or the component is going away).
+    bool IsDestroyed() const { return m_hooks.destroyed; }
 
     // Runs the routine until its first wait; it resumes from the frame loop. The routine stops when it
     // is stopped through the handle, or when this component is disabled, deactivated or destroyed.
@@ -50,7 +54,9 @@ public:
     virtual void OnDestroy() {}
     virtual void OnContactEnter(const Contact&) {}
     virtual void OnContactExit(const Contact&) {}
-    // Called when this object's world transform changes, for components that asked for it.
+    // Called, for components that asked for it, when this object's world transform changes, and when
+    // its place in the scene changes in a way that does not move it: another layer, tag or name, for
+    // it or (tag and name) for an object above it.
     virtual void OnTransformChanged() {}
 
 protected:

@@ -25,7 +25,7 @@ public:
     bool IsTemplate() const { return m_isTemplate; }
 
     const std::string& Name() const { return m_name; }
-    void SetName(std::string_view name) { m_name = name; }
+    void SetName(std::string_view name);
     const std::string& Tag() const { return m_tag; }
     void SetTag(std::string_view tag);
     int Layer() const { return m_layer; }
@@ -137,6 +137,8 @@ private:
 
     void AttachComponent(std::unique_ptr<Component> component);
     void MarkWorldDirty();
+    // Tells the transform watchers of this object and everything below it that their place changed.
+    void NotifyPlaceChanged();
     void UpdateActiveInHierarchy(bool parentActive);
     void DetachFromParent();
 

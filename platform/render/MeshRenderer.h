@@ -2,7 +2,8 @@
 // Draws the mesh of the MeshFilter on the same object with a material.
 //
 // A renderer is drawn by a camera when its object is active in the hierarchy, the renderer is
-// enabled and the object's layer is in the camera's culling mask.
+// enabled and the object's layer is in the camera's culling mask. It tells the renderer module's
+// watchers about every change of what it draws (see RendererWatcher).
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -16,8 +17,10 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
 public:
     static constexpr const char* kTypeName = "MeshRenderer";
 
-    MeshRenderer() = default;
-    explicit MeshRenderer(std::shared_ptr<Material> material) : m_sharedMaterial(std::move(material)) {}
+    MeshRenderer() { WantTransformEvents(); }
+    explicit MeshRenderer(std::shared_ptr<Material> material) : m_sharedMaterial(std::move(material)) {
+        WantTransformEvents();
+    }
     // A copy shares the material (a per-object copy too) and is registered with no renderer yet.
     MeshRenderer(const MeshRenderer& other);
 
@@ -36,6 +39,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnTransformChanged() override { Changed(); }
+    // Tells the watchers that what this renderer draws may have changed (the mesh filter calls it).
+    void Changed();
 
 private:
     friend class Renderer;

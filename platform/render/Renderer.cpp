@@ -51,6 +51,18 @@ void Renderer::Unregister(Camera* camera) {
                            m_enabledCameras.end());
 }
 
+void Renderer::AddWatcher(RendererWatcher* watcher) { m_watchers.push_back(watcher); }
+
+void Renderer::RemoveWatcher(RendererWatcher* watcher) { std::erase(m_watchers, watcher); }
+
+void Renderer::NotifyChanged(MeshRenderer& renderer) {
+    for (RendererWatcher* watcher : m_watchers) watcher->OnRendererChanged(renderer);
+}
+
+void Renderer::NotifyDestroyed(MeshRenderer& renderer) {
+    for (RendererWatcher* watcher : m_watchers) watcher->OnRendererDestroyed(renderer);
+}
+
 void Renderer::AddOverlay(ScreenOverlay* overlay) { m_overlays.push_back(overlay); }
 
 void Renderer::RemoveOverlay(ScreenOverlay* overlay) { std::erase(m_overlays, overlay); }

@@ -48,6 +48,22 @@ public:
     virtual void FinishOverlay(bool draw) = 0;
 };
 
+// Told when a mesh renderer of the scene may now draw something else: it started or stopped being
+// drawn (the renderer enabled or disabled, its object activated or deactivated), it or its mesh
+// filter took another material or mesh, or its object moved, was re-parented, or got another layer,
+// tag or name (or an object above it another tag or name). The calls come as the changes happen,
+// possibly several for one renderer in one frame; a watcher notes the renderer and looks at it when
+// it needs to. A mesh's or material's own contents changing is not a change of the renderer.
+class RendererWatcher {
+public:
+    virtual void OnRendererChanged(MeshRenderer& renderer) = 0;
+    // The last call for a renderer: it is being destroyed.
+    virtual void OnRendererDestroyed(MeshRenderer& renderer) = 0;
+
+protected:
+    ~RendererWatcher() = default;
+};
+
 class Renderer : public SceneModule {
 public:
     static constexpr int kOrder = 0;
@@ -86,6 +102,14 @@ public:
     void Unregister(Camera* camera);
     const std::vector<Camera*>& Cameras() const { return m_enabledCameras; }
 
+    // Watchers of the scene's mesh renderers (see RendererWatcher); a watcher removes itself before
+    // it goes.
+    void AddWatcher(RendererWatcher* watcher);
+    void RemoveWatcher(RendererWatcher* watcher);
+    // MeshRenderer use: tells the watchers.
+    void NotifyChanged(MeshRenderer& renderer);
+    void NotifyDestroyed(MeshRenderer& renderer);
+
     // Overlays draw after the cameras, in the order they were added.
     void AddOverlay(ScreenOverlay* overlay);
     void RemoveOverlay(ScreenOverlay* overlay);
@@ -113,6 +137,7 @@ private:
     std::vector<DrawItem> m_transparent;  // reused every frame
     Stats m_stats;
     std::vector<ScreenOverlay*> m_overlays;
+    std::vector<RendererWatcher*> m_watchers;
     // Everything the frame's picture is made of, as numbers, this frame and when it was last drawn.
     std::vector<uint64_t> m_record;
     std::vector<uint64_t> m_drawnRecord;
