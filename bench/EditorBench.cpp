@@ -249,7 +249,7 @@ static void BM_FullRebuild(benchmark::State& state) {
             offset += sizes[i];
         }
         auto t1 = BenchClock::now();
-        manager.rebuildMergedObjects();
+        manager.m_CombineMeshBuilder.rebuildAll();
         auto t2 = BenchClock::now();
         state.SetIterationTime(Ms(t1, t2) / 1e3);
         memcpyMs += Ms(t0, t1);

@@ -150,7 +150,7 @@ const View kViews[] = {
 
 // The design drawn from several views, with the picture a plain full merge of every block gave. The
 // spheres' mesh may change its triangles, so the design with spheres is held to the reference
-// tolerance and the one without them to every pixel.
+// tolerance and the one without them to every pixel but lone depth ties.
 TEST(EditorPicture, AMixedDesignLooksAsItsReferencePictures) {
     test_support::FixedClock clock;
     test_support::TemporaryDataFolder data;
@@ -170,7 +170,7 @@ TEST(EditorPicture, AMixedDesignLooksAsItsReferencePictures) {
             const std::string name = std::string("EditorMixed") + (spheres ? "Spheres" : "") + view.name;
             test_support::ExpectReferencePicture(design.Shot(), name,
                                                  spheres ? test_support::Match::WithinTolerance
-                                                         : test_support::Match::Identical);
+                                                         : test_support::Match::IdenticalButDepthTies);
         }
         if (spheres) continue;
         // A block taken out of the wall shows the faces of the blocks around and behind it.
@@ -180,6 +180,6 @@ TEST(EditorPicture, AMixedDesignLooksAsItsReferencePictures) {
         for (int i = 0; i < 200; ++i) design.scene.RunFrame();
         design.scene.Destroy(design.wallCube);
         design.editor.manager->updateDraw();
-        test_support::ExpectReferencePicture(design.Shot(), "EditorMixedRemoved", test_support::Match::Identical);
+        test_support::ExpectReferencePicture(design.Shot(), "EditorMixedRemoved", test_support::Match::IdenticalButDepthTies);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +21,7 @@ namespace test_support {
 struct PictureDifference {
     int differingPixels = 0;  // pixels whose worst channel differs by more than 32
     int changedPixels = 0;    // pixels that differ at all
+    int loneChangedPixels = 0;  // changed pixels none of whose eight neighbours changed
     double meanDifference = 0;
 };
 
@@ -39,6 +41,18 @@ inline PictureDifference ComparePictures(const platform::Image& a, const platfor
         }
     }
     d.meanDifference = total / (3.0 * std::max(1, a.width * a.height));
+    auto changed = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < a.width && y < a.height && std::memcmp(a.At(x, y), b.At(x, y), 3) != 0;
+    };
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            if (!changed(x, y)) continue;
+            bool alone = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if ((dx || dy) && changed(x + dx, y + dy)) alone = false;
+            if (alone) ++d.loneChangedPixels;
+        }
     return d;
 }
 
@@ -49,7 +63,12 @@ inline void ExpectWithinReferenceTolerance(const PictureDifference& d, const pla
     EXPECT_LT(d.meanDifference, 1.0) << what;
 }
 
-enum class Match { Identical, WithinTolerance };
+// Identical: every pixel. IdenticalButDepthTies: every pixel but a few lone ones, where two
+// surfaces meet at exactly the same depth (the corner where four cube tops meet touches the side
+// faces between them): which surface shows there follows the order in which they are drawn. A face
+// more or less, or another shade, changes many neighbouring pixels. WithinTolerance: as the UI
+// screenshot allows, for pictures whose meshes changed on purpose.
+enum class Match { Identical, IdenticalButDepthTies, WithinTolerance };
 
 // Compares `shot` with tests/data/<name>.png as `match` asks.
 inline void ExpectReferencePicture(const platform::Image& shot, const std::string& name, Match match) {
@@ -69,10 +88,14 @@ inline void ExpectReferencePicture(const platform::Image& shot, const std::strin
     ASSERT_EQ(expected.width, shot.width);
     ASSERT_EQ(expected.height, shot.height);
     const PictureDifference d = ComparePictures(shot, expected);
-    if (match == Match::Identical)
+    if (match == Match::Identical) {
         EXPECT_EQ(d.changedPixels, 0) << name << ": see " << actual;
-    else
+    } else if (match == Match::IdenticalButDepthTies) {
+        EXPECT_EQ(d.changedPixels, d.loneChangedPixels) << name << ": changed pixels side by side; see " << actual;
+        EXPECT_LE(d.loneChangedPixels, shot.width * shot.height / 20000) << name << ": see " << actual;
+    } else {
         ExpectWithinReferenceTolerance(d, shot, name + ": see " + actual);
+    }
 }
 
 }  // namespace test_support

@@ -8,67 +8,13 @@
 #include <vector>
 
 #include "platform/core/Assert.h"
+#include "platform/core/Parallel.h"
 #include "platform/render/GlInternal.h"
 
 namespace platform {
 
-namespace {
-// Large vertex blocks freed by one scene rebuild are what the next one asks for. Keeping a few of
-// them spares the kernel faulting in and clearing fresh pages on every rebuild.
-class StoragePool {
-public:
-    static constexpr size_t kMinBytes = size_t(1) << 20;
-    static constexpr size_t kMaxBytes = size_t(768) << 20;
-    static constexpr size_t kMaxBlocks = 16;
 
-    std::unique_ptr<std::byte[]> Take(size_t bytes, size_t& gotBytes) {
-        size_t best = m_blocks.size();
-        for (size_t i = 0; i < m_blocks.size(); ++i) {
-            const size_t size = m_blocks[i].bytes;
-            if (size >= bytes && size <= bytes * 2 && (best == m_blocks.size() || size < m_blocks[best].bytes)) best = i;
-        }
-        if (best == m_blocks.size()) {
-            gotBytes = bytes;
-            // new std::byte[] leaves the block uninitialised: the caller writes every byte.
-            return std::unique_ptr<std::byte[]>(new std::byte[bytes]);
-        }
-        gotBytes = m_blocks[best].bytes;
-        m_total -= gotBytes;
-        std::unique_ptr<std::byte[]> data = std::move(m_blocks[best].data);
-        m_blocks.erase(m_blocks.begin() + static_cast<ptrdiff_t>(best));
-        return data;
-    }
-
-    void Give(std::unique_ptr<std::byte[]> data, size_t bytes) {
-        if (!data || bytes < kMinBytes || bytes > kMaxBytes) return;
-        // The oldest blocks go first when the pool is full.
-        while (!m_blocks.empty() && (m_blocks.size() >= kMaxBlocks || m_total + bytes > kMaxBytes)) {
-            m_total -= m_blocks.front().bytes;
-            m_blocks.erase(m_blocks.begin());
-        }
-        m_total += bytes;
-        m_blocks.push_back({std::move(data), bytes});
-    }
-
-private:
-    struct Block {
-        std::unique_ptr<std::byte[]> data;
-        size_t bytes;
-    };
-    std::vector<Block> m_blocks;
-    size_t m_total = 0;
-};
-
-StoragePool& Pool() {
-    static StoragePool pool;
-    return pool;
-}
-}  // namespace
-
-Mesh::~Mesh() {
-    Release();
-    Pool().Give(std::move(m_storage), m_storageBytes);
-}
+Mesh::~Mesh() { Release(); }
 
 void Mesh::Release() {
     if (m_context && m_context == gl::CurrentGeneration()) {
@@ -87,10 +33,11 @@ void Mesh::Allocate(size_t vertexCount, size_t indexCount) {
     const size_t bytes = vertexCount * sizeof(Vertex) + indexCount * sizeof(uint32_t);
     // Reused only while it is not much larger than needed, so a mesh that shrinks gives memory back.
     if (bytes > m_storageBytes || bytes < m_storageBytes / 2 || bytes == 0) {
-        Pool().Give(std::move(m_storage), m_storageBytes);
         m_storage.reset();
         m_storageBytes = 0;
-        if (bytes) m_storage = Pool().Take(bytes, m_storageBytes);
+        // new std::byte[] leaves the block uninitialised: the caller writes every byte.
+        if (bytes) m_storage.reset(new std::byte[bytes]);
+        m_storageBytes = bytes;
     }
     m_vertices = reinterpret_cast<Vertex*>(m_storage.get());
     m_indices = reinterpret_cast<uint32_t*>(m_storage.get() + vertexCount * sizeof(Vertex));
@@ -113,7 +60,6 @@ void Mesh::SetData(std::span<const Vertex> vertices, std::span<const uint32_t> i
 }
 
 void Mesh::Clear() {
-    Pool().Give(std::move(m_storage), m_storageBytes);
     m_storage.reset();
     m_storageBytes = 0;
     m_vertices = nullptr;
@@ -295,6 +241,11 @@ void CombineRangeInto(std::span<const CombineInstance> instances, CombineRange& 
 }
 }  // namespace
 
+size_t CombineThreads(size_t vertexCount) {
+    constexpr size_t kVerticesPerThread = 250000;
+    return std::min<size_t>(BandwidthThreads(), std::max<size_t>(1, vertexCount / kVerticesPerThread));
+}
+
 void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out) {
     size_t vertexCount = 0;
     size_t indexCount = 0;
@@ -309,9 +260,7 @@ void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out) {
 
     // A large merge is bound by memory bandwidth, which one core does not saturate: split the entries
     // into ranges of about equal size, each written to its own part of the output by its own thread.
-    constexpr size_t kVerticesPerThread = 250000;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t threads = std::min<size_t>({cores, 8, std::max<size_t>(1, vertexCount / kVerticesPerThread)});
+    const size_t threads = CombineThreads(vertexCount);
     std::vector<CombineRange> ranges(threads);
     {
         size_t r = 0, verticesSoFar = 0, indicesSoFar = 0;

@@ -132,5 +132,7 @@ struct CombineInstance {
 // per entry. Entries with a mirroring matrix get their triangles turned so they stay front-facing.
 // Entries with a null or empty mesh are skipped. `out` keeps its name; its bounds enclose the result.
 void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out);
+// The threads CombineMeshes works on for an output of that many vertices.
+size_t CombineThreads(size_t vertexCount);
 
 }  // namespace platform

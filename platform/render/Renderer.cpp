@@ -125,6 +125,7 @@ bool Renderer::SceneChanged(const GlDevice& device) {
             const SceneObject& object = renderer->GetSceneObject();
             if (!(camera->m_CullingMask & Layers::Bit(object.Layer()))) continue;
             Put(r, renderer);
+            r.push_back(static_cast<uint32_t>(renderer->m_SortingOrder));
             Put(r, object.LocalToWorld());
             const MeshFilter* filter = renderer->GetMeshFilter();
             const Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
@@ -250,6 +251,8 @@ void Renderer::UseMeshProgram(const SceneObject& eye, CameraPass& pass) {
 
 void Renderer::DrawOpaqueCollectTransparent(LayerMask mask, CameraPass& pass) {
     m_transparent.clear();
+    m_opaque.clear();
+    bool sorted = true;
     for (MeshRenderer* renderer : m_renderers) {
         const SceneObject& object = renderer->GetSceneObject();
         if (!(mask & Layers::Bit(object.Layer()))) continue;
@@ -262,8 +265,14 @@ void Renderer::DrawOpaqueCollectTransparent(LayerMask mask, CameraPass& pass) {
             m_transparent.push_back({renderer, glm::dot(centre - pass.eyePosition, pass.eyeForward)});
             continue;
         }
-        DrawRenderer(*renderer, *mesh, *material, pass);
+        if (!m_opaque.empty() && renderer->m_SortingOrder < m_opaque.back()->m_SortingOrder) sorted = false;
+        m_opaque.push_back(renderer);
     }
+    if (!sorted)
+        std::stable_sort(m_opaque.begin(), m_opaque.end(),
+                         [](const MeshRenderer* a, const MeshRenderer* b) { return a->m_SortingOrder < b->m_SortingOrder; });
+    for (MeshRenderer* renderer : m_opaque)
+        DrawRenderer(*renderer, *renderer->GetMeshFilter()->SharedMesh(), *renderer->m_sharedMaterial, pass);
 }
 
 void Renderer::DrawTransparent(CameraPass& pass) {

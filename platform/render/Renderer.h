@@ -135,6 +135,7 @@ private:
     std::vector<Camera*> m_enabledCameras;
     std::vector<Camera*> m_cameras;      // in drawing order, reused every frame
     std::vector<DrawItem> m_transparent;  // reused every frame
+    std::vector<MeshRenderer*> m_opaque;  // reused every frame
     Stats m_stats;
     std::vector<ScreenOverlay*> m_overlays;
     std::vector<RendererWatcher*> m_watchers;
