@@ -11,12 +11,16 @@ struct EditorScene {
     SceneManager* manager = nullptr;
     platform::SceneObject* camera = nullptr;
     platform::SceneObject* canvas = nullptr;
+    platform::SceneObject* editBlockManager = nullptr;  // the preview renderer, with its ThumbnailQueue
 };
 
 // The 3D part: controller with ground and history, block group, selection group, merged-object
 // group, main camera, ground panel and the template catalogue. Enough for logic tests and benchmarks.
 // Call StartEditor() once it is wired.
 EditorScene BuildEditingCore(platform::Scene& scene);
+// The off-screen preview renderer (EditBlockManager, the preview camera, the ThumbnailQueue); part of
+// the editing core.
+void BuildPreviewRenderer(platform::Scene& scene, EditorScene& editor);
 // The controller's object is built inactive so that its components wake up fully wired; this
 // activates it.
 void StartEditor(EditorScene& editor);
