@@ -8,11 +8,16 @@
 #include "app/setup/BlockTemplates.h"
 #include "files/DesignFile.h"
 #include "files/EditBlockManager.h"
+#include "files/FileBrowser.h"
 #include "files/ThumbnailQueue.h"
 #include "files/VirtualCamera.h"
 #include "platform/core/Log.h"
 #include "platform/render/Display.h"
+#include "platform/render/ImageCodec.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/UiFactory.h"
 #include "tests/EditorFixture.h"
 
 using namespace platform;
@@ -221,7 +226,7 @@ const Color& ShapeColor(BlockShape shape) { return BlockMaterials::Get().shapes[
 class PreviewPictures : public Preview {
 protected:
     void SetUp() override {
-        m_display = Display::OpenHeadless(640, 360);
+        m_display = Display::OpenHeadless(1280, 720);
         SKIP_OR_FAIL_UNLESS(m_display, "headless OpenGL ES display");
         Preview::SetUp();
     }
@@ -284,4 +289,44 @@ TEST_F(PreviewPictures, OverlappingPassesEachGetThePictureOfTheirOwnItems) {
     }
     // A design that cannot be read gives an empty picture.
     for (BlockShape other : all) EXPECT_LT(PixelsLike(*pictures["missing"], ShapeColor(other)), 20);
+}
+
+TEST_F(PreviewPictures, EveryFileButtonShowsItsOwnDesignWhileAPaletteAsksToo) {
+    const BlockShape shapes[] = {BlockShape::Cube, BlockShape::Cylinder, BlockShape::Prism, BlockShape::Triangle, BlockShape::Sphere};
+    for (int s = 0; s < 5; ++s) {
+        // A three-by-three floor of one shape, so its colour fills a good part of the picture.
+        std::vector<DesignFile::Block> floor;
+        for (int i = 0; i < 9; ++i) floor.push_back({BlockTemplateId(shapes[s]), {i % 3 - 0.5f, 0.5f, i / 3 - 0.5f}, {0, 0, 0}});
+        WriteDesign(std::string(1, static_cast<char>('a' + s)), floor);
+    }
+    SceneObject* panel = UiFactory::CreatePanel(m_editor.canvas, "TestPanel", Color{0.97f, 0.97f, 0.98f, 1});
+    panel->GetComponent<RectTransform>()->Stretch(120, 80, 120, 80);
+    panel->SetActive(false);
+    FileBrowser* browser = BuildFileBrowser(panel, m_editor);
+    Asker* palette = m_scene->CreateObject("Palette")->AddComponent<Asker>();
+    std::shared_ptr<Texture> paletteCube;
+
+    panel->SetActive(true);
+    queue->RequestEntry(*palette, EditBlock{"block_shere", {}}, [](std::shared_ptr<Texture>) {});
+    Run("frames 2\n");
+    browser->UpdatePanel();  // a redraw half-way through the pass
+    queue->RequestEntry(*palette, EditBlock{"block_cube", {}}, [&paletteCube](std::shared_ptr<Texture> t) { paletteCube = t; });
+    Run("frames 8\n");
+    ASSERT_EQ(queue->Pending(), 0u);
+
+    for (int s = 0; s < 5; ++s) {
+        SceneObject* button = browser->m_ButtonFile->Child(static_cast<size_t>(s));
+        const std::shared_ptr<Texture>& picture = button->FindChild("RawImage")->GetComponent<RawImage>()->GetTexture();
+        ASSERT_NE(picture, browser->m_DefaultTexture) << s;
+        for (int other = 0; other < 5; ++other) {
+            const int n = PixelsLike(*picture, ShapeColor(shapes[other]));
+            if (other == s)
+                EXPECT_GT(n, 300) << "button " << s;
+            else
+                EXPECT_LT(n, 20) << "button " << s << " shows shape " << other;
+        }
+    }
+    ASSERT_TRUE(paletteCube);
+    EXPECT_GT(PixelsLike(*paletteCube, ShapeColor(BlockShape::Cube)), 3000);
+    if (const char* out = std::getenv("TESSAREL_PICTURE")) Files::WriteAllBytes(out, EncodePng(Renderer::ReadScreen()));
 }

@@ -6,6 +6,7 @@ class Scene;
 class SceneObject;
 }  // namespace platform
 class SceneManager;
+class FileBrowser;
 
 struct EditorScene {
     SceneManager* manager = nullptr;
@@ -30,5 +31,8 @@ void BuildEditorUi(platform::Scene& scene, EditorScene& editor);
 // The app services: the frame-rate readout with its debug toggle, the advertising object (hidden from
 // the start) and the sign-in client.
 void BuildAppServices(platform::Scene& scene, EditorScene& editor);
+// A file browser filling `parent`, for the open and save dialogs; it lists the folder each time it
+// (with its dialog) is shown. Its file buttons are the children of its child "ButtonFile".
+FileBrowser* BuildFileBrowser(platform::SceneObject* parent, const EditorScene& editor);
 // All of it.
 EditorScene BuildEditorScene(platform::Scene& scene);
