@@ -4,7 +4,9 @@
 // the same bytes, and history snapshots.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -33,10 +35,13 @@ double Ms(BenchClock::time_point a, BenchClock::time_point b) {
 
 const char* kIds[] = {"block_cube", "block_cylinder", "block_prism", "block_triangle", "block_shere"};
 
-// The block of a 200 x 100 floor of mixed shapes, layered when more are asked for.
-Vector3 FloorCell(int i) {
-    const int x = i % 200, z = (i / 200) % 100, y = i / 20000;
-    return Vector3(x - 99.5f, y + 0.5f, z - 49.5f);
+// Block i of a design of n blocks: a floor twice as wide as deep centred on the origin, at most 200
+// x 100 cells, layered when more are asked for, so the default view looks at the middle of it.
+Vector3 FloorCell(int i, int n) {
+    const int width = std::min(200, static_cast<int>(std::ceil(std::sqrt(2.0 * n))));
+    const int depth = std::min(100, (n + width - 1) / width);
+    const int x = i % width, z = (i / width) % depth, y = i / (width * depth);
+    return Vector3(x - width / 2 + 0.5f, y + 0.5f, z - depth / 2 + 0.5f);
 }
 
 std::unique_ptr<Display> OpenDisplay() {
@@ -57,7 +62,8 @@ struct Design {
         if (withUi) BuildEditorUi(scene, editor);
         StartEditor(editor);
         manager = editor.manager;
-        for (int i = 0; i < blocks; ++i) manager->createBlock(kIds[i % 5], FloorCell(i), Vector3(0, 90.0f * (i % 4), 0));
+        for (int i = 0; i < blocks; ++i)
+            manager->createBlock(kIds[i % 5], FloorCell(i, blocks), Vector3(0, 90.0f * (i % 4), 0));
         // The design as the history knows it, like one opened from a file.
         manager->m_BlockHistory->ClearHistory();
         manager->m_BlockHistory->addHistory();
@@ -179,10 +185,10 @@ BENCHMARK(BM_TapAddUntilDrawn)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Use
 static void BM_UndoStep(benchmark::State& state) {
     const int blocks = static_cast<int>(state.range(0)), added = static_cast<int>(state.range(1));
     Design design(blocks, false);
-    // The step: a patch of blocks on the top layer of the floor, recorded as one snapshot.
+    // The step: a patch of blocks over the top layer of the floor, recorded as one snapshot.
     for (int i = 0; i < added; ++i) {
-        const Vector3 p = FloorCell(i);
-        design.manager->createBlock(kIds[i % 5], Vector3(p.x, p.y + 1 + blocks / 20000, p.z), Vector3(0.0f));
+        const Vector3 p = FloorCell(i, added);
+        design.manager->createBlock(kIds[i % 5], Vector3(p.x, FloorCell(blocks - 1, blocks).y + 1 + p.y, p.z), Vector3(0.0f));
     }
     design.manager->AddHistory(false);
     design.manager->updateDraw();

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -54,9 +56,13 @@ long RunEditor(int blocks) {
         BuildEditorUi(scene, editor);
         StartEditor(editor);
         SceneManager& manager = *editor.manager;
+        // The editor benchmarks' design: a floor centred on the origin, at most 200 x 100, layered.
+        const int width = std::min(200, static_cast<int>(std::ceil(std::sqrt(2.0 * std::max(1, blocks)))));
+        const int depth = std::min(100, (blocks + width - 1) / width);
         for (int i = 0; i < blocks; ++i) {
-            const int x = i % 200, z = (i / 200) % 100, y = i / 20000;
-            manager.createBlock(kIds[i % 5], Vector3(x - 99.5f, y + 0.5f, z - 49.5f), Vector3(0, 90.0f * (i % 4), 0));
+            const int x = i % width, z = (i / width) % depth, y = i / (width * depth);
+            manager.createBlock(kIds[i % 5], Vector3(x - width / 2 + 0.5f, y + 0.5f, z - depth / 2 + 0.5f),
+                                Vector3(0, 90.0f * (i % 4), 0));
         }
         manager.m_BlockHistory->ClearHistory();
         manager.m_BlockHistory->addHistory();

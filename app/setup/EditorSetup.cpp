@@ -31,7 +31,8 @@ SceneObject* MakeGroundPanel(Scene& scene) {
     auto grid = std::make_shared<Material>("Ground", MaterialKind::OpaqueLit, Color{0.93f, 0.94f, 0.96f});
     grid->m_MainTexture = Shapes::GridTexture();
     plane->AddComponent<MeshFilter>(Shapes::Plane());
-    plane->AddComponent<MeshRenderer>(grid);
+    // Drawn after the blocks, so the ground they cover is not shaded for nothing.
+    plane->AddComponent<MeshRenderer>(grid)->m_SortingOrder = 1000;
     return panel;
 }
 }  // namespace

@@ -33,8 +33,8 @@ public:
     // Takes `material` as this renderer's own material (no copy is made).
     void SetMaterial(std::shared_ptr<Material> material);
 
-    // Opaque renderers are drawn in ascending sorting order (those of equal order as registered);
-    // where two surfaces meet at exactly the same depth, the one drawn later shows.
+    // Opaque renderers are drawn in ascending sorting order, those of equal order near to far; where
+    // two surfaces meet at exactly the same depth, the one drawn later shows.
     int m_SortingOrder = 0;
 
     // The mesh filter on the same object, or null.

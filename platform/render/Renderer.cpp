@@ -176,6 +176,35 @@ void Renderer::RenderInto(Camera& camera, const std::shared_ptr<RenderTexture>& 
     camera.m_TargetTexture = std::move(own);
 }
 
+namespace {
+// The six planes bounding what a camera sees, from its view-projection matrix (clip space keeps
+// -w <= x, y, z <= w), for orthographic and perspective projections alike; points inside have
+// dot(normal, p) + d >= 0 for all six.
+struct Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4& m) {
+        auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        for (int axis = 0; axis < 3; ++axis) {
+            planes[2 * axis] = row(3) + row(axis);
+            planes[2 * axis + 1] = row(3) - row(axis);
+        }
+    }
+    // Whether any of the box (mesh bounds under a model matrix) can be seen.
+    bool Sees(const Bounds& bounds, const Matrix4& model) const {
+        const glm::mat3 linear(model);
+        const Vector3 centre = linear * bounds.Center() + Vector3(model[3]);
+        const Vector3 half = bounds.Size() * 0.5f;
+        Vector3 extent(0.0f);
+        for (int c = 0; c < 3; ++c) extent += glm::abs(linear[c]) * half[c];
+        for (const Vector4& p : planes) {
+            const Vector3 n(p);
+            if (glm::dot(n, centre) + p.w + glm::dot(glm::abs(n), extent) < 0) return false;
+        }
+        return true;
+    }
+};
+}  // namespace
+
 // What one camera's drawing shares between its passes.
 struct Renderer::CameraPass {
     GlDevice& device;
@@ -252,7 +281,7 @@ void Renderer::UseMeshProgram(const SceneObject& eye, CameraPass& pass) {
 void Renderer::DrawOpaqueCollectTransparent(LayerMask mask, CameraPass& pass) {
     m_transparent.clear();
     m_opaque.clear();
-    bool sorted = true;
+    const Frustum frustum(pass.viewProjection);
     for (MeshRenderer* renderer : m_renderers) {
         const SceneObject& object = renderer->GetSceneObject();
         if (!(mask & Layers::Bit(object.Layer()))) continue;
@@ -260,19 +289,24 @@ void Renderer::DrawOpaqueCollectTransparent(LayerMask mask, CameraPass& pass) {
         const MeshFilter* filter = renderer->GetMeshFilter();
         const Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
         if (!material || !mesh || mesh->IndexCount() == 0) continue;
-        if (material->m_Kind == MaterialKind::Transparent) {
-            const Vector3 centre(object.LocalToWorld() * Vector4(mesh->GetBounds().Center(), 1.0f));
-            m_transparent.push_back({renderer, glm::dot(centre - pass.eyePosition, pass.eyeForward)});
+        const Matrix4& model = object.LocalToWorld();
+        if (!frustum.Sees(mesh->GetBounds(), model)) {
+            ++m_stats.culled;
             continue;
         }
-        if (!m_opaque.empty() && renderer->m_SortingOrder < m_opaque.back()->m_SortingOrder) sorted = false;
-        m_opaque.push_back(renderer);
+        const Vector3 centre(model * Vector4(mesh->GetBounds().Center(), 1.0f));
+        const float depth = glm::dot(centre - pass.eyePosition, pass.eyeForward);
+        (material->m_Kind == MaterialKind::Transparent ? m_transparent : m_opaque).push_back({renderer, depth});
     }
-    if (!sorted)
-        std::stable_sort(m_opaque.begin(), m_opaque.end(),
-                         [](const MeshRenderer* a, const MeshRenderer* b) { return a->m_SortingOrder < b->m_SortingOrder; });
-    for (MeshRenderer* renderer : m_opaque)
-        DrawRenderer(*renderer, *renderer->GetMeshFilter()->SharedMesh(), *renderer->m_sharedMaterial, pass);
+    // Near to far within a sorting order, so that hidden surfaces are mostly rejected before shading.
+    std::stable_sort(m_opaque.begin(), m_opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        const int oa = a.renderer->m_SortingOrder, ob = b.renderer->m_SortingOrder;
+        return oa != ob ? oa < ob : a.depth < b.depth;
+    });
+    for (const DrawItem& item : m_opaque) {
+        MeshRenderer& renderer = *item.renderer;
+        DrawRenderer(renderer, *renderer.GetMeshFilter()->SharedMesh(), *renderer.m_sharedMaterial, pass);
+    }
 }
 
 void Renderer::DrawTransparent(CameraPass& pass) {

@@ -86,10 +86,12 @@ public:
 
     Lighting m_Lighting;
 
-    // Figures of the last Render() call.
+    // Figures of the last Render() call. Renderers whose mesh bounds lie wholly outside the camera's
+    // view are not drawn (culled).
     struct Stats {
         int drawCalls = 0;
         size_t triangles = 0;
+        int culled = 0;
     };
     const Stats& LastStats() const { return m_stats; }
 
@@ -135,7 +137,7 @@ private:
     std::vector<Camera*> m_enabledCameras;
     std::vector<Camera*> m_cameras;      // in drawing order, reused every frame
     std::vector<DrawItem> m_transparent;  // reused every frame
-    std::vector<MeshRenderer*> m_opaque;  // reused every frame
+    std::vector<DrawItem> m_opaque;       // reused every frame
     Stats m_stats;
     std::vector<ScreenOverlay*> m_overlays;
     std::vector<RendererWatcher*> m_watchers;
