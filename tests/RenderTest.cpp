@@ -191,6 +191,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, HiddenRenderer,
                              }
                          });
 
+// Cubes around the view's edges, both projections: those wholly outside are left out, one that only
+// reaches in with a corner is drawn and shows there.
+class Culling : public RenderScene, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Culling, LeavesOutOnlyWhatLiesWhollyOutsideTheView) {
+    camera->m_Orthographic = GetParam();
+    const Color red{1, 0, 0, 1};
+    // The view reaches about 1.09 across at the origin's depth (orthographic: 1 up, 1.33 across).
+    const Vector3 outside[] = {{3, 0, 0}, {-3, 0, 0}, {0, 3, 0}, {0, -3, 0}, {0, 0, -5}, {0, 0, 2000}};
+    for (const Vector3& p : outside) AddCube(red)->SetPosition(p);
+    SceneObject* corner = AddCube(Color{0, 1, 0, 1});
+    corner->SetPosition({GetParam() ? 1.7f : 1.45f, 0, 0});
+    const Image image = Frame();
+    EXPECT_EQ(renderer->LastStats().culled, 6);
+    EXPECT_EQ(renderer->LastStats().drawCalls, 1);
+    EXPECT_TRUE(IsColor(image, kWidth - 2, kCy, 0, 255, 0)) << "the cube reaching in shows at the edge";
+}
+INSTANTIATE_TEST_SUITE_P(Projections, Culling, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Orthographic" : "Perspective"; });
+
 TEST_F(RenderScene, ReEnabledRendererIsDrawnAgain) {
     SceneObject* cube = AddCube({1, 0, 0, 1});
     auto* meshRenderer = cube->GetComponent<MeshRenderer>();
