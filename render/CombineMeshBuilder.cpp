@@ -169,8 +169,24 @@ void CombineMeshBuilder::countMaterial(TextureData& bucket, const Material* mate
     if (count <= 0) bucket.materials.erase(material);
 }
 
+bool CombineMeshBuilder::isOccluder(const MeshData& part) const {
+    return part.sharedMesh && part.sharedMesh->BoxFaces() && part.material->m_Kind != MaterialKind::Transparent &&
+           !m_buckets[part.bucket].whole;
+}
+
+void CombineMeshBuilder::touchNeighbours() {
+    for (uint32_t n : m_neighbours) {
+        const MeshData& neighbour = m_parts[n];
+        m_buckets[neighbour.bucket].chunks[neighbour.chunk].dirty = true;
+    }
+    m_neighbours.clear();
+}
+
 void CombineMeshBuilder::insertPart(uint32_t index) {
     MeshData& part = m_parts[index];
+    part.occluder = isOccluder(part) && CellOccupancy::OnGrid(part.world, part.cells);
+    if (part.occluder) m_occupancy.Add(part.cells, index, m_neighbours);
+    touchNeighbours();
     TextureData& bucket = m_buckets[part.bucket];
     Chunk& chunk = bucket.chunks[part.chunk];
     part.slot = static_cast<uint32_t>(chunk.parts.size());
@@ -183,6 +199,9 @@ void CombineMeshBuilder::insertPart(uint32_t index) {
 
 void CombineMeshBuilder::removePart(uint32_t index) {
     MeshData& part = m_parts[index];
+    if (part.occluder) m_occupancy.Remove(part.cells, index, m_neighbours);
+    part.occluder = false;
+    touchNeighbours();
     TextureData& bucket = m_buckets[part.bucket];
     --bucket.parts;
     if (bucket.first == index) bucket.first = -1;
@@ -298,7 +317,7 @@ void CombineMeshBuilder::rankBuckets() {
     }
 }
 
-// Runs on a worker thread: reads only the part table and writes only the chunk's mesh.
+// Runs on a worker thread: reads only the part table and the cells, and writes only the chunk's mesh.
 void CombineMeshBuilder::mergeChunk(Chunk& chunk) {
     std::sort(chunk.parts.begin(), chunk.parts.end(),
               [&](uint32_t a, uint32_t b) { return OrderOf(m_parts[a]) < OrderOf(m_parts[b]); });
@@ -306,7 +325,11 @@ void CombineMeshBuilder::mergeChunk(Chunk& chunk) {
     combine.reserve(chunk.parts.size());
     // The part's world matrix: its world position, rotation and scale, which is exactly the
     // translation-rotation-scale product for block parts (their scales never shear).
-    for (uint32_t index : chunk.parts) combine.push_back(CombineInstance{m_parts[index].sharedMesh.get(), m_parts[index].world});
+    for (uint32_t index : chunk.parts) {
+        const MeshData& part = m_parts[index];
+        const uint8_t hidden = part.occluder ? m_occupancy.HiddenFaces(part.world, part.cells) : 0;
+        combine.push_back(CombineInstance{part.sharedMesh.get(), part.world, -1, hidden});
+    }
     CombineMeshes(combine, *chunk.mesh);
 }
 

@@ -6,7 +6,8 @@
 // renderers report (switched on or off, another material or mesh, moved, re-parented: see
 // RendererWatcher), so a rebuild looks only at the parts that changed and merges again only the
 // chunks they were or are in. A rebuild still comes one frame after it was asked for, and leaves the
-// merged objects as a merge of every block's parts would.
+// merged objects as a merge of every block's parts would, but for the faces of opaque cubes that lie
+// flat against other opaque cubes: nothing can see them, so they are left out (CellOccupancy).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Renderer.h"
+#include "render/CellOccupancy.h"
 
 namespace platform {
 class Component;
@@ -44,6 +46,8 @@ public:
         std::shared_ptr<platform::Mesh> sharedMesh;
         std::shared_ptr<platform::Material> material;
         platform::Matrix4 world{1.0f};  // its world matrix when last merged or looked at
+        bool occluder = false;          // an opaque box on the grid: fills cells, hides faces
+        CellOccupancy::CellBox cells;
         uint32_t bucket = 0;
         uint64_t chunk = 0;
         uint32_t slot = 0;  // index in its chunk's part list
@@ -122,6 +126,8 @@ private:
     void mergeChunk(Chunk& chunk);
     void placeMergedObject(TextureData& bucket, Chunk& chunk);
     void removeStrayMergedObjects();
+    void touchNeighbours();
+    bool isOccluder(const MeshData& part) const;
 
     Links m_links;
     platform::Scene* m_scene = nullptr;
@@ -139,6 +145,8 @@ private:
         uint32_t bucket;
     };
     std::unordered_map<const platform::Material*, MaterialSeen> m_materialSeen;
+    CellOccupancy m_occupancy;
+    std::vector<uint32_t> m_neighbours;  // scratch: parts beside cells that filled or emptied
     // Renderers reported since the last rebuild.
     std::unordered_set<platform::MeshRenderer*> m_changed;
 };

@@ -1,11 +1,13 @@
 // The merged drawing: whatever the edits, the merged objects hold exactly the triangles a merge of
-// every block's visible parts from scratch gives, bucket by bucket, and only the chunks an edit
-// touched are merged again.
+// every block's visible parts from scratch gives, bucket by bucket, without the faces of opaque cubes
+// flat against other opaque cubes; only the chunks an edit touched are merged again.
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
+#include <cmath>
 #include <random>
+#include <set>
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -23,6 +25,7 @@ struct Bucket {
     std::vector<Triangle> triangles;
 };
 using Buckets = std::map<std::string, Bucket>;
+int g_hiddenFaces = 0;  // faces the merges from scratch left out, over the whole test
 
 std::string KeyOf(const Material& m) {
     std::string key = m.m_Name;
@@ -40,27 +43,95 @@ void AddTriangles(const Mesh& mesh, std::vector<Triangle>& out) {
     }
 }
 
-// Every block's visible parts merged from scratch, as a plain search of the scene finds them.
+// Every block's visible parts merged from scratch, as a plain search of the scene finds them, with the
+// faces of opaque cubes on the grid that lie against cells filled by such cubes left out.
 Buckets FromScratch(Scene& scene) {
-    Buckets buckets;
+    struct Part {
+        const MeshRenderer* renderer;
+        std::string key;
+    };
+    std::vector<Part> parts;
+    std::map<std::string, const Material*> firstMaterial;
     std::vector<SceneObject*> blocks;
     scene.FindAllWithTag("Block", blocks);
     auto add = [&](SceneObject* part) {
         auto* renderer = part->GetComponent<MeshRenderer>();
         auto* filter = part->GetComponent<MeshFilter>();
         if (!renderer || !filter || !renderer->IsEnabled() || !renderer->SharedMaterial()) return;
-        Bucket& bucket = buckets[KeyOf(*renderer->SharedMaterial())];
-        if (!bucket.material) bucket.material = renderer->SharedMaterial().get();
-        Mesh one;
-        const CombineInstance entry{filter->SharedMesh().get(), part->LocalToWorld()};
-        CombineMeshes(std::span(&entry, 1), one);
-        AddTriangles(one, bucket.triangles);
+        const std::string key = KeyOf(*renderer->SharedMaterial());
+        firstMaterial.try_emplace(key, renderer->SharedMaterial().get());
+        parts.push_back({renderer, key});
     };
     for (SceneObject* block : blocks) {
         if (SceneObject* texture = block->FindChild("Texture"); texture && texture->ActiveSelf())
             for (SceneObject* face : texture->Children())
                 if (face->ActiveSelf()) add(face);
         if (SceneObject* shape = block->FindChild("Shape"); shape && shape->ActiveSelf()) add(shape);
+    }
+    // The cells opaque cubes fill: their corners on whole coordinates, their box axis-aligned.
+    auto cellsOf = [&](const Part& p, Vector3& lo, Vector3& hi) {
+        const Mesh& mesh = *p.renderer->GetSceneObject().GetComponent<MeshFilter>()->SharedMesh();
+        if (!mesh.BoxFaces() || p.renderer->SharedMaterial()->m_Kind == MaterialKind::Transparent ||
+            firstMaterial[p.key]->m_Kind == MaterialKind::Transparent)
+            return false;
+        const Matrix4& m = p.renderer->GetSceneObject().LocalToWorld();
+        lo = Vector3(1e9f), hi = Vector3(-1e9f);
+        for (int c = 0; c < 8; ++c) {
+            const Vector3 w(m * Vector4((c & 1) ? 0.5f : -0.5f, (c & 2) ? 0.5f : -0.5f, (c & 4) ? 0.5f : -0.5f, 1));
+            lo = glm::min(lo, w);
+            hi = glm::max(hi, w);
+        }
+        const Vector3 size = hi - lo;
+        if (std::fabs(size.x * size.y * size.z - std::fabs(glm::determinant(glm::mat3(m)))) > 1e-3f) return false;
+        for (int a = 0; a < 3; ++a)
+            if (std::fabs(lo[a] - std::round(lo[a])) > 1e-3f || std::fabs(hi[a] - std::round(hi[a])) > 1e-3f) return false;
+        lo = glm::round(lo);
+        hi = glm::round(hi);
+        return true;
+    };
+    std::set<std::array<int, 3>> filled;
+    for (const Part& p : parts) {
+        Vector3 lo, hi;
+        if (!cellsOf(p, lo, hi)) continue;
+        for (int x = int(lo.x); x < int(hi.x); ++x)
+            for (int y = int(lo.y); y < int(hi.y); ++y)
+                for (int z = int(lo.z); z < int(hi.z); ++z) filled.insert({x, y, z});
+    }
+    Buckets buckets;
+    for (const Part& p : parts) {
+        Bucket& bucket = buckets[p.key];
+        bucket.material = firstMaterial[p.key];
+        const SceneObject& object = p.renderer->GetSceneObject();
+        CombineInstance entry{object.GetComponent<MeshFilter>()->SharedMesh().get(), object.LocalToWorld()};
+        Vector3 lo, hi;
+        if (cellsOf(p, lo, hi)) {
+            for (int f = 0; f < 6; ++f) {
+                Vector3 local(0.0f);
+                local[f / 2] = f % 2 ? -0.5f : 0.5f;
+                const Vector3 centre(entry.transform * Vector4(local, 1));
+                const Vector3 out = glm::round(glm::normalize(glm::mat3(entry.transform) * local));
+                bool covered = true;
+                for (int x = int(lo.x); x < int(hi.x); ++x)
+                    for (int y = int(lo.y); y < int(hi.y); ++y)
+                        for (int z = int(lo.z); z < int(hi.z); ++z) {
+                            // The cells of the box's outer layer on this side, moved one out.
+                            std::array<int, 3> cell{x, y, z};
+                            bool onSide = true;
+                            for (int a = 0; a < 3; ++a) {
+                                if (out[a] > 0) onSide &= cell[a] == std::lround(centre[a]) - 1, cell[a] += 1;
+                                if (out[a] < 0) onSide &= cell[a] == std::lround(centre[a]), cell[a] -= 1;
+                            }
+                            if (onSide && !filled.count(cell)) covered = false;
+                        }
+                if (covered) {
+                    entry.hiddenFaces |= static_cast<uint8_t>(1 << f);
+                    ++g_hiddenFaces;
+                }
+            }
+        }
+        Mesh one;
+        CombineMeshes(std::span(&entry, 1), one);
+        AddTriangles(one, bucket.triangles);
     }
     for (auto& [key, bucket] : buckets) std::sort(bucket.triangles.begin(), bucket.triangles.end());
     return buckets;
@@ -114,7 +185,7 @@ TEST_F(MergedDrawing, AnyRunOfEditsLeavesWhatAMergeFromScratchGives) {
     manager->SetMode(SceneManager::MODE_POINT);
     // Blocks on both sides of chunk borders, some stacked, a few turned.
     for (int i = 0; i < 150; ++i)
-        manager->createBlock(ids[pick(5)], Vector3(pick(40) - 19.5f, pick(3) + 0.5f, pick(40) - 19.5f),
+        manager->createBlock(ids[pick(5)], Vector3(pick(20) - 9.5f, pick(3) + 0.5f, pick(20) - 9.5f),
                              Vector3(0, 90.0f * pick(4), 0));
     Redraw();
     ExpectSameBuckets(*m_scene, "after the first rebuild");
@@ -127,7 +198,7 @@ TEST_F(MergedDrawing, AnyRunOfEditsLeavesWhatAMergeFromScratchGives) {
             SceneObject* block = blocks.empty() ? nullptr : blocks[pick(static_cast<int>(blocks.size()))];
             switch (pick(9)) {
                 case 0:
-                    manager->createBlock(ids[pick(5)], Vector3(pick(40) - 19.5f, pick(3) + 0.5f, pick(40) - 19.5f),
+                    manager->createBlock(ids[pick(5)], Vector3(pick(20) - 9.5f, pick(3) + 0.5f, pick(20) - 9.5f),
                                          Vector3(0, 90.0f * pick(4), 0));
                     done += " add";
                     break;
@@ -177,6 +248,7 @@ TEST_F(MergedDrawing, AnyRunOfEditsLeavesWhatAMergeFromScratchGives) {
         ExpectSameBuckets(*m_scene, "step " + std::to_string(step) + ":" + done);
         if (HasFatalFailure() || HasNonfatalFailure()) return;
     }
+    EXPECT_GT(g_hiddenFaces, 20) << "the edits should have put cubes side by side";
 }
 
 TEST_F(MergedDrawing, AnEditMergesAgainOnlyTheChunksItTouchedAndStrayMergedObjectsGo) {

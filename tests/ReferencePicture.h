@@ -63,11 +63,11 @@ inline void ExpectWithinReferenceTolerance(const PictureDifference& d, const pla
     EXPECT_LT(d.meanDifference, 1.0) << what;
 }
 
-// Identical: every pixel. IdenticalButDepthTies: every pixel but a few lone ones, where two
-// surfaces meet at exactly the same depth (the corner where four cube tops meet touches the side
-// faces between them): which surface shows there follows the order in which they are drawn. A face
-// more or less, or another shade, changes many neighbouring pixels. WithinTolerance: as the UI
-// screenshot allows, for pictures whose meshes changed on purpose.
+// Identical: every pixel. IdenticalButDepthTies: every pixel but lone ones, where two surfaces meet
+// at exactly the same depth (the corner where four cube tops meet touches the side faces between
+// them): which surface shows there follows the order in which they are drawn, and a hidden face left
+// out shows there no more. A face more or less, or another shade, changes neighbouring pixels.
+// WithinTolerance: as the UI screenshot allows, for pictures whose meshes changed on purpose.
 enum class Match { Identical, IdenticalButDepthTies, WithinTolerance };
 
 // Compares `shot` with tests/data/<name>.png as `match` asks.
@@ -92,7 +92,7 @@ inline void ExpectReferencePicture(const platform::Image& shot, const std::strin
         EXPECT_EQ(d.changedPixels, 0) << name << ": see " << actual;
     } else if (match == Match::IdenticalButDepthTies) {
         EXPECT_EQ(d.changedPixels, d.loneChangedPixels) << name << ": changed pixels side by side; see " << actual;
-        EXPECT_LE(d.loneChangedPixels, shot.width * shot.height / 20000) << name << ": see " << actual;
+        EXPECT_LE(d.loneChangedPixels, shot.width * shot.height / 2000) << name << ": see " << actual;
     } else {
         ExpectWithinReferenceTolerance(d, shot, name + ": see " + actual);
     }

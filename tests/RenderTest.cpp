@@ -700,6 +700,37 @@ TEST(CombineMeshes, ALargeMergeSplitAcrossThreadsMatchesEntryByEntry) {
     EXPECT_NEAR(out.GetBounds().min.x, 0.0f, 1e-3f);  // entry 0 is the triangle from x = 0
 }
 
+TEST(CombineMeshes, ABoxLeavesOutTheFacesItIsToldTo) {
+    auto cube = Shapes::Cube();
+    ASSERT_TRUE(cube->BoxFaces());
+    // Face f of the box faces along +x, -x, +y, -y, +z, -z.
+    const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int f = 0; f < 6; ++f)
+        for (int v = 0; v < 4; ++v) ExpectNear(cube->Vertices()[4 * f + v].normal, normals[f], 1e-6f, "face " + std::to_string(f));
+    // Two boxes, the first without its +x and -y faces, the second mirrored and without its +z face.
+    const CombineInstance entries[] = {
+        {cube.get(), glm::translate(Matrix4(1.0f), Vector3(5, 0, 0)), -1, 0b001001},
+        {cube.get(), glm::scale(Matrix4(1.0f), Vector3(-1, 1, 1)), -1, 0b010000},
+    };
+    Mesh out;
+    CombineMeshes(entries, out);
+    ASSERT_EQ(out.VertexCount(), 9u * 4u);
+    ASSERT_EQ(out.IndexCount(), 9u * 6u);
+    int faces[2][6] = {};
+    for (size_t t = 0; t < out.IndexCount(); t += 3) {
+        const Vertex& a = out.Vertices()[out.Indices()[t]];
+        const int box = a.position.x > 2 ? 0 : 1;
+        for (int f = 0; f < 6; ++f)
+            if (glm::dot(a.normal, normals[f]) > 0.99f) ++faces[box][f];
+        // Still front-facing: wound counter-clockwise seen from outside.
+        const Vector3 b = out.Vertices()[out.Indices()[t + 1]].position, c = out.Vertices()[out.Indices()[t + 2]].position;
+        EXPECT_GT(glm::dot(glm::cross(c - a.position, b - a.position), a.normal), 0) << "triangle " << t / 3;
+    }
+    const int want[2][6] = {{0, 2, 2, 0, 2, 2}, {2, 2, 2, 2, 0, 2}};  // mirrored in x: its +z stays +z
+    for (int box = 0; box < 2; ++box)
+        for (int f = 0; f < 6; ++f) EXPECT_EQ(faces[box][f], want[box][f]) << "box " << box << " face " << f;
+}
+
 TEST(CombineMeshes, NothingToCombineGivesAnEmptyMesh) {
     Mesh empty;
     const CombineInstance entries[1] = {{&empty, Matrix4(1.0f)}};

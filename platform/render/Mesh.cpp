@@ -45,6 +45,7 @@ void Mesh::Allocate(size_t vertexCount, size_t indexCount) {
     m_indexCount = indexCount;
     m_subMeshes.clear();
     m_whole = SubMesh{0, static_cast<uint32_t>(indexCount)};
+    m_boxFaces = false;
     MarkChanged();
 }
 
@@ -68,7 +69,14 @@ void Mesh::Clear() {
     m_subMeshes.clear();
     m_whole = SubMesh{};
     m_bounds = Bounds{};
+    m_boxFaces = false;
     MarkChanged();
+}
+
+void Mesh::SetBoxFaces(bool boxFaces) {
+    PLATFORM_ASSERT(!boxFaces || (m_vertexCount == 24 && m_indexCount == 36),
+                    "Mesh::SetBoxFaces(): a box is six faces of four vertices and two triangles");
+    m_boxFaces = boxFaces;
 }
 
 void Mesh::SetSubMeshes(std::span<const SubMesh> subMeshes) {
@@ -168,6 +176,31 @@ std::span<const uint32_t> EntryIndices(const CombineInstance& ci) {
     return indices;
 }
 
+// A piece of an entry that is merged: vertices [vertexFirst, +vertexCount) and indices [indexFirst,
+// +indexCount) of its index list, which name only those vertices.
+struct Run {
+    uint32_t vertexFirst, vertexCount, indexFirst, indexCount;
+};
+// All of an entry, or of a box the faces it does not leave out; returns the number of runs.
+int EntryRuns(const CombineInstance& ci, Run (&runs)[6]) {
+    if (ci.hiddenFaces && ci.mesh->BoxFaces() && ci.subMesh < 0) {
+        int n = 0;
+        for (uint32_t f = 0; f < 6; ++f)
+            if (!(ci.hiddenFaces & (1u << f))) runs[n++] = Run{4 * f, 4, 6 * f, 6};
+        return n;
+    }
+    runs[0] = Run{0, static_cast<uint32_t>(ci.mesh->VertexCount()), 0, static_cast<uint32_t>(EntryIndices(ci).size())};
+    return 1;
+}
+void EntrySize(const CombineInstance& ci, size_t& vertices, size_t& indices) {
+    if (!ci.mesh || ci.mesh->VertexCount() == 0) return;
+    Run runs[6];
+    for (int r = 0, n = EntryRuns(ci, runs); r < n; ++r) {
+        vertices += runs[r].vertexCount;
+        indices += runs[r].indexCount;
+    }
+}
+
 // Writes the entries of one range into their place in the output.
 void CombineRangeInto(std::span<const CombineInstance> instances, CombineRange& range, Vertex* vertices,
                       uint32_t* indices) {
@@ -181,34 +214,56 @@ void CombineRangeInto(std::span<const CombineInstance> instances, CombineRange& 
         const Matrix4& m = ci.transform;
         const glm::mat3 linear(m);
         const Vector3 translation(m[3]);
-
-        const Vertex* src = mesh->Vertices().data();
-        const size_t n = mesh->VertexCount();
         // A pure rotation keeps unit normals unit: most block parts need no square root per vertex.
         const glm::mat3 gram = glm::transpose(linear) * linear;
         bool rotationOnly = true;
         for (int c = 0; c < 3; ++c)
             for (int r = 0; r < 3; ++r)
                 if (std::fabs(gram[c][r] - (c == r ? 1.0f : 0.0f)) > 1e-5f) rotationOnly = false;
-        if (rotationOnly) {
-            for (size_t i = 0; i < n; ++i) {
-                Vertex& v = dst[i];
-                v.position = linear * src[i].position + translation;
-                v.normal = linear * src[i].normal;
-                v.uv = src[i].uv;
-                std::memcpy(v.color, src[i].color, 4);
+        const glm::mat3 normalMatrix = rotationOnly ? linear : glm::transpose(glm::inverse(linear));
+        const bool mirrored = glm::determinant(linear) < 0;
+        const std::span<const uint32_t> entryIndices = EntryIndices(ci);
+
+        Run runs[6];
+        for (int r = 0, runCount = EntryRuns(ci, runs); r < runCount; ++r) {
+            const Run& run = runs[r];
+            const Vertex* src = mesh->Vertices().data() + run.vertexFirst;
+            const size_t n = run.vertexCount;
+            if (rotationOnly) {
+                for (size_t i = 0; i < n; ++i) {
+                    Vertex& v = dst[i];
+                    v.position = linear * src[i].position + translation;
+                    v.normal = linear * src[i].normal;
+                    v.uv = src[i].uv;
+                    std::memcpy(v.color, src[i].color, 4);
+                }
+            } else {
+                for (size_t i = 0; i < n; ++i) {
+                    Vertex& v = dst[i];
+                    v.position = linear * src[i].position + translation;
+                    const Vector3 normal = normalMatrix * src[i].normal;
+                    const float len2 = glm::dot(normal, normal);
+                    v.normal = len2 > 0 ? normal * (1.0f / std::sqrt(len2)) : normal;
+                    v.uv = src[i].uv;
+                    std::memcpy(v.color, src[i].color, 4);
+                }
             }
-        } else {
-            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-            for (size_t i = 0; i < n; ++i) {
-                Vertex& v = dst[i];
-                v.position = linear * src[i].position + translation;
-                const Vector3 normal = normalMatrix * src[i].normal;
-                const float len2 = glm::dot(normal, normal);
-                v.normal = len2 > 0 ? normal * (1.0f / std::sqrt(len2)) : normal;
-                v.uv = src[i].uv;
-                std::memcpy(v.color, src[i].color, 4);
+            const uint32_t* srcIndices = entryIndices.data() + run.indexFirst;
+            const size_t count = run.indexCount;
+            const uint32_t shift = base - run.vertexFirst;
+            if (!mirrored) {
+                for (size_t i = 0; i < count; ++i) dstIndex[i] = srcIndices[i] + shift;
+            } else {
+                // A mirroring matrix turns the winding inside out; swap two corners of every triangle.
+                for (size_t i = 0; i + 2 < count; i += 3) {
+                    dstIndex[i] = srcIndices[i] + shift;
+                    dstIndex[i + 1] = srcIndices[i + 2] + shift;
+                    dstIndex[i + 2] = srcIndices[i + 1] + shift;
+                }
             }
+            dst += n;
+            dstIndex += count;
+            base += static_cast<uint32_t>(n);
         }
         range.hasColors |= mesh->HasColors();
 
@@ -221,22 +276,6 @@ void CombineRangeInto(std::span<const CombineInstance> instances, CombineRange& 
             range.lo = glm::min(range.lo, w);
             range.hi = glm::max(range.hi, w);
         }
-
-        const std::span<const uint32_t> srcIndices = EntryIndices(ci);
-        const size_t count = srcIndices.size();
-        if (glm::determinant(linear) >= 0) {
-            for (size_t i = 0; i < count; ++i) dstIndex[i] = srcIndices[i] + base;
-        } else {
-            // A mirroring matrix turns the winding inside out; swap two corners of every triangle.
-            for (size_t i = 0; i + 2 < count; i += 3) {
-                dstIndex[i] = srcIndices[i] + base;
-                dstIndex[i + 1] = srcIndices[i + 2] + base;
-                dstIndex[i + 2] = srcIndices[i + 1] + base;
-            }
-        }
-        dst += n;
-        dstIndex += count;
-        base += static_cast<uint32_t>(n);
     }
 }
 }  // namespace
@@ -253,8 +292,7 @@ void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out) {
         if (!ci.mesh || ci.mesh->VertexCount() == 0) continue;
         PLATFORM_ASSERT(ci.subMesh < 0 || static_cast<size_t>(ci.subMesh) < ci.mesh->SubMeshes().size(),
                         "CombineMeshes(): sub-mesh index out of range");
-        vertexCount += ci.mesh->VertexCount();
-        indexCount += EntryIndices(ci).size();
+        EntrySize(ci, vertexCount, indexCount);
     }
     out.Allocate(vertexCount, indexCount);
 
@@ -273,10 +311,7 @@ void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out) {
                 ranges[r].vertexStart = verticesSoFar;
                 ranges[r].indexStart = indicesSoFar;
             }
-            const CombineInstance& ci = instances[e];
-            if (!ci.mesh || ci.mesh->VertexCount() == 0) continue;
-            verticesSoFar += ci.mesh->VertexCount();
-            indicesSoFar += EntryIndices(ci).size();
+            EntrySize(instances[e], verticesSoFar, indicesSoFar);
         }
         ranges[r].end = instances.size();
         for (size_t k = r + 1; k < threads; ++k) ranges[k].begin = ranges[k].end = instances.size();

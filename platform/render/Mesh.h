@@ -77,6 +77,12 @@ public:
     }
     void SetSubMeshes(std::span<const SubMesh> subMeshes);
 
+    // A box: the unit cube as six faces of four vertices and two triangles each, in the order +x, -x,
+    // +y, -y, +z, -z (face f: vertices 4f to 4f + 3, indices 6f to 6f + 5, naming only those), so a
+    // merge can leave faces out. Changing the data clears it.
+    bool BoxFaces() const { return m_boxFaces; }
+    void SetBoxFaces(bool boxFaces);
+
     // Whether the vertex colours take part in drawing (they multiply the material colour).
     bool HasColors() const { return m_hasColors; }
     void SetHasColors(bool hasColors) { m_hasColors = hasColors; }
@@ -110,6 +116,7 @@ private:
     SubMesh m_whole;
     Bounds m_bounds;
     bool m_hasColors = false;
+    bool m_boxFaces = false;
     ContentVersion m_version;
 
     // GPU copy.
@@ -124,7 +131,8 @@ private:
 struct CombineInstance {
     const Mesh* mesh = nullptr;
     Matrix4 transform{1.0f};
-    int subMesh = -1;  // one sub-mesh, or -1 for all indices
+    int subMesh = -1;         // one sub-mesh, or -1 for all indices
+    uint8_t hiddenFaces = 0;  // a box mesh's faces left out: bit f for face f (see Mesh::BoxFaces)
 };
 
 // Merges the meshes, each transformed by its matrix (normals by the inverse transpose, renormalised),

@@ -73,7 +73,9 @@ std::shared_ptr<Mesh> Cube() {
     Bottom(b);
     b.Quad({h, -h, h}, {-h, -h, h}, {-h, h, h}, {h, h, h}, {0, 0, 1});
     b.Quad({-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {0, 0, -1});
-    return b.Build("Cube");
+    std::shared_ptr<Mesh> mesh = b.Build("Cube");
+    mesh->SetBoxFaces(true);
+    return mesh;
 }
 
 std::shared_ptr<Mesh> Cylinder(int segments) {

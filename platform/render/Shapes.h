@@ -13,6 +13,7 @@ namespace platform {
 
 namespace Shapes {
 
+// Its faces in the order +x, -x, +y, -y, +z, -z (Mesh::BoxFaces).
 std::shared_ptr<Mesh> Cube();
 // Upright (axis along y), radius 0.5.
 std::shared_ptr<Mesh> Cylinder(int segments = 32);
