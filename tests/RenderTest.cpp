@@ -344,6 +344,7 @@ TEST_F(RenderScene, AFrameIsDrawnOnlyWhenItsPictureCanHaveChanged) {
              batch.DrawRect({0, 0, 10, 10}, {1, 1, 1, 1});
              batch.End();
          }},
+        {"the screen's samples per pixel", [&] { Display::Current()->SetSamples(1); }},
         {"the camera's mask left the cube out", [&] { camera->m_CullingMask = 0; }},
     };
     Frame();
@@ -361,6 +362,7 @@ TEST_F(RenderScene, AFrameIsDrawnOnlyWhenItsPictureCanHaveChanged) {
         overlay.changed = false;
     }
     renderer->RemoveOverlay(&overlay);
+    Display::Current()->SetSamples(Display::kDefaultSamples);
 }
 
 TEST_F(RenderScene, CombinedMeshDrawsLikeItsPartsDrawnApart) {
@@ -421,6 +423,29 @@ TEST_F(RenderScene, VertexColoursTintTheMaterial) {
     mesh->MarkChanged();
     AddMesh("Coloured", mesh, std::make_shared<Material>("White", MaterialKind::Unlit));
     EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 0, 255, 0));
+}
+
+TEST_F(RenderScene, TheEdgesOfATiltedCubeBlendIntoTheBackgroundAndTurnHardWithOneSample) {
+    camera->m_Orthographic = true;
+    SceneObject* cube = AddCube({1, 0, 0, 1}, MaterialKind::Unlit);
+    cube->SetEulerAngles({0, 0, 17});
+    // Pixels the cube's outline crosses: neither the cube's red nor the clear colour's blue.
+    auto blended = [](const Image& image) {
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Rgba p = PixelAt(image, x, y);
+                if (p.r > 40 && p.r < 215 && p.b > 40 && p.b < 215 && std::abs(p.r + p.b - 255) <= 3) ++n;
+            }
+        return n;
+    };
+    ASSERT_EQ(Display::Current()->Samples(), Display::kDefaultSamples);
+    // The cube is 32 pixels a side: its outline crosses about 130 pixels, most of them in part.
+    EXPECT_GT(blended(Frame()), 64);
+    Display::Current()->SetSamples(1);
+    EXPECT_EQ(blended(Frame()), 0);
+    Display::Current()->SetSamples(Display::kDefaultSamples);
+    EXPECT_GT(blended(Frame()), 64);
 }
 
 TEST_F(RenderScene, ScreenFollowsTheDisplaySize) {

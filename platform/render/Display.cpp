@@ -1,5 +1,6 @@
 #include "platform/render/Display.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Assert.h"
@@ -146,12 +147,13 @@ GlDevice::~GlDevice() {
     if (mesh.program) glDeleteProgram(mesh.program);
     if (batch.program) glDeleteProgram(batch.program);
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
-    if (screenFramebuffer) glDeleteFramebuffers(1, &screenFramebuffer);
-    if (screenColor) glDeleteRenderbuffers(1, &screenColor);
-    if (screenDepth) glDeleteRenderbuffers(1, &screenDepth);
+    const GLuint framebuffers[] = {screenFramebuffer, sceneFramebuffer};
+    glDeleteFramebuffers(2, framebuffers);
+    const GLuint renderbuffers[] = {screenColor, screenDepth, sceneColor, sceneDepth};
+    glDeleteRenderbuffers(4, renderbuffers);
 }
 
-bool GlDevice::Init(int width, int height) {
+bool GlDevice::Init(int width, int height, int samples) {
     mesh.program = gl::CompileProgram(kMeshVertex, kMeshFragment, "mesh");
     batch.program = gl::CompileProgram(kBatchVertex, kBatchFragment, "batch");
     if (!mesh.program || !batch.program) return false;
@@ -187,32 +189,66 @@ bool GlDevice::Init(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
 
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     glGenFramebuffers(1, &screenFramebuffer);
-    glGenRenderbuffers(1, &screenColor);
-    glGenRenderbuffers(1, &screenDepth);
-    ResizeScreen(width, height);
+    glGenFramebuffers(1, &sceneFramebuffer);
+    ResizeScreen(width, height, samples);
     return gl::CheckErrors("GlDevice::Init()");
 }
 
-void GlDevice::ResizeScreen(int width, int height) {
+namespace {
+// (Re)makes a renderbuffer's storage; a renderbuffer of no use is released.
+void Storage(GLuint& buffer, bool wanted, int samples, GLenum format, int width, int height) {
+    if (!wanted) {
+        if (buffer) glDeleteRenderbuffers(1, &buffer);
+        buffer = 0;
+        return;
+    }
+    if (!buffer) glGenRenderbuffers(1, &buffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    if (samples > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+}
+
+void Attach(GLuint framebuffer, GLuint color, GLuint depth, const char* name) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (color && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error(std::string("Renderer: the ") + name + " framebuffer is incomplete");
+    // A new buffer starts black rather than with whatever the memory held.
+    glClearColor(0, 0, 0, 1);
+    if (color) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+}  // namespace
+
+void GlDevice::ResizeScreen(int width, int height, int samples) {
     ++screenWrites;
     screenWidth = width;
     screenHeight = height;
-    glBindRenderbuffer(GL_RENDERBUFFER, screenColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, screenDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    screenSamples = std::clamp(samples, 1, std::max(1, maxSamples));
+    const bool multisampled = screenSamples > 1;
+    Storage(screenColor, true, 1, GL_RGBA8, width, height);
+    Storage(screenDepth, !multisampled, 1, GL_DEPTH_COMPONENT24, width, height);
+    Storage(sceneColor, multisampled, screenSamples, GL_RGBA8, width, height);
+    Storage(sceneDepth, multisampled, screenSamples, GL_DEPTH_COMPONENT24, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, screenColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, screenDepth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Error("Renderer: the screen framebuffer is incomplete");
-    // A new screen starts black rather than with whatever the memory held.
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Attach(sceneFramebuffer, sceneColor, sceneDepth, "multisampled scene");
+    Attach(screenFramebuffer, screenColor, screenDepth, "screen");
+}
+
+void GlDevice::ResolveScene() {
+    if (screenSamples <= 1) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screenFramebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
 }
 
 Display::Display() = default;
@@ -235,7 +271,7 @@ bool Display::InitDevice(int width, int height) {
     };
     m_rendererName = text(GL_RENDERER);
     m_version = text(GL_VERSION);
-    if (!m_device->Init(width, height)) {
+    if (!m_device->Init(width, height, m_samples)) {
         m_device.reset();
         s_current = nullptr;
         return false;
@@ -248,9 +284,19 @@ void Display::ResizeScreen(int width, int height) {
     if (width == m_width && height == m_height) return;
     m_width = width;
     m_height = height;
-    if (m_device) m_device->ResizeScreen(width, height);
+    if (m_device) m_device->ResizeScreen(width, height, m_samples);
     Screen::SetSize(width, height);
 }
+
+void Display::SetSamples(int samples) {
+    m_samples = std::max(1, samples);
+    if (m_device) {
+        m_device->ResizeScreen(m_width, m_height, m_samples);
+        m_samples = m_device->screenSamples;
+    }
+}
+
+int Display::Samples() const { return m_device ? m_device->screenSamples : m_samples; }
 
 void Display::Finish() { glFinish(); }
 

@@ -3,7 +3,9 @@
 // no display at all (EGL surfaceless on Mesa) for headless runs and tests. Both draw the same way:
 // the cameras and the 2D batch render into an off-screen "screen" framebuffer of the display's
 // size, which Present() shows in the window. So the screen can be read back at any time between
-// frames, in both modes.
+// frames, in both modes. Cameras drawing into the screen are multisampled (4 samples unless set
+// otherwise) and resolved into it before anything reads it, so edges are smooth in the window and
+// in headless pictures alike.
 //
 // One display exists at a time; while it lives it is Display::Current() and its GL context is
 // current on the calling (main) thread. Screen::Width()/Height() follow its size.
@@ -42,6 +44,11 @@ public:
     virtual void BeginFrame() = 0;
     // Shows the screen framebuffer (window), or finishes its drawing (headless).
     virtual void Present() = 0;
+    // Samples per pixel of the cameras' pictures on the screen: 1 draws without multisampling;
+    // more than the context offers gives what it offers.
+    static constexpr int kDefaultSamples = 4;
+    void SetSamples(int samples);
+    int Samples() const;
     // Waits until every GL command issued so far has finished (for measurements).
     void Finish();
     // The SDL_Window* of a window display, for the input backend; null when headless.
@@ -70,6 +77,7 @@ private:
     uint32_t m_generation = 0;
     int m_width = 0;
     int m_height = 0;
+    int m_samples = kDefaultSamples;
     std::string m_rendererName;
     std::string m_version;
 };

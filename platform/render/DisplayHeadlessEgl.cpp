@@ -46,7 +46,7 @@ public:
             return Fail("cannot make the context current without a surface");
         if (!InitDevice(width, height)) return Fail("the renderer's GL objects could not be made");
         Log::Info("Display: headless " + std::to_string(width) + "x" + std::to_string(height) + ", " +
-                  GlRendererName() + ", " + GlVersion());
+                  GlRendererName() + ", " + GlVersion() + ", " + std::to_string(Samples()) + " samples a pixel");
         return true;
     }
 

@@ -58,7 +58,7 @@ public:
             return false;
         }
         Log::Info("Display: window " + std::to_string(w) + "x" + std::to_string(h) + ", " + GlRendererName() +
-                  ", " + GlVersion() + (m_paced ? ", no vsync: paced to 60 frames a second" : ""));
+                  ", " + GlVersion() + ", " + std::to_string(Samples()) + " samples a pixel" + (m_paced ? ", no vsync: paced to 60 frames a second" : ""));
         return true;
     }
 

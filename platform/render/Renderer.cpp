@@ -95,6 +95,7 @@ bool Renderer::SceneChanged(const GlDevice& device) {
     r.clear();
     r.push_back(gl::CurrentGeneration());
     r.push_back(static_cast<uint64_t>(device.screenWidth) << 32 | static_cast<uint32_t>(device.screenHeight));
+    r.push_back(static_cast<uint64_t>(device.screenSamples));
     Put(r, &m_Lighting.direction.x, 3);
     r.push_back(m_Lighting.followCamera);
     Put(r, m_Lighting.light);
@@ -185,6 +186,7 @@ void Renderer::DrawCamera(Camera& camera) {
     UseMeshProgram(eye, pass);
     DrawOpaqueCollectTransparent(camera.m_CullingMask, pass);
     DrawTransparent(pass);
+    if (!camera.m_TargetTexture) device->ResolveScene();
 
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
@@ -199,7 +201,7 @@ void Renderer::BindAndClearTarget(Camera& camera, GlDevice& device) {
         width = target->Width();
         height = target->Height();
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, device.screenFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, device.CameraFramebuffer());
         width = device.screenWidth;
         height = device.screenHeight;
         ++device.screenWrites;
