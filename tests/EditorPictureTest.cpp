@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "app/setup/EditorSetup.h"
 #include "camera/CameraAngle.h"
@@ -84,4 +86,32 @@ TEST(EditorPicture, ASmallDesignOfEveryShapeShowsLitAndCountable) {
     if (const char* out = std::getenv("TESSAREL_PICTURE")) {
         EXPECT_TRUE(Files::WriteAllBytes(out, EncodePng(picture)));
     }
+}
+
+TEST(EditorPicture, TheGroundKeepsItsLightToneFromAnyElevation) {
+    test_support::FixedClock clock;
+    test_support::TemporaryDataFolder data;
+    auto display = Display::OpenHeadless(320, 240);
+    SKIP_OR_FAIL_UNLESS(display, "headless OpenGL ES display");
+    Scene scene;
+    AddEngineModules(scene);
+    EditorScene editor = BuildEditingCore(scene);
+    StartEditor(editor);
+    CameraAngle& camera = *editor.manager->GetCameraAngle();
+    camera.m_Scale = 1;  // close up: the ground fills the view, crossed by a few lines
+    // The camera glides a tenth of the way each frame; 80 frames leave it at rest. The ground's tone is
+    // the commonest in the picture.
+    auto groundAt = [&](float elevation) {
+        camera.m_Angle = elevation;
+        for (int i = 0; i < 80; ++i) scene.RunFrame();
+        const Image image = Renderer::ReadScreen();
+        std::map<int, int> count;
+        for (size_t i = 0; i < image.rgba.size(); i += 4) ++count[image.rgba[i]];
+        return std::max_element(count.begin(), count.end(),
+                                [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+    };
+    const int oblique = groundAt(45), low = groundAt(15), down = groundAt(90);
+    EXPECT_GE(oblique, 225);
+    EXPECT_NEAR(down, oblique, 2);
+    EXPECT_NEAR(low, oblique, 2);
 }

@@ -335,6 +335,7 @@ TEST_F(RenderScene, AFrameIsDrawnOnlyWhenItsPictureCanHaveChanged) {
         {"the cube moved", [&] { cube->SetPosition({0.1f, 0, 0}); }},
         {"the camera turned", [&] { cameraObject->SetEulerAngles({0, 5, 0}); }},
         {"the material's colour", [&] { material->m_Color = {0, 1, 0, 1}; }},
+        {"the material's grid lines", [&] { material->m_GridLineWidth = 1; }},
         {"the texture's pixels", [&] { texture->SetPixels(std::array<uint8_t, 4>{0, 0, 0, 255}.data()); }},
         {"the mesh's data", [&] { mesh->MarkChanged(); }},
         {"the lighting", [&] { renderer->m_Lighting.light = {1, 1, 0, 1}; }},
@@ -446,6 +447,35 @@ TEST_F(RenderScene, TheEdgesOfATiltedCubeBlendIntoTheBackgroundAndTurnHardWithOn
     EXPECT_EQ(blended(Frame()), 0);
     Display::Current()->SetSamples(Display::kDefaultSamples);
     EXPECT_GT(blended(Frame()), 64);
+}
+
+TEST_F(RenderScene, GridLinesStayOnePixelWideAtAnyZoomAndFadeWhereCellsGetTooSmall) {
+    // A white plane of 20 x 20 cells facing the camera, with black lines between the cells; two cross
+    // in the middle of the screen, between pixel columns 47 and 48 and rows 31 and 32.
+    camera->m_Orthographic = true;
+    auto material = std::make_shared<Material>("Grid", MaterialKind::Unlit, Color{1, 1, 1, 1});
+    material->m_GridLineWidth = 1;
+    material->m_GridLineColor = {0, 0, 0, 1};
+    material->m_MainTextureScale = {20, 20};
+    SceneObject* plane = AddMesh("Plane", Shapes::Plane(), material);
+    plane->SetLocalPose({0, 0, 0}, EulerToQuaternion({-90, 0, 0}), Vector3(20, 1, 20));
+    // How much of a pixel's width is line, summed along a row just above the middle.
+    const int row = kCy + 3;
+    auto ink = [row](const Image& image, int from, int to) {
+        double sum = 0;
+        for (int x = from; x < to; ++x) sum += (255 - PixelAt(image, x, row).r) / 255.0;
+        return sum;
+    };
+    for (float size : {0.1f, 1.0f, 3.0f}) {  // 320, 32 and about 11 pixels a cell
+        camera->m_OrthographicSize = size;
+        const Image image = Frame();
+        EXPECT_NEAR(ink(image, kCx - 5, kCx + 5), 1.0, 0.2) << "orthographic size " << size;
+        EXPECT_GT(PixelAt(image, kCx - 3, row).r, 250) << "orthographic size " << size;
+        EXPECT_GT(PixelAt(image, kCx + 2, row).r, 250) << "orthographic size " << size;
+    }
+    // At 1.6 pixels a cell the lines would crowd into a moire: the plane (32 pixels wide) shows plain.
+    camera->m_OrthographicSize = 20;
+    EXPECT_LT(ink(Frame(), kCx - 12, kCx + 12), 0.5);
 }
 
 TEST_F(RenderScene, ScreenFollowsTheDisplaySize) {
@@ -823,16 +853,12 @@ TEST(Shapes, PrismHasItsRidgeOverTheMiddleAndWedgeItsHighEdgeAtOneSide) {
     EXPECT_EQ(topX(*Shapes::Wedge()), (std::pair{-0.5f, -0.5f}));
 }
 
-TEST(Shapes, FaceTextureIsDarkerAtItsBorderAndGridTextureTilesSeamlessly) {
+TEST(Shapes, FaceTextureIsDarkerAtItsBorder) {
     auto face = Shapes::FaceTexture(64);
     const auto& f = face->Pixels();
     const int middle = f[(32 * 64 + 32) * 4], edge = f[(32 * 64 + 0) * 4];
     EXPECT_EQ(middle, 255);
     EXPECT_LT(edge, 170);
-    auto grid = Shapes::GridTexture(64);
-    const auto& g = grid->Pixels();
-    for (int y = 0; y < 64; ++y) EXPECT_EQ(g[(y * 64 + 0) * 4], g[(y * 64 + 63) * 4]) << "row " << y;
-    EXPECT_LT(g[(32 * 64 + 0) * 4], g[(32 * 64 + 32) * 4]);
 }
 
 }  // namespace

@@ -33,7 +33,10 @@ void main() {
 }
 )";
 
-// Hemispheric ambient plus one directional light; unlit materials skip both.
+// Hemispheric ambient plus one directional light; unlit materials skip both. Grid lines are found
+// from how far the texture coordinates are from a whole number, in pixels (their change across a
+// pixel, fwidth), so they keep their width and edge at any distance; they fade out where a tile
+// shrinks below a few pixels, which would otherwise shimmer into a grey moire.
 const char* kMeshFragment = R"(#version 300 es
 precision highp float;
 in vec3 v_normal;
@@ -46,13 +49,23 @@ uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
 uniform vec3 u_skyAmbient;
 uniform vec3 u_groundAmbient;
+uniform float u_gridLineWidth;
+uniform vec4 u_gridLineColor;
 out vec4 o_color;
 void main() {
     vec4 albedo = texture(u_texture, v_uv) * u_color * v_color;
     vec3 n = normalize(v_normal);
     vec3 light = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5)
                + u_lightColor * max(dot(n, u_lightDirection), 0.0);
-    o_color = vec4(mix(albedo.rgb, albedo.rgb * light, u_lit), albedo.a);
+    vec3 rgb = mix(albedo.rgb, albedo.rgb * light, u_lit);
+    if (u_gridLineWidth > 0.0) {
+        vec2 perPixel = max(fwidth(v_uv), vec2(1e-6));
+        vec2 away = abs(fract(v_uv + 0.5) - 0.5) / perPixel;
+        vec2 cover = clamp(0.5 * u_gridLineWidth + 0.5 - away, 0.0, 1.0)
+                   * clamp((1.0 / perPixel - 3.0) / 6.0, 0.0, 1.0);
+        rgb = mix(rgb, u_gridLineColor.rgb, max(cover.x, cover.y) * u_gridLineColor.a);
+    }
+    o_color = vec4(rgb, albedo.a);
 }
 )";
 
@@ -171,6 +184,8 @@ bool GlDevice::Init(int width, int height, int samples) {
     mesh.lightColor = glGetUniformLocation(p, "u_lightColor");
     mesh.skyAmbient = glGetUniformLocation(p, "u_skyAmbient");
     mesh.groundAmbient = glGetUniformLocation(p, "u_groundAmbient");
+    mesh.gridLineWidth = glGetUniformLocation(p, "u_gridLineWidth");
+    mesh.gridLineColor = glGetUniformLocation(p, "u_gridLineColor");
     glUseProgram(p);
     glUniform1i(mesh.texture, 0);
 

@@ -19,6 +19,7 @@ struct MeshProgram {
     GLint mvp = -1, model = -1, normalMatrix = -1;
     GLint color = -1, uvTransform = -1, texture = -1, lit = -1, useVertexColor = -1;
     GLint lightDirection = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1;
+    GLint gridLineWidth = -1, gridLineColor = -1;
 };
 struct BatchProgram {
     GLuint program = 0;

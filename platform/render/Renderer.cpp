@@ -126,6 +126,8 @@ bool Renderer::SceneChanged(const GlDevice& device) {
             Put(r, material->m_Color);
             Put(r, &material->m_MainTextureScale.x, 2);
             Put(r, &material->m_MainTextureOffset.x, 2);
+            Put(r, &material->m_GridLineWidth, 1);
+            Put(r, material->m_GridLineColor);
             const Texture* texture = material->m_MainTexture.get();
             Put(r, texture);
             r.push_back(texture ? texture->Version() : 0);
@@ -288,6 +290,9 @@ void Renderer::DrawRenderer(const MeshRenderer& renderer, const Mesh& mesh, cons
         glUniform4f(program.uvTransform, material.m_MainTextureScale.x, material.m_MainTextureScale.y,
                     material.m_MainTextureOffset.x, material.m_MainTextureOffset.y);
         glUniform1f(program.lit, material.m_Kind == MaterialKind::Unlit ? 0.0f : 1.0f);
+        glUniform1f(program.gridLineWidth, material.m_GridLineWidth);
+        const Color& line = material.m_GridLineColor;
+        glUniform4f(program.gridLineColor, line.r, line.g, line.b, line.a);
         glBindTexture(GL_TEXTURE_2D, material.m_MainTexture ? material.m_MainTexture->GpuHandle()
                                                              : pass.device.whiteTexture);
     }
