@@ -566,7 +566,23 @@ TEST_F(BinaryRun, TapsDumpsAndTakesAScreenshot) {
     const json tree = ReadJson(File("tree.json"));
     ASSERT_TRUE(tree.is_object());
     EXPECT_EQ(tree["screen"], json::array({320, 240}));
+    EXPECT_EQ(tree["dpi"], 96);  // headless, unless --dpi says otherwise
     EXPECT_FALSE(tree["objects"].empty());
+}
+
+TEST_F(BinaryRun, TheDpiOptionSizesTheInterfaceForThatDensity) {
+    ASSERT_EQ(Run("frames 1\ntree tree.json\n", "--size 1080x2340 --dpi 420"), 0) << stderrText;
+    const json tree = ReadJson(File("tree.json"));
+    EXPECT_EQ(tree["dpi"], 420);
+    bool found = false;
+    for (const json& o : tree["objects"])
+        if (o["path"] == "Canvas/ButtonMode/Mode1") {
+            found = true;
+            EXPECT_NEAR(o["rect"]["width"].get<double>(), 56 * 420 / 160.0, 0.01);  // 56 dp
+        }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(Run("frames 1\n", "--dpi 20"), 2);
+    EXPECT_NE(stderrText.find("--dpi takes dots per inch"), std::string::npos) << stderrText;
 }
 
 TEST_F(BinaryRun, AWindowShowsTheSamePixelsAsAHeadlessRun) {

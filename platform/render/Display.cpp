@@ -292,7 +292,18 @@ bool Display::InitDevice(int width, int height) {
         return false;
     }
     Screen::SetSize(width, height);
+    UpdateDpi();
     return true;
+}
+
+void Display::SetDpi(float dpi) {
+    m_fixedDpi = dpi > 0 ? dpi : 0;
+    UpdateDpi();
+}
+
+void Display::UpdateDpi() {
+    const float system = SystemDpi();
+    Screen::SetDpi(m_fixedDpi > 0 ? m_fixedDpi : system > 0 ? system : Screen::kDesktopDpi);
 }
 
 void Display::ResizeScreen(int width, int height) {

@@ -49,6 +49,10 @@ public:
     static constexpr int kDefaultSamples = 4;
     void SetSamples(int samples);
     int Samples() const;
+    // Dots per inch of the screen the picture is shown on (Screen::Dpi(), which sizes the user
+    // interface): what the system reports, 96 when it cannot tell, unless SetDpi fixed a value (a
+    // test pretending a phone's density); SetDpi(0) follows the system again.
+    void SetDpi(float dpi);
     // Waits until every GL command issued so far has finished (for measurements).
     void Finish();
     // The SDL_Window* of a window display, for the input backend; null when headless.
@@ -65,6 +69,12 @@ public:
 
 protected:
     Display();
+    // The backend's one question to the system about density: the window's monitor on a desktop,
+    // the screen's density on a phone; 0 when it cannot tell (headless).
+    virtual float SystemDpi() const = 0;
+    // Puts the density in use into Screen::Dpi(); InitDevice does it, a backend whose screen can
+    // change (a window moved to another monitor) again when it may have.
+    void UpdateDpi();
     // Called by a backend once its context is current: sets up the shared GL objects.
     bool InitDevice(int width, int height);
     void ResizeScreen(int width, int height);
@@ -78,6 +88,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_samples = kDefaultSamples;
+    float m_fixedDpi = 0;
     std::string m_rendererName;
     std::string m_version;
 };

@@ -51,6 +51,7 @@ public:
     }
 
     bool IsHeadless() const override { return true; }
+    float SystemDpi() const override { return 0; }
     void SetSize(int width, int height) override { ResizeScreen(width, height); }
     void BeginFrame() override {}
     void Present() override { glFlush(); }
