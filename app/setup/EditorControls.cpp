@@ -3,6 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -40,18 +41,31 @@ Button* MakeIconButton(const std::string& name, SceneObject* parent, const Vecto
     rect->SetSizeDelta({size, size});
     rect->SetAnchoredPosition(position);
     auto* image = o->GetComponent<UiImage>();
-    image->m_Color = Color{1, 1, 1, 0.94f};
+    image->m_Color = Color{1, 1, 1, 1};
     image->m_CornerRadius = size * 0.25f;
     image->m_ShadowSize = 6;
-    auto* button = o->GetComponent<Button>();
-    button->m_Colors.normalColor = Color{1, 1, 1, 1};
-    button->m_Colors.highlightedColor = Color{0.96f, 0.97f, 1.0f, 1};
-    button->m_Colors.pressedColor = Color{0.80f, 0.84f, 0.90f, 1.0f};
-    button->m_Colors.disabledColor = unavailable == Unavailable::Current ? Color{0.78f, 0.87f, 1.0f, 1.0f}
-                                                                         : Color{0.85f, 0.86f, 0.88f, 0.55f};
+    // White fill and label, coloured by the states' tints.
     Text* label = o->FindChild("Text")->GetComponent<Text>();
     label->m_FontSize = size * 0.5f;
-    label->m_Color = kInk;
+    label->m_Color = Color{1, 1, 1, 1};
+    auto* button = o->GetComponent<Button>();
+    button->m_ContentGraphic = label;
+    ColorBlock& fill = button->m_Colors;
+    ColorBlock& ink = button->m_ContentColors;
+    fill.normalColor = Color{1, 1, 1, 0.94f};
+    fill.highlightedColor = Color{0.93f, 0.95f, 1.0f, 1};
+    fill.pressedColor = Color{0.80f, 0.85f, 0.93f, 1};
+    fill.selectedColor = fill.normalColor;
+    ink.normalColor = ink.highlightedColor = ink.pressedColor = ink.selectedColor = kInk;
+    if (unavailable == Unavailable::Current) {
+        // The current mode: solid accent, white icon; nothing about it looks switched off.
+        fill.disabledColor = kAccent;
+        ink.disabledColor = Color{1, 1, 1, 1};
+    } else {
+        // Nothing to do: a faint, see-through button with a faded icon and half its shadow.
+        fill.disabledColor = Color{0.96f, 0.97f, 0.98f, 0.5f};
+        ink.disabledColor = Color{0.55f, 0.58f, 0.64f, 0.55f};
+    }
     return button;
 }
 
