@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TooltipPresenter.h"
 #include "scene/Block.h"
 #include "scene/Ground.h"
 #include "scene/SceneManager.h"
@@ -66,6 +67,11 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
     if (manager.m_RawImageShowToastText)
         if (auto* text = manager.m_RawImageShowToastText->GetComponent<Text>()) toast["text"] = text->GetText();
     state["toast"] = toast;
+
+    // The tooltip a resting mouse shows, empty when none does.
+    const SceneObject* tooltip = scene.Find("TooltipCanvas/Tooltip");
+    const TooltipPresenter* presenter = tooltip ? tooltip->GetComponent<TooltipPresenter>() : nullptr;
+    state["tooltip"] = presenter ? presenter->ShownText() : "";
 
     json panels = json::array();
     for (const Ref<SceneObject>& panel : {manager.m_RawImageMenu, manager.m_RawImageProcessing})

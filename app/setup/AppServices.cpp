@@ -30,6 +30,7 @@ void BuildFrameRateReadout(SceneManager& manager, SceneObject* canvas) {
     toggleRect->SetAnchoredPosition({-kMargin - kControlSize / 2, -kMargin - kControlSize / 2});
     toggle->FindChild("Text")->GetComponent<Text>()->m_FontSize = 26;
     toggle->GetComponent<Button>()->m_OnClick.AddListener(&manager, &SceneManager::OnClickButtonDebug);
+    UiFactory::AddTooltip(toggle, "Frame rate");
 
     SceneObject* label = UiFactory::CreateText(canvas, "FpsDisplay", "", 20, Color{0.20f, 0.23f, 0.28f, 1},
                                                TextAnchor::MiddleRight);
@@ -59,6 +60,7 @@ void BuildAdvertising(SceneManager& manager, SceneObject* canvas) {
     closeRect->SetSizeDelta({kControlSize, kControlSize});
     closeRect->SetAnchoredPosition({-kMargin - kControlSize / 2, -kMargin - kControlSize / 2});
     close->GetComponent<Button>()->m_OnClick.AddListener(admob, &AdMob::OnClickButtonAd);
+    UiFactory::AddTooltip(close, "Close");
     background->SetActive(false);
     admob->m_Background = background;
 

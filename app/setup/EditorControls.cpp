@@ -1,5 +1,6 @@
 #include "app/setup/EditorControls.h"
 
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -33,13 +34,14 @@ SceneObject* MakeRect(const std::string& name, SceneObject* parent, const Vector
 }
 
 Button* MakeIconButton(const std::string& name, SceneObject* parent, const Vector2& anchor, const Vector2& position,
-                       char32_t icon, Unavailable unavailable) {
+                       char32_t icon, const std::string& tooltip, Unavailable unavailable, Tooltip::Side tooltipSide) {
     constexpr float size = kControlSize;
     SceneObject* o = UiFactory::CreateIconButton(parent, name, icon);
     auto* rect = o->GetComponent<RectTransform>();
     rect->SetAnchors(anchor, anchor);
     rect->SetSizeDelta({size, size});
     rect->SetAnchoredPosition(position);
+    UiFactory::AddTooltip(o, tooltip, tooltipSide);
     auto* image = o->GetComponent<UiImage>();
     image->m_Color = Color{1, 1, 1, 1};
     image->m_CornerRadius = size * 0.25f;
@@ -67,6 +69,14 @@ Button* MakeIconButton(const std::string& name, SceneObject* parent, const Vecto
         ink.disabledColor = Color{0.55f, 0.58f, 0.64f, 0.55f};
     }
     return button;
+}
+
+void BuildTooltipCanvas(Scene& scene) {
+    SceneObject* canvasObject = UiFactory::CreateCanvas(scene, "TooltipCanvas");
+    Canvas* canvas = canvasObject->GetComponent<Canvas>();
+    ConfigureEditorCanvas(*canvas);
+    canvas->m_SortingOrder = kTooltipSortingOrder;
+    UiFactory::CreateTooltipPresenter(canvasObject);
 }
 
 }  // namespace editor_controls

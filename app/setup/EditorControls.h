@@ -19,10 +19,12 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/ui/Tooltip.h"
 
 namespace platform {
 class Button;
 class Canvas;
+class Scene;
 class SceneObject;
 }  // namespace platform
 
@@ -53,9 +55,15 @@ platform::SceneObject* MakeRect(const std::string& name, platform::SceneObject* 
 // its bar's current item (the current mode): filled with the accent colour, the icon white.
 enum class Unavailable { Greyed, Current };
 
-// A round-cornered icon button of kControlSize, centred at `position` from its anchor point.
+// A round-cornered icon button of kControlSize, centred at `position` from its anchor point, with
+// the tooltip a mouse resting on it shows, on the side given where the screen has room.
 platform::Button* MakeIconButton(const std::string& name, platform::SceneObject* parent, const platform::Vector2& anchor,
-                                 const platform::Vector2& position, char32_t icon,
-                                 Unavailable unavailable = Unavailable::Greyed);
+                                 const platform::Vector2& position, char32_t icon, const std::string& tooltip,
+                                 Unavailable unavailable = Unavailable::Greyed,
+                                 platform::Tooltip::Side tooltipSide = platform::Tooltip::Side::Below);
+
+// Tooltips of every canvas show on a canvas of their own, drawn over all others.
+inline constexpr int kTooltipSortingOrder = 1000;
+void BuildTooltipCanvas(platform::Scene& scene);
 
 }  // namespace editor_controls

@@ -14,6 +14,7 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Tooltip.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiFactory.h"
 #include "scene/SceneManager.h"
@@ -41,22 +42,26 @@ Text* AddLabel(SceneObject* parent, const std::string& text, FontFace face, floa
     return t;
 }
 
-// The icon of each edit mode's button.
-char32_t ModeIcon(int mode) {
+// The icon and the tooltip of each edit mode's button.
+struct ModeLook {
+    char32_t icon;
+    const char* tooltip;
+};
+ModeLook ModeButton(int mode) {
     switch (mode) {
         case SceneManager::MODE_NONE:
-            return Icons::PanTool;
+            return {Icons::PanTool, "View only"};
         case SceneManager::MODE_ADD:
-            return Icons::Add;
+            return {Icons::Add, "Add blocks"};
         case SceneManager::MODE_DELETE:
-            return Icons::Delete;
+            return {Icons::Delete, "Delete blocks"};
         case SceneManager::MODE_POINT:
-            return Icons::TouchApp;
+            return {Icons::TouchApp, "Pick blocks"};
         case SceneManager::MODE_RANGE:
-            return Icons::SelectAll;
+            return {Icons::SelectAll, "Select by rectangle"};
         default:
-            PLATFORM_ASSERT(false, "ModeIcon(): no icon for this mode");
-            return Icons::Help;
+            PLATFORM_ASSERT(false, "ModeButton(): no button for this mode");
+            return {Icons::Help, ""};
     }
 }
 
@@ -84,8 +89,10 @@ void BuildModeBar(SceneObject* canvas, SceneManager* manager) {
     ButtonMode* buttonMode = modeBar->AddComponent<ButtonMode>();
     buttonMode->m_Manager = &manager->GetSceneObject();
     for (int mode = 0; mode < count; ++mode) {
+        const ModeLook look = ModeButton(mode);
         Button* b = MakeIconButton("Mode" + std::to_string(mode), modeBar, {0.5f, 1.0f},
-                                   {0, -kControlSize / 2 - pitch * mode}, ModeIcon(mode), Unavailable::Current);
+                                   {0, -kControlSize / 2 - pitch * mode}, look.icon, look.tooltip,
+                                   Unavailable::Current, Tooltip::Side::Right);
         b->m_OnClick.AddListener(buttonMode, &ButtonMode::OnClickButtonMode, mode);
         buttonMode->m_Buttons.emplace_back(&b->GetSceneObject());
     }
@@ -97,8 +104,9 @@ void BuildHistoryButtons(SceneObject* canvas, SceneManager* manager) {
     BlockHistory* history = manager->GetSceneObject().GetComponent<BlockHistory>();
     const float left = kMargin + kControlSize + kMargin + kControlSize / 2;
     const float y = -kMargin - kControlSize / 2;
-    Button* undo = MakeIconButton("ButtonHistoryPrev", canvas, {0, 1}, {left, y}, Icons::Undo);
-    Button* redo = MakeIconButton("ButtonHistoryNext", canvas, {0, 1}, {left + kControlSize + kGap, y}, Icons::Redo);
+    Button* undo = MakeIconButton("ButtonHistoryPrev", canvas, {0, 1}, {left, y}, Icons::Undo, "Undo");
+    Button* redo =
+        MakeIconButton("ButtonHistoryNext", canvas, {0, 1}, {left + kControlSize + kGap, y}, Icons::Redo, "Redo");
     undo->m_OnClick.AddListener(manager, &SceneManager::OnClickButtonHistory, -1);
     redo->m_OnClick.AddListener(manager, &SceneManager::OnClickButtonHistory, 1);
     history->m_ButtonHistoryPrev = &undo->GetSceneObject();
@@ -117,33 +125,38 @@ void BuildCameraPad(SceneObject* canvas, SceneObject* camera) {
         const char* name;
         int column, row;  // from the bottom left
         char32_t icon;
+        const char* tooltip;
         void (ButtonCamera::*down)(int);
         void (ButtonCamera::*up)(int);
         int value;
     };
     const Pad pads[] = {
-        {"ZoomIn", 0, 2, Icons::ZoomIn, &ButtonCamera::OnPointerDownButtonCameraScale,
+        {"ZoomIn", 0, 2, Icons::ZoomIn, "Zoom in", &ButtonCamera::OnPointerDownButtonCameraScale,
          &ButtonCamera::OnPointerUpButtonCameraScale, -1},
-        {"ZoomOut", 2, 2, Icons::ZoomOut, &ButtonCamera::OnPointerDownButtonCameraScale,
+        {"ZoomOut", 2, 2, Icons::ZoomOut, "Zoom out", &ButtonCamera::OnPointerDownButtonCameraScale,
          &ButtonCamera::OnPointerUpButtonCameraScale, 1},
-        {"PanUp", 1, 2, kIconKeyboardUp, &ButtonCamera::OnPointerDownButtonCameraCenterY,
+        {"PanUp", 1, 2, kIconKeyboardUp, "Pan up", &ButtonCamera::OnPointerDownButtonCameraCenterY,
          &ButtonCamera::OnPointerUpButtonCameraCenterY, 1},
-        {"PanLeft", 0, 1, kIconKeyboardLeft, &ButtonCamera::OnPointerDownButtonCameraCenterX,
+        {"PanLeft", 0, 1, kIconKeyboardLeft, "Pan left", &ButtonCamera::OnPointerDownButtonCameraCenterX,
          &ButtonCamera::OnPointerUpButtonCameraCenterX, -1},
-        {"PanRight", 2, 1, kIconKeyboardRight, &ButtonCamera::OnPointerDownButtonCameraCenterX,
+        {"PanRight", 2, 1, kIconKeyboardRight, "Pan right", &ButtonCamera::OnPointerDownButtonCameraCenterX,
          &ButtonCamera::OnPointerUpButtonCameraCenterX, 1},
-        {"PanDown", 1, 0, kIconKeyboardDown, &ButtonCamera::OnPointerDownButtonCameraCenterY,
+        {"PanDown", 1, 0, kIconKeyboardDown, "Pan down", &ButtonCamera::OnPointerDownButtonCameraCenterY,
          &ButtonCamera::OnPointerUpButtonCameraCenterY, -1},
     };
     auto at = [&](int column, int row) {
         return Vector2(kControlSize / 2 + pitch * column, kControlSize / 2 + pitch * row);
     };
     for (const Pad& pad : pads) {
-        Button* b = MakeIconButton(pad.name, cameraPad, {0, 0}, at(pad.column, pad.row), pad.icon);
+        // Tooltips go where they cover no other button of the pad, or the fewest.
+        const Tooltip::Side side = pad.row == 2 ? Tooltip::Side::Above : Tooltip::Side::Left;
+        Button* b = MakeIconButton(pad.name, cameraPad, {0, 0}, at(pad.column, pad.row), pad.icon, pad.tooltip,
+                                   Unavailable::Greyed, side);
         b->m_OnPointerDown.AddListener(buttonCamera, pad.down, pad.value);
         b->m_OnPointerUp.AddListener(buttonCamera, pad.up, pad.value);
     }
-    Button* reset = MakeIconButton("Reset", cameraPad, {0, 0}, at(1, 1), kIconCenterFocus);
+    Button* reset = MakeIconButton("Reset", cameraPad, {0, 0}, at(1, 1), kIconCenterFocus, "Reset view",
+                                   Unavailable::Greyed, Tooltip::Side::Left);
     reset->m_OnClick.AddListener(buttonCamera, &ButtonCamera::OnClickButtonCameraCenter);
 }
 
@@ -199,4 +212,5 @@ void BuildEditorUi(Scene& scene, EditorScene& editor) {
     BuildCameraPad(canvas, editor.camera);
     BuildToast(canvas, editor.manager);
     BuildProcessingIndicator(canvas, editor.manager);
+    BuildTooltipCanvas(scene);
 }
