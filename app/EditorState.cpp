@@ -46,6 +46,10 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
     }
     state["selection"] = selection;
 
+    // The see-through block a resting mouse shows in add mode: the block a click would add.
+    const BlockPreview& preview = manager.m_BlockPreview;
+    state["preview"] = preview.IsShown() ? json{{"id", preview.Id()}, {"pos", Vec(preview.Position())}} : json(nullptr);
+
     if (CameraAngle* cam = manager.GetCameraAngle()) {
         state["camera"] = {{"scale", cam->m_Scale},
                            {"angle", cam->m_Angle},

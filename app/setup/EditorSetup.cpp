@@ -83,6 +83,11 @@ EditorScene BuildEditingCore(Scene& scene) {
     SceneObject* groupBlock = scene.CreateObject("GroupBlock", managerObj);
     SceneObject* groupSelect = scene.CreateObject("GroupSelectBlock", managerObj);
     SceneObject* groupCombine = scene.CreateObject("GroupCombineMesh");
+    // Where a click in add mode would put the block, drawn by the main camera; its material is its own.
+    SceneObject* preview = scene.CreateObject("BlockPreview", managerObj);
+    preview->SetLayer(kMergedLayer);
+    preview->AddComponent<MeshFilter>();
+    preview->AddComponent<MeshRenderer>(nullptr);
 
     managerObj->AddComponent<Ground>();
     managerObj->AddComponent<FpsControl>();
@@ -92,6 +97,7 @@ EditorScene BuildEditingCore(Scene& scene) {
     manager->m_GroupBlock = groupBlock;
     manager->m_GroupCombineMesh = groupCombine;
     manager->m_GroupSelectBlock = groupSelect;
+    manager->m_PreviewBlock = preview;
     manager->m_Camera = cameraObj;
     manager->m_PrefabBlocks = catalogue;
     editor.manager = manager;
