@@ -96,6 +96,11 @@ TEST_F(Editor, TheAddPreviewIsNeitherABlockNorHistoryAndShowsNoneWhereTheAddWoul
     EXPECT_EQ(state["ground"][0], 20.0);
     EXPECT_NE(manager->m_PreviewBlock->Tag(), SceneManager::STR_BLOCK);
     EXPECT_EQ(manager->m_PreviewBlock->GetComponent<Block>(), nullptr);
+    // Saved while it shows, the design is empty.
+    ASSERT_TRUE(manager->SaveBlockFile("hovered"));
+    ASSERT_TRUE(manager->OpenBlockFile("hovered"));
+    Run("frames 2\n");
+    EXPECT_TRUE(State()["blocks"].empty());
 
     // A cell between two blocks where a 3-cell entry has no room: no preview, and a click adds nothing.
     // The camera looks along z, so neither block hides the cell.
