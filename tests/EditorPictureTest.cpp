@@ -59,32 +59,43 @@ int PixelsLike(const Image& image, const Color& c) {
 }
 }  // namespace
 
-TEST(EditorPicture, ASmallDesignOfEveryShapeShowsLitAndCountable) {
-    test_support::FixedClock clock;
-    test_support::TemporaryDataFolder data;
-    auto display = Display::OpenHeadless(1280, 720);
-    SKIP_OR_FAIL_UNLESS(display, "headless OpenGL ES display");
-    Image picture;
-    {
-        Scene scene;
-        AddEngineModules(scene);
-        EditorScene editor = BuildEditorScene(scene);
-        for (const Placed& p : kDesign) ASSERT_TRUE(editor.manager->createBlock(p.id, p.pos, p.rot)) << p.id;
-        editor.manager->GetCameraAngle()->m_Scale = 6.0f;
-        editor.manager->updateDraw();
-        for (int i = 0; i < 3; ++i) scene.RunFrame();
-        picture = Renderer::ReadScreen();
-    }
-    ASSERT_EQ(picture.width, 1280);
-    ASSERT_EQ(picture.height, 720);
-    // Every shape's colour is on screen in a good number of pixels: the merged meshes are drawn.
-    const Color colours[] = {{0.36f, 0.62f, 0.95f}, {0.98f, 0.66f, 0.26f}, {0.92f, 0.36f, 0.36f},
-                             {0.40f, 0.80f, 0.45f}, {0.97f, 0.86f, 0.33f}};
-    for (const Color& c : colours) EXPECT_GT(PixelsLike(picture, c), 150) << c.r << "," << c.g << "," << c.b;
+TEST(EditorPicture, ASmallDesignOfEveryShapeShowsLitAndCountableOnADesktopAndAPhone) {
+    struct Shot {
+        int width, height;
+        float dpi;
+        float zoom;  // the phone's narrow view takes a wider zoom to show the design
+    };
+    const Shot screens[] = {{1280, 720, 96, 6}, {1080, 2340, 420, 14}};
+    for (const Shot& screen : screens) {
+        const std::string name = "editor-" + std::to_string(screen.width) + "x" + std::to_string(screen.height);
+        SCOPED_TRACE(name);
+        test_support::FixedClock clock;
+        test_support::TemporaryDataFolder data;
+        auto display = Display::OpenHeadless(screen.width, screen.height);
+        SKIP_OR_FAIL_UNLESS(display, "headless OpenGL ES display");
+        display->SetDpi(screen.dpi);
+        Image picture;
+        {
+            Scene scene;
+            AddEngineModules(scene);
+            EditorScene editor = BuildEditorScene(scene);
+            for (const Placed& p : kDesign) ASSERT_TRUE(editor.manager->createBlock(p.id, p.pos, p.rot)) << p.id;
+            editor.manager->GetCameraAngle()->m_Scale = screen.zoom;
+            editor.manager->updateDraw();
+            for (int i = 0; i < 3; ++i) scene.RunFrame();
+            picture = Renderer::ReadScreen();
+        }
+        ASSERT_EQ(picture.width, screen.width);
+        ASSERT_EQ(picture.height, screen.height);
+        // Every shape's colour is on screen in a good number of pixels: the merged meshes are drawn.
+        const Color colours[] = {{0.36f, 0.62f, 0.95f}, {0.98f, 0.66f, 0.26f}, {0.92f, 0.36f, 0.36f},
+                                 {0.40f, 0.80f, 0.45f}, {0.97f, 0.86f, 0.33f}};
+        for (const Color& c : colours) EXPECT_GT(PixelsLike(picture, c), 150) << c.r << "," << c.g << "," << c.b;
 
-    // TESSAREL_PICTURE=path writes the picture (the README's screenshot comes from here).
-    if (const char* out = std::getenv("TESSAREL_PICTURE")) {
-        EXPECT_TRUE(Files::WriteAllBytes(out, EncodePng(picture)));
+        // TESSAREL_PICTURES=folder writes the pictures there (the README's come from here).
+        if (const char* folder = std::getenv("TESSAREL_PICTURES")) {
+            EXPECT_TRUE(Files::WriteAllBytes(std::string(folder) + "/" + name + ".png", EncodePng(picture)));
+        }
     }
 }
 
