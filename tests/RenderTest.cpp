@@ -447,6 +447,15 @@ TEST_F(RenderScene, TheEdgesOfATiltedCubeBlendIntoTheBackgroundAndTurnHardWithOn
     EXPECT_EQ(blended(Frame()), 0);
     Display::Current()->SetSamples(Display::kDefaultSamples);
     EXPECT_GT(blended(Frame()), 64);
+    // A render texture asked for samples takes a picture as smooth; one without stays hard.
+    for (int samples : {Display::kDefaultSamples, 1}) {
+        auto target = std::make_shared<RenderTexture>(kWidth, kHeight, DepthBuffer::Bits24, samples);
+        renderer->RenderInto(*camera, target);
+        if (samples > 1)
+            EXPECT_GT(blended(Renderer::ReadPixels(*target)), 64);
+        else
+            EXPECT_EQ(blended(Renderer::ReadPixels(*target)), 0);
+    }
 }
 
 TEST_F(RenderScene, GridLinesStayOnePixelWideAtAnyZoomAndFadeWhereCellsGetTooSmall) {
@@ -561,14 +570,16 @@ TEST_F(Batch, QuadsOfOneTextureAndClipShareOneDrawCall) {
     EXPECT_EQ(batch.DrawCalls(), 2);
 }
 
-TEST_F(Batch, DrawsIntoARenderTexture) {
-    RenderTexture target(16, 16);
-    batch.Begin(&target);
-    batch.DrawRect({0, 0, 8, 16}, {1, 0, 0, 1});
-    batch.End();
-    const Image image = Renderer::ReadPixels(target);
-    EXPECT_TRUE(IsColor(image, 4, 8, 255, 0, 0, 0));
-    EXPECT_EQ(PixelAt(image, 12, 8).a, 0);  // untouched: a new target starts transparent
+TEST_F(Batch, DrawsIntoARenderTextureWithOrWithoutSamples) {
+    for (int samples : {1, Display::kDefaultSamples}) {
+        RenderTexture target(16, 16, DepthBuffer::Bits24, samples);
+        batch.Begin(&target);
+        batch.DrawRect({0, 0, 8, 16}, {1, 0, 0, 1});
+        batch.End();
+        const Image image = Renderer::ReadPixels(target);
+        EXPECT_TRUE(IsColor(image, 4, 8, 255, 0, 0, 0)) << samples << " samples";
+        EXPECT_EQ(PixelAt(image, 12, 8).a, 0) << "untouched: a new target starts transparent";
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -188,7 +188,10 @@ void Renderer::DrawCamera(Camera& camera) {
     UseMeshProgram(eye, pass);
     DrawOpaqueCollectTransparent(camera.m_CullingMask, pass);
     DrawTransparent(pass);
-    if (!camera.m_TargetTexture) device->ResolveScene();
+    if (RenderTexture* target = camera.m_TargetTexture.get())
+        target->Resolve();
+    else
+        device->ResolveScene();
 
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
@@ -327,7 +330,7 @@ Image Renderer::ReadPixels(RenderTexture& texture) {
         Log::Error("Renderer::ReadPixels(): no display is open; the image is blank");
         return Image(texture.Width(), texture.Height());
     }
-    const GLuint framebuffer = texture.GpuFramebuffer();
+    const GLuint framebuffer = texture.GpuReadFramebuffer();
     Image image = ReadFramebuffer(framebuffer, texture.Width(), texture.Height());
     glBindFramebuffer(GL_FRAMEBUFFER, gl::Device()->screenFramebuffer);
     return image;
