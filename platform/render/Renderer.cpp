@@ -139,12 +139,15 @@ bool Renderer::SceneChanged(const GlDevice& device) {
 void Renderer::DrawCameras(GlDevice& device) {
     // A camera drawing into the screen clears all of it; with none, the screen is black.
     if (std::none_of(m_cameras.begin(), m_cameras.end(), [](const Camera* c) { return !c->m_TargetTexture; })) {
-        glBindFramebuffer(GL_FRAMEBUFFER, device.screenFramebuffer);
         glViewport(0, 0, device.screenWidth, device.screenHeight);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The multisampled buffer too, so a camera drawing over it later finds no old picture.
+        for (GLuint framebuffer : {device.CameraFramebuffer(), device.screenFramebuffer}) {
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
         ++device.screenWrites;
     }
     for (Camera* camera : m_cameras) DrawCamera(*camera);
