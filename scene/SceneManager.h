@@ -2,8 +2,9 @@
 // The scene controller, the hub of the editor: the edit and select modes, the current palette entry,
 // the template catalogue, the scene's references, the per-frame input loop, and placing, deleting and
 // picking blocks. Everyone reaches the editor through its operations; the larger groups of them are
-// done by classes of their own, which it holds and forwards to: the selection (SelectionSet), the
-// merged drawing (CombineMeshBuilder) and, on the same scene object, undo and redo (BlockHistory).
+// done by classes of their own, which it holds and forwards to: the selection (SelectionSet), moving
+// and turning it (SelectionMover), range selection (RangeSelector), the merged drawing
+// (CombineMeshBuilder) and, on the same scene object, undo and redo (BlockHistory).
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "scene/EditBlock.h"
 #include "scene/SceneServices.h"
 #include "scene/Tags.h"
+#include "selection/RangeSelector.h"
+#include "selection/SelectionMover.h"
 #include "selection/SelectionSet.h"
 #include "scene/LowFrameRateFlag.h"
 
@@ -89,6 +92,8 @@ public:
 
     // The parts that do the controller's work; start-up hands each what it needs.
     SelectionSet m_SelectionSet;
+    SelectionMover m_SelectionMover;
+    RangeSelector m_RangeSelector;
     CombineMeshBuilder m_CombineMeshBuilder;
     // Times the scene rebuild and undo/redo, which share the processing indicator.
     platform::Stopwatch m_StopWatch;
@@ -138,7 +143,7 @@ public:
 
     // Input loop.
     bool isPointerOverUI();
-    std::optional<std::string> rayUiButton(platform::Vector3& point);
+    std::optional<std::string> rayUiButton(platform::Vector3& point) override;
 
     // Placing, deleting, picking.
     void addBlock();
@@ -147,7 +152,7 @@ public:
     void delBlock();
     void pointBlock();
     bool enablePosition(const platform::Vector3& disPos, const platform::Vector3& blockSize) override;
-    static platform::Vector3 roundVector3(const platform::Vector3& src);
+    // roundVector3(src), the rounding of stored positions, comes with SceneServices.
     // Makes a placed block from a template under the block group (snapshots, design files).
     platform::SceneObject* createBlock(const std::string& id, const platform::Vector3& pos,
                                        const platform::Vector3& rot) override;
@@ -161,6 +166,11 @@ public:
     void selectDelBlock();
     void selectDuplicateBlock();
     void SetSelectMode(int mode);
+
+    // Moving and turning (SelectionMover), range selection (RangeSelector).
+    void moveBlock();
+    void moveBlockPosition();
+    void rangeBlock();
 
     // Scene rebuild (CombineMeshBuilder).
     void updateDraw() override;

@@ -17,8 +17,11 @@ void ButtonMode::Awake() { m_SceneManager = m_Manager ? m_Manager->GetComponent<
 
 void ButtonMode::OnEnable() { m_LastMode = -1; }
 
-void ButtonMode::OnDisable() {
-    for (const auto& button : m_Buttons) SetInteractable(button, true);
+void ButtonMode::OnDisable() { MarkCurrent(m_Buttons, -1); }
+
+void ButtonMode::MarkCurrent(const std::vector<Ref<SceneObject>>& buttons, int current) {
+    for (const auto& button : buttons) SetInteractable(button, true);
+    if (current >= 0 && current < static_cast<int>(buttons.size())) SetInteractable(buttons[current], false);
 }
 
 void ButtonMode::LateUpdate() {
@@ -26,8 +29,7 @@ void ButtonMode::LateUpdate() {
     const int mode = m_SceneManager->m_Mode;
     if (mode == m_LastMode) return;
     m_LastMode = mode;
-    for (const auto& button : m_Buttons) SetInteractable(button, true);
-    if (mode >= 0 && mode < static_cast<int>(m_Buttons.size())) SetInteractable(m_Buttons[mode], false);
+    MarkCurrent(m_Buttons, mode);
     if (m_ButtonAddBlock) m_ButtonAddBlock->SetActive(false);
     if (m_ButtonSelectMode) m_ButtonSelectMode->SetActive(false);
     if (mode == SceneManager::MODE_ADD && m_ButtonAddBlock) m_ButtonAddBlock->SetActive(true);

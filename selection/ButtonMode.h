@@ -27,4 +27,7 @@ public:
     void LateUpdate() override;
 
     void OnClickButtonMode(int mode);
+
+    // Every button interactable but the one at index `current`, which marks the bar's current item.
+    static void MarkCurrent(const std::vector<platform::Ref<platform::SceneObject>>& buttons, int current);
 };
