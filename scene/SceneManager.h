@@ -4,7 +4,8 @@
 // picking blocks. Everyone reaches the editor through its operations; the larger groups of them are
 // done by classes of their own, which it holds and forwards to: the selection (SelectionSet), moving
 // and turning it (SelectionMover), range selection (RangeSelector), the merged drawing
-// (CombineMeshBuilder) and, on the same scene object, undo and redo (BlockHistory).
+// (CombineMeshBuilder), the design files (DesignStore) and, on the same scene object, undo and redo
+// (BlockHistory).
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "files/DesignStore.h"
 #include "render/CombineMeshBuilder.h"
 #include "scene/EditBlock.h"
 #include "scene/SceneServices.h"
@@ -58,7 +60,7 @@ public:
     static inline const std::string APP_NAME = "Tessarel";
     static inline std::string FILE_PATH;
     static inline const std::string FILE_NAME_PRE = "bloq_";
-    static inline const std::string FILE_EXTENSION = ".bq";
+    static inline const std::string FILE_EXTENSION = DesignStore::FILE_EXTENSION;
     // The app's store page: the build setting TESSAREL_MARKET_URL (empty until a store listing exists).
     static const std::string MARKET_URL;
 
@@ -95,6 +97,7 @@ public:
     SelectionMover m_SelectionMover;
     RangeSelector m_RangeSelector;
     CombineMeshBuilder m_CombineMeshBuilder;
+    DesignStore m_DesignStore;
     // Times the scene rebuild and undo/redo, which share the processing indicator.
     platform::Stopwatch m_StopWatch;
 
@@ -128,7 +131,7 @@ public:
     void Update() override;
 
     // Scene controller and block model.
-    platform::SceneObject* GetPrefab(const std::string& id) const;
+    platform::SceneObject* GetPrefab(const std::string& id) const override;
     int GetMode() const { return m_Mode; }
     int GetSelectMode() const { return m_SelectMode; }
     void SetMode(int mode);
@@ -152,7 +155,7 @@ public:
     void delBlock();
     void pointBlock();
     bool enablePosition(const platform::Vector3& disPos, const platform::Vector3& blockSize) override;
-    // roundVector3(src), the rounding of stored positions, comes with SceneServices.
+    static platform::Vector3 roundVector3(const platform::Vector3& src);
     // Makes a placed block from a template under the block group (snapshots, design files).
     platform::SceneObject* createBlock(const std::string& id, const platform::Vector3& pos,
                                        const platform::Vector3& rot) override;
@@ -182,6 +185,11 @@ public:
     void addBlockHistory();
     void OnClickButtonHistory(int value);
     platform::Routine buttonHistory(int value);
+    void ClearHistory() override;
+
+    // Design files (DesignStore): write the design under a design name, or replace it by a stored one.
+    bool SaveBlockFile(const std::string& fileName);
+    bool OpenBlockFile(const std::string& fileName);
 
 private:
     // The input loop's steps, in the order Update runs them.

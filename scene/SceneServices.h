@@ -14,8 +14,6 @@ class SceneObject;
 
 class SceneServices {
 public:
-    // Each component rounded to two decimals, halves away from zero, as positions are stored.
-    static platform::Vector3 roundVector3(const platform::Vector3& src);
     // Whether a block of `blockSize` cells may stand at `disPos` (editing frame).
     virtual bool enablePosition(const platform::Vector3& disPos, const platform::Vector3& blockSize) = 0;
     // Flags the ground for a resize and starts a scene rebuild.
@@ -33,6 +31,10 @@ public:
     // that name.
     virtual platform::SceneObject* createBlock(const std::string& id, const platform::Vector3& pos,
                                                const platform::Vector3& rot) = 0;
+    // The template of a block id, or none.
+    virtual platform::SceneObject* GetPrefab(const std::string& id) const = 0;
+    // Empties the undo history; the next snapshot becomes its first state.
+    virtual void ClearHistory() = 0;
 
 protected:
     ~SceneServices() = default;

@@ -7,6 +7,7 @@
 #include "platform/core/Assert.h"
 #include "platform/render/Camera.h"
 #include "scene/Block.h"
+#include "scene/Rounding.h"
 #include "scene/SceneServices.h"
 #include "selection/SelectionSet.h"
 
@@ -81,8 +82,8 @@ void SelectionMover::moveBlock() {
         hi = any ? glm::max(hi, p + half) : p + half;
         any = true;
     }
-    pos = SceneServices::roundVector3(pos);
-    const Vector3 ext = SceneServices::roundVector3(hi - lo);
+    pos = Rounding::roundVector3(pos);
+    const Vector3 ext = Rounding::roundVector3(hi - lo);
 
     Vector3 move(0.0f), turn(0.0f);
     for (const HandleStep& h : kHandleSteps) {
@@ -118,7 +119,7 @@ void SelectionMover::turnWorkingCopies(const Vector3& turn) {
         tmp->SetParent(group, KeepWorldPose::Yes);
         const Vector3 s = SizeOf(*tmp);
         tmp->SetLocalScale(Vector3(1.0f) + Vector3(0.2f) / s);
-        tmp->SetLocalPosition(SceneServices::roundVector3(tmp->LocalPosition()));
+        tmp->SetLocalPosition(Rounding::roundVector3(tmp->LocalPosition()));
     }
 }
 
