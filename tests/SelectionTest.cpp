@@ -163,22 +163,23 @@ TEST_F(Selection, LookingStraightDownTheXAndZHandleGroupsKeepTheirStartingAngles
 }
 
 TEST_F(Selection, AStepOntoABlockedCellWaitsAndTheNextStepCarriesTheBlocksOverTwoCells) {
-    AddByTaps({{0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}});
+    AddByTaps({{1.5f, 0, 0.5f}, {0.5f, 0, 0.5f}});
     Pick({{0.5f, 1, 0.5f}});
     SelectMode(SceneManager::SELECT_MOVE);
     const int snapshots = HistoryCount();
-    TapHandle("Button_Move_X_minus");
-    ExpectPositions(Copies(), {{-0.5f, 0.5f, 0.5f}});
-    ExpectPositions(Placed(), {{0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}}) ;
+    TapHandle("Button_Move_X_plus");
+    ExpectPositions(Copies(), {{1.5f, 0.5f, 0.5f}});
+    ExpectPositions(Placed(), {{1.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}});
     EXPECT_FALSE(manager->m_SelectionSet.m_BlockHistoryReq);
-    TapHandle("Button_Move_X_minus");
-    ExpectPositions(Placed(), {{-1.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}});
+    TapHandle("Button_Move_X_plus");
+    ExpectPositions(Placed(), {{1.5f, 0.5f, 0.5f}, {2.5f, 0.5f, 0.5f}});
     EXPECT_TRUE(manager->m_SelectionSet.m_BlockHistoryReq);
 
     // Undo with the moved selection goes back to the last snapshot and leaves the index.
     Run("click Canvas/ButtonHistoryPrev\nseconds 1\n");
-    ExpectPositions(Placed(), {{0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}});
+    ExpectPositions(Placed(), {{1.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}});
     EXPECT_EQ(HistoryCount(), snapshots);
+    EXPECT_EQ(State()["history"]["index"], snapshots - 1);
     EXPECT_EQ(Selected(), 0u);
 }
 
