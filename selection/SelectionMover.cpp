@@ -48,6 +48,8 @@ Vector3 SizeOf(const SceneObject& block) {
 
 }  // namespace
 
+Vector3 SelectionMover::Turn(int axis) { return kTurns[axis]; }
+
 int SelectionMover::MoveAxis(const std::string& name) {
     for (const HandleStep& h : kHandleSteps)
         if (name == h.name && h.turnAxis < 0) return h.move.x != 0 ? 0 : h.move.y != 0 ? 1 : 2;
@@ -94,7 +96,7 @@ void SelectionMover::moveBlock() {
             const int b = h.turnAxis == 0 ? 1 : 0, c = h.turnAxis == 2 ? 1 : 2;
             move[b] = GridFix(ext[c], pos[b]);
             move[c] = GridFix(ext[b], pos[c]);
-            turn = kTurns[h.turnAxis];
+            turn = Turn(h.turnAxis);
         }
     }
     group.SetPosition(frame.TransformPoint(pos + move));

@@ -37,6 +37,8 @@ public:
 
     // The axis (0, 1, 2) of a move handle's name, -1 for any other name.
     static int MoveAxis(const std::string& name);
+    // The quarter turn the rotate handle of an axis makes, in the selection group's Euler angles.
+    static platform::Vector3 Turn(int axis);
 
 private:
     void turnWorkingCopies(const platform::Vector3& turn);

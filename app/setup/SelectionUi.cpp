@@ -22,6 +22,7 @@
 #include "scene/SceneManager.h"
 #include "selection/ButtonMode.h"
 #include "selection/ButtonSelectMode.h"
+#include "selection/SelectionMover.h"
 #include "selection/UiMoveBlock.h"
 #include "selection/UiRotateBlock.h"
 
@@ -47,8 +48,6 @@ const Color kAxisColors[3] = {{0.92f, 0.27f, 0.25f, 1}, {0.30f, 0.76f, 0.32f, 1}
 const char* const kAxisNames[3] = {"X", "Y", "Z"};
 // The rotation taking +x (the way the arrow and ring meshes point) onto each axis.
 const Vector3 kAlongAxis[3] = {{0, 0, 0}, {0, 0, 90}, {0, -90, 0}};
-// The turn a rotate handle makes, as the selection tools make it: the arrowheads show it.
-const Vector3 kTurns[3] = {{90, 0, 0}, {0, -90, 0}, {0, 0, -90}};
 
 std::shared_ptr<Material> AxisMaterial(int axis) {
     static std::shared_ptr<Material> materials[3];
@@ -148,7 +147,7 @@ void BuildRotateHandles(Scene& scene, const EditorScene& editor) {
         }
         // Where a point of the ring goes under the turn, in the ring's own frame.
         const Quaternion toRing = glm::inverse(EulerToQuaternion(kAlongAxis[axis]));
-        const Quaternion nudge = EulerToQuaternion(kTurns[axis] * 0.01f);
+        const Quaternion nudge = EulerToQuaternion(SelectionMover::Turn(axis) * 0.01f);
         for (float a : {pi * 0.25f, pi * 1.25f}) {
             const Vector3 p(0, std::cos(a), std::sin(a));
             const Vector3 world = EulerToQuaternion(kAlongAxis[axis]) * p;
