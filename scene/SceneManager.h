@@ -2,9 +2,10 @@
 // The scene controller, the hub of the editor: the edit and select modes, the current palette entry,
 // the template catalogue, the scene's references, the per-frame input loop, and placing, deleting and
 // picking blocks. Everyone reaches the editor through its operations; the larger groups of them are
-// done by classes of their own, which it holds and forwards to: the selection (SelectionSet), the
-// merged drawing (CombineMeshBuilder), the design files (DesignStore) and, on the same scene object,
-// undo and redo (BlockHistory).
+// done by classes of their own, which it holds and forwards to: the selection (SelectionSet), moving
+// and turning it (SelectionMover), range selection (RangeSelector), the merged drawing
+// (CombineMeshBuilder), the design files (DesignStore) and, on the same scene object, undo and redo
+// (BlockHistory).
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "scene/EditBlock.h"
 #include "scene/SceneServices.h"
 #include "scene/Tags.h"
+#include "selection/RangeSelector.h"
+#include "selection/SelectionMover.h"
 #include "selection/SelectionSet.h"
 #include "scene/LowFrameRateFlag.h"
 
@@ -93,6 +96,8 @@ public:
 
     // The parts that do the controller's work; start-up hands each what it needs.
     SelectionSet m_SelectionSet;
+    SelectionMover m_SelectionMover;
+    RangeSelector m_RangeSelector;
     CombineMeshBuilder m_CombineMeshBuilder;
     BlockPreview m_BlockPreview;
     DesignStore m_DesignStore;
@@ -144,7 +149,7 @@ public:
 
     // Input loop.
     bool isPointerOverUI();
-    std::optional<std::string> rayUiButton(platform::Vector3& point);
+    std::optional<std::string> rayUiButton(platform::Vector3& point) override;
 
     // Placing, deleting, picking.
     void addBlock();
@@ -176,6 +181,11 @@ public:
     void selectDelBlock();
     void selectDuplicateBlock();
     void SetSelectMode(int mode);
+
+    // Moving and turning (SelectionMover), range selection (RangeSelector).
+    void moveBlock();
+    void moveBlockPosition();
+    void rangeBlock();
 
     // Scene rebuild (CombineMeshBuilder).
     void updateDraw() override;

@@ -13,6 +13,8 @@
 // Where things go (kMargin from the edges):
 //   left edge, centred vertically  the mode bar, one column of kControlSize (kModeBarHeight tall)
 //   top edge, right of that column undo and redo
+//   below them (kContextBarCorner)  a bar of the current mode, up to 3 x 2 controls: the select-mode
+//                                  bar while something is selected
 //   top-right corner               the frame-rate toggle and readout
 //   bottom-right corner            the camera pad, 3 x 3 controls (kCameraPadSide square)
 //   bottom edge, centred           the toast, above the camera pad's height
@@ -36,6 +38,9 @@ inline constexpr float kMargin = 12;        // from the screen's edges, and betw
 inline constexpr float kMinShortSide = 312;  // canvas units the shorter side always holds
 inline constexpr float kModeBarHeight = 5 * kControlSize + 4 * kGap;
 inline constexpr float kCameraPadSide = 3 * kControlSize + 2 * kGap;
+// The top-left corner of the mode's own bar: right of the mode bar's column, below undo and redo.
+inline constexpr platform::Vector2 kContextBarCorner{kMargin + kControlSize + kMargin,
+                                                     -(kMargin + kControlSize + kMargin)};
 // On the shortest screens the mode bar comes within kGap of the top and bottom edges.
 static_assert(kModeBarHeight + 2 * kGap <= kMinShortSide, "the mode bar must fit the shortest screen");
 

@@ -70,8 +70,9 @@ ModeLook ModeButton(int mode) {
 void BuildSelectArea(SceneObject* canvas, SceneManager* manager) {
     SceneObject* area = MakeRect("SelectArea", canvas, {0, 0}, {0, 1}, {0, 0}, {0, 0});
     auto* areaImage = area->AddComponent<UiImage>();
-    areaImage->m_Color = Color{0.25f, 0.55f, 1.0f, 0.18f};
-    areaImage->m_OutlineWidth = 2;
+    // A light see-through fill with a thin border: the blocks under it stay in sight.
+    areaImage->m_Color = Color{0.25f, 0.55f, 1.0f, 0.2f};
+    areaImage->m_OutlineWidth = 1.5f;
     areaImage->m_OutlineColor = Color{0.2f, 0.5f, 1.0f, 0.9f};
     areaImage->m_RaycastTarget = false;
     manager->m_SelectArea = area;
