@@ -590,8 +590,10 @@ TEST_F(BinaryRun, AWindowShowsTheSamePixelsAsAHeadlessRun) {
     SKIP_OR_FAIL_UNLESS(haveXvfb, "xvfb-run for a window");
     // A block added, the pointer resting over the ground, and frames enough for everything to settle:
     // a picture with edges of every kind, the same whatever the clock.
+    // One density for both, whatever the X server would report.
     auto run = [&](const std::string& shot, const std::string& launch, const std::string& display) {
-        return Run("frames 3\ntap 640 400\nmove 700 300\nframes 30\nscreenshot " + shot + "\n", "", launch, display);
+        return Run("frames 3\ntap 640 400\nmove 700 300\nframes 30\nscreenshot " + shot + "\n", "--dpi 96", launch,
+                   display);
     };
     ASSERT_EQ(run("headless.png", "", "--headless"), 0) << stderrText;
     ASSERT_EQ(run("window.png", "xvfb-run -a -s '-screen 0 1280x720x24'", ""), 0) << stderrText;
