@@ -64,6 +64,13 @@ TEST(DesignFile, WritesTheGoldenFileByteForByte) {
 
     ASSERT_TRUE(DesignFile::Write({}, bytes, error)) << error;
     EXPECT_EQ(bytes, ReadFile(TESSAREL_TEST_DATA "/design/empty.bq"));
+
+    // Characters of markup in an id are escaped and read back as they were.
+    ASSERT_TRUE(DesignFile::Write({{"a&b <c>", {0, 0, 0}, {0, 0, 0}}}, bytes, error)) << error;
+    EXPECT_NE(bytes.find("<id>a&amp;b &lt;c&gt;</id>"), std::string::npos) << bytes;
+    std::vector<DesignFile::Block> back;
+    ASSERT_TRUE(DesignFile::Parse(bytes, nullptr, back, error)) << error;
+    EXPECT_EQ(back.at(0).id, "a&b <c>");
 }
 
 TEST(DesignFile, WritesTheShortestInvariantDigitsThatReadBackExactly) {
