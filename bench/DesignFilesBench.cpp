@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/setup/EditorSetup.h"
+#include "bench/BenchDesign.h"
 #include "files/DesignFile.h"
 #include "files/EditBlockManager.h"
 #include "files/FileBrowser.h"
@@ -32,27 +33,17 @@ using namespace platform;
 using Wall = std::chrono::steady_clock;
 
 namespace {
-const char* kIds[] = {"block_cube", "block_cylinder", "block_prism", "block_triangle", "block_shere"};
 const std::string kFolder = "/tmp/tessarel-bench-files";
 
 double SecondsSince(Wall::time_point from) { return std::chrono::duration<double>(Wall::now() - from).count(); }
 
-// The editing scene with a design of mixed shapes: a 200 x 100 floor, layered beyond 20,000 blocks.
+// The editing scene with a design of mixed shapes, in a data folder of its own.
 struct Design {
     Scene scene;
     EditorScene editor;
     explicit Design(int blocks, bool withUi = false) {
-        Log::SetQuiet(true);
         std::filesystem::create_directories(kFolder);
-        DataFolder::SetPath(kFolder);
-        AddEngineModules(scene);
-        editor = BuildEditingCore(scene);
-        if (withUi) BuildEditorUi(scene, editor);
-        StartEditor(editor);
-        for (int i = 0; i < blocks; ++i) {
-            const int x = i % 200, z = (i / 200) % 100, y = i / 20000;
-            editor.manager->createBlock(kIds[i % 5], Vector3(x - 99.5f, y + 0.5f, z - 49.5f), Vector3(0, 90.0f * (i % 4), 0));
-        }
+        editor = BuildBenchDesign(scene, blocks, withUi, kFolder);
         scene.RunFrame();
     }
 };
@@ -171,7 +162,7 @@ static void BM_EntryThumbnailRenderAndReadBack(benchmark::State& state) {
     if (!Headless()) return state.SkipWithError("no headless OpenGL ES display");
     Design design(0);
     int i = 0;
-    MeasureThumbnail(state, design, [&i](EditBlockManager& preview) { preview.SetEditBlock(EditBlock{kIds[i++ % 5], {0, 90, 0}}); });
+    MeasureThumbnail(state, design, [&i](EditBlockManager& preview) { preview.SetEditBlock(EditBlock{kBenchIds[i++ % 5], {0, 90, 0}}); });
 }
 BENCHMARK(BM_EntryThumbnailRenderAndReadBack)->Unit(benchmark::kMillisecond);
 
