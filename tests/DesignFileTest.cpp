@@ -244,6 +244,13 @@ TEST_F(SavingAndOpening, SavesTheDesignAndOpensItAgain) {
     EXPECT_GT(state["mergedObjects"].get<int>(), 0);
 }
 
+TEST_F(SavingAndOpening, WritesTheGoldenFileFromTheEditingScene) {
+    manager->createBlock("block_cube", {0.5f, 0.5f, -1.5f}, {0, 90, 0});
+    manager->createBlock("block_cylinder", {-2.0f, 1.25f, 10.5f}, {0, 180, 0});
+    ASSERT_TRUE(manager->SaveBlockFile("scene"));
+    EXPECT_EQ(ReadFile(m_data.File("scene.bq")), ReadFile(TESSAREL_TEST_DATA "/design/scene.bq"));
+}
+
 TEST_F(SavingAndOpening, SavingReleasesTheSelectionAndWritesNoWorkingCopies) {
     Run("frames 1\n");
     SceneObject* a = manager->createBlock("block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0});
