@@ -61,7 +61,7 @@ public:
     static inline const std::string APP_NAME = "Tessarel";
     static inline std::string FILE_PATH;
     static inline const std::string FILE_NAME_PRE = "bloq_";
-    static inline const std::string FILE_EXTENSION = DesignStore::FILE_EXTENSION;
+    static inline const std::string FILE_EXTENSION = DesignFile::kExtension;
     // The app's store page: the build setting TESSAREL_MARKET_URL (empty until a store listing exists).
     static const std::string MARKET_URL;
 
