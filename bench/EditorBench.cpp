@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/setup/EditorSetup.h"
+#include "bench/BenchDesign.h"
 #include "camera/CameraAngle.h"
 #include "history/BlockHistory.h"
 #include "platform/core/Log.h"
@@ -33,17 +35,6 @@ double Ms(BenchClock::time_point a, BenchClock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-const char* kIds[] = {"block_cube", "block_cylinder", "block_prism", "block_triangle", "block_shere"};
-
-// Block i of a design of n blocks: a floor twice as wide as deep centred on the origin, at most 200
-// x 100 cells, layered when more are asked for, so the default view looks at the middle of it.
-Vector3 FloorCell(int i, int n) {
-    const int width = std::min(200, static_cast<int>(std::ceil(std::sqrt(2.0 * n))));
-    const int depth = std::min(100, (n + width - 1) / width);
-    const int x = i % width, z = (i / width) % depth, y = i / (width * depth);
-    return Vector3(x - width / 2 + 0.5f, y + 0.5f, z - depth / 2 + 0.5f);
-}
-
 std::unique_ptr<Display> OpenDisplay() {
     Log::SetQuiet(true);
     return Display::OpenHeadless(1280, 720);
@@ -55,15 +46,8 @@ struct Design {
     SceneManager* manager = nullptr;
     // `withUi`: the editor's interface over the view, as a person sees it.
     Design(int blocks, bool withUi) {
-        Log::SetQuiet(true);
-        DataFolder::SetPath("/tmp/tessarel-bench");
-        AddEngineModules(scene);
-        editor = BuildEditingCore(scene);
-        if (withUi) BuildEditorUi(scene, editor);
-        StartEditor(editor);
+        editor = BuildBenchDesign(scene, blocks, withUi, "/tmp/tessarel-bench");
         manager = editor.manager;
-        for (int i = 0; i < blocks; ++i)
-            manager->createBlock(kIds[i % 5], FloorCell(i, blocks), Vector3(0, 90.0f * (i % 4), 0));
         // The design as the history knows it, like one opened from a file.
         manager->m_BlockHistory->ClearHistory();
         manager->m_BlockHistory->addHistory();
@@ -187,8 +171,9 @@ static void BM_UndoStep(benchmark::State& state) {
     Design design(blocks, false);
     // The step: a patch of blocks over the top layer of the floor, recorded as one snapshot.
     for (int i = 0; i < added; ++i) {
-        const Vector3 p = FloorCell(i, added);
-        design.manager->createBlock(kIds[i % 5], Vector3(p.x, FloorCell(blocks - 1, blocks).y + 1 + p.y, p.z), Vector3(0.0f));
+        const Vector3 p = BenchCell(i, added);
+        design.manager->createBlock(kBenchIds[i % 5], Vector3(p.x, BenchCell(blocks - 1, blocks).y + 1 + p.y, p.z),
+                                    Vector3(0.0f));
     }
     design.manager->AddHistory(false);
     design.manager->updateDraw();
@@ -302,3 +287,54 @@ static void BM_MemoryOf51Snapshots(benchmark::State& state) {
     state.counters["MB"] = bytes / 1e6;
 }
 BENCHMARK(BM_MemoryOf51Snapshots)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A whole frame of the 20,000-block design with its interface, drawn headless at 1280x720, with the
+// cameras' picture multisampled (4 samples) and without, in alternating runs of frames. The view
+// moves by a hair every frame, so every frame is drawn. The iteration time is the multisampled frame.
+static void BM_Frame20000BlocksAntialiasedAgainstNot(benchmark::State& state) {
+    std::unique_ptr<Display> display = Display::OpenHeadless(1280, 720);
+    if (!display) {
+        state.SkipWithError("no headless display");
+        return;
+    }
+    double totals[2] = {0, 0};
+    long frames[2] = {0, 0};
+    int samples = 1;
+    {
+        Design design(20000, true);
+        design.Settle(60);  // rebuilds and snapshots settle
+        CameraAngle& camera = *design.manager->GetCameraAngle();
+        float nudge = 0.001f;
+        auto timeFrames = [&](int samples, int count) {
+            display->SetSamples(samples);
+            double seconds = 0;
+            for (int i = -1; i < count; ++i) {
+                camera.m_Center.x = nudge;
+                nudge = -nudge;
+                const auto t0 = std::chrono::steady_clock::now();
+                design.scene.RunFrame();
+                display->Finish();
+                // The first frame after a change of buffers is left out.
+                if (i >= 0) seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            }
+            return seconds;
+        };
+        constexpr int kRun = 5;
+        for (auto _ : state) {
+            const double on = timeFrames(Display::kDefaultSamples, kRun);
+            samples = display->Samples();
+            const double off = timeFrames(1, kRun);
+            totals[0] += on;
+            totals[1] += off;
+            frames[0] += kRun;
+            frames[1] += kRun;
+            state.SetIterationTime(on / kRun);
+        }
+    }
+    const double on = totals[0] / frames[0] * 1e3, off = totals[1] / frames[1] * 1e3;
+    state.counters["antialiased_ms"] = on;
+    state.counters["plain_ms"] = off;
+    state.counters["ratio"] = on / off;
+    state.SetLabel(std::to_string(samples) + " samples against 1, " + display->GlRendererName());
+}
+BENCHMARK(BM_Frame20000BlocksAntialiasedAgainstNot)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/setup/EditorSetup.h"
+#include "bench/BenchDesign.h"
 #include "history/BlockHistory.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -26,8 +27,6 @@
 using namespace platform;
 
 namespace {
-const char* kIds[] = {"block_cube", "block_cylinder", "block_prism", "block_triangle", "block_shere"};
-
 long PeakKilobytes() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -46,24 +45,12 @@ void Pointer(Scene& scene, InputEvent::Type type) {
 // The child's work; returns its peak in kilobytes, or -1.
 long RunEditor(int blocks) {
     Log::SetQuiet(true);
-    DataFolder::SetPath("/tmp/tessarel-bench");
     auto display = Display::OpenHeadless(1280, 720);
     if (!display) return -1;
     {
         Scene scene;
-        AddEngineModules(scene);
-        EditorScene editor = BuildEditingCore(scene);
-        BuildEditorUi(scene, editor);
-        StartEditor(editor);
+        EditorScene editor = BuildBenchDesign(scene, blocks, true, "/tmp/tessarel-bench");
         SceneManager& manager = *editor.manager;
-        // The editor benchmarks' design: a floor centred on the origin, at most 200 x 100, layered.
-        const int width = std::min(200, static_cast<int>(std::ceil(std::sqrt(2.0 * std::max(1, blocks)))));
-        const int depth = std::min(100, (blocks + width - 1) / width);
-        for (int i = 0; i < blocks; ++i) {
-            const int x = i % width, z = (i / width) % depth, y = i / (width * depth);
-            manager.createBlock(kIds[i % 5], Vector3(x - width / 2 + 0.5f, y + 0.5f, z - depth / 2 + 0.5f),
-                                Vector3(0, 90.0f * (i % 4), 0));
-        }
         manager.m_BlockHistory->ClearHistory();
         manager.m_BlockHistory->addHistory();
         manager.updateDraw();

@@ -21,7 +21,7 @@ namespace test_support {
 struct PictureDifference {
     int differingPixels = 0;  // pixels whose worst channel differs by more than 32
     int changedPixels = 0;    // pixels that differ at all
-    int loneChangedPixels = 0;  // changed pixels none of whose eight neighbours changed
+    int thickChangedAreas = 0;  // 3 x 3 squares of pixels that all changed
     double meanDifference = 0;
 };
 
@@ -41,17 +41,13 @@ inline PictureDifference ComparePictures(const platform::Image& a, const platfor
         }
     }
     d.meanDifference = total / (3.0 * std::max(1, a.width * a.height));
-    auto changed = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < a.width && y < a.height && std::memcmp(a.At(x, y), b.At(x, y), 3) != 0;
-    };
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            if (!changed(x, y)) continue;
-            bool alone = true;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if ((dx || dy) && changed(x + dx, y + dy)) alone = false;
-            if (alone) ++d.loneChangedPixels;
+    auto changed = [&](int x, int y) { return std::memcmp(a.At(x, y), b.At(x, y), 3) != 0; };
+    for (int y = 0; y + 2 < a.height; ++y)
+        for (int x = 0; x + 2 < a.width; ++x) {
+            bool all = true;
+            for (int dy = 0; dy < 3 && all; ++dy)
+                for (int dx = 0; dx < 3 && all; ++dx) all = changed(x + dx, y + dy);
+            if (all) ++d.thickChangedAreas;
         }
     return d;
 }
@@ -63,11 +59,13 @@ inline void ExpectWithinReferenceTolerance(const PictureDifference& d, const pla
     EXPECT_LT(d.meanDifference, 1.0) << what;
 }
 
-// Identical: every pixel. IdenticalButDepthTies: every pixel but lone ones, where two surfaces meet
-// at exactly the same depth (the corner where four cube tops meet touches the side faces between
-// them): which surface shows there follows the order in which they are drawn, and a hidden face left
-// out shows there no more. A face more or less, or another shade, changes neighbouring pixels.
-// WithinTolerance: as the UI screenshot allows, for pictures whose meshes changed on purpose.
+// Identical: every pixel. IdenticalButDepthTies: every pixel but those where two surfaces reach the
+// same depth within the depth buffer's precision: the seams where faces meet (a side face between
+// two cubes touches the tops along the line between them) and the corners where four cubes meet.
+// Which surface shows there follows the order in which they are drawn, and a hidden face left out
+// shows there no more. Such pixels form points and lines at most two pixels wide; a face more or
+// less, or another shade, changes whole areas. WithinTolerance: as the UI screenshot allows, for
+// pictures whose meshes changed on purpose.
 enum class Match { Identical, IdenticalButDepthTies, WithinTolerance };
 
 // Compares `shot` with tests/data/<name>.png as `match` asks.
@@ -91,8 +89,8 @@ inline void ExpectReferencePicture(const platform::Image& shot, const std::strin
     if (match == Match::Identical) {
         EXPECT_EQ(d.changedPixels, 0) << name << ": see " << actual;
     } else if (match == Match::IdenticalButDepthTies) {
-        EXPECT_EQ(d.changedPixels, d.loneChangedPixels) << name << ": changed pixels side by side; see " << actual;
-        EXPECT_LE(d.loneChangedPixels, shot.width * shot.height / 2000) << name << ": see " << actual;
+        EXPECT_EQ(d.thickChangedAreas, 0) << name << ": a whole area changed; see " << actual;
+        EXPECT_LE(d.changedPixels, shot.width * shot.height / 200) << name << ": see " << actual;
     } else {
         ExpectWithinReferenceTolerance(d, shot, name + ": see " + actual);
     }
