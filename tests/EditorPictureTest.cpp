@@ -180,12 +180,16 @@ struct View {
     float scale;
     int cameraMode;  // 0 perspective, 1 orthographic
     float degree;
+    Vector3 center{0.0f};
+    bool spheres = false;  // the view is of the design with spheres too
 };
 const View kViews[] = {
-    {"Default", 10.0f, 1, 135.0f},
-    {"Perspective", 10.0f, 0, 135.0f},
+    {"Default", 10.0f, 1, 135.0f, {}, true},
+    {"Perspective", 10.0f, 0, 135.0f, {}, true},
     {"Far", 30.0f, 1, 135.0f},
     {"Behind", 14.0f, 1, -60.0f},
+    // As close as the zoom goes, on the sphere in the garden: its outline at its largest.
+    {"Close", 1.0f, 1, 135.0f, {3.5f, 1.5f, 3.5f}, true},
 };
 }  // namespace
 
@@ -201,11 +205,11 @@ TEST(EditorPicture, AMixedDesignLooksAsItsReferencePictures) {
         MixedDesign design(spheres);
         CameraAngle& cam = *design.editor.manager->GetCameraAngle();
         for (const View& view : kViews) {
-            // The spheres' pictures are kept to the two views a person sees most.
-            if (spheres && &view - kViews >= 2) break;
+            if (spheres && !view.spheres) continue;
             Preferences::Shared().SetInt("CameraMode", view.cameraMode);
             cam.m_Scale = view.scale;
             cam.m_Degree = view.degree;
+            cam.m_Center = view.center;
             // The orbit glides a tenth of the way per frame: let it arrive.
             for (int i = 0; i < 200; ++i) design.scene.RunFrame();
             const std::string name = std::string("EditorMixed") + (spheres ? "Spheres" : "") + view.name;
@@ -218,6 +222,7 @@ TEST(EditorPicture, AMixedDesignLooksAsItsReferencePictures) {
         Preferences::Shared().SetInt("CameraMode", 1);
         cam.m_Scale = 10.0f;
         cam.m_Degree = 135.0f;
+        cam.m_Center = Vector3(0.0f);
         for (int i = 0; i < 200; ++i) design.scene.RunFrame();
         design.scene.Destroy(design.wallCube);
         design.editor.manager->updateDraw();
