@@ -37,8 +37,7 @@ uint64_t PackChunk(int x, int y, int z) {
 }  // namespace
 
 namespace {
-// The order of the scene's block query (creation order of the blocks), then a block's faces before
-// its shape, in child order.
+// The order of the scene's block query, then a block's faces before its shape, in child order.
 struct PartOrder {
     uint64_t block;
     bool shape;
@@ -50,7 +49,7 @@ struct PartOrder {
     }
 };
 PartOrder OrderOf(const CombineMeshBuilder::MeshData& part) {
-    return {part.root->Serial(), part.shape, part.obj->Serial()};
+    return {part.root->TagOrder(), part.shape, part.obj->Serial()};
 }
 }  // namespace
 

@@ -331,6 +331,28 @@ TEST(Tags, SearchReturnsActiveObjectsInCreationOrder) {
     EXPECT_EQ(found, (std::vector<SceneObject*>{made[1], made[2], made[4]}));
 }
 
+TEST(Tags, AnObjectMovedToTheEndOfTheOrderIsListedLastOnceAsIfJustMade) {
+    Scene scene;
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 4; ++i) {
+        made.push_back(scene.CreateObject("b" + std::to_string(i)));
+        made.back()->SetTag("Block");
+    }
+    std::vector<SceneObject*> found;
+    scene.MoveToEndOfTagOrder(made[1]);
+    scene.MoveToEndOfTagOrder(made[0]);
+    scene.MoveToEndOfTagOrder(made[1]);
+    SceneObject* later = scene.CreateObject("later");
+    later->SetTag("Block");
+    made[2]->SetTag("Other");
+    made[2]->SetTag("Block");  // re-tagged: keeps its place
+    scene.FindAllWithTag("Block", found);
+    EXPECT_EQ(found, (std::vector<SceneObject*>{made[2], made[3], made[0], made[1], later}));
+    EXPECT_LT(made[1]->TagOrder(), later->TagOrder());
+    scene.FindAllWithTag("Block", found);
+    EXPECT_EQ(found.size(), 5u) << "a second search finds the same, with no stale entries";
+}
+
 namespace {
 class Linker : public ComponentOf<Linker> {
 public:

@@ -924,6 +924,7 @@ TEST(MeshRenderer, TellsWatchersOfEveryChangeOfWhatItDrawsAndOfItsEnd) {
         {"layer", [&] { part->SetLayer(3); }},
         {"tag above", [&] { root->SetTag("Block"); }},
         {"name", [&] { part->SetName("Face"); }},
+        {"moved in the tag order above", [&] { scene.MoveToEndOfTagOrder(root); }},
         {"disabled", [&] { r->SetEnabled(false); }},
         {"enabled", [&] { r->SetEnabled(true); }},
         {"deactivated above", [&] { root->SetActive(false); }},

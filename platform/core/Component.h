@@ -54,14 +54,18 @@ public:
     virtual void OnDestroy() {}
     virtual void OnContactEnter(const Contact&) {}
     virtual void OnContactExit(const Contact&) {}
-    // Called, for components that asked for it, when this object's world transform changes, and when
-    // its place in the scene changes in a way that does not move it: another layer, tag or name, for
-    // it or (tag and name) for an object above it.
+    // Called when this object's world transform changes (or its layer), for components that asked
+    // for it.
     virtual void OnTransformChanged() {}
+    // Called when this object or one above it got another tag or name, or its place in the order of
+    // tag queries changed, for components that asked for it.
+    virtual void OnPlaceChanged() {}
 
 protected:
     // Components that track their object's pose (colliders, renderers) call this in their constructor.
     void WantTransformEvents() { m_hooks.transformEvents = true; }
+    // The same for OnPlaceChanged.
+    void WantPlaceEvents() { m_hooks.placeEvents = true; }
 
 private:
     friend class SceneObject;
@@ -73,6 +77,7 @@ private:
         bool noUpdate = false;
         bool noLateUpdate = false;
         bool transformEvents = false;
+        bool placeEvents = false;
         bool destroyed = false;
         bool removed = false;  // SceneObject::RemoveComponent was called
     };

@@ -28,9 +28,8 @@ void SceneObject::SetTag(std::string_view tag) {
 }
 
 void SceneObject::NotifyPlaceChanged() {
-    if (m_transformWatchers)
-        for (auto& c : m_components)
-            if (c->m_hooks.transformEvents) c->OnTransformChanged();
+    for (auto& c : m_components)
+        if (c->m_hooks.placeEvents) c->OnPlaceChanged();
     for (SceneObject* child : m_children) child->NotifyPlaceChanged();
 }
 

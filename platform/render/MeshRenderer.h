@@ -17,9 +17,9 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
 public:
     static constexpr const char* kTypeName = "MeshRenderer";
 
-    MeshRenderer() { WantTransformEvents(); }
+    MeshRenderer() { WantEvents(); }
     explicit MeshRenderer(std::shared_ptr<Material> material) : m_sharedMaterial(std::move(material)) {
-        WantTransformEvents();
+        WantEvents();
     }
     // A copy shares the material (a per-object copy too) and is registered with no renderer yet.
     MeshRenderer(const MeshRenderer& other);
@@ -44,11 +44,16 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void OnTransformChanged() override { Changed(); }
+    void OnPlaceChanged() override { Changed(); }
     // Tells the watchers that what this renderer draws may have changed (the mesh filter calls it).
     void Changed();
 
 private:
     friend class Renderer;
+    void WantEvents() {
+        WantTransformEvents();
+        WantPlaceEvents();
+    }
     std::shared_ptr<Material> m_sharedMaterial;
     bool m_ownsMaterial = false;  // m_sharedMaterial is this renderer's own copy
     mutable Ref<MeshFilter> m_filter;
