@@ -79,9 +79,12 @@ TEST(ScriptParse, MalformedLinesAreReportedWithTheirLineAndReason) {
         {"drag 0 0 10 10 0", 1, "drag: N must be at least 1"},
         {"pinch 100 100 50 10 0", 1, "pinch: N must be at least 1"},
         {"pinch 100 100 -5 10 3", 1, "distances must not be negative"},
-        {"key", 1, "expected \"key back\""},
-        {"key enter", 1, "key: unknown key \"enter\""},
-        {"key back now", 1, "expected \"key back\""},
+        {"key", 1, "expected \"key KEY\""},
+        {"key escape", 1, "key: unknown key \"escape\""},
+        {"key ctrl+back", 1, "key: unknown key \"ctrl+back\""},
+        {"key alt+z", 1, "key: unknown key \"alt+z\""},
+        {"key ctrl+Z", 1, "key: unknown key \"ctrl+Z\""},
+        {"key back now", 1, "expected \"key KEY\""},
         {"click", 1, "expected \"click PATH\""},
         {"type", 1, "expected \"type TEXT\""},
         {"type   # only a comment", 1, "expected \"type TEXT\""},
@@ -170,6 +173,7 @@ struct FrameInput {
     Vector2 pointer;
     std::vector<Vector2> touches;
     std::string text;
+    bool enter = false, ctrlShiftZ = false, ctrlZ = false;
 };
 
 class InputProbe : public ComponentOf<InputProbe> {
@@ -181,6 +185,9 @@ public:
         FrameInput f{in.PointerPressedThisFrame(), in.PointerHeld(), in.PointerReleasedThisFrame(),
                      in.BackPressedThisFrame(), in.PointerPosition(), {}, in.TextThisFrame()};
         for (int i = 0; i < in.TouchCount(); ++i) f.touches.push_back(in.GetTouch(i).position);
+        f.enter = in.KeyPressedThisFrame(Key::Enter);
+        f.ctrlShiftZ = in.ShortcutPressedThisFrame('z', KeyMods::Ctrl | KeyMods::Shift);
+        f.ctrlZ = in.ShortcutPressedThisFrame('z', KeyMods::Ctrl);
         frames->push_back(f);
     }
 };
@@ -311,11 +318,15 @@ TEST_F(ScriptRun, PinchSpreadsTwoTouchesAboutTheCentre) {
 }
 
 TEST_F(ScriptRun, KeyAndTypeEachRunOneFrame) {
-    ASSERT_EQ(Run("key back\ntype Tower 2"), ScriptRunner::Outcome::Finished);
-    ASSERT_EQ(frames.size(), 2u);
+    ASSERT_EQ(Run("key back\ntype Tower 2\nkey enter\nkey ctrl+shift+z"), ScriptRunner::Outcome::Finished);
+    ASSERT_EQ(frames.size(), 4u);
     EXPECT_TRUE(frames[0].back);
     EXPECT_FALSE(frames[1].back);
     EXPECT_EQ(frames[1].text, "Tower 2");
+    EXPECT_TRUE(frames[2].enter);
+    EXPECT_FALSE(frames[2].back);
+    EXPECT_TRUE(frames[3].ctrlShiftZ);
+    EXPECT_FALSE(frames[3].ctrlZ) << "modifiers must match exactly";
 }
 
 TEST_F(ScriptRun, SecondsRunWholeFixedSteps) {
@@ -493,6 +504,28 @@ TEST_F(ScriptUi, TreeShowsWhetherEachControlIsInteractable) {
 TEST_F(ScriptUi, TypeGoesIntoTheFieldThatWasClicked) {
     ASSERT_EQ(Run("click Canvas/Name\ntype Tower 2"), ScriptRunner::Outcome::Finished) << lastError.Message();
     EXPECT_EQ(field->GetComponent<InputField>()->GetText(), "Tower 2");
+    // The platform's text input knows where the field is, so a soft keyboard leaves it in view.
+    const Input& input = host.scene.GetModule<Input>();
+    ASSERT_TRUE(input.TextInputActive());
+    const Rect r = field->GetComponent<RectTransform>()->WorldRect();
+    EXPECT_EQ(input.TextInputCorner(), Vector2(r.x, r.y));
+    EXPECT_EQ(input.TextInputSize(), Vector2(r.width, r.height));
+    ASSERT_EQ(Run("click Canvas/Off"), ScriptRunner::Outcome::Finished);
+    EXPECT_FALSE(input.TextInputActive()) << "pressing elsewhere ends the edit";
+}
+
+TEST_F(ScriptUi, TreeGivesEveryLabelsStringAndEveryFieldsText) {
+    ASSERT_EQ(Run("click Canvas/Name\ntype Tower 2"), ScriptRunner::Outcome::Finished) << lastError.Message();
+    const json tree = DescribeSceneTree(host.scene);
+    const json* label = FindEntry(tree, "Canvas/Ok/Text");
+    const json* name = FindEntry(tree, "Canvas/Name");
+    const json* placeholder = FindEntry(tree, "Canvas/Name/Placeholder");
+    const json* button = FindEntry(tree, "Canvas/Ok");
+    ASSERT_TRUE(label && name && placeholder && button);
+    EXPECT_EQ((*label)["text"], "OK");
+    EXPECT_EQ((*name)["text"], "Tower 2");
+    EXPECT_EQ((*placeholder)["text"], "name");
+    EXPECT_FALSE(button->contains("text")) << "only labels and fields have text";
 }
 
 // ---------------------------------------------------------------------------------------------------
