@@ -19,13 +19,14 @@ using namespace platform;
 namespace {
 constexpr char32_t kIconSpeed = 0xE9E4;
 
-// Top right: a small toggle, and the readout to its left, right-aligned against it.
+// Top right, left of the menu button: a small toggle, and the readout to its left, right-aligned
+// against it.
 void BuildFrameRateReadout(SceneManager& manager, SceneObject* canvas) {
     SceneObject* toggle = UiFactory::CreateIconButton(canvas, "ButtonDebug", kIconSpeed, UiFactory::ButtonKind::Text);
     auto* toggleRect = toggle->GetComponent<RectTransform>();
     toggleRect->SetAnchors({1, 1}, {1, 1});
     toggleRect->SetSizeDelta({48, 48});
-    toggleRect->SetAnchoredPosition({-40, -40});
+    toggleRect->SetAnchoredPosition({-124, -54});
     toggle->FindChild("Text")->GetComponent<Text>()->m_FontSize = 26;
     toggle->GetComponent<Button>()->m_OnClick.AddListener(&manager, &SceneManager::OnClickButtonDebug);
 
@@ -35,7 +36,7 @@ void BuildFrameRateReadout(SceneManager& manager, SceneObject* canvas) {
     labelRect->SetAnchors({1, 1}, {1, 1});
     labelRect->SetPivot({1, 0.5f});
     labelRect->SetSizeDelta({160, 48});
-    labelRect->SetAnchoredPosition({-72, -40});
+    labelRect->SetAnchoredPosition({-156, -54});
     Text* text = label->GetComponent<Text>();
     text->m_Wrap = false;
     text->m_RaycastTarget = false;

@@ -104,6 +104,7 @@ EditorScene BuildEditorScene(Scene& scene) {
     EditorScene editor = BuildEditingCore(scene);
     BuildEditorUi(scene, editor);
     BuildAppServices(scene, editor);
+    BuildMenuUi(scene, editor);
     StartEditor(editor);
     return editor;
 }

@@ -26,5 +26,8 @@ void BuildEditorUi(platform::Scene& scene, EditorScene& editor);
 // The app services: the frame-rate readout with its debug toggle, the advertising object (hidden from
 // the start) and the sign-in client.
 void BuildAppServices(platform::Scene& scene, EditorScene& editor);
+// The main menu with its dialogs (new design, settings, rating prompt), the menu button, the keyboard
+// shortcuts and the window title.
+void BuildMenuUi(platform::Scene& scene, EditorScene& editor);
 // All of it.
 EditorScene BuildEditorScene(platform::Scene& scene);

@@ -1,0 +1,334 @@
+// The main menu and its dialogs end to end: opening it releases the selection, the new-design
+// question, the settings, the rating prompt with the store page, the screenshot handed to the share
+// sheet, the keyboard's shortcuts and dialog keys, and quitting from the menu.
+#include <regex>
+
+#include "app/RawImageMenu.h"
+#include "app/SceneTree.h"
+#include "app/RawImageQuestionLike.h"
+#include "app/WindowTitle.h"
+#include "platform/device/DeviceServices.h"
+#include "platform/io/LocalTime.h"
+#include "platform/render/Display.h"
+#include "platform/render/ImageCodec.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
+#include "tests/BinaryFixture.h"
+#include "tests/EditorFixture.h"
+
+using namespace platform;
+using namespace editor_test;
+using nlohmann::json;
+
+namespace {
+
+const std::string kMenu = "Canvas/RawImageMenu/Card/Body/Entries/Viewport/Content/";
+
+// What the device services were asked to do.
+struct DeviceCalls {
+    std::vector<std::string> urls;
+    std::vector<ShareRequest> shares;
+};
+class RecordingUrls : public UrlHandler {
+public:
+    explicit RecordingUrls(DeviceCalls& calls) : m_calls(calls) {}
+    bool OpenUrl(const std::string& url, std::string&) override {
+        m_calls.urls.push_back(url);
+        return true;
+    }
+
+private:
+    DeviceCalls& m_calls;
+};
+class RecordingShare : public ShareSheet {
+public:
+    explicit RecordingShare(DeviceCalls& calls) : m_calls(calls) {}
+    bool Share(const ShareRequest& request, std::string&) override {
+        m_calls.shares.push_back(request);
+        return true;
+    }
+
+private:
+    DeviceCalls& m_calls;
+};
+
+class MainMenu : public Editor {
+protected:
+    void SetUp() override {
+        Editor::SetUp();
+        DeviceServices& device = m_scene->GetModule<DeviceServices>();
+        device.Install(std::make_unique<RecordingUrls>(calls));
+        device.Install(std::make_unique<RecordingShare>(calls));
+    }
+    json Panels() { return State()["panels"]; }
+    int Prefs(const char* key, int fallback = -99) { return Preferences::Shared().GetInt(key, fallback); }
+    int Snapshots() { return State()["history"]["count"]; }
+    // What `tree` says the label or field at `path` reads.
+    json TreeText(const std::string& path) {
+        const json tree = DescribeSceneTree(*m_scene);
+        for (const json& o : tree["objects"])
+            if (o["path"] == path) return o.value("text", json());
+        return json();
+    }
+    DeviceCalls calls;
+};
+
+using Settings = MainMenu;
+using RatingPrompt = MainMenu;
+using Shortcuts = MainMenu;
+
+}  // namespace
+
+TEST_F(MainMenu, OpeningReleasesTheSelectionAndRecordsAnUndoStepOnlyAfterAMove) {
+    Run(Tap({0.5f, 0, 0.5f}) + Tap({2.5f, 0, 0.5f}) + "frames 1\nclick Canvas/ButtonMode/Mode3\n");
+    ASSERT_EQ(Snapshots(), 3);
+    Run(Tap({0.5f, 0.5f, 0.5f}) + "frames 1\n");
+    ASSERT_EQ(State()["selection"].size(), 1u);
+
+    Run("click Canvas/ButtonMenu\nframes 1\n");
+    EXPECT_TRUE(State()["selection"].empty());
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+    EXPECT_EQ(Snapshots(), 3) << "nothing moved: no undo step";
+
+    Run("click Canvas/RawImageMenu/Card/ButtonBack\n");
+    Run(Tap({0.5f, 0.5f, 0.5f}) + "frames 1\n");
+    ASSERT_EQ(State()["selection"].size(), 1u);
+    // A move of the selection leaves its undo step due.
+    manager->m_SelectionSet.m_BlockHistoryReq = true;
+    Run("click Canvas/ButtonMenu\nframes 1\n");
+    EXPECT_TRUE(State()["selection"].empty());
+    EXPECT_EQ(Snapshots(), 4) << "the move is recorded before the menu opens";
+}
+
+TEST_F(MainMenu, ANewDesignIsAskedForFirstAndCancelGoesBackToTheMenu) {
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n");
+    manager->m_FileName = "house";
+    Run("click Canvas/ButtonMenu\nclick " + kMenu + "ButtonFileNew\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileNew"}));
+    Run("click Canvas/RawImageFileNew/Card/Buttons/ButtonCancel\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+    EXPECT_EQ(State()["blocks"].size(), 1u);
+
+    Run("click " + kMenu + "ButtonFileNew\nclick Canvas/RawImageFileNew/Card/Buttons/ButtonOK\nframes 2\n");
+    const json s = State();
+    EXPECT_TRUE(s["panels"].empty()) << "back in the editing scene";
+    EXPECT_TRUE(s["blocks"].empty());
+    EXPECT_EQ(s["fileName"], "");
+    EXPECT_EQ(s["history"]["count"], 1);
+}
+
+TEST_F(MainMenu, EachEntryShowsItsDialogAndTheBackControlClosesTheMenu) {
+    struct Case {
+        const char* entry;
+        json panels;
+    };
+    const Case cases[] = {
+        {"ButtonSetting", {"RawImageSetting"}},
+        {"ButtonLike", {"RawImageQuestionLike"}},
+        {"ButtonScreenshot", {"RawImageMenu"}},  // the menu stays open
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        RunInFrame([&] { manager->m_RawImageMenu->SetActive(true); });
+        Run(std::string("click ") + kMenu + c.entry + "\n");
+        EXPECT_EQ(Panels(), c.panels);
+        RunInFrame([&] {
+            for (const char* panel : {"RawImageSetting", "RawImageQuestionLike", "RawImageMenu"})
+                m_editor.canvas->FindChild(panel)->SetActive(false);
+        });
+    }
+    Run("click Canvas/ButtonMenu\nclick Canvas/RawImageMenu/Card/ButtonBack\n");
+    EXPECT_TRUE(Panels().empty());
+}
+
+TEST_F(Settings, OkStoresTheChosenProjectionAndCancelStoresNothing) {
+    const std::string open = "click Canvas/ButtonMenu\nclick " + kMenu + "ButtonSetting\n";
+    const std::string dropdown = "Canvas/RawImageSetting/Card/Body/DropdownCameraMode";
+    Run(open);
+    // On first use the orthographic option shows, although nothing is stored.
+    EXPECT_EQ(TreeText(dropdown + "/Label"), "Orthographic");
+    Run("click " + dropdown + "\nclick Canvas/Dropdown List/Item 0\nclick Canvas/RawImageSetting/Card/Buttons/ButtonCancel\n");
+    EXPECT_EQ(Prefs("CameraMode"), -99) << "Cancel stores nothing";
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+    EXPECT_TRUE(State()["camera"]["orthographic"]);
+
+    Run("click " + kMenu + "ButtonSetting\nclick " + dropdown +
+        "\nclick Canvas/Dropdown List/Item 0\nclick Canvas/RawImageSetting/Card/Buttons/ButtonOK\nframes 1\n");
+    EXPECT_EQ(Prefs("CameraMode"), 0);
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+    Run("click Canvas/RawImageMenu/Card/ButtonBack\nframes 1\n");
+    EXPECT_FALSE(State()["camera"]["orthographic"]) << "the stored projection applies from the next frame";
+}
+
+TEST_F(RatingPrompt, EachAnswerIsStoredAndOnlyTheRateAnswerOpensTheStorePage) {
+    auto* prompt = m_editor.canvas->FindChild("RawImageQuestionLike")->GetComponent<RawImageQuestionLike>();
+    prompt->m_MarketUrl = "https://play.google.com/store/apps/details?id=com.example.tessarel";
+    const std::string ask = "click Canvas/ButtonMenu\nclick " + kMenu + "ButtonLike\n";
+    const std::string answer = "click Canvas/RawImageQuestionLike/Card/Buttons/";
+    Run(ask + answer + "ButtonNotNeeded\n");
+    EXPECT_EQ(Prefs("QuestionLike"), -1);
+    EXPECT_TRUE(Panels().empty()) << "no answer goes back to the menu";
+    Run(ask + answer + "ButtonLater\n");
+    EXPECT_EQ(Prefs("QuestionLike"), 0);
+    EXPECT_TRUE(calls.urls.empty());
+    Run(ask + answer + "ButtonYes\n");
+    EXPECT_EQ(Prefs("QuestionLike"), 1);
+    EXPECT_EQ(calls.urls, std::vector<std::string>{prompt->m_MarketUrl});
+    EXPECT_TRUE(Panels().empty());
+
+    // Escape puts the question off; with no store page set the rate answer opens nothing and says so.
+    Run(ask + "key back\n");
+    EXPECT_EQ(Prefs("QuestionLike"), 0);
+    prompt->m_MarketUrl.clear();
+    LogCapture log;
+    Run(ask + answer + "ButtonYes\n");
+    EXPECT_EQ(Prefs("QuestionLike"), 1);
+    EXPECT_EQ(calls.urls.size(), 1u);
+    EXPECT_TRUE(log.Contains("MARKET_URL is empty"));
+}
+
+TEST_F(Shortcuts, UndoAndRedoPressTheirButtonsAndWaitWhileADialogShows) {
+    Run(Tap({0.5f, 0, 0.5f}) + Tap({2.5f, 0, 0.5f}) + "frames 1\n");
+    const auto index = [&] { return State()["history"]["index"].get<int>(); };
+    Run("key ctrl+z\nseconds 1\n");
+    EXPECT_EQ(index(), 1);
+    Run("key ctrl+z\nseconds 1\nkey ctrl+z\nseconds 1\n");
+    EXPECT_EQ(index(), 0) << "the undo button stops at the first state";
+    Run("key ctrl+y\nseconds 1\nkey ctrl+shift+z\nseconds 1\n");
+    EXPECT_EQ(index(), 2);
+    EXPECT_EQ(State()["blocks"].size(), 2u);
+    Run("key z\nkey ctrl+shift+y\nseconds 1\n");
+    EXPECT_EQ(index(), 2) << "only the exact chords";
+
+    Run("click Canvas/ButtonMenu\nkey ctrl+z\nseconds 1\n");
+    EXPECT_EQ(index(), 2) << "not behind the menu";
+}
+
+TEST_F(Shortcuts, CtrlNAsksForANewDesignAndEnterAndEscapeAnswerTheDialogOnTop) {
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n");
+    Run("key ctrl+n\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileNew"}));
+    Run("key back\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"})) << "Escape is Cancel, which returns to the menu";
+    EXPECT_EQ(State()["history"]["index"], 1) << "and the back key did not also undo";
+    Run("key back\n");
+    EXPECT_TRUE(Panels().empty()) << "the menu closes by the input loop's own rule";
+
+    Run("key ctrl+n\nkey enter\nframes 2\n");
+    EXPECT_TRUE(Panels().empty());
+    EXPECT_TRUE(State()["blocks"].empty()) << "Enter is OK";
+
+    // From the open menu too; Enter in the settings is its OK.
+    Run("click Canvas/ButtonMenu\nclick " + kMenu + "ButtonSetting\nkey enter\n");
+    EXPECT_EQ(Prefs("CameraMode"), 1);
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+    Run("key ctrl+n\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileNew"}));
+}
+
+TEST_F(MainMenu, AScreenshotThatCannotBeTakenSharesNothingAndKeepsTheMenuOpen) {
+    // The logic fixture has no display to render with.
+    LogCapture log;
+    Run("click Canvas/ButtonMenu\nclick " + kMenu + "ButtonScreenshot\n");
+    EXPECT_TRUE(calls.shares.empty());
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+    EXPECT_TRUE(log.Contains("Screenshot Error :"));
+}
+
+TEST(WindowTitleText, NamesTheDesignOrSaysItIsNew) {
+    EXPECT_EQ(WindowTitle::ForDesign(""), "New design \u2013 Tessarel");
+    EXPECT_EQ(WindowTitle::ForDesign("house 2"), "house 2 \u2013 Tessarel");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// With a display: the screenshot's picture
+
+namespace {
+class Screenshot : public MainMenu {
+protected:
+    void SetUp() override {
+        m_display = Display::OpenHeadless(800, 600);
+        if (!m_display) return;
+        MainMenu::SetUp();
+        Screen::SetSize(800, 600);
+        Run("frames 2\n");
+    }
+    void TearDown() override {
+        MainMenu::TearDown();
+        LocalTime::SetFixed(0);
+        m_display.reset();
+    }
+    std::unique_ptr<Display> m_display;
+};
+
+double MeanDifference(const Image& a, const Image& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4)
+        for (int c = 0; c < 3; ++c) sum += std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
+    return sum / (a.rgba.size() / 4 * 3.0);
+}
+}  // namespace
+
+TEST_F(Screenshot, IsTheMainCameraAloneAtTheWindowsSizeInTheScreenshotFolderAsJpeg) {
+    SKIP_OR_FAIL_UNLESS(m_display, "headless OpenGL ES display");
+    Run(Tap({0.5f, 0, 0.5f}) + Tap({1.5f, 0, 0.5f}) + "frames 2\n");
+    LocalTime::SetFixed(1706741999);  // 2024-01-31 23:59:59 UTC
+    const std::string stamp = LocalTime::Format("yyyyMMddHHmmss");
+    Run("click Canvas/ButtonMenu\nframes 1\nclick " + kMenu + "ButtonScreenshot\nframes 1\n");
+
+    const std::string folder = m_data.File("Screenshot");
+    const std::string path = folder + "/Tessarel_" + stamp + ".jpg";
+    ASSERT_EQ(Files::List(folder, ".jpg"), std::vector<std::string>{"Tessarel_" + stamp + ".jpg"});
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(Files::ReadAllBytes(path, bytes));
+    Image shot;
+    ASSERT_TRUE(DecodeJpeg(bytes, shot));
+    EXPECT_EQ(shot.width, 800);
+    EXPECT_EQ(shot.height, 600);
+
+    // The picture is what the main camera alone renders: the menu in the middle of the window is not in it.
+    auto target = std::make_shared<RenderTexture>(800, 600);
+    m_scene->GetModule<Renderer>().RenderInto(*m_editor.camera->GetComponent<Camera>(), target);
+    const Image camera = Renderer::ReadPixels(*target);
+    const Image window = Renderer::ReadScreen();
+    EXPECT_LT(MeanDifference(shot, camera), 3.0) << "JPEG at quality 75 stays close to the camera's picture";
+    EXPECT_GT(MeanDifference(shot, window), 3 * MeanDifference(shot, camera)) << "the window has the menu on it";
+
+    ASSERT_EQ(calls.shares.size(), 1u);
+    EXPECT_EQ(calls.shares[0].path, path);
+    EXPECT_EQ(calls.shares[0].mimeType, "image/jpeg");
+    EXPECT_EQ(calls.shares[0].subject, "Tessarel_" + stamp);
+    EXPECT_EQ(calls.shares[0].text, "Tessarel\n<" + SceneManager::MARKET_URL + ">\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+
+    // A second one in the same second replaces the first.
+    Run("click " + kMenu + "ButtonScreenshot\n");
+    EXPECT_EQ(Files::List(folder, ".jpg").size(), 1u);
+    EXPECT_EQ(calls.shares.size(), 2u);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The binary: quitting from the menu, the window title
+
+using MenuBinary = binary_test::BinaryRun;
+
+TEST_F(MenuBinary, ExitEndsTheRunWithStatusZeroAndTheSettingStored) {
+    const std::string entries = "Canvas/RawImageMenu/Card/Body/Entries/Viewport/Content/";
+    ASSERT_EQ(Run("frames 1\n"
+                  "dump before.json\n"
+                  "click Canvas/ButtonMenu\n"
+                  "click " + entries + "ButtonSetting\n"
+                  "click Canvas/RawImageSetting/Card/Body/DropdownCameraMode\n"
+                  "click Canvas/Dropdown List/Item 0\n"
+                  "click Canvas/RawImageSetting/Card/Buttons/ButtonOK\n"
+                  "click " + entries + "ButtonExit\n"
+                  "frames 10\n"
+                  "dump after.json\n"),
+              0)
+        << stderrText;
+    EXPECT_EQ(binary_test::ReadJson(File("before.json"))["title"], "New design \u2013 Tessarel");
+    EXPECT_FALSE(std::filesystem::exists(File("after.json"))) << "the run ended at the exit";
+    const json prefs = binary_test::ReadJson(File("data/preferences.json"));
+    ASSERT_TRUE(prefs.is_object()) << "the preferences are on disk";
+    EXPECT_EQ(prefs.value("CameraMode", -1), 0) << prefs.dump();
+}
