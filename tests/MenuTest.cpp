@@ -13,6 +13,10 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/DialogPanel.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "tests/BinaryFixture.h"
 #include "tests/EditorFixture.h"
 
@@ -164,7 +168,7 @@ TEST_F(RatingPrompt, EachAnswerIsStoredAndOnlyTheRateAnswerOpensTheStorePage) {
     auto* prompt = m_editor.canvas->FindChild("RawImageQuestionLike")->GetComponent<RawImageQuestionLike>();
     prompt->m_MarketUrl = "https://play.google.com/store/apps/details?id=com.example.tessarel";
     const std::string ask = "click Canvas/ButtonMenu\nclick " + kMenu + "ButtonLike\n";
-    const std::string answer = "click Canvas/RawImageQuestionLike/Card/Buttons/";
+    const std::string answer = "click Canvas/RawImageQuestionLike/Card/Body/Answers/";
     Run(ask + answer + "ButtonNotNeeded\n");
     EXPECT_EQ(Prefs("QuestionLike"), -1);
     EXPECT_TRUE(Panels().empty()) << "no answer goes back to the menu";
@@ -331,4 +335,71 @@ TEST_F(MenuBinary, ExitEndsTheRunWithStatusZeroAndTheSettingStored) {
     const json prefs = binary_test::ReadJson(File("data/preferences.json"));
     ASSERT_TRUE(prefs.is_object()) << "the preferences are on disk";
     EXPECT_EQ(prefs.value("CameraMode", -1), 0) << prefs.dump();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Every dialog fits every window, landscape and portrait, at a desktop's and at a phone's density
+
+namespace {
+using DialogLayout = MainMenu;
+
+bool Inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.width <= outer.x + outer.width + slack &&
+           inner.y + inner.height <= outer.y + outer.height + slack;
+}
+
+// Checks the dialog's controls against the window and its card; scrolled content is masked by its
+// viewport and checked there.
+void ExpectFits(SceneObject& object, const Rect& window, const Rect& card, float scale) {
+    if (!object.ActiveInHierarchy()) return;
+    const std::string at = object.Path();
+    if (const auto* rt = object.GetComponent<RectTransform>()) {
+        const Rect r = rt->WorldRect();
+        EXPECT_TRUE(Inside(r, window)) << at;
+        EXPECT_TRUE(Inside(r, card)) << at;
+        if (Text* text = object.GetComponent<Text>(); text && !text->GetText().empty()) {
+            // Readable: a one-line label is not cut off, a wrapped message fits its box.
+            if (text->m_Wrap)
+                EXPECT_LE(text->PreferredHeight(r.width / scale) * scale, r.height + 1) << at;
+            else
+                EXPECT_LE(text->PreferredWidth() * scale, r.width + 1) << at << " \"" << text->GetText() << "\"";
+        }
+    }
+    if (object.Name() == "Viewport") return;
+    for (SceneObject* child : object.Children()) ExpectFits(*child, window, card, scale);
+}
+}  // namespace
+
+TEST_F(DialogLayout, EveryDialogStaysInsideTheWindowWithItsTextsWhole) {
+    struct Case {
+        int width, height;
+        float scale;  // canvas units to pixels
+    };
+    const Case cases[] = {
+        {640, 360, 1.0f},      {1280, 720, 1.0f},     {2340, 1080, 1.6f},  {2340, 1080, 2.625f},
+        {1080, 2340, 2.625f},  {720, 1280, 2.0f},     {360, 640, 1.0f},
+    };
+    Canvas* canvas = m_editor.canvas->GetComponent<Canvas>();
+    canvas->m_ScaleMode = Canvas::ScaleMode::ConstantPixelSize;
+    std::vector<SceneObject*> dialogs;
+    for (SceneObject* child : m_editor.canvas->Children())
+        if (child->GetComponent<DialogPanel>() && child->FindChild("Card")) dialogs.push_back(child);
+    ASSERT_GE(dialogs.size(), 4u);
+    for (const Case& c : cases) {
+        Screen::SetSize(c.width, c.height);
+        canvas->m_ScaleFactor = c.scale;
+        for (SceneObject* dialog : dialogs) {
+            SCOPED_TRACE(dialog->Name() + " at " + std::to_string(c.width) + "x" + std::to_string(c.height) + " scale " +
+                         std::to_string(c.scale));
+            dialog->SetActive(true);
+            Canvas::ForceUpdateCanvases(*m_scene);
+            const Rect window{0, 0, float(c.width), float(c.height)};
+            const Rect card = dialog->FindChild("Card")->GetComponent<RectTransform>()->WorldRect();
+            EXPECT_TRUE(Inside(card, window));
+            for (SceneObject* child : dialog->FindChild("Card")->Children()) ExpectFits(*child, window, card, c.scale);
+            dialog->SetActive(false);
+        }
+    }
+    test_support::SetTestScreen();
 }

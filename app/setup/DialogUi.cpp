@@ -1,5 +1,7 @@
 #include "app/setup/DialogUi.h"
 
+#include <algorithm>
+
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DialogPanel.h"
@@ -90,10 +92,10 @@ Dialog MakeDialog(SceneObject* canvas, const std::string& name, const std::strin
 
 Button* AddButton(Dialog& dialog, const std::string& name, const std::string& label, UiFactory::ButtonKind kind) {
     SceneObject* o = UiFactory::CreateButton(dialog.buttons, name, label, kind);
-    // Finger-sized, and narrower only when the card is.
+    // Finger-sized, and narrower only when the card is, never narrower than its words.
     auto* size = o->AddComponent<LayoutElement>();
-    size->m_MinWidth = 72;
-    size->m_PreferredWidth = 124;
+    size->m_MinWidth = o->FindChild("Text")->GetComponent<Text>()->PreferredWidth() + 24;
+    size->m_PreferredWidth = std::max(124.0f, size->m_MinWidth);
     size->m_MinHeight = size->m_PreferredHeight = kButtonHeight;
     auto* button = o->GetComponent<Button>();
     if (kind == UiFactory::ButtonKind::Text) {

@@ -38,7 +38,8 @@ const platform::Color& Accent();
 // A dialog named `name` under the canvas, hidden. `preferred` is the card's size on a roomy window.
 Dialog MakeDialog(platform::SceneObject* canvas, const std::string& name, const std::string& title,
                   const platform::Vector2& preferred);
-// A button at the right end of the row (so add them left to right: Cancel, then OK).
+// A button at the end of the row (so add them left to right: Cancel, then OK), at least as wide as
+// its label.
 platform::Button* AddButton(Dialog& dialog, const std::string& name, const std::string& label,
                             platform::UiFactory::ButtonKind kind);
 // OK (Enter) and Back/Cancel (the back key) of the dialog.

@@ -22,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "scene/SceneManager.h"
 
 using namespace platform;
@@ -164,16 +165,34 @@ void BuildSetting(SceneObject* canvas, EditorScene& editor, RawImageMenu* menu, 
 }
 
 void BuildQuestionLike(SceneObject* canvas, RawImageMenu* menu, MenuPanels& panels) {
-    Dialog d = MakeDialog(canvas, "RawImageQuestionLike", "Enjoying " + SceneManager::APP_NAME + "?", {520, 260});
-    AddMessage(d, "If " + SceneManager::APP_NAME + " is useful to you, a rating in the store helps others find it.");
+    // The three answers stand one above the other, full width, so their words fit a narrow phone.
+    constexpr float answerHeight = 48, gap = 8;
+    constexpr float answersHeight = 3 * answerHeight + 2 * gap;
+    Dialog d = MakeDialog(canvas, "RawImageQuestionLike", "Enjoying " + SceneManager::APP_NAME + "?",
+                          {460, kTitleHeight + 84 + 12 + answersHeight + kSide});
+    d.buttons->SetActive(false);
+    d.body->GetComponent<RectTransform>()->Stretch(kSide, kSide, kSide, kTitleHeight);
+    Text* message = AddMessage(d, "If you like " + SceneManager::APP_NAME + ", a rating in the store helps others find it.");
+    message->GetRectTransform()->Stretch(0, answersHeight + 12, 0, 0);
+    SceneObject* answers = UiFactory::CreateObject(d.body, "Answers");
+    auto* answersRect = answers->GetComponent<RectTransform>();
+    answersRect->SetAnchors({0, 0}, {1, 0});
+    answersRect->SetPivot({0.5f, 0});
+    answersRect->SetSizeDelta({0, answersHeight});
+    answersRect->SetAnchoredPosition({0, 0});
+    auto* column = answers->AddComponent<VerticalLayoutGroup>();
+    column->m_Spacing = gap;
+    column->m_ChildControlWidth = column->m_ChildForceExpandWidth = true;
+    d.buttons = answers;
+
     auto* prompt = d.panel->AddComponent<RawImageQuestionLike>();
     prompt->m_RawImageQuestionLike = d.panel;
-    Button* notNeeded = AddButton(d, "ButtonNotNeeded", "Not needed", UiFactory::ButtonKind::Text);
-    Button* later = AddButton(d, "ButtonLater", "Later", UiFactory::ButtonKind::Text);
     Button* yes = AddButton(d, "ButtonYes", "Rate now", UiFactory::ButtonKind::Filled);
-    notNeeded->m_OnClick.AddListener(prompt, &RawImageQuestionLike::OnClickButtoQuestionLikeNotNeeded);
-    later->m_OnClick.AddListener(prompt, &RawImageQuestionLike::OnClickButtoQuestionLikeLater);
+    Button* later = AddButton(d, "ButtonLater", "Later", UiFactory::ButtonKind::Text);
+    Button* notNeeded = AddButton(d, "ButtonNotNeeded", "Not needed", UiFactory::ButtonKind::Text);
     yes->m_OnClick.AddListener(prompt, &RawImageQuestionLike::OnClickButtoQuestionLikeYes);
+    later->m_OnClick.AddListener(prompt, &RawImageQuestionLike::OnClickButtoQuestionLikeLater);
+    notNeeded->m_OnClick.AddListener(prompt, &RawImageQuestionLike::OnClickButtoQuestionLikeNotNeeded);
     // Escape answers "later": it puts the question off without deciding it.
     SetKeys(d, yes, later);
     menu->m_RawImageQuestionLike = d.panel;
