@@ -1,6 +1,7 @@
 // A file browser panel, as the open and save dialogs place one: the data folder's path along the
-// top, ten file buttons in two rows of five (thumbnail above, design name below), and the paging row
-// (previous, "1 / 3", next) along the bottom. It fills the parent it is given.
+// top, ten file buttons in a grid (two rows of five where there is room; thumbnail above, design name
+// below), and the paging row (previous, "1 / 3", next) along the bottom. It fills the parent it is
+// given.
 #include <string>
 
 #include "app/setup/EditorSetup.h"
@@ -8,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
@@ -18,7 +20,6 @@
 using namespace platform;
 
 namespace {
-constexpr int kColumns = 5;
 constexpr float kButtonWidth = 150, kThumbnail = 136, kLabelHeight = 30;
 constexpr float kPathHeight = 32, kPagingHeight = 60;
 const Color kMuted{0.37f, 0.39f, 0.41f, 1};
@@ -43,13 +44,8 @@ Text* MakeLabel(SceneObject* parent, const std::string& name, float size, const 
 }
 
 SceneObject* MakeFileButton(SceneObject* grid, FileBrowser* browser, int index) {
+    // The grid places and scales it.
     SceneObject* button = UiFactory::CreateObject(grid, "ButtonFile" + std::to_string(index));
-    auto* rect = button->GetComponent<RectTransform>();
-    // Centred in its cell of the grid, whatever the grid's size.
-    const int column = index % kColumns, row = index / kColumns;
-    const Vector2 centre((column + 0.5f) / kColumns, row == 0 ? 0.75f : 0.25f);
-    rect->SetAnchors(centre, centre);
-    rect->SetSizeDelta({kButtonWidth, kThumbnail + kLabelHeight + 14});
     auto* image = button->AddComponent<UiImage>();
     image->m_Color = Color{1, 1, 1, 1};
     image->m_CornerRadius = 10;
@@ -105,6 +101,11 @@ FileBrowser* BuildFileBrowser(SceneObject* parent, const EditorScene& editor) {
 
     SceneObject* grid = UiFactory::CreateObject(root, "ButtonFile");
     grid->GetComponent<RectTransform>()->Stretch(0, kPagingHeight, 0, kPathHeight);
+    // Two rows of five where there is room; fewer columns and smaller buttons on a narrow or low one.
+    auto* cells = grid->AddComponent<GridLayoutGroup>();
+    cells->m_CellSize = {kButtonWidth, kThumbnail + kLabelHeight + 14};
+    cells->m_Spacing = 12;
+    cells->m_Capacity = FileBrowser::pageSize;
     for (int i = 0; i < FileBrowser::pageSize; ++i) MakeFileButton(grid, browser, i);
     browser->m_ButtonFile = grid;
 
