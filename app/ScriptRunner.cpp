@@ -135,7 +135,7 @@ std::optional<std::string> ReadNumber(const CommandSyntax& syntax, std::string_v
     return std::nullopt;
 }
 
-// A key as `key` names it: "back", "enter", or a letter with modifiers before it ("ctrl+shift+z").
+// A key as `key` names it: "back", "enter", "backspace", or a letter with modifiers before it ("ctrl+shift+z").
 struct KeyName {
     platform::Key key = platform::Key::Other;
     platform::KeyMods mods = platform::KeyMods::None;
@@ -165,6 +165,7 @@ std::optional<KeyName> ReadKey(std::string_view name) {
     if (out.mods != platform::KeyMods::None) return std::nullopt;
     if (name == "back") out.key = platform::Key::Back;
     else if (name == "enter") out.key = platform::Key::Enter;
+    else if (name == "backspace") out.key = platform::Key::Backspace;
     else return std::nullopt;
     return out;
 }
@@ -204,13 +205,17 @@ std::optional<std::string> ParseLine(std::string_view line, ScriptCommand& comma
             if (words.size() != 1) return wrongCount();
             if (!ReadKey(words[0]))
                 return "key: unknown key " + Quoted(words[0]) +
-                       " (the keys are: back, enter, and a letter a-z after ctrl+ and shift+, as in ctrl+shift+z)";
+                       " (the keys are: back, enter, backspace, and a letter a-z after ctrl+ and shift+, as in "
+                       "ctrl+shift+z)";
             command.text = std::string(words[0]);
             break;
         }
         case Args::Rest:
             if (rest.empty()) return wrongCount();
             command.text = std::string(rest);
+            // Text in double quotes keeps the spaces at its ends: type "  house  ".
+            if (syntax->kind == Kind::Type && rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
+                command.text = std::string(rest.substr(1, rest.size() - 2));
             if (syntax->kind == Kind::Screenshot && !EndsWithNoCase(rest, ".png"))
                 return "screenshot: the file name must end in .png";
             break;

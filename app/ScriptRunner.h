@@ -16,10 +16,11 @@
 //                            up at the end, one frame
 //   pinch CX CY D1 D2 N      two touches side by side about (CX, CY), D1 pixels apart, one frame; N
 //                            frames spreading them to D2 pixels apart; both lifted, one frame
-//   key KEY                  one key press, one frame: back (Escape), enter, or a letter with
-//                            ctrl+ and shift+ before it (ctrl+z, ctrl+shift+z)
+//   key KEY                  one key press, one frame: back (Escape), enter, backspace, or a
+//                            letter with ctrl+ and shift+ before it (ctrl+z, ctrl+shift+z)
 //   click PATH               tap the centre of the active UI control at that scene path ("a/b/c")
-//   type TEXT                the rest of the line as text input to the focused field, one frame
+//   type TEXT                the rest of the line as text input to the focused field, one frame;
+//                            in double quotes it keeps spaces at its ends (type "  house  ")
 //   screenshot FILE.png      the whole window, 3D view and UI, as PNG
 //   dump FILE.json           the editor's state (see ScriptDump), plus "frame" and "time"
 //   tree FILE.json           every active scene object (see SceneTree.h)

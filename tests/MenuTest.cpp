@@ -4,9 +4,10 @@
 #include <regex>
 
 #include "app/RawImageMenu.h"
-#include "app/SceneTree.h"
 #include "app/RawImageQuestionLike.h"
 #include "app/WindowTitle.h"
+#include "files/DesignFile.h"
+#include "files/FileBrowser.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/io/LocalTime.h"
 #include "platform/render/Display.h"
@@ -67,13 +68,7 @@ protected:
     json Panels() { return State()["panels"]; }
     int Prefs(const char* key, int fallback = -99) { return Preferences::Shared().GetInt(key, fallback); }
     int Snapshots() { return State()["history"]["count"]; }
-    // What `tree` says the label or field at `path` reads.
-    json TreeText(const std::string& path) {
-        const json tree = DescribeSceneTree(*m_scene);
-        for (const json& o : tree["objects"])
-            if (o["path"] == path) return o.value("text", json());
-        return json();
-    }
+
     DeviceCalls calls;
 };
 
@@ -350,24 +345,28 @@ bool Inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
 }
 
 // Checks the dialog's controls against the window and its card; scrolled content is masked by its
-// viewport and checked there.
-void ExpectFits(SceneObject& object, const Rect& window, const Rect& card, float scale) {
+// viewport and checked there; dialogs that list designs are checked with a full page of them.
+void ExpectFits(SceneObject& object, const Rect& window, const Rect& card) {
     if (!object.ActiveInHierarchy()) return;
     const std::string at = object.Path();
     if (const auto* rt = object.GetComponent<RectTransform>()) {
         const Rect r = rt->WorldRect();
         EXPECT_TRUE(Inside(r, window)) << at;
         EXPECT_TRUE(Inside(r, card)) << at;
-        if (Text* text = object.GetComponent<Text>(); text && !text->GetText().empty()) {
-            // Readable: a one-line label is not cut off, a wrapped message fits its box.
+        // Readable: a one-line label is not cut off, a wrapped one fits its box. Labels that show
+        // data (a design's name, the folder's path) clip on purpose and are left out.
+        Text* text = object.GetComponent<Text>();
+        if (text && !text->GetText().empty() && !(text->m_ClipToRect && !text->m_Wrap)) {
+            // In the label's own units: a grid may scale its cells below the canvas's scale.
+            const float s = text->PixelScale();
             if (text->m_Wrap)
-                EXPECT_LE(text->PreferredHeight(r.width / scale) * scale, r.height + 1) << at;
+                EXPECT_LE(text->PreferredHeight(r.width / s) * s, r.height + 1) << at;
             else
-                EXPECT_LE(text->PreferredWidth() * scale, r.width + 1) << at << " \"" << text->GetText() << "\"";
+                EXPECT_LE(text->PreferredWidth() * s, r.width + 1) << at << " \"" << text->GetText() << "\"";
         }
     }
     if (object.Name() == "Viewport") return;
-    for (SceneObject* child : object.Children()) ExpectFits(*child, window, card, scale);
+    for (SceneObject* child : object.Children()) ExpectFits(*child, window, card);
 }
 }  // namespace
 
@@ -380,6 +379,13 @@ TEST_F(DialogLayout, EveryDialogStaysInsideTheWindowWithItsTextsWhole) {
         {640, 360, 1.0f},      {1280, 720, 1.0f},     {2340, 1080, 1.6f},  {2340, 1080, 2.625f},
         {1080, 2340, 2.625f},  {720, 1280, 2.0f},     {360, 640, 1.0f},
     };
+    // A full page of designs, one with a long name.
+    for (int i = 0; i < 10; ++i) {
+        std::string why;
+        ASSERT_TRUE(DesignFile::Save(SceneManager::FILE_PATH, i == 3 ? std::string(60, 'w') : "design " + std::to_string(i),
+                                     {{"block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0}}}, why))
+            << why;
+    }
     Canvas* canvas = m_editor.canvas->GetComponent<Canvas>();
     canvas->m_ScaleMode = Canvas::ScaleMode::ConstantPixelSize;
     std::vector<SceneObject*> dialogs;
@@ -397,7 +403,16 @@ TEST_F(DialogLayout, EveryDialogStaysInsideTheWindowWithItsTextsWhole) {
             const Rect window{0, 0, float(c.width), float(c.height)};
             const Rect card = dialog->FindChild("Card")->GetComponent<RectTransform>()->WorldRect();
             EXPECT_TRUE(Inside(card, window));
-            for (SceneObject* child : dialog->FindChild("Card")->Children()) ExpectFits(*child, window, card, c.scale);
+            for (SceneObject* child : dialog->FindChild("Card")->Children()) ExpectFits(*child, window, card);
+            // The design list shows its whole page, no button over another.
+            if (auto* browser = dialog->GetComponentInChildren<FileBrowser>()) {
+                std::vector<Rect> buttons;
+                for (SceneObject* b : browser->m_ButtonFile->Children())
+                    if (b->ActiveSelf()) buttons.push_back(b->GetComponent<RectTransform>()->WorldRect());
+                EXPECT_EQ(buttons.size(), 10u);
+                for (size_t i = 0; i < buttons.size(); ++i)
+                    for (size_t j = i + 1; j < buttons.size(); ++j) EXPECT_FALSE(buttons[i].Overlaps(buttons[j])) << i << " " << j;
+            }
             dialog->SetActive(false);
         }
     }

@@ -503,6 +503,12 @@ TEST_F(ScriptUi, TreeShowsWhetherEachControlIsInteractable) {
     EXPECT_TRUE(label->contains("rect"));
 }
 
+TEST_F(ScriptUi, TypeInDoubleQuotesKeepsTheSpacesAtItsEnds) {
+    ASSERT_EQ(Run("click Canvas/Name\ntype \"  a \"b\"  \"\ntype \"\ntype x\""), ScriptRunner::Outcome::Finished)
+        << lastError.Message();
+    EXPECT_EQ(field->GetComponent<InputField>()->GetText(), "  a \"b\"  \"x\"") << "a lone quote is typed as it is";
+}
+
 TEST_F(ScriptUi, TypeGoesIntoTheFieldThatWasClicked) {
     ASSERT_EQ(Run("click Canvas/Name\ntype Tower 2"), ScriptRunner::Outcome::Finished) << lastError.Message();
     EXPECT_EQ(field->GetComponent<InputField>()->GetText(), "Tower 2");

@@ -67,8 +67,10 @@ Dialog MakeDialog(SceneObject* canvas, const std::string& name, const std::strin
     titleRect->SetAnchoredPosition({-24, 0});
     d.title = titleObj->GetComponent<Text>();
     d.title->m_FontFace = FontFace::Medium;
-    d.title->m_Wrap = false;
+    // A long title takes a second line on a narrow phone rather than losing its end.
+    d.title->m_Wrap = true;
     d.title->m_ClipToRect = true;
+    d.title->m_LineSpacing = 0.95f;
 
     d.body = UiFactory::CreateObject(d.card, "Body");
     d.body->GetComponent<RectTransform>()->Stretch(kSide, kButtonRowHeight, kSide, kTitleHeight);
@@ -134,7 +136,7 @@ Dialog MakeNotice(SceneObject* canvas, const std::string& name, const std::strin
 
 Dialog MakeQuestion(SceneObject* canvas, const std::string& name, const std::string& title, const std::string& message,
                     const std::string& okLabel, Button*& ok, Button*& cancel) {
-    Dialog d = MakeDialog(canvas, name, title, {480, 250});
+    Dialog d = MakeDialog(canvas, name, title, {480, 232});
     AddMessage(d, message);
     cancel = AddButton(d, "ButtonCancel", "Cancel", UiFactory::ButtonKind::Text);
     ok = AddButton(d, "ButtonOK", okLabel, UiFactory::ButtonKind::Filled);

@@ -106,6 +106,7 @@ EditorScene BuildEditorScene(Scene& scene) {
     BuildEditorUi(scene, editor);
     BuildAppServices(scene, editor);
     BuildMenuUi(scene, editor);
+    BuildFileDialogs(scene, editor);
     StartEditor(editor);
     return editor;
 }

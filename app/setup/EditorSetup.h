@@ -34,6 +34,8 @@ void BuildAppServices(platform::Scene& scene, EditorScene& editor);
 // The main menu with its dialogs (new design, settings, rating prompt), the menu button, the keyboard
 // shortcuts and the window title.
 void BuildMenuUi(platform::Scene& scene, EditorScene& editor);
+// The open and save dialogs with their notices, reached from the menu (after BuildMenuUi).
+void BuildFileDialogs(platform::Scene& scene, EditorScene& editor);
 // A file browser filling `parent`, for the open and save dialogs; it lists the folder each time it
 // (with its dialog) is shown. Its file buttons are the children of its child "ButtonFile".
 FileBrowser* BuildFileBrowser(platform::SceneObject* parent, const EditorScene& editor);

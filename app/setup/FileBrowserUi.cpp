@@ -64,11 +64,12 @@ SceneObject* MakeFileButton(SceneObject* grid, FileBrowser* browser, int index) 
     pictureRect->SetAnchoredPosition({0, -7});
     picture->GetComponent<RawImage>()->m_RaycastTarget = false;
 
-    Text* label = MakeLabel(button, "Text", 16, kInk, TextAnchor::MiddleCenter);
+    // Small enough for a generated name (bloq_ and fourteen digits) to fit the button whole.
+    Text* label = MakeLabel(button, "Text", 13, kInk, TextAnchor::MiddleCenter);
     auto* labelRect = label->GetSceneObject().GetComponent<RectTransform>();
     labelRect->SetAnchors({0, 0}, {1, 0});
     labelRect->SetPivot({0.5f, 0});
-    labelRect->SetSizeDelta({-12, kLabelHeight});
+    labelRect->SetSizeDelta({-8, kLabelHeight});
     labelRect->SetAnchoredPosition({0, 4});
     return button;
 }

@@ -111,13 +111,7 @@ RawImageMenu* BuildMenuPanel(SceneObject* canvas, EditorScene& editor, MenuPanel
         {"ButtonLike", Icons::Star, "Rate " + SceneManager::APP_NAME, &RawImageMenu::OnClickButtonLike},
         {"ButtonExit", Icons::ExitToApp, "Exit", &RawImageMenu::OnClickButtonExit},
     };
-    for (const Entry& e : table) {
-        Button* entry = AddEntry(list, e.name, e.icon, e.label);
-        entry->m_OnClick.AddListener(menu, e.click);
-        // Designs cannot be stored yet: open and save stay greyed out until the file dialogs exist.
-        if (e.click == &RawImageMenu::OnClickButtonFileOpen || e.click == &RawImageMenu::OnClickButtonFileSave)
-            entry->SetInteractable(false);
-    }
+    for (const Entry& e : table) AddEntry(list, e.name, e.icon, e.label)->m_OnClick.AddListener(menu, e.click);
     AddCloseButton(d, "ButtonBack")->m_OnClick.AddListener(menu, &RawImageMenu::OnClickButtonBack);
     // The back key closes the menu through the scene controller's own rule, so the dialog leaves it.
     panels.menu = d.panel;

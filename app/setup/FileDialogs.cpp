@@ -1,0 +1,185 @@
+// The open and save dialogs with their file browsers, and the notices around them: the delete
+// question, the not-supported notice, the delete-failure and the write-failure notices.
+#include <string>
+
+#include "app/ButtonMenu.h"
+#include "app/RawImageMenu.h"
+#include "app/setup/DialogUi.h"
+#include "app/setup/EditorSetup.h"
+#include "files/FileBrowser.h"
+#include "files/RawImageFileOpen.h"
+#include "files/RawImageFileSave.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiImage.h"
+#include "scene/SceneManager.h"
+
+using namespace platform;
+using namespace dialog_ui;
+
+namespace {
+constexpr float kFieldHeight = 52, kNoticeHeight = 26;
+// Names longer than this would come near what a file system allows in one file name.
+constexpr int kNameLimit = 60;
+
+// A bin in the top right corner of every file button of the open dialog's browser.
+void AddDeleteControls(FileBrowser& browser, RawImageFileOpen* open) {
+    for (SceneObject* button : browser.m_ButtonFile->Children()) {
+        SceneObject* o = UiFactory::CreateIconButton(button, "ButtonDelete", Icons::Delete, UiFactory::ButtonKind::Tonal);
+        auto* rect = o->GetComponent<RectTransform>();
+        rect->SetAnchors({1, 1}, {1, 1});
+        rect->SetPivot({1, 1});
+        rect->SetSizeDelta({40, 40});
+        rect->SetAnchoredPosition({-4, -4});
+        o->GetComponent<UiImage>()->m_Color = Color{1, 1, 1, 0.92f};
+        Text* icon = o->FindChild("Text")->GetComponent<Text>();
+        icon->m_FontSize = 22;
+        icon->m_Color = Color{0.75f, 0.18f, 0.16f, 1};
+        o->GetComponent<Button>()->m_OnClick.AddListener(open, &RawImageFileOpen::OnClickButtonDelete, button);
+    }
+}
+
+// The tinted area the design list lies in, so its white buttons stand out from the white card.
+SceneObject* MakeWell(SceneObject* body) {
+    SceneObject* well = UiFactory::CreatePanel(body, "Designs", Color{0.94f, 0.95f, 0.97f, 1}, 14);
+    well->GetComponent<RectTransform>()->Stretch();
+    return well;
+}
+
+struct Notices {
+    SceneObject* fileDelete = nullptr;
+    SceneObject* notSupported = nullptr;
+    SceneObject* failedDelete = nullptr;
+    SceneObject* failedWrite = nullptr;
+};
+
+RawImageFileOpen* BuildOpen(SceneObject* canvas, const EditorScene& editor, SceneObject* menu) {
+    Dialog d = MakeDialog(canvas, "RawImageFileOpen", "Open a design", {880, 640});
+    auto* open = d.panel->AddComponent<RawImageFileOpen>();
+    open->m_Manager = &editor.manager->GetSceneObject();
+    open->m_RawImageMenu = menu;
+    open->m_RawImageFileOpen = d.panel;
+    FileBrowser* browser = BuildFileBrowser(MakeWell(d.body), editor);
+    open->m_FileBrowser = &browser->GetSceneObject();
+    AddDeleteControls(*browser, open);
+    Button* back = AddButton(d, "ButtonBack", "Back", UiFactory::ButtonKind::Text);
+    back->m_OnClick.AddListener(open, &RawImageFileOpen::OnClickButtonBack);
+    // A tap on a design opens it; the keyboard has Back only.
+    SetKeys(d, nullptr, back);
+    return open;
+}
+
+RawImageFileSave* BuildSave(SceneObject* canvas, const EditorScene& editor, SceneObject* menu) {
+    Dialog d = MakeDialog(canvas, "RawImageFileSave", "Save the design", {880, 700});
+    auto* save = d.panel->AddComponent<RawImageFileSave>();
+    save->m_Manager = &editor.manager->GetSceneObject();
+    save->m_RawImageMenu = menu;
+    save->m_RawImageFileSave = d.panel;
+
+    // The name at the top of the dialog, where a phone's keyboard leaves it in view.
+    SceneObject* field = UiFactory::CreateInputField(d.body, "InputFieldName", "Design name");
+    auto* fieldRect = field->GetComponent<RectTransform>();
+    fieldRect->SetAnchors({0, 1}, {1, 1});
+    fieldRect->SetPivot({0.5f, 1});
+    fieldRect->SetSizeDelta({0, kFieldHeight});
+    fieldRect->SetAnchoredPosition({0, 0});
+    auto* input = field->GetComponent<InputField>();
+    input->m_CharacterLimit = kNameLimit;
+    save->m_InputField = input;
+    // A clear control at the field's end, for typing a new name in place of the proposed one.
+    for (const char* part : {"Text", "Placeholder"}) field->FindChild(part)->GetComponent<RectTransform>()->Stretch(14, 0, 52, 0);
+    SceneObject* clear = UiFactory::CreateIconButton(field, "ButtonClear", Icons::Close, UiFactory::ButtonKind::Text);
+    auto* clearRect = clear->GetComponent<RectTransform>();
+    clearRect->SetAnchors({1, 0.5f}, {1, 0.5f});
+    clearRect->SetPivot({1, 0.5f});
+    clearRect->SetSizeDelta({44, 44});
+    clearRect->SetAnchoredPosition({-4, 0});
+    clear->FindChild("Text")->GetComponent<Text>()->m_Color = Muted();
+    clear->GetComponent<Button>()->m_OnClick.AddListener([name = Ref<InputField>(input)] {
+        if (!name) return;
+        name->SetText("");
+        if (EventSystem* events = EventSystem::Current(name->GetScene())) events->SetSelectedGameObject(&name->GetSceneObject());
+    });
+
+    SceneObject* invalid = UiFactory::CreateText(d.body, "InvalidName",
+                                                 "A name cannot be empty, begin with a dot, or hold \"/\", \"\\\" or \"..\".",
+                                                 16, Color{0.75f, 0.18f, 0.16f, 1}, TextAnchor::MiddleLeft);
+    auto* invalidRect = invalid->GetComponent<RectTransform>();
+    invalidRect->SetAnchors({0, 1}, {1, 1});
+    invalidRect->SetPivot({0.5f, 1});
+    invalidRect->SetSizeDelta({0, kNoticeHeight});
+    invalidRect->SetAnchoredPosition({0, -kFieldHeight - 2});
+    invalid->GetComponent<Text>()->m_Wrap = false;
+    invalid->GetComponent<Text>()->m_ClipToRect = true;
+    save->m_InvalidName = invalid;
+
+    SceneObject* designs = MakeWell(d.body);
+    designs->GetComponent<RectTransform>()->Stretch(0, 0, 0, kFieldHeight + kNoticeHeight + 6);
+    FileBrowser* browser = BuildFileBrowser(designs, editor);
+    save->m_FileBrowser = &browser->GetSceneObject();
+
+    Button* cancel = AddButton(d, "ButtonCancel", "Cancel", UiFactory::ButtonKind::Text);
+    Button* ok = AddButton(d, "ButtonOK", "Save", UiFactory::ButtonKind::Filled);
+    cancel->m_OnClick.AddListener(save, &RawImageFileSave::OnClickButtonCancel);
+    ok->m_OnClick.AddListener(save, &RawImageFileSave::OnClickButtonOK);
+    SetKeys(d, ok, cancel);
+    return save;
+}
+
+Notices BuildNotices(SceneObject* canvas, RawImageFileOpen* open, RawImageFileSave* save) {
+    Notices n;
+    Button *ok = nullptr, *cancel = nullptr;
+    Dialog del = MakeQuestion(canvas, "RawImageFileDelete", "Delete the design", "", "Delete", ok, cancel);
+    ok->m_OnClick.AddListener(open, &RawImageFileOpen::OnClickButtonDeleteOK);
+    cancel->m_OnClick.AddListener(open, &RawImageFileOpen::OnClickButtonDeleteCancel);
+    open->m_DeleteInformation = del.body->FindChild("Message");
+    n.fileDelete = del.panel;
+
+    n.notSupported = MakeNotice(canvas, "RawImageFileNotSupported", "This design cannot be opened",
+                                "The file is damaged or is not a design. The design you are working on is unchanged.", ok)
+                         .panel;
+    ok->m_OnClick.AddListener(open, &RawImageFileOpen::OnClickButtonNotSupportedOK);
+    n.failedDelete = MakeNotice(canvas, "RawImageFileFailedDelete", "The design could not be deleted",
+                                "Its file is still in the data folder; the log says why.", ok)
+                         .panel;
+    ok->m_OnClick.AddListener(open, &RawImageFileOpen::OnClickButtonFailedDeleteOK);
+    n.failedWrite = MakeNotice(canvas, "RawImageFileFailedWrite", "The design could not be saved",
+                               "It could not be written to the data folder; the log says why. Nothing was changed.", ok)
+                        .panel;
+    ok->m_OnClick.AddListener(save, &RawImageFileSave::OnClickButtonFailedWriteOK);
+
+    open->m_RawImageFileDelete = n.fileDelete;
+    open->m_RawImageFileNotSupported = n.notSupported;
+    open->m_RawImageFileFaileDelete = n.failedDelete;
+    save->m_RawImageFileFailedWrite = n.failedWrite;
+    return n;
+}
+}  // namespace
+
+void BuildFileDialogs(Scene&, EditorScene& editor) {
+    if (!editor.canvas || !editor.manager->m_ButtonMenu) return;
+    auto* buttonMenu = editor.manager->m_ButtonMenu->GetComponent<ButtonMenu>();
+    SceneObject* menuPanel = editor.manager->m_RawImageMenu.Get();
+    auto* menu = menuPanel->GetComponent<RawImageMenu>();
+
+    RawImageFileOpen* open = BuildOpen(editor.canvas, editor, menuPanel);
+    RawImageFileSave* save = BuildSave(editor.canvas, editor, menuPanel);
+    // Over the dialogs they belong to.
+    const Notices n = BuildNotices(editor.canvas, open, save);
+    save->m_RawImageQuestionLike = buttonMenu->m_RawImageQuestionLike;
+
+    menu->m_RawImageFileOpen = &open->GetSceneObject();
+    menu->m_RawImageFileSave = &save->GetSceneObject();
+    buttonMenu->m_RawImageFileOpen = &open->GetSceneObject();
+    buttonMenu->m_RawImageFileSave = &save->GetSceneObject();
+    buttonMenu->m_RawImageFileDelete = n.fileDelete;
+    buttonMenu->m_RawImageFileNotSupported = n.notSupported;
+    buttonMenu->m_RawImageFileFailedDelete = n.failedDelete;
+    buttonMenu->m_RawImageFileFailedWrite = n.failedWrite;
+}
