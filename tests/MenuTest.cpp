@@ -90,13 +90,18 @@ TEST_F(MainMenu, OpeningReleasesTheSelectionAndRecordsAnUndoStepOnlyAfterAMove) 
     EXPECT_EQ(Snapshots(), 3) << "nothing moved: no undo step";
 
     Run("click Canvas/RawImageMenu/Card/ButtonBack\n");
-    Run(Tap({0.5f, 0.5f, 0.5f}) + "frames 1\n");
+    Run(Tap({0.5f, 0.5f, 0.5f}) + "frames 1\nclick Canvas/ButtonSelectMode/SelectMode" +
+        std::to_string(SceneManager::SELECT_MOVE) + "\nframes 1\n");
     ASSERT_EQ(State()["selection"].size(), 1u);
-    // A move of the selection leaves its undo step due.
-    manager->m_SelectionSet.m_BlockHistoryReq = true;
+    // One step up by a tap on the upward arrow: the move's undo step is due, not yet taken.
+    const json up = State()["handles"]["Button_Move_Y_plus"];
+    ASSERT_TRUE(up.is_array());
+    Run("tap " + std::to_string(up[0].get<float>()) + " " + std::to_string(up[1].get<float>()) + "\nframes 1\n");
+    ASSERT_EQ(Snapshots(), 3);
     Run("click Canvas/ButtonMenu\nframes 1\n");
     EXPECT_TRUE(State()["selection"].empty());
     EXPECT_EQ(Snapshots(), 4) << "the move is recorded before the menu opens";
+    EXPECT_EQ(State()["blocks"][0]["pos"][1], 1.5) << "and the block stays where it was moved";
 }
 
 TEST_F(MainMenu, ANewDesignIsAskedForFirstAndCancelGoesBackToTheMenu) {
