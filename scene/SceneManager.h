@@ -60,7 +60,7 @@ public:
     static inline const std::string APP_NAME = "Tessarel";
     static inline std::string FILE_PATH;
     static inline const std::string FILE_NAME_PRE = "bloq_";
-    static inline const std::string FILE_EXTENSION = DesignStore::FILE_EXTENSION;
+    static inline const std::string FILE_EXTENSION = DesignFile::kExtension;
     // The app's store page: the build setting TESSAREL_MARKET_URL (by default the Play store page of
     // TESSAREL_PACKAGE_ID); empty when a build has none.
     static const std::string MARKET_URL;
