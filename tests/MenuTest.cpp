@@ -309,6 +309,12 @@ TEST_F(Screenshot, IsTheMainCameraAloneAtTheWindowsSizeInTheScreenshotFolderAsJp
     Run("click " + kMenu + "ButtonScreenshot\n");
     EXPECT_EQ(Files::List(folder, ".jpg").size(), 1u);
     EXPECT_EQ(calls.shares.size(), 2u);
+
+    // The screenshot folder is no design: the open dialog lists none.
+    Run("click " + kMenu + "ButtonFileOpen\nframes 1\n");
+    const std::string list = "Canvas/RawImageFileOpen/Card/Body/Designs/FileBrowser/";
+    EXPECT_EQ(TreeText(list + "Paging/Page"), "1 / 1");
+    EXPECT_TRUE(TreeEntry(list + "ButtonFile/ButtonFile0").is_null());
 }
 
 // ---------------------------------------------------------------------------------------------------

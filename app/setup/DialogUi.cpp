@@ -36,6 +36,13 @@ const Color& Accent() {
     return accent;
 }
 
+void Place(SceneObject* o, const Vector2& anchorMin, const Vector2& anchorMax, const Vector2& pivot, const Vector2& size,
+           const Vector2& position) {
+    auto* rect = o->GetComponent<RectTransform>();
+    rect->SetPivot(pivot);
+    rect->SetPlacement(anchorMin, anchorMax, size, position);
+}
+
 Dialog MakeDialog(SceneObject* canvas, const std::string& name, const std::string& title, const Vector2& preferred) {
     Dialog d;
     d.panel = UiFactory::CreatePanel(canvas, name, Color{0.06f, 0.08f, 0.12f, 0.45f});
@@ -60,11 +67,7 @@ Dialog MakeDialog(SceneObject* canvas, const std::string& name, const std::strin
     size->m_PreferredHeight = preferred.y;
 
     SceneObject* titleObj = UiFactory::CreateText(d.card, "Title", title, 24, Ink(), TextAnchor::MiddleLeft);
-    auto* titleRect = titleObj->GetComponent<RectTransform>();
-    titleRect->SetAnchors({0, 1}, {1, 1});
-    titleRect->SetPivot({0.5f, 1});
-    titleRect->SetSizeDelta({-2 * kSide - 48, kTitleHeight});
-    titleRect->SetAnchoredPosition({-24, 0});
+    Place(titleObj, {0, 1}, {1, 1}, {0.5f, 1}, {-2 * kSide - 48, kTitleHeight}, {-24, 0});
     d.title = titleObj->GetComponent<Text>();
     d.title->m_FontFace = FontFace::Medium;
     // A long title takes a second line on a narrow phone rather than losing its end.
@@ -76,11 +79,7 @@ Dialog MakeDialog(SceneObject* canvas, const std::string& name, const std::strin
     d.body->GetComponent<RectTransform>()->Stretch(kSide, kButtonRowHeight, kSide, kTitleHeight);
 
     d.buttons = UiFactory::CreateObject(d.card, "Buttons");
-    auto* rowRect = d.buttons->GetComponent<RectTransform>();
-    rowRect->SetAnchors({0, 0}, {1, 0});
-    rowRect->SetPivot({0.5f, 0});
-    rowRect->SetSizeDelta({0, kButtonRowHeight});
-    rowRect->SetAnchoredPosition({0, 0});
+    Place(d.buttons, {0, 0}, {1, 0}, {0.5f, 0}, {0, kButtonRowHeight}, {0, 0});
     auto* row = d.buttons->AddComponent<HorizontalLayoutGroup>();
     row->m_Padding = {16, 16, 12, 12};
     row->m_Spacing = 8;
@@ -146,11 +145,7 @@ Dialog MakeQuestion(SceneObject* canvas, const std::string& name, const std::str
 
 Button* AddCloseButton(Dialog& dialog, const std::string& name) {
     SceneObject* o = UiFactory::CreateIconButton(dialog.card, name, Icons::Close, UiFactory::ButtonKind::Text);
-    auto* rect = o->GetComponent<RectTransform>();
-    rect->SetAnchors({1, 1}, {1, 1});
-    rect->SetPivot({1, 1});
-    rect->SetSizeDelta({48, 48});
-    rect->SetAnchoredPosition({-10, -8});
+    Place(o, {1, 1}, {1, 1}, {1, 1}, {48, 48}, {-10, -8});
     auto* label = o->FindChild("Text")->GetComponent<Text>();
     label->m_FontSize = 26;
     label->m_Color = Muted();

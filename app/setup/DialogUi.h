@@ -35,6 +35,9 @@ const platform::Color& Ink();
 const platform::Color& Muted();
 const platform::Color& Accent();
 
+// Places a control: its anchors, pivot, size and position from the anchors, in its parent.
+void Place(platform::SceneObject* o, const platform::Vector2& anchorMin, const platform::Vector2& anchorMax,
+           const platform::Vector2& pivot, const platform::Vector2& size, const platform::Vector2& position);
 // A dialog named `name` under the canvas, hidden. `preferred` is the card's size on a roomy window.
 Dialog MakeDialog(platform::SceneObject* canvas, const std::string& name, const std::string& title,
                   const platform::Vector2& preferred);

@@ -32,11 +32,7 @@ constexpr int kNameLimit = 60;
 void AddDeleteControls(FileBrowser& browser, RawImageFileOpen* open) {
     for (SceneObject* button : browser.m_ButtonFile->Children()) {
         SceneObject* o = UiFactory::CreateIconButton(button, "ButtonDelete", Icons::Delete, UiFactory::ButtonKind::Tonal);
-        auto* rect = o->GetComponent<RectTransform>();
-        rect->SetAnchors({1, 1}, {1, 1});
-        rect->SetPivot({1, 1});
-        rect->SetSizeDelta({40, 40});
-        rect->SetAnchoredPosition({-4, -4});
+        Place(o, {1, 1}, {1, 1}, {1, 1}, {40, 40}, {-4, -4});
         o->GetComponent<UiImage>()->m_Color = Color{1, 1, 1, 0.92f};
         Text* icon = o->FindChild("Text")->GetComponent<Text>();
         icon->m_FontSize = 22;
@@ -84,22 +80,14 @@ RawImageFileSave* BuildSave(SceneObject* canvas, const EditorScene& editor, Scen
 
     // The name at the top of the dialog, where a phone's keyboard leaves it in view.
     SceneObject* field = UiFactory::CreateInputField(d.body, "InputFieldName", "Design name");
-    auto* fieldRect = field->GetComponent<RectTransform>();
-    fieldRect->SetAnchors({0, 1}, {1, 1});
-    fieldRect->SetPivot({0.5f, 1});
-    fieldRect->SetSizeDelta({0, kFieldHeight});
-    fieldRect->SetAnchoredPosition({0, 0});
+    Place(field, {0, 1}, {1, 1}, {0.5f, 1}, {0, kFieldHeight}, {0, 0});
     auto* input = field->GetComponent<InputField>();
     input->m_CharacterLimit = kNameLimit;
     save->m_InputField = input;
     // A clear control at the field's end, for typing a new name in place of the proposed one.
     for (const char* part : {"Text", "Placeholder"}) field->FindChild(part)->GetComponent<RectTransform>()->Stretch(14, 0, 52, 0);
     SceneObject* clear = UiFactory::CreateIconButton(field, "ButtonClear", Icons::Close, UiFactory::ButtonKind::Text);
-    auto* clearRect = clear->GetComponent<RectTransform>();
-    clearRect->SetAnchors({1, 0.5f}, {1, 0.5f});
-    clearRect->SetPivot({1, 0.5f});
-    clearRect->SetSizeDelta({44, 44});
-    clearRect->SetAnchoredPosition({-4, 0});
+    Place(clear, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {44, 44}, {-4, 0});
     clear->FindChild("Text")->GetComponent<Text>()->m_Color = Muted();
     clear->GetComponent<Button>()->m_OnClick.AddListener([name = Ref<InputField>(input)] {
         if (!name) return;
@@ -110,11 +98,7 @@ RawImageFileSave* BuildSave(SceneObject* canvas, const EditorScene& editor, Scen
     SceneObject* invalid = UiFactory::CreateText(d.body, "InvalidName",
                                                  "A name cannot be empty, begin with a dot, or hold \"/\", \"\\\" or \"..\".",
                                                  16, Color{0.75f, 0.18f, 0.16f, 1}, TextAnchor::MiddleLeft);
-    auto* invalidRect = invalid->GetComponent<RectTransform>();
-    invalidRect->SetAnchors({0, 1}, {1, 1});
-    invalidRect->SetPivot({0.5f, 1});
-    invalidRect->SetSizeDelta({0, kNoticeHeight});
-    invalidRect->SetAnchoredPosition({0, -kFieldHeight - 2});
+    Place(invalid, {0, 1}, {1, 1}, {0.5f, 1}, {0, kNoticeHeight}, {0, -kFieldHeight - 2});
     invalid->GetComponent<Text>()->m_Wrap = false;
     invalid->GetComponent<Text>()->m_ClipToRect = true;
     save->m_InvalidName = invalid;

@@ -35,10 +35,7 @@ constexpr float kEntryHeight = 52;
 // The menu button, top right, floating over the 3D view like the other tool buttons.
 SceneObject* MakeMenuButton(SceneObject* canvas) {
     SceneObject* o = UiFactory::CreateIconButton(canvas, "ButtonMenu", Icons::Menu);
-    auto* rect = o->GetComponent<RectTransform>();
-    rect->SetAnchors({1, 1}, {1, 1});
-    rect->SetSizeDelta({64, 64});
-    rect->SetAnchoredPosition({-54, -54});
+    Place(o, {1, 1}, {1, 1}, {0.5f, 0.5f}, {64, 64}, {-54, -54});
     auto* image = o->GetComponent<UiImage>();
     image->m_Color = Color{1, 1, 1, 0.94f};
     image->m_CornerRadius = 16;
@@ -65,11 +62,7 @@ Button* AddEntry(SceneObject* list, const std::string& name, char32_t icon, cons
     text->m_Color = Ink();
     text->GetRectTransform()->Stretch(60, 0, 12, 0);
     SceneObject* iconObj = UiFactory::CreateText(o, "Icon", Icons::Utf8(icon), 26, Accent(), TextAnchor::MiddleCenter);
-    auto* iconRect = iconObj->GetComponent<RectTransform>();
-    iconRect->SetAnchors({0, 0}, {0, 1});
-    iconRect->SetPivot({0, 0.5f});
-    iconRect->SetSizeDelta({48, 0});
-    iconRect->SetAnchoredPosition({8, 0});
+    Place(iconObj, {0, 0}, {0, 1}, {0, 0.5f}, {48, 0}, {8, 0});
     iconObj->GetComponent<Text>()->m_FontFace = FontFace::Icons;
     return button;
 }
@@ -131,17 +124,9 @@ void BuildFileNew(SceneObject* canvas, RawImageMenu* menu, MenuPanels& panels) {
 void BuildSetting(SceneObject* canvas, EditorScene& editor, RawImageMenu* menu, MenuPanels& panels) {
     Dialog d = MakeDialog(canvas, "RawImageSetting", "Settings", {480, 260});
     SceneObject* label = UiFactory::CreateText(d.body, "Label", "Camera projection", 20, Ink(), TextAnchor::MiddleLeft);
-    auto* labelRect = label->GetComponent<RectTransform>();
-    labelRect->SetAnchors({0, 1}, {1, 1});
-    labelRect->SetPivot({0.5f, 1});
-    labelRect->SetSizeDelta({0, 32});
-    labelRect->SetAnchoredPosition({0, -4});
+    Place(label, {0, 1}, {1, 1}, {0.5f, 1}, {0, 32}, {0, -4});
     SceneObject* dropdown = UiFactory::CreateDropdown(d.body, "DropdownCameraMode", {"Perspective", "Orthographic"});
-    auto* dropdownRect = dropdown->GetComponent<RectTransform>();
-    dropdownRect->SetAnchors({0, 1}, {1, 1});
-    dropdownRect->SetPivot({0.5f, 1});
-    dropdownRect->SetSizeDelta({0, 52});
-    dropdownRect->SetAnchoredPosition({0, -44});
+    Place(dropdown, {0, 1}, {1, 1}, {0.5f, 1}, {0, 52}, {0, -44});
 
     auto* setting = d.panel->AddComponent<RawImageSetting>();
     setting->m_Manager = &editor.manager->GetSceneObject();
@@ -169,11 +154,7 @@ void BuildQuestionLike(SceneObject* canvas, RawImageMenu* menu, MenuPanels& pane
     Text* message = AddMessage(d, "If you like " + SceneManager::APP_NAME + ", a rating in the store helps others find it.");
     message->GetRectTransform()->Stretch(0, answersHeight + 12, 0, 0);
     SceneObject* answers = UiFactory::CreateObject(d.body, "Answers");
-    auto* answersRect = answers->GetComponent<RectTransform>();
-    answersRect->SetAnchors({0, 0}, {1, 0});
-    answersRect->SetPivot({0.5f, 0});
-    answersRect->SetSizeDelta({0, answersHeight});
-    answersRect->SetAnchoredPosition({0, 0});
+    Place(answers, {0, 0}, {1, 0}, {0.5f, 0}, {0, answersHeight}, {0, 0});
     auto* column = answers->AddComponent<VerticalLayoutGroup>();
     column->m_Spacing = gap;
     column->m_ChildControlWidth = column->m_ChildForceExpandWidth = true;
