@@ -56,7 +56,8 @@ struct Notices {
 };
 
 RawImageFileOpen* BuildOpen(SceneObject* canvas, const EditorScene& editor, SceneObject* menu) {
-    Dialog d = MakeDialog(canvas, "RawImageFileOpen", "Open a design", {880, 640});
+    // As tall as a portrait phone allows, so its list can take fewer, larger columns there.
+    Dialog d = MakeDialog(canvas, "RawImageFileOpen", "Open a design", {880, 1000});
     auto* open = d.panel->AddComponent<RawImageFileOpen>();
     open->m_Manager = &editor.manager->GetSceneObject();
     open->m_RawImageMenu = menu;
@@ -72,7 +73,7 @@ RawImageFileOpen* BuildOpen(SceneObject* canvas, const EditorScene& editor, Scen
 }
 
 RawImageFileSave* BuildSave(SceneObject* canvas, const EditorScene& editor, SceneObject* menu) {
-    Dialog d = MakeDialog(canvas, "RawImageFileSave", "Save the design", {880, 700});
+    Dialog d = MakeDialog(canvas, "RawImageFileSave", "Save the design", {880, 1060});
     auto* save = d.panel->AddComponent<RawImageFileSave>();
     save->m_Manager = &editor.manager->GetSceneObject();
     save->m_RawImageMenu = menu;
