@@ -57,6 +57,7 @@ json DescribeSceneTree(Scene& scene) {
     for (const SceneObject* root : scene.Roots()) Describe(*root, objects);
     json tree;
     tree["screen"] = {Screen::Width(), Screen::Height()};
+    tree["dpi"] = Screen::Dpi();
     tree["objects"] = std::move(objects);
     return tree;
 }

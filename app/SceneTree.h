@@ -4,6 +4,7 @@
 //
 // DescribeSceneTree writes
 //   { "screen": [width, height],
+//     "dpi": 96,             // dots per inch the interface is sized for
 //     "objects": [ { "path": "Canvas/ModeBar/Button01", "tag": "Untagged", "layer": "UI",
 //                    "components": ["RectTransform", "Image", "Button"],
 //                    "rect": {"x": 10, "y": 20, "width": 96, "height": 96},   // UI controls only

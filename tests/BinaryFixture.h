@@ -23,11 +23,13 @@ using nlohmann::json;
 class BinaryRun : public ::testing::Test {
 protected:
     // Runs tessarel in the temporary folder (so the script's relative names land there); returns its
-    // exit status and keeps its standard error.
-    int Run(const std::string& script, const std::string& extra = "") {
+    // exit status and keeps its standard error. `launch` comes before the program (xvfb-run for a
+    // window), `display` is how it shows its picture.
+    int Run(const std::string& script, const std::string& extra = "", const std::string& launch = "",
+            const std::string& display = "--headless") {
         std::ofstream(m_dir / "run.script") << script;
-        const std::string command = "cd '" + m_dir.string() + "' && '" + TESSAREL_BINARY +
-                                    "' --headless --data-dir data --script run.script " + extra +
+        const std::string command = "cd '" + m_dir.string() + "' && " + launch + " '" + TESSAREL_BINARY + "' " +
+                                    display + " --data-dir data --script run.script " + extra +
                                     " >stdout.txt 2>stderr.txt";
         const int status = std::system(command.c_str());
         std::ifstream err(m_dir / "stderr.txt");

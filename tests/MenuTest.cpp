@@ -389,6 +389,8 @@ TEST_F(DialogLayout, EveryDialogStaysInsideTheWindowWithItsTextsWhole) {
     const Case cases[] = {
         {640, 360, 1.0f},      {1280, 720, 1.0f},     {2340, 1080, 1.6f},  {2340, 1080, 2.625f},
         {1080, 2340, 2.625f},  {720, 1280, 2.0f},     {360, 640, 1.0f},
+        // The smallest canvas the editor's sizing allows: 312 units on the shorter side.
+        {555, 312, 1.0f},      {312, 555, 1.0f},
     };
     // A full page of designs, one with a long name.
     for (int i = 0; i < 10; ++i) {

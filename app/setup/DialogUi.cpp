@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/setup/EditorControls.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DialogPanel.h"
@@ -23,18 +24,12 @@ constexpr float kCardMin = 240;    // the card never gets narrower or lower than
 constexpr float kButtonHeight = 48;
 }  // namespace
 
-const Color& Ink() {
-    static const Color ink{0.13f, 0.15f, 0.19f, 1};
-    return ink;
-}
+const Color& Ink() { return editor_controls::kInk; }
 const Color& Muted() {
     static const Color muted{0.37f, 0.40f, 0.45f, 1};
     return muted;
 }
-const Color& Accent() {
-    static const Color accent{0.16f, 0.45f, 0.86f, 1};
-    return accent;
-}
+const Color& Accent() { return editor_controls::kAccent; }
 
 void Place(SceneObject* o, const Vector2& anchorMin, const Vector2& anchorMax, const Vector2& pivot, const Vector2& size,
            const Vector2& position) {
@@ -67,7 +62,7 @@ Dialog MakeDialog(SceneObject* canvas, const std::string& name, const std::strin
     size->m_PreferredHeight = preferred.y;
 
     SceneObject* titleObj = UiFactory::CreateText(d.card, "Title", title, 24, Ink(), TextAnchor::MiddleLeft);
-    Place(titleObj, {0, 1}, {1, 1}, {0.5f, 1}, {-2 * kSide - 48, kTitleHeight}, {-24, 0});
+    Place(titleObj, {0, 1}, {1, 1}, {0.5f, 1}, {-2 * kSide, kTitleHeight}, {0, 0});
     d.title = titleObj->GetComponent<Text>();
     d.title->m_FontFace = FontFace::Medium;
     // A long title takes a second line on a narrow phone rather than losing its end.
@@ -145,7 +140,10 @@ Dialog MakeQuestion(SceneObject* canvas, const std::string& name, const std::str
 
 Button* AddCloseButton(Dialog& dialog, const std::string& name) {
     SceneObject* o = UiFactory::CreateIconButton(dialog.card, name, Icons::Close, UiFactory::ButtonKind::Text);
+    UiFactory::AddTooltip(o, "Close");
     Place(o, {1, 1}, {1, 1}, {1, 1}, {48, 48}, {-10, -8});
+    // The title ends before it.
+    Place(&dialog.title->GetSceneObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-2 * kSide - 48, kTitleHeight}, {-24, 0});
     auto* label = o->FindChild("Text")->GetComponent<Text>();
     label->m_FontSize = 26;
     label->m_Color = Muted();

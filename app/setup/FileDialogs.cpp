@@ -32,7 +32,8 @@ constexpr int kNameLimit = 60;
 void AddDeleteControls(FileBrowser& browser, RawImageFileOpen* open) {
     for (SceneObject* button : browser.m_ButtonFile->Children()) {
         SceneObject* o = UiFactory::CreateIconButton(button, "ButtonDelete", Icons::Delete, UiFactory::ButtonKind::Tonal);
-        Place(o, {1, 1}, {1, 1}, {1, 1}, {40, 40}, {-4, -4});
+        UiFactory::AddTooltip(o, "Delete");
+        Place(o, {1, 1}, {1, 1}, {1, 1}, {48, 48}, {-2, -2});
         o->GetComponent<UiImage>()->m_Color = Color{1, 1, 1, 0.92f};
         Text* icon = o->FindChild("Text")->GetComponent<Text>();
         icon->m_FontSize = 22;
@@ -88,6 +89,7 @@ RawImageFileSave* BuildSave(SceneObject* canvas, const EditorScene& editor, Scen
     // A clear control at the field's end, for typing a new name in place of the proposed one.
     for (const char* part : {"Text", "Placeholder"}) field->FindChild(part)->GetComponent<RectTransform>()->Stretch(14, 0, 52, 0);
     SceneObject* clear = UiFactory::CreateIconButton(field, "ButtonClear", Icons::Close, UiFactory::ButtonKind::Text);
+    UiFactory::AddTooltip(clear, "Clear the name");
     Place(clear, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {44, 44}, {-4, 0});
     clear->FindChild("Text")->GetComponent<Text>()->m_Color = Muted();
     clear->GetComponent<Button>()->m_OnClick.AddListener([name = Ref<InputField>(input)] {

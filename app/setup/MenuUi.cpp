@@ -11,18 +11,19 @@
 #include "app/ShortcutKeys.h"
 #include "app/WindowTitle.h"
 #include "app/setup/DialogUi.h"
+#include "app/setup/EditorControls.h"
 #include "app/setup/EditorSetup.h"
 #include "history/BlockHistory.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DialogPanel.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiImage.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 #include "scene/SceneManager.h"
 
 using namespace platform;
@@ -30,20 +31,15 @@ using namespace dialog_ui;
 
 namespace {
 constexpr char32_t kIconNoteAdd = 0xE89C;
+constexpr char32_t kIconSpeed = 0xE9E4;
 constexpr float kEntryHeight = 52;
 
-// The menu button, top right, floating over the 3D view like the other tool buttons.
+// The menu button in the top-right corner, floating over the 3D view like the other tool buttons.
 SceneObject* MakeMenuButton(SceneObject* canvas) {
-    SceneObject* o = UiFactory::CreateIconButton(canvas, "ButtonMenu", Icons::Menu);
-    Place(o, {1, 1}, {1, 1}, {0.5f, 0.5f}, {64, 64}, {-54, -54});
-    auto* image = o->GetComponent<UiImage>();
-    image->m_Color = Color{1, 1, 1, 0.94f};
-    image->m_CornerRadius = 16;
-    image->m_ShadowSize = 6;
-    Text* label = o->FindChild("Text")->GetComponent<Text>();
-    label->m_FontSize = 36;
-    label->m_Color = Ink();
-    return o;
+    using namespace editor_controls;
+    Button* button = MakeIconButton("ButtonMenu", canvas, {1, 1}, {-kMargin - kControlSize / 2, -kMargin - kControlSize / 2},
+                                    Icons::Menu, "Menu");
+    return &button->GetSceneObject();
 }
 
 // One entry of the menu's list: an icon and a label on a row that lights up under the pointer.
@@ -75,7 +71,7 @@ struct MenuPanels {
 };
 
 RawImageMenu* BuildMenuPanel(SceneObject* canvas, EditorScene& editor, MenuPanels& panels) {
-    const int entries = 7;
+    const int entries = 8;
     Dialog d = MakeDialog(canvas, "RawImageMenu", SceneManager::APP_NAME,
                           {420, kTitleHeight + entries * (kEntryHeight + 8) + 8 + 16});
     // No button row: the list reaches down to the card's bottom and scrolls when the window is low.
@@ -95,16 +91,20 @@ RawImageMenu* BuildMenuPanel(SceneObject* canvas, EditorScene& editor, MenuPanel
         std::string label;
         void (RawImageMenu::*click)();
     };
-    const Entry table[entries] = {
+    const Entry table[] = {
         {"ButtonFileNew", kIconNoteAdd, "New design", &RawImageMenu::OnClickButtonFileNew},
         {"ButtonFileOpen", Icons::FolderOpen, "Open\u2026", &RawImageMenu::OnClickButtonFileOpen},
         {"ButtonFileSave", Icons::Save, "Save\u2026", &RawImageMenu::OnClickButtonFileSave},
         {"ButtonScreenshot", Icons::Share, "Share a screenshot", &RawImageMenu::OnClickButtonScreenshot},
         {"ButtonSetting", Icons::Settings, "Settings", &RawImageMenu::OnClickButtonSetting},
         {"ButtonLike", Icons::Star, "Rate " + SceneManager::APP_NAME, &RawImageMenu::OnClickButtonLike},
-        {"ButtonExit", Icons::ExitToApp, "Exit", &RawImageMenu::OnClickButtonExit},
     };
     for (const Entry& e : table) AddEntry(list, e.name, e.icon, e.label)->m_OnClick.AddListener(menu, e.click);
+    // The debug mode's switch: the frame rate shows at the top right once the menu has closed.
+    Button* debug = AddEntry(list, "ButtonDebug", kIconSpeed, "Frame rate");
+    debug->m_OnClick.AddListener(editor.manager, &SceneManager::OnClickButtonDebug);
+    debug->m_OnClick.AddListener(menu, &RawImageMenu::OnClickButtonBack);
+    AddEntry(list, "ButtonExit", Icons::ExitToApp, "Exit")->m_OnClick.AddListener(menu, &RawImageMenu::OnClickButtonExit);
     AddCloseButton(d, "ButtonBack")->m_OnClick.AddListener(menu, &RawImageMenu::OnClickButtonBack);
     // The back key closes the menu through the scene controller's own rule, so the dialog leaves it.
     panels.menu = d.panel;
@@ -144,20 +144,20 @@ void BuildSetting(SceneObject* canvas, EditorScene& editor, RawImageMenu* menu, 
 }
 
 void BuildQuestionLike(SceneObject* canvas, RawImageMenu* menu, MenuPanels& panels) {
-    // The three answers stand one above the other, full width, so their words fit a narrow phone.
-    constexpr float answerHeight = 48, gap = 8;
-    constexpr float answersHeight = 3 * answerHeight + 2 * gap;
+    // The three answers stand in a row where the card is wide and one above the other where it is
+    // narrow, so their words fit a phone either way up.
+    constexpr float answerWidth = 132, answerHeight = 48, gap = 8, messageHeight = 56;
     Dialog d = MakeDialog(canvas, "RawImageQuestionLike", "Enjoying " + SceneManager::APP_NAME + "?",
-                          {460, kTitleHeight + 84 + 12 + answersHeight + kSide});
+                          {460, kTitleHeight + messageHeight + gap + 3 * answerHeight + 2 * gap + kSide});
     d.buttons->SetActive(false);
     d.body->GetComponent<RectTransform>()->Stretch(kSide, kSide, kSide, kTitleHeight);
-    Text* message = AddMessage(d, "If you like " + SceneManager::APP_NAME + ", a rating in the store helps others find it.");
-    message->GetRectTransform()->Stretch(0, answersHeight + 12, 0, 0);
+    Text* message = AddMessage(d, "A rating in the store helps others find " + SceneManager::APP_NAME + ".");
+    Place(&message->GetSceneObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, messageHeight}, {0, 0});
     SceneObject* answers = UiFactory::CreateObject(d.body, "Answers");
-    Place(answers, {0, 0}, {1, 0}, {0.5f, 0}, {0, answersHeight}, {0, 0});
-    auto* column = answers->AddComponent<VerticalLayoutGroup>();
-    column->m_Spacing = gap;
-    column->m_ChildControlWidth = column->m_ChildForceExpandWidth = true;
+    answers->GetComponent<RectTransform>()->Stretch(0, 0, 0, messageHeight + gap);
+    auto* grid = answers->AddComponent<GridLayoutGroup>();
+    grid->m_CellSize = {answerWidth, answerHeight};
+    grid->m_Spacing = gap;
     d.buttons = answers;
 
     auto* prompt = d.panel->AddComponent<RawImageQuestionLike>();

@@ -25,7 +25,7 @@ void GridLayoutGroup::Arrange() {
     const Rect rect = own->GetRect();
     const float innerW = std::max(0.0f, rect.width - m_Padding.Horizontal());
     const float innerH = std::max(0.0f, rect.height - m_Padding.Vertical());
-    // The fewest columns that give the largest cells.
+    // The largest cells; of the column counts that give them, the most.
     m_columns = 1;
     m_scale = -1.0f;
     for (int columns = 1; columns <= count; ++columns) {
@@ -33,7 +33,7 @@ void GridLayoutGroup::Arrange() {
         const float needW = columns * m_CellSize.x + (columns - 1) * m_Spacing;
         const float needH = rows * m_CellSize.y + (rows - 1) * m_Spacing;
         const float scale = std::min({1.0f, innerW / needW, innerH / needH});
-        if (scale > m_scale + 1e-5f) {
+        if (scale > m_scale - 1e-5f) {
             m_scale = scale;
             m_columns = columns;
         }

@@ -1,8 +1,9 @@
 #pragma once
 // Lays out the children in a grid of equal cells, row by row in child order, as large as the
-// rectangle allows: cells have the designed size where there is room, and where there is not, the
-// column count that keeps them largest is chosen and every child is scaled down alike (its text, its
-// pictures and its corners with it), so a page of buttons fits a wide window and a portrait phone.
+// rectangle allows: the column count that keeps the cells largest is chosen (the most columns among
+// those that keep them whole, so a wide rectangle gets a row), and where even that is too small every
+// child is scaled down alike (its text, its pictures and its corners with it), so a page of buttons
+// fits a wide window and a portrait phone.
 //
 // Inactive children keep their cells, so the items of a half-filled page stay where a full page has
 // them. The block of cells is centred in the rectangle. The group takes whatever size it is given.
