@@ -41,7 +41,7 @@ protected:
     }
     // From wherever the editor is, to the save dialog through the menu (a fresh showing).
     void ShowSaveDialog() {
-        if (Showing("RawImageFileSave")) Run("click " + kSave + "Buttons/ButtonCancel\n");
+        if (Showing("RawImageFileSave")) Run("click " + kSave + "Body/Name/Buttons/ButtonCancel\n");
         if (!Showing("RawImageMenu")) Run("click Canvas/ButtonMenu\n");
         Run("click " + kMenu + "ButtonFileSave\n");
         ASSERT_EQ(Panels(), json::array({"RawImageFileSave"}));
@@ -53,15 +53,15 @@ protected:
     }
     // Types a new name in place of the proposed one.
     void TypeName(const std::string& name) {
-        Run("click " + kSave + "Body/InputFieldName/ButtonClear\n" + (name.empty() ? "" : "type \"" + name + "\"\n") +
+        Run("click " + kSave + "Body/Name/InputFieldName/ButtonClear\n" + (name.empty() ? "" : "type \"" + name + "\"\n") +
             "frames 1\n");
     }
     void SaveAs(const std::string& name) {
         ShowSaveDialog();
         TypeName(name);
-        Run("click " + kSave + "Buttons/ButtonOK\n");
+        Run("click " + kSave + "Body/Name/Buttons/ButtonOK\n");
     }
-    json InvalidNameNotice() { return TreeText(kSave + "Body/InvalidName"); }
+    json InvalidNameNotice() { return TreeText(kSave + "Body/Name/InvalidName"); }
 };
 
 using SaveDialog = FileDialogs;
@@ -84,10 +84,10 @@ TEST_F(SaveDialog, TrimsTheNameRefusesNamesNoFileCanHaveAndSavesTheRestAsTyped) 
         SCOPED_TRACE(std::string("\"") + c.typed + "\"");
         ShowSaveDialog();
         TypeName(c.typed);
-        EXPECT_EQ(TreeText(kSave + "Body/InputFieldName"), c.typed);
+        EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), c.typed);
         EXPECT_EQ(InvalidNameNotice().is_string(), c.saved == nullptr) << "the notice shows while the name is refused";
         const auto before = Files::List(m_data.Path().string(), ".bq");
-        Run("click " + kSave + "Buttons/ButtonOK\nframes 1\n");
+        Run("click " + kSave + "Body/Name/Buttons/ButtonOK\nframes 1\n");
         if (!c.saved) {
             EXPECT_EQ(Panels(), json::array({"RawImageFileSave"})) << "OK does nothing";
             EXPECT_EQ(Files::List(m_data.Path().string(), ".bq"), before);
@@ -108,21 +108,21 @@ TEST_F(SaveDialog, TrimsTheNameRefusesNamesNoFileCanHaveAndSavesTheRestAsTyped) 
 TEST_F(SaveDialog, ProposesATimestampedNameThenTheSavedOneAndTakesANameFromTheList) {
     LocalTime::SetFixed(1706741999);
     ShowSaveDialog();
-    EXPECT_EQ(TreeText(kSave + "Body/InputFieldName"), "bloq_" + LocalTime::Format("yyyyMMddHHmmss"));
+    EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), "bloq_" + LocalTime::Format("yyyyMMddHHmmss"));
     EXPECT_TRUE(InvalidNameNotice().is_null());
-    Run("click " + kSave + "Buttons/ButtonOK\n");
+    Run("click " + kSave + "Body/Name/Buttons/ButtonOK\n");
     EXPECT_TRUE(Stored("bloq_" + LocalTime::Format("yyyyMMddHHmmss")));
 
     SaveAs("house");
     ShowSaveDialog();
-    EXPECT_EQ(TreeText(kSave + "Body/InputFieldName"), "house") << "the current design's name";
+    EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), "house") << "the current design's name";
     // A tap on a stored design takes its name into the field and saves nothing yet.
     Run("frames 2\nclick " + kSaveList + "ButtonFile/ButtonFile0\n");
-    EXPECT_EQ(TreeText(kSave + "Body/InputFieldName"), "bloq_" + LocalTime::Format("yyyyMMddHHmmss"));
+    EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), "bloq_" + LocalTime::Format("yyyyMMddHHmmss"));
     EXPECT_EQ(Panels(), json::array({"RawImageFileSave"}));
     EXPECT_EQ(State()["fileName"], "house");
     // Cancel goes back to the menu.
-    Run("click " + kSave + "Buttons/ButtonCancel\n");
+    Run("click " + kSave + "Body/Name/Buttons/ButtonCancel\n");
     EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
 }
 
@@ -176,7 +176,7 @@ TEST_F(OpenDialog, OpensATappedDesignWithTheToastAndADamagedOneLeavesTheDesignAn
 
     // Back returns to the menu.
     ShowOpenDialog();
-    Run("click " + kOpen + "Buttons/ButtonBack\n");
+    Run("click " + kOpen + "ButtonBack\n");
     EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
 }
 
@@ -235,7 +235,7 @@ TEST_F(FileShortcuts, CtrlSAndCtrlOShowTheDialogsWhereEnterSavesAndEscapeGoesBac
     EXPECT_EQ(Panels(), json::array({"RawImageFileSave"}));
     Run("key ctrl+z\nseconds 1\n");
     EXPECT_EQ(State()["blocks"].size(), 1u) << "no undo behind a dialog";
-    Run("click " + kSave + "Body/InputFieldName/ButtonClear\ntype garden\nkey enter\nframes 1\n");
+    Run("click " + kSave + "Body/Name/InputFieldName/ButtonClear\ntype garden\nkey enter\nframes 1\n");
     EXPECT_TRUE(Stored("garden")) << "Enter in the name field is OK";
     EXPECT_TRUE(Panels().empty());
 
@@ -256,9 +256,9 @@ TEST_F(FileDialogsBinary, TheWindowTitleNamesTheSavedDesign) {
     const std::string save = "Canvas/RawImageFileSave/Card/";
     ASSERT_EQ(Run("frames 1\n"
                   "key ctrl+s\n"
-                  "click " + save + "Body/InputFieldName/ButtonClear\n"
+                  "click " + save + "Body/Name/InputFieldName/ButtonClear\n"
                   "type house\n"
-                  "click " + save + "Buttons/ButtonOK\n"
+                  "click " + save + "Body/Name/Buttons/ButtonOK\n"
                   "frames 1\n"
                   "dump state.json\n"),
               0)

@@ -9,6 +9,7 @@
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/SplitLayoutGroup.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "tests/UiFixture.h"
 
@@ -259,4 +260,30 @@ TEST_F(UiLayoutGroups, AGridKeepsItsCellsWholeAndScalesThemDownToFitNarrowAndLow
     cells[3]->SetActive(false);
     Frame();
     ExpectRectNear(cells[9]->GetComponent<RectTransform>()->WorldRect(), last);
+}
+
+TEST_F(UiLayoutGroups, ASplitPutsItsPaneBesideTheRestWhenWideAndAboveItOtherwise) {
+    SceneObject* body = UiFactory::CreateObject(canvasObject, "Body");
+    auto* split = body->AddComponent<SplitLayoutGroup>();
+    split->m_PaneSize = {200, 100};
+    split->m_Spacing = 10;
+    SceneObject* pane = UiFactory::CreateObject(body, "Pane");
+    SceneObject* rest = UiFactory::CreateObject(body, "Rest");
+    struct Case {
+        float width, height;
+        bool wide;
+        Rect pane, rest;  // screen pixels, origin bottom left
+    };
+    const Case cases[] = {
+        {700, 300, true, {0, 0, 200, 300}, {210, 0, 490, 300}},
+        {400, 500, false, {0, 400, 400, 100}, {0, 0, 400, 390}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Place(body, 0, 0, c.width, c.height);
+        Frame();
+        EXPECT_EQ(split->IsWide(), c.wide);
+        ExpectRectNear(pane->GetComponent<RectTransform>()->WorldRect(), c.pane);
+        ExpectRectNear(rest->GetComponent<RectTransform>()->WorldRect(), c.rest);
+    }
 }

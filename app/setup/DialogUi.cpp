@@ -73,14 +73,9 @@ Dialog MakeDialog(SceneObject* canvas, const std::string& name, const std::strin
     d.body = UiFactory::CreateObject(d.card, "Body");
     d.body->GetComponent<RectTransform>()->Stretch(kSide, kButtonRowHeight, kSide, kTitleHeight);
 
-    d.buttons = UiFactory::CreateObject(d.card, "Buttons");
+    d.buttons = MakeButtonRow(d.card);
     Place(d.buttons, {0, 0}, {1, 0}, {0.5f, 0}, {0, kButtonRowHeight}, {0, 0});
-    auto* row = d.buttons->AddComponent<HorizontalLayoutGroup>();
-    row->m_Padding = {16, 16, 12, 12};
-    row->m_Spacing = 8;
-    row->m_ChildAlignment = TextAnchor::MiddleRight;
-    row->m_ChildControlWidth = true;
-    row->m_ChildControlHeight = true;
+    d.buttons->GetComponent<HorizontalLayoutGroup>()->m_Padding = {16, 16, 12, 12};
 
     d.panel->SetActive(false);
     return d;
@@ -136,6 +131,30 @@ Dialog MakeQuestion(SceneObject* canvas, const std::string& name, const std::str
     ok = AddButton(d, "ButtonOK", okLabel, UiFactory::ButtonKind::Filled);
     SetKeys(d, ok, cancel);
     return d;
+}
+
+SceneObject* MakeButtonRow(SceneObject* parent) {
+    SceneObject* row = UiFactory::CreateObject(parent, "Buttons");
+    auto* layout = row->AddComponent<HorizontalLayoutGroup>();
+    layout->m_Spacing = 8;
+    layout->m_ChildAlignment = TextAnchor::MiddleRight;
+    layout->m_ChildControlWidth = true;
+    layout->m_ChildControlHeight = true;
+    return row;
+}
+
+Button* AddTitleButton(Dialog& dialog, const std::string& name, const std::string& label) {
+    SceneObject* o = UiFactory::CreateButton(dialog.card, name, label, UiFactory::ButtonKind::Text);
+    Text* text = o->FindChild("Text")->GetComponent<Text>();
+    const float width = std::max(96.0f, text->PreferredWidth() + 32);
+    Place(o, {1, 1}, {1, 1}, {1, 1}, {width, kButtonHeight}, {-16, -8});
+    auto* image = o->GetComponent<UiImage>();
+    image->m_Color = UiFactory::Style().tonal;
+    o->GetComponent<Button>()->m_TargetGraphic = image;
+    text->m_Color = UiFactory::Style().onTonal;
+    // The title ends before it.
+    Place(&dialog.title->GetSceneObject(), {0, 1}, {1, 1}, {0, 1}, {-kSide - 16 - width - 8, kTitleHeight}, {kSide, 0});
+    return o->GetComponent<Button>();
 }
 
 Button* AddCloseButton(Dialog& dialog, const std::string& name) {

@@ -56,6 +56,10 @@ Dialog MakeNotice(platform::SceneObject* canvas, const std::string& name, const 
 Dialog MakeQuestion(platform::SceneObject* canvas, const std::string& name, const std::string& title,
                     const std::string& message, const std::string& okLabel, platform::Button*& ok,
                     platform::Button*& cancel);
+// A text button at the top right of the card, beside the title (Back, where a dialog has no OK).
+platform::Button* AddTitleButton(Dialog& dialog, const std::string& name, const std::string& label);
+// A row of buttons, right-aligned, under `parent`; AddButton adds to it once it is the dialog's.
+platform::SceneObject* MakeButtonRow(platform::SceneObject* parent);
 // An icon button at the top right of the card (a close control).
 platform::Button* AddCloseButton(Dialog& dialog, const std::string& name);
 

@@ -10,6 +10,8 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
@@ -74,12 +76,11 @@ SceneObject* MakeFileButton(SceneObject* grid, FileBrowser* browser, int index) 
     return button;
 }
 
-Button* MakePagingButton(SceneObject* parent, const std::string& name, char32_t icon, float x) {
+// The paging row places it.
+Button* MakePagingButton(SceneObject* parent, const std::string& name, char32_t icon) {
     SceneObject* o = UiFactory::CreateIconButton(parent, name, icon);
-    auto* rect = o->GetComponent<RectTransform>();
-    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetSizeDelta({52, 52});
-    rect->SetAnchoredPosition({x, 0});
+    auto* size = o->AddComponent<LayoutElement>();
+    size->m_MinWidth = size->m_PreferredWidth = size->m_MinHeight = size->m_PreferredHeight = 52;
     return o->GetComponent<Button>();
 }
 }  // namespace
@@ -115,14 +116,22 @@ FileBrowser* BuildFileBrowser(SceneObject* parent, const EditorScene& editor) {
     pagingRect->SetAnchors({0, 0}, {1, 0});
     pagingRect->SetPivot({0.5f, 0});
     pagingRect->SetSizeDelta({0, kPagingHeight});
-    Button* prev = MakePagingButton(paging, "ButtonPagePrev", Icons::ChevronLeft, -96);
-    Button* next = MakePagingButton(paging, "ButtonPageNext", Icons::ChevronRight, 96);
+    // Previous, "1 / 3", next, centred; the label gives way first in a narrow list.
+    auto* row = paging->AddComponent<HorizontalLayoutGroup>();
+    row->m_ChildAlignment = TextAnchor::MiddleCenter;
+    row->m_ChildControlWidth = row->m_ChildControlHeight = true;
+    row->m_Spacing = 8;
+    Button* prev = MakePagingButton(paging, "ButtonPagePrev", Icons::ChevronLeft);
+    Text* page = MakeLabel(paging, "Page", 20, kInk, TextAnchor::MiddleCenter);
+    auto* pageSize = page->GetSceneObject().AddComponent<LayoutElement>();
+    pageSize->m_MinWidth = 56;
+    pageSize->m_PreferredWidth = 124;
+    pageSize->m_PreferredHeight = 52;
+    Button* next = MakePagingButton(paging, "ButtonPageNext", Icons::ChevronRight);
     prev->m_OnClick.AddListener(browser, &FileBrowser::OnClickButtonPage, -1);
     next->m_OnClick.AddListener(browser, &FileBrowser::OnClickButtonPage, 1);
     browser->m_ButtonPagePrev = &prev->GetSceneObject();
     browser->m_ButtonPageNext = &next->GetSceneObject();
-    Text* page = MakeLabel(paging, "Page", 20, kInk, TextAnchor::MiddleCenter);
-    page->GetSceneObject().GetComponent<RectTransform>()->Stretch();
     browser->m_Page = &page->GetSceneObject();
     root->SetActive(true);
     return browser;

@@ -15,6 +15,7 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SplitLayoutGroup.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiImage.h"
@@ -24,7 +25,9 @@ using namespace platform;
 using namespace dialog_ui;
 
 namespace {
-constexpr float kFieldHeight = 52, kNoticeHeight = 26;
+constexpr float kFieldHeight = 52, kNoticeHeight = 44, kButtonsHeight = 48;
+// The name pane's width where it stands left of the list.
+constexpr float kPaneWidth = 260;
 // Names longer than this would come near what a file system allows in one file name.
 constexpr int kNameLimit = 60;
 
@@ -63,10 +66,13 @@ RawImageFileOpen* BuildOpen(SceneObject* canvas, const EditorScene& editor, Scen
     open->m_Manager = &editor.manager->GetSceneObject();
     open->m_RawImageMenu = menu;
     open->m_RawImageFileOpen = d.panel;
+    // The list takes all the card below the title; Back stands beside the title.
+    d.buttons->SetActive(false);
+    d.body->GetComponent<RectTransform>()->Stretch(kSide, kSide, kSide, kTitleHeight);
     FileBrowser* browser = BuildFileBrowser(MakeWell(d.body), editor);
     open->m_FileBrowser = &browser->GetSceneObject();
     AddDeleteControls(*browser, open);
-    Button* back = AddButton(d, "ButtonBack", "Back", UiFactory::ButtonKind::Text);
+    Button* back = AddTitleButton(d, "ButtonBack", "Back");
     back->m_OnClick.AddListener(open, &RawImageFileOpen::OnClickButtonBack);
     // A tap on a design opens it; the keyboard has Back only.
     SetKeys(d, nullptr, back);
@@ -80,8 +86,16 @@ RawImageFileSave* BuildSave(SceneObject* canvas, const EditorScene& editor, Scen
     save->m_RawImageMenu = menu;
     save->m_RawImageFileSave = d.panel;
 
-    // The name at the top of the dialog, where a phone's keyboard leaves it in view.
-    SceneObject* field = UiFactory::CreateInputField(d.body, "InputFieldName", "Design name");
+    // The name with Cancel and Save beside the list: above it on a tall card, left of it on a low one.
+    // Either way the name and the buttons are at the top, which a phone's keyboard leaves in view.
+    d.buttons->SetActive(false);
+    d.body->GetComponent<RectTransform>()->Stretch(kSide, kSide, kSide, kTitleHeight);
+    auto* split = d.body->AddComponent<SplitLayoutGroup>();
+    split->m_PaneSize = {kPaneWidth, kFieldHeight + kNoticeHeight + kButtonsHeight + 8};
+    split->m_Spacing = 16;
+    SceneObject* pane = UiFactory::CreateObject(d.body, "Name");
+
+    SceneObject* field = UiFactory::CreateInputField(pane, "InputFieldName", "Design name");
     Place(field, {0, 1}, {1, 1}, {0.5f, 1}, {0, kFieldHeight}, {0, 0});
     auto* input = field->GetComponent<InputField>();
     input->m_CharacterLimit = kNameLimit;
@@ -98,24 +112,24 @@ RawImageFileSave* BuildSave(SceneObject* canvas, const EditorScene& editor, Scen
         if (EventSystem* events = EventSystem::Current(name->GetScene())) events->SetSelectedGameObject(&name->GetSceneObject());
     });
 
-    SceneObject* invalid = UiFactory::CreateText(d.body, "InvalidName",
+    SceneObject* invalid = UiFactory::CreateText(pane, "InvalidName",
                                                  "A name cannot be empty, begin with a dot, or hold \"/\", \"\\\" or \"..\".",
-                                                 16, Color{0.75f, 0.18f, 0.16f, 1}, TextAnchor::MiddleLeft);
-    Place(invalid, {0, 1}, {1, 1}, {0.5f, 1}, {0, kNoticeHeight}, {0, -kFieldHeight - 2});
-    invalid->GetComponent<Text>()->m_Wrap = false;
+                                                 16, Color{0.75f, 0.18f, 0.16f, 1}, TextAnchor::UpperLeft);
+    Place(invalid, {0, 1}, {1, 1}, {0.5f, 1}, {0, kNoticeHeight}, {0, -kFieldHeight - 4});
+    invalid->GetComponent<Text>()->m_Wrap = true;
     invalid->GetComponent<Text>()->m_ClipToRect = true;
     save->m_InvalidName = invalid;
 
-    SceneObject* designs = MakeWell(d.body);
-    designs->GetComponent<RectTransform>()->Stretch(0, 0, 0, kFieldHeight + kNoticeHeight + 6);
-    FileBrowser* browser = BuildFileBrowser(designs, editor);
-    save->m_FileBrowser = &browser->GetSceneObject();
-
+    d.buttons = MakeButtonRow(pane);
+    Place(d.buttons, {0, 1}, {1, 1}, {0.5f, 1}, {0, kButtonsHeight}, {0, -kFieldHeight - kNoticeHeight - 8});
     Button* cancel = AddButton(d, "ButtonCancel", "Cancel", UiFactory::ButtonKind::Text);
     Button* ok = AddButton(d, "ButtonOK", "Save", UiFactory::ButtonKind::Filled);
     cancel->m_OnClick.AddListener(save, &RawImageFileSave::OnClickButtonCancel);
     ok->m_OnClick.AddListener(save, &RawImageFileSave::OnClickButtonOK);
     SetKeys(d, ok, cancel);
+
+    FileBrowser* browser = BuildFileBrowser(MakeWell(d.body), editor);
+    save->m_FileBrowser = &browser->GetSceneObject();
     return save;
 }
 
