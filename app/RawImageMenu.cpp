@@ -92,8 +92,9 @@ bool RawImageMenu::captchaScreen(const std::string& path) {
     const int h = Screen::Height();
     if (w <= 0 || h <= 0) return fail("the screen has no size");
 
-    // The main camera alone, into a target of its own: no user interface is in the picture.
-    auto target = std::make_shared<RenderTexture>(w, h, DepthBuffer::Bits24);
+    // The main camera alone, into a target of its own: no user interface is in the picture. It is
+    // multisampled like the view on the screen, so the shared picture is as smooth as what was seen.
+    auto target = std::make_shared<RenderTexture>(w, h, DepthBuffer::Bits24, Display::kDefaultSamples);
     GetScene().GetModule<Renderer>().RenderInto(*camera, target);
     const Image image = Renderer::ReadPixels(*target);
     const std::vector<uint8_t> jpeg = EncodeJpeg(image, SCREENSHOT_QUALITY);
