@@ -116,6 +116,8 @@ EditorScene BuildEditorScene(Scene& scene) {
     BuildEditorUi(scene, editor);
     BuildSelectionUi(scene, editor);
     BuildAppServices(scene, editor);
+    BuildMenuUi(scene, editor);
+    BuildFileDialogs(scene, editor);
     StartEditor(editor);
     return editor;
 }
