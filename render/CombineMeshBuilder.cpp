@@ -373,7 +373,6 @@ void CombineMeshBuilder::rebuildMergedObjects() {
     rankBuckets();
     // Emptied chunks go; the others that changed are merged, several at a time when there is much to do.
     std::vector<std::pair<TextureData*, Chunk*>> dirty;
-    size_t work = 0;
     for (TextureData& bucket : m_buckets) {
         for (auto it = bucket.chunks.begin(); it != bucket.chunks.end();) {
             Chunk& chunk = it->second;
@@ -387,17 +386,36 @@ void CombineMeshBuilder::rebuildMergedObjects() {
             }
             if (!chunk.merged || chunk.merged->IsBeingDestroyed()) chunk.dirty = true;
             if (chunk.dirty) {
-                if (!chunk.mesh) chunk.mesh = std::make_shared<Mesh>("CombineMesh");
+                if (!chunk.mesh) {
+                    chunk.mesh = std::make_shared<Mesh>("CombineMesh");
+                    // Nothing reads a merged mesh but the drawing: its data goes once uploaded.
+                    chunk.mesh->SetKeepDataAfterUpload(false);
+                }
                 dirty.emplace_back(&bucket, &chunk);
-                work += chunk.parts.size();
             }
             ++it;
         }
     }
-    constexpr size_t kPartsPerThread = 2000;
-    ParallelFor(dirty.size(), std::min(BandwidthThreads(), 1 + work / kPartsPerThread),
-                [&](size_t i) { mergeChunk(*dirty[i].second); });
+    std::vector<Chunk*> chunks;
+    for (auto& [bucket, chunk] : dirty) chunks.push_back(chunk);
+    mergeChunks(chunks);
     for (auto& [bucket, chunk] : dirty) placeMergedObject(*bucket, *chunk);
+}
+
+void CombineMeshBuilder::mergeChunks(const std::vector<Chunk*>& chunks) {
+    size_t work = 0;
+    for (const Chunk* chunk : chunks) work += chunk->parts.size();
+    constexpr size_t kPartsPerThread = 2000;
+    ParallelFor(chunks.size(), std::min(BandwidthThreads(), 1 + work / kPartsPerThread),
+                [&](size_t i) { mergeChunk(*chunks[i]); });
+}
+
+void CombineMeshBuilder::OnNewDisplay() {
+    std::vector<Chunk*> lost;
+    for (TextureData& bucket : m_buckets)
+        for (auto& [key, chunk] : bucket.chunks)
+            if (chunk.mesh && chunk.mesh->Lost()) lost.push_back(&chunk);
+    mergeChunks(lost);
 }
 
 void CombineMeshBuilder::rebuildAll() {

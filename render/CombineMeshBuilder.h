@@ -110,6 +110,9 @@ public:
 
     void OnRendererChanged(platform::MeshRenderer& renderer) override;
     void OnRendererDestroyed(platform::MeshRenderer& renderer) override;
+    // The merged meshes let their data go once uploaded; a new display gets them merged again as
+    // they were.
+    void OnNewDisplay() override;
 
 private:
     struct Placement;
@@ -124,6 +127,7 @@ private:
     void refreshMaterial(TextureData& bucket);
     void rankBuckets();
     void mergeChunk(Chunk& chunk);
+    void mergeChunks(const std::vector<Chunk*>& chunks);
     void placeMergedObject(TextureData& bucket, Chunk& chunk);
     void removeStrayMergedObjects();
     void touchNeighbours();

@@ -226,6 +226,13 @@ TEST(EditorPicture, AMixedDesignLooksAsItsReferencePictures) {
         for (int i = 0; i < 200; ++i) design.scene.RunFrame();
         design.scene.Destroy(design.wallCube);
         design.editor.manager->updateDraw();
-        test_support::ExpectReferencePicture(design.Shot(), "EditorMixedRemoved", test_support::Match::IdenticalButDepthTies);
+        const Image removed = design.Shot();
+        test_support::ExpectReferencePicture(removed, "EditorMixedRemoved", test_support::Match::IdenticalButDepthTies);
+
+        // The merged meshes let their data go once drawn; a new display gets them back as they were.
+        display.reset();
+        display = Display::OpenHeadless(1280, 720);
+        ASSERT_TRUE(display);
+        EXPECT_EQ(test_support::ComparePictures(design.Shot(), removed).changedPixels, 0) << "after a new display";
     }
 }

@@ -553,6 +553,39 @@ TEST_F(RenderScene, ResourcesMadeBeforeTheDisplaySurviveANewDisplay) {
     EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 255, 0, 0));
 }
 
+// A mesh that lets its data go after upload is still drawn; on a new display it is lost, left out of
+// the drawing and its watcher told, until it is filled again.
+TEST_F(RenderScene, AMeshWithoutItsDataAfterUploadIsDrawnUntilANewDisplayAndThenWhenFilledAgain) {
+    struct DisplayWatcher : RendererWatcher {
+        int newDisplays = 0;
+        void OnRendererChanged(MeshRenderer&) override {}
+        void OnRendererDestroyed(MeshRenderer&) override {}
+        void OnNewDisplay() override { ++newDisplays; }
+    } watcher;
+    renderer->AddWatcher(&watcher);
+    auto mesh = Shapes::Cube();
+    mesh->SetKeepDataAfterUpload(false);
+    SceneObject* cube = AddMesh("Cube", mesh, std::make_shared<Material>("Red", MaterialKind::Unlit, Color{1, 0, 0, 1}));
+    EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 255, 0, 0));
+    EXPECT_FALSE(mesh->HasData());
+    EXPECT_TRUE(mesh->Vertices().empty());
+    EXPECT_EQ(mesh->TriangleCount(), 12u);
+    cube->SetPosition({0.001f, 0, 0});  // a new picture, drawn from the uploaded copy
+    EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 255, 0, 0));
+    EXPECT_EQ(watcher.newDisplays, 1);
+
+    HeadlessEnvironment::s_display.reset();
+    HeadlessEnvironment::s_display = Display::OpenHeadless(kWidth, kHeight);
+    ASSERT_NE(Display::Current(), nullptr);
+    EXPECT_TRUE(mesh->Lost());
+    EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 0, 0, 255, 0)) << "a lost mesh is left out";
+    EXPECT_EQ(watcher.newDisplays, 2);
+    auto fresh = Shapes::Cube();
+    mesh->SetData(fresh->Vertices(), fresh->Indices());
+    EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 255, 0, 0));
+    renderer->RemoveWatcher(&watcher);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The 2D batch.
 

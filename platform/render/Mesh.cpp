@@ -124,9 +124,12 @@ void Mesh::RecalculateNormals() {
     MarkChanged();
 }
 
-void Mesh::BindForDrawing() const {
+bool Mesh::Lost() const { return !HasData() && m_context != gl::CurrentGeneration(); }
+
+void Mesh::BindForDrawing() {
     const uint32_t generation = gl::CurrentGeneration();
     PLATFORM_ASSERT(generation != 0, "Mesh::BindForDrawing(): no display is open");
+    PLATFORM_ASSERT(!Lost(), "Mesh::BindForDrawing(): the mesh's data went with an upload to another display");
     if (m_context != generation) {
         // First draw, or a new display whose context does not know the old names.
         m_vao = m_vbo = m_ibo = 0;
@@ -156,6 +159,12 @@ void Mesh::BindForDrawing() const {
         glBufferData(GL_ARRAY_BUFFER, m_vertexCount * sizeof(Vertex), m_vertices, GL_STATIC_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, m_indexCount * sizeof(uint32_t), m_indices, GL_STATIC_DRAW);
         m_gpuVersion = m_version.Value();
+        if (!m_keepData) {
+            m_storage.reset();
+            m_storageBytes = 0;
+            m_vertices = nullptr;
+            m_indices = nullptr;
+        }
     }
 }
 
@@ -192,8 +201,11 @@ int EntryRuns(const CombineInstance& ci, Run (&runs)[6]) {
     runs[0] = Run{0, static_cast<uint32_t>(ci.mesh->VertexCount()), 0, static_cast<uint32_t>(EntryIndices(ci).size())};
     return 1;
 }
+// Entries with no mesh, or one whose data is gone, add nothing.
+bool Merged(const CombineInstance& ci) { return ci.mesh && ci.mesh->VertexCount() > 0 && ci.mesh->HasData(); }
+
 void EntrySize(const CombineInstance& ci, size_t& vertices, size_t& indices) {
-    if (!ci.mesh || ci.mesh->VertexCount() == 0) return;
+    if (!Merged(ci)) return;
     Run runs[6];
     for (int r = 0, n = EntryRuns(ci, runs); r < n; ++r) {
         vertices += runs[r].vertexCount;
@@ -210,7 +222,7 @@ void CombineRangeInto(std::span<const CombineInstance> instances, CombineRange& 
     for (size_t e = range.begin; e < range.end; ++e) {
         const CombineInstance& ci = instances[e];
         const Mesh* mesh = ci.mesh;
-        if (!mesh || mesh->VertexCount() == 0) continue;
+        if (!Merged(ci)) continue;
         const Matrix4& m = ci.transform;
         const glm::mat3 linear(m);
         const Vector3 translation(m[3]);

@@ -63,13 +63,22 @@ public:
     // Frees the data (and the GPU copy at the next draw).
     void Clear();
 
+    // The counts are those drawn; the spans are empty once the data went with its upload (below).
     size_t VertexCount() const { return m_vertexCount; }
     size_t IndexCount() const { return m_indexCount; }
     size_t TriangleCount() const { return m_indexCount / 3; }
-    std::span<Vertex> Vertices() { return {m_vertices, m_vertexCount}; }
-    std::span<const Vertex> Vertices() const { return {m_vertices, m_vertexCount}; }
-    std::span<uint32_t> Indices() { return {m_indices, m_indexCount}; }
-    std::span<const uint32_t> Indices() const { return {m_indices, m_indexCount}; }
+    std::span<Vertex> Vertices() { return {m_vertices, m_storage ? m_vertexCount : 0}; }
+    std::span<const Vertex> Vertices() const { return {m_vertices, m_storage ? m_vertexCount : 0}; }
+    std::span<uint32_t> Indices() { return {m_indices, m_storage ? m_indexCount : 0}; }
+    std::span<const uint32_t> Indices() const { return {m_indices, m_storage ? m_indexCount : 0}; }
+
+    // A mesh that nothing reads after it is drawn (a merged mesh) frees its vertices and indices once
+    // they are uploaded; counts, sub-meshes and bounds stay. HasData() tells whether the data is there
+    // (an empty mesh has none to lose); Lost(): it went, and the display now open never had it (a new
+    // display), so the mesh cannot be drawn until it is filled again.
+    void SetKeepDataAfterUpload(bool keep) { m_keepData = keep; }
+    bool HasData() const { return m_storage != nullptr || m_vertexCount == 0; }
+    bool Lost() const;
 
     std::span<const SubMesh> SubMeshes() const {
         return m_subMeshes.empty() ? std::span<const SubMesh>(&m_whole, m_indexCount ? 1 : 0)
@@ -97,8 +106,9 @@ public:
     void MarkChanged() { m_version.Bump(); }
     uint64_t Version() const { return m_version.Value(); }
 
-    // Backend use: binds the vertex array, uploading the data first when it changed. Needs a display.
-    void BindForDrawing() const;
+    // Backend use: binds the vertex array, uploading the data first when it changed (and then letting
+    // it go when it is not kept). Needs a display; a lost mesh is not to be drawn.
+    void BindForDrawing();
 
 private:
     void Release();
@@ -117,6 +127,7 @@ private:
     Bounds m_bounds;
     bool m_hasColors = false;
     bool m_boxFaces = false;
+    bool m_keepData = true;
     ContentVersion m_version;
 
     // GPU copy.

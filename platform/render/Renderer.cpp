@@ -71,6 +71,11 @@ void Renderer::OnRender() {
     Display* display = Display::Current();
     if (!display) return;
     display->BeginFrame();
+    // A new display holds none of the meshes that let their data go: their owners fill them again.
+    if (display->Generation() != m_displayGeneration) {
+        m_displayGeneration = display->Generation();
+        for (RendererWatcher* watcher : m_watchers) watcher->OnNewDisplay();
+    }
     GlDevice& device = display->Device();
     Camera::GetAllCameras(GetScene(), m_cameras);
     // Every overlay builds its picture, whatever an earlier part said.
@@ -305,7 +310,7 @@ void Renderer::DrawOpaqueCollectTransparent(LayerMask mask, CameraPass& pass) {
         const Material* material = renderer->m_sharedMaterial.get();
         const MeshFilter* filter = renderer->GetMeshFilter();
         const Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
-        if (!material || !mesh || mesh->IndexCount() == 0) continue;
+        if (!material || !mesh || mesh->IndexCount() == 0 || mesh->Lost()) continue;
         const Matrix4& model = object.LocalToWorld();
         if (!frustum.Sees(mesh->GetBounds(), model)) {
             ++m_stats.culled;
@@ -342,7 +347,7 @@ void Renderer::DrawTransparent(CameraPass& pass) {
     glDisable(GL_BLEND);
 }
 
-void Renderer::DrawRenderer(const MeshRenderer& renderer, const Mesh& mesh, const Material& material,
+void Renderer::DrawRenderer(const MeshRenderer& renderer, Mesh& mesh, const Material& material,
                             CameraPass& pass) {
     const MeshProgram& program = pass.program;
     const Matrix4& model = renderer.GetSceneObject().LocalToWorld();

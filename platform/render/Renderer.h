@@ -59,6 +59,8 @@ public:
     virtual void OnRendererChanged(MeshRenderer& renderer) = 0;
     // The last call for a renderer: it is being destroyed.
     virtual void OnRendererDestroyed(MeshRenderer& renderer) = 0;
+    // A display other than the one drawn into before is open (Mesh::Lost), before anything is drawn.
+    virtual void OnNewDisplay() {}
 
 protected:
     ~RendererWatcher() = default;
@@ -131,7 +133,7 @@ private:
     void UseMeshProgram(const SceneObject& eye, CameraPass& pass);
     void DrawOpaqueCollectTransparent(LayerMask mask, CameraPass& pass);
     void DrawTransparent(CameraPass& pass);
-    void DrawRenderer(const MeshRenderer& renderer, const Mesh& mesh, const Material& material, CameraPass& pass);
+    void DrawRenderer(const MeshRenderer& renderer, Mesh& mesh, const Material& material, CameraPass& pass);
 
     std::vector<MeshRenderer*> m_renderers;
     std::vector<Camera*> m_enabledCameras;
@@ -145,6 +147,7 @@ private:
     std::vector<uint64_t> m_record;
     std::vector<uint64_t> m_drawnRecord;
     uint64_t m_drawnScreenWrites = 0;
+    uint32_t m_displayGeneration = 0;
     uint64_t m_drawnFrames = 0;
 };
 
