@@ -62,12 +62,20 @@ struct Design {
         InputEvent e;
         e.type = type;
         e.position = at;
+        e.fingerId = 0;
         scene.GetModule<Input>().QueueEvent(e);
     }
-    std::vector<const Mesh*> MergedMeshes() {
+    // A finger's tap: its press frame, then its release frame (no hover preview: a finger has none).
+    void Tap(const Vector2& at) {
+        Pointer(InputEvent::Type::TouchDown, at);
+        scene.RunFrame();
+        Pointer(InputEvent::Type::TouchUp, at);
+        scene.RunFrame();
+    }
+    std::vector<Mesh*> MergedMeshes() {
         std::vector<SceneObject*> merged;
         scene.FindAllWithTag("CombineMesh", merged);
-        std::vector<const Mesh*> meshes;
+        std::vector<Mesh*> meshes;
         for (SceneObject* o : merged) meshes.push_back(o->GetComponent<MeshFilter>()->SharedMesh().get());
         return meshes;
     }
@@ -126,25 +134,21 @@ static void BM_IdleFrameThroughDisplay(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFrameThroughDisplay)->Arg(20000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// One tap in add mode in the middle of the screen until the new block is on the screen: the press
-// frame, the release frame (ray, fit, copy, history snapshot) and the next frame (rebuild, upload,
-// drawing), with the GL work finished. The block is taken away again between taps, untimed.
+// One finger tap in add mode in the middle of the screen until the new block is on the screen: the
+// press frame, the release frame (ray, fit, copy, history snapshot) and the next frame (rebuild,
+// upload, drawing), with the GL work finished. The block is taken away again between taps, untimed.
 static void BM_TapAddUntilDrawn(benchmark::State& state) {
     auto display = OpenDisplay();
     if (!display) return state.SkipWithError("no headless display");
     Design design(static_cast<int>(state.range(0)), true);
     Renderer& renderer = design.scene.GetModule<Renderer>();
     const Vector2 centre(640, 360);
-    design.Pointer(InputEvent::Type::MouseMove, centre);
     design.Settle(60);
     const size_t blocks = design.BlockCount();
     int notDrawn = 0;
     for (auto _ : state) {
         const uint64_t drawn = renderer.DrawnFrames();
-        design.Pointer(InputEvent::Type::MouseDown, centre);
-        design.scene.RunFrame();
-        design.Pointer(InputEvent::Type::MouseUp, centre);
-        design.scene.RunFrame();
+        design.Tap(centre);
         design.scene.RunFrame();
         display->Finish();
         state.PauseTiming();
@@ -163,6 +167,61 @@ static void BM_TapAddUntilDrawn(benchmark::State& state) {
     if (notDrawn) state.SkipWithError("a tap's block was not drawn");
 }
 BENCHMARK(BM_TapAddUntilDrawn)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the chunk size decides, on the 20,000-block design for chunks of range(0) cells a side: one
+// tap add until drawn (as BM_TapAddUntilDrawn), a frame at the default zoom (as
+// BM_FrameAtDefaultZoom), the merge of the chunk a removed block was in, the full rebuild, and how
+// many merged objects there are and are drawn. The iteration time is the tap.
+static void BM_ChunkCells(benchmark::State& state) {
+    auto display = OpenDisplay();
+    if (!display) return state.SkipWithError("no headless display");
+    Design design(20000, true);
+    CombineMeshBuilder& builder = design.manager->m_CombineMeshBuilder;
+    builder.SetChunkCells(static_cast<int>(state.range(0)));
+    design.manager->updateDraw();
+    design.Settle(60);
+    CameraAngle& cam = *design.manager->GetCameraAngle();
+    Renderer& renderer = design.scene.GetModule<Renderer>();
+    const Vector2 centre(640, 360);
+    double tapMs = 0, frameMs = 0, chunkMs = 0, fullMs = 0;
+    float nudge = 0.01f;
+    for (auto _ : state) {
+        auto t0 = BenchClock::now();
+        builder.rebuildAll();
+        fullMs += Ms(t0, BenchClock::now());
+        design.Settle(3);  // every merged mesh uploaded again
+        cam.m_Degree += nudge;
+        nudge = -nudge;
+        t0 = BenchClock::now();
+        design.scene.RunFrame();
+        display->Finish();
+        frameMs += Ms(t0, BenchClock::now());
+        t0 = BenchClock::now();
+        design.Tap(centre);
+        design.scene.RunFrame();
+        display->Finish();
+        auto t1 = BenchClock::now();
+        state.SetIterationTime(Ms(t0, t1) / 1e3);
+        tapMs += Ms(t0, t1);
+        std::vector<SceneObject*> all;
+        design.scene.FindAllWithTag("Block", all);
+        design.scene.Destroy(all.back());
+        design.Settle(1);
+        t0 = BenchClock::now();
+        builder.rebuildMergedObjects();
+        chunkMs += Ms(t0, BenchClock::now());
+        design.Settle(2);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["tap_ms"] = tapMs / n;
+    state.counters["frame_ms"] = frameMs / n;
+    state.counters["chunk_merge_ms"] = chunkMs / n;
+    state.counters["full_rebuild_ms"] = fullMs / n;
+    state.counters["merged_objects"] = static_cast<double>(design.MergedMeshes().size());
+    state.counters["drawn_objects"] = renderer.LastStats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(renderer.LastStats().triangles);
+}
+BENCHMARK(BM_ChunkCells)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 // Undo of a step that added `range(1)` blocks to a design of `range(0)`, from the click to the
 // rebuilt merged meshes (no display: the frames' work without the drawing); redo of it is timed too.
@@ -206,10 +265,11 @@ BENCHMARK(BM_UndoStep)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// The full rebuild of every merged mesh, against a one-thread memcpy of the bytes the merged meshes
-// hold, into storage of the same sizes, timed in the same loop. Argument 1: "reused" writes both into
-// storage used before (the pure cost of the pass), "fresh" gives both new storage every time, as an
-// edit's rebuild does (page faults included).
+// The full rebuild: every merged mesh merged again from the builder's part lists (as a new display or
+// a new chunk size asks), against a one-thread memcpy of the bytes the merged meshes hold, into
+// storage of the same sizes, timed in the same loop. Argument 1: "reused" writes both into storage
+// used before (the pure cost of the pass), "fresh" gives both new storage every time, as a rebuild
+// after the meshes were uploaded (and let their data go) does, page faults included.
 static void BM_FullRebuild(benchmark::State& state) {
     Design design(static_cast<int>(state.range(0)), false);
     const bool fresh = state.range(1) != 0;
@@ -246,7 +306,10 @@ static void BM_FullRebuild(benchmark::State& state) {
         memcpyMs += Ms(t0, t1);
         rebuildMs += Ms(t1, t2);
         state.PauseTiming();
-        design.scene.RunFrame();  // replaced merged objects go at the end of the frame
+        design.scene.RunFrame();
+        // As after an upload: the merged meshes hold no data, the next rebuild fills new storage.
+        if (fresh)
+            for (Mesh* m : design.MergedMeshes()) m->Clear();
         state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());

@@ -55,9 +55,9 @@ long RunEditor(int blocks) {
         manager.m_BlockHistory->addHistory();
         manager.updateDraw();
         for (int i = 0; i < 10; ++i) scene.RunFrame();
-        Pointer(scene, InputEvent::Type::MouseDown);
+        Pointer(scene, InputEvent::Type::TouchDown);
         scene.RunFrame();
-        Pointer(scene, InputEvent::Type::MouseUp);
+        Pointer(scene, InputEvent::Type::TouchUp);
         for (int i = 0; i < 10; ++i) scene.RunFrame();
         for (int value : {-1, +1}) {
             manager.OnClickButtonHistory(value);

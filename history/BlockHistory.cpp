@@ -40,20 +40,25 @@ BlockHistory::BlockData BlockHistory::createBlockData(const SceneObject& blockOb
 }
 
 void BlockHistory::addHistory() {
-    std::vector<SceneObject*> blocks;
-    GetScene().FindAllWithTag(Tags::STR_BLOCK, blocks);
+    // Drop the redo tail, and the oldest snapshots beyond historyMax undo steps; the new snapshot
+    // takes the storage of one of them (a large design's list is megabytes, new pages cost).
     Snapshot snapshot;
-    snapshot.reserve(blocks.size());
-    for (SceneObject* o : blocks) {
+    if (m_BlockHistoryIndex + 1 < static_cast<int>(m_BlockHistory.size())) snapshot = std::move(m_BlockHistory.back());
+    m_BlockHistory.erase(m_BlockHistory.begin() + (m_BlockHistoryIndex + 1), m_BlockHistory.end());
+    const int excess = static_cast<int>(m_BlockHistory.size()) - historyMax;
+    if (excess > 0) {
+        if (snapshot.capacity() == 0) snapshot = std::move(m_BlockHistory.front());
+        m_BlockHistory.erase(m_BlockHistory.begin(), m_BlockHistory.begin() + excess);
+    }
+    snapshot.clear();
+    GetScene().FindAllWithTag(Tags::STR_BLOCK, m_found);
+    snapshot.reserve(m_found.size());
+    for (SceneObject* o : m_found) {
         const Block* block = o->GetComponent<Block>();
         if (block && block->m_Temp) continue;
-        snapshot.push_back(createBlockData(*o));
+        snapshot.push_back(BlockData{block ? block->m_Id : std::string(), o->LocalPosition(), o->LocalEulerAngles()});
     }
-    // Drop the redo tail, append, and keep at most historyMax undo steps.
-    m_BlockHistory.erase(m_BlockHistory.begin() + (m_BlockHistoryIndex + 1), m_BlockHistory.end());
     m_BlockHistory.push_back(std::move(snapshot));
-    const int excess = static_cast<int>(m_BlockHistory.size()) - 1 - historyMax;
-    if (excess > 0) m_BlockHistory.erase(m_BlockHistory.begin(), m_BlockHistory.begin() + excess);
     m_BlockHistoryIndex = static_cast<int>(m_BlockHistory.size()) - 1;
 }
 

@@ -64,4 +64,5 @@ private:
     platform::Stopwatch* m_stopWatch = nullptr;
     platform::Ref<platform::SceneObject> m_processing;
     platform::Ref<platform::SceneObject> m_group;
+    std::vector<platform::SceneObject*> m_found;  // the block query's answer, kept for its storage
 };

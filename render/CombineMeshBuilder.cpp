@@ -405,7 +405,7 @@ void CombineMeshBuilder::rebuildMergedObjects() {
 void CombineMeshBuilder::mergeChunks(const std::vector<Chunk*>& chunks) {
     size_t work = 0;
     for (const Chunk* chunk : chunks) work += chunk->parts.size();
-    constexpr size_t kPartsPerThread = 2000;
+    constexpr size_t kPartsPerThread = 300;
     ParallelFor(chunks.size(), std::min(BandwidthThreads(), 1 + work / kPartsPerThread),
                 [&](size_t i) { mergeChunk(*chunks[i]); });
 }
