@@ -317,19 +317,36 @@ void CombineMeshBuilder::rankBuckets() {
 }
 
 // Runs on a worker thread: reads only the part table and the cells, and writes only the chunk's mesh.
+// The chunk's mesh is one sub-mesh, with its own bounds, per cube of half the chunk's side, so a camera
+// leaves out what of a chunk it does not see.
 void CombineMeshBuilder::mergeChunk(Chunk& chunk) {
-    std::sort(chunk.parts.begin(), chunk.parts.end(),
-              [&](uint32_t a, uint32_t b) { return OrderOf(m_parts[a]) < OrderOf(m_parts[b]); });
+    const float cull = static_cast<float>(std::max(1, m_chunkCells / 4));
+    auto cellOf = [&](uint32_t index) {
+        const Vector3 p(m_parts[index].world[3]);
+        return PackChunk(static_cast<int>(std::floor(p.x / cull)), static_cast<int>(std::floor(p.y / cull)),
+                         static_cast<int>(std::floor(p.z / cull)));
+    };
+    std::vector<std::pair<uint64_t, uint32_t>> order;
+    order.reserve(chunk.parts.size());
+    for (uint32_t index : chunk.parts) order.emplace_back(cellOf(index), index);
+    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return OrderOf(m_parts[a.second]) < OrderOf(m_parts[b.second]);
+    });
     std::vector<CombineInstance> combine;
-    combine.reserve(chunk.parts.size());
-    // The part's world matrix: its world position, rotation and scale, which is exactly the
-    // translation-rotation-scale product for block parts (their scales never shear).
-    for (uint32_t index : chunk.parts) {
+    std::vector<size_t> groupEnds;
+    combine.reserve(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        const uint32_t index = order[i].second;
+        chunk.parts[i] = index;
         const MeshData& part = m_parts[index];
+        // The part's world matrix: its world position, rotation and scale, which is exactly the
+        // translation-rotation-scale product for block parts (their scales never shear).
         const uint8_t hidden = part.occluder ? m_occupancy.HiddenFaces(part.world, part.cells) : 0;
         combine.push_back(CombineInstance{part.sharedMesh.get(), part.world, -1, hidden});
+        if (i + 1 == order.size() || order[i + 1].first != order[i].first) groupEnds.push_back(i + 1);
     }
-    CombineMeshes(combine, *chunk.mesh);
+    CombineMeshes(combine, *chunk.mesh, groupEnds);
 }
 
 void CombineMeshBuilder::placeMergedObject(TextureData& bucket, Chunk& chunk) {

@@ -44,7 +44,8 @@ void Mesh::Allocate(size_t vertexCount, size_t indexCount) {
     m_vertexCount = vertexCount;
     m_indexCount = indexCount;
     m_subMeshes.clear();
-    m_whole = SubMesh{0, static_cast<uint32_t>(indexCount)};
+    m_whole = SubMesh{};
+    m_whole.indexCount = static_cast<uint32_t>(indexCount);
     m_boxFaces = false;
     MarkChanged();
 }
@@ -83,7 +84,8 @@ void Mesh::SetSubMeshes(std::span<const SubMesh> subMeshes) {
     for (const SubMesh& s : subMeshes)
         PLATFORM_ASSERT(static_cast<size_t>(s.indexStart) + s.indexCount <= m_indexCount,
                         "Mesh::SetSubMeshes(): sub-mesh beyond the indices");
-    if (subMeshes.size() == 1 && subMeshes[0].indexStart == 0 && subMeshes[0].indexCount == m_indexCount) {
+    if (subMeshes.size() == 1 && subMeshes[0].indexStart == 0 && subMeshes[0].indexCount == m_indexCount &&
+        !subMeshes[0].hasBounds) {
         m_subMeshes.clear();
         m_whole = subMeshes[0];
     } else {
@@ -297,7 +299,7 @@ size_t CombineThreads(size_t vertexCount) {
     return std::min<size_t>(BandwidthThreads(), std::max<size_t>(1, vertexCount / kVerticesPerThread));
 }
 
-void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out) {
+void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out, std::span<const size_t> groupEnds) {
     size_t vertexCount = 0;
     size_t indexCount = 0;
     for (const CombineInstance& ci : instances) {
@@ -330,16 +332,7 @@ void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out) {
     }
     Vertex* vertices = out.Vertices().data();
     uint32_t* indices = out.Indices().data();
-    if (threads == 1) {
-        CombineRangeInto(instances, ranges[0], vertices, indices);
-    } else {
-        std::vector<std::thread> workers;
-        workers.reserve(threads - 1);
-        for (size_t k = 1; k < threads; ++k)
-            workers.emplace_back([&, k] { CombineRangeInto(instances, ranges[k], vertices, indices); });
-        CombineRangeInto(instances, ranges[0], vertices, indices);
-        for (std::thread& w : workers) w.join();
-    }
+    ParallelFor(threads, threads, [&](size_t k) { CombineRangeInto(instances, ranges[k], vertices, indices); });
 
     Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     bool hasColors = false;
@@ -350,6 +343,34 @@ void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out) {
     }
     out.SetHasColors(hasColors);
     out.SetBounds(vertexCount ? Bounds{lo, hi} : Bounds{});
+    if (!groupEnds.empty()) {
+        PLATFORM_ASSERT(groupEnds.back() == instances.size(), "CombineMeshes(): the groups do not end with the entries");
+        std::vector<SubMesh> groups;
+        size_t e = 0, vertices = 0, indicesSoFar = 0;
+        for (size_t end : groupEnds) {
+            PLATFORM_ASSERT(end >= e && end <= instances.size(), "CombineMeshes(): group ends out of order");
+            SubMesh group;
+            group.indexStart = static_cast<uint32_t>(indicesSoFar);
+            group.hasBounds = true;
+            Vector3 glo(std::numeric_limits<float>::max()), ghi(-std::numeric_limits<float>::max());
+            for (; e < end; ++e) {
+                const CombineInstance& ci = instances[e];
+                if (!Merged(ci)) continue;
+                EntrySize(ci, vertices, indicesSoFar);
+                const Bounds& b = ci.mesh->GetBounds();
+                const glm::mat3 linear(ci.transform);
+                const Vector3 centre = linear * b.Center() + Vector3(ci.transform[3]);
+                Vector3 extent(0.0f);
+                for (int c = 0; c < 3; ++c) extent += glm::abs(linear[c]) * (b.Size()[c] * 0.5f);
+                glo = glm::min(glo, centre - extent);
+                ghi = glm::max(ghi, centre + extent);
+            }
+            group.indexCount = static_cast<uint32_t>(indicesSoFar - group.indexStart);
+            group.bounds = Bounds{glo, ghi};
+            if (group.indexCount) groups.push_back(group);
+        }
+        out.SetSubMeshes(groups);
+    }
     out.MarkChanged();
 }
 

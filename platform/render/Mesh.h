@@ -29,16 +29,21 @@ struct Vertex {
 };
 static_assert(sizeof(Vertex) == 36, "Vertex must stay tightly packed: it is uploaded as is");
 
-struct SubMesh {
-    uint32_t indexStart = 0;
-    uint32_t indexCount = 0;
-};
-
 struct Bounds {
     Vector3 min{0.0f};
     Vector3 max{0.0f};
     Vector3 Center() const { return (min + max) * 0.5f; }
     Vector3 Size() const { return max - min; }
+};
+
+struct SubMesh {
+    SubMesh() = default;
+    SubMesh(uint32_t start, uint32_t count) : indexStart(start), indexCount(count) {}
+    uint32_t indexStart = 0;
+    uint32_t indexCount = 0;
+    // Where its triangles lie, when known: a camera leaves out a sub-mesh wholly outside its view.
+    bool hasBounds = false;
+    Bounds bounds;
 };
 
 class Mesh {
@@ -147,10 +152,11 @@ struct CombineInstance {
 };
 
 // Merges the meshes, each transformed by its matrix (normals by the inverse transpose, renormalised),
-// into `out` as one sub-mesh. One pass over the input after one sizing of the output; no allocation
+// into `out` as one sub-mesh, or, given `groupEnds` (the entry index where each group of entries
+// ends, ascending, the last the entry count), as one sub-mesh with its own bounds per group. One pass over the input after one sizing of the output; no allocation
 // per entry. Entries with a mirroring matrix get their triangles turned so they stay front-facing.
 // Entries with a null or empty mesh are skipped. `out` keeps its name; its bounds enclose the result.
-void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out);
+void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out, std::span<const size_t> groupEnds = {});
 // The threads CombineMeshes works on for an output of that many vertices.
 size_t CombineThreads(size_t vertexCount);
 

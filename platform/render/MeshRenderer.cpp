@@ -49,6 +49,12 @@ void MeshRenderer::Changed() {
     if (Renderer* renderer = object->GetScene().FindModule<Renderer>()) renderer->NotifyChanged(*this);
 }
 
+void MeshRenderer::OnTransformChanged() {
+    // Layer changes come this way too.
+    if (Renderer* renderer = GetScene().FindModule<Renderer>()) renderer->Refile(this);
+    Changed();
+}
+
 void MeshRenderer::OnEnable() {
     Renderer& renderer = GetScene().GetModule<Renderer>();
     renderer.Register(this);

@@ -43,7 +43,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void OnTransformChanged() override { Changed(); }
+    void OnTransformChanged() override;
     void OnPlaceChanged() override { Changed(); }
     // Tells the watchers that what this renderer draws may have changed (the mesh filter calls it).
     void Changed();
@@ -58,6 +58,8 @@ private:
     bool m_ownsMaterial = false;  // m_sharedMaterial is this renderer's own copy
     mutable Ref<MeshFilter> m_filter;
     int m_registryIndex = -1;  // slot in the Renderer's list of drawable renderers
+    int m_layer = 0;           // the layer it is listed under there, and its slot in that list
+    int m_layerIndex = -1;
 };
 
 }  // namespace platform

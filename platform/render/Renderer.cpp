@@ -29,6 +29,7 @@ void Renderer::Register(MeshRenderer* renderer) {
     if (renderer->m_registryIndex >= 0) return;
     renderer->m_registryIndex = static_cast<int>(m_renderers.size());
     m_renderers.push_back(renderer);
+    File(renderer);
 }
 
 void Renderer::Unregister(MeshRenderer* renderer) {
@@ -42,6 +43,31 @@ void Renderer::Unregister(MeshRenderer* renderer) {
     last->m_registryIndex = index;
     m_renderers.pop_back();
     renderer->m_registryIndex = -1;
+    Unfile(renderer);
+}
+
+// Each camera looks only at the renderers of the layers it draws.
+void Renderer::File(MeshRenderer* renderer) {
+    const int layer = renderer->GetSceneObject().Layer();
+    std::vector<MeshRenderer*>& list = m_layerRenderers[layer];
+    renderer->m_layer = layer;
+    renderer->m_layerIndex = static_cast<int>(list.size());
+    list.push_back(renderer);
+}
+
+void Renderer::Unfile(MeshRenderer* renderer) {
+    std::vector<MeshRenderer*>& list = m_layerRenderers[renderer->m_layer];
+    MeshRenderer* last = list.back();
+    list[renderer->m_layerIndex] = last;
+    last->m_layerIndex = renderer->m_layerIndex;
+    list.pop_back();
+    renderer->m_layerIndex = -1;
+}
+
+void Renderer::Refile(MeshRenderer* renderer) {
+    if (renderer->m_registryIndex < 0 || renderer->m_layer == renderer->GetSceneObject().Layer()) return;
+    Unfile(renderer);
+    File(renderer);
 }
 
 void Renderer::Register(Camera* camera) { m_enabledCameras.push_back(camera); }
@@ -107,6 +133,30 @@ void Put(std::vector<uint64_t>& record, const Color& c) { Put(record, &c.r, 4); 
 void Put(std::vector<uint64_t>& record, const void* pointer) { record.push_back(reinterpret_cast<uintptr_t>(pointer)); }
 }  // namespace
 
+void Renderer::RecordRenderer(const MeshRenderer& renderer) {
+    std::vector<uint64_t>& r = m_record;
+    const SceneObject& object = renderer.GetSceneObject();
+    Put(r, &renderer);
+    r.push_back(static_cast<uint32_t>(renderer.m_SortingOrder));
+    Put(r, object.LocalToWorld());
+    const MeshFilter* filter = renderer.GetMeshFilter();
+    const Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
+    Put(r, mesh);
+    r.push_back(mesh ? mesh->Version() : 0);
+    const Material* material = renderer.m_sharedMaterial.get();
+    Put(r, material);
+    if (!material) return;
+    r.push_back(static_cast<uint64_t>(material->m_Kind));
+    Put(r, material->m_Color);
+    Put(r, &material->m_MainTextureScale.x, 2);
+    Put(r, &material->m_MainTextureOffset.x, 2);
+    Put(r, &material->m_GridLineWidth, 1);
+    Put(r, material->m_GridLineColor);
+    const Texture* texture = material->m_MainTexture.get();
+    Put(r, texture);
+    r.push_back(texture ? texture->Version() : 0);
+}
+
 bool Renderer::SceneChanged(const GlDevice& device) {
     std::vector<uint64_t>& r = m_record;
     r.clear();
@@ -128,29 +178,7 @@ bool Renderer::SceneChanged(const GlDevice& device) {
         Put(r, camera->m_ClearColor);
         r.push_back(static_cast<uint64_t>(camera->m_ClearFlags));
         r.push_back(camera->m_CullingMask);
-        for (const MeshRenderer* renderer : m_renderers) {
-            const SceneObject& object = renderer->GetSceneObject();
-            if (!(camera->m_CullingMask & Layers::Bit(object.Layer()))) continue;
-            Put(r, renderer);
-            r.push_back(static_cast<uint32_t>(renderer->m_SortingOrder));
-            Put(r, object.LocalToWorld());
-            const MeshFilter* filter = renderer->GetMeshFilter();
-            const Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
-            Put(r, mesh);
-            r.push_back(mesh ? mesh->Version() : 0);
-            const Material* material = renderer->m_sharedMaterial.get();
-            Put(r, material);
-            if (!material) continue;
-            r.push_back(static_cast<uint64_t>(material->m_Kind));
-            Put(r, material->m_Color);
-            Put(r, &material->m_MainTextureScale.x, 2);
-            Put(r, &material->m_MainTextureOffset.x, 2);
-            Put(r, &material->m_GridLineWidth, 1);
-            Put(r, material->m_GridLineColor);
-            const Texture* texture = material->m_MainTexture.get();
-            Put(r, texture);
-            r.push_back(texture ? texture->Version() : 0);
-        }
+        ForEachListed(camera->m_CullingMask, [&](const MeshRenderer* renderer) { RecordRenderer(*renderer); });
     }
     return m_drawnFrames == 0 || device.screenWrites != m_drawnScreenWrites || r != m_drawnRecord;
 }
@@ -226,6 +254,7 @@ struct Renderer::CameraPass {
     Matrix4 viewProjection;
     Vector3 eyePosition;
     Vector3 eyeForward;
+    Frustum frustum{viewProjection};
     const Material* boundMaterial = nullptr;
 };
 
@@ -303,23 +332,22 @@ void Renderer::UseMeshProgram(const SceneObject& eye, CameraPass& pass) {
 void Renderer::DrawOpaqueCollectTransparent(LayerMask mask, CameraPass& pass) {
     m_transparent.clear();
     m_opaque.clear();
-    const Frustum frustum(pass.viewProjection);
-    for (MeshRenderer* renderer : m_renderers) {
+    const Frustum& frustum = pass.frustum;
+    ForEachListed(mask, [&](MeshRenderer* renderer) {
         const SceneObject& object = renderer->GetSceneObject();
-        if (!(mask & Layers::Bit(object.Layer()))) continue;
         const Material* material = renderer->m_sharedMaterial.get();
         const MeshFilter* filter = renderer->GetMeshFilter();
         const Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
-        if (!material || !mesh || mesh->IndexCount() == 0 || mesh->Lost()) continue;
+        if (!material || !mesh || mesh->IndexCount() == 0 || mesh->Lost()) return;
         const Matrix4& model = object.LocalToWorld();
         if (!frustum.Sees(mesh->GetBounds(), model)) {
             ++m_stats.culled;
-            continue;
+            return;
         }
         const Vector3 centre(model * Vector4(mesh->GetBounds().Center(), 1.0f));
         const float depth = glm::dot(centre - pass.eyePosition, pass.eyeForward);
         (material->m_Kind == MaterialKind::Transparent ? m_transparent : m_opaque).push_back({renderer, depth});
-    }
+    });
     // Near to far within a sorting order, so that hidden surfaces are mostly rejected before shading.
     std::stable_sort(m_opaque.begin(), m_opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         const int oa = a.renderer->m_SortingOrder, ob = b.renderer->m_SortingOrder;
@@ -373,13 +401,28 @@ void Renderer::DrawRenderer(const MeshRenderer& renderer, Mesh& mesh, const Mate
     // A mirroring transform turns the triangles' winding; keep their outsides as the front.
     glFrontFace(glm::determinant(linear) < 0 ? GL_CW : GL_CCW);
     mesh.BindForDrawing();
+    // Sub-meshes with bounds outside the view are left out; neighbours in the index list are drawn by
+    // one call.
+    uint32_t start = 0, count = 0;
+    auto flush = [&] {
+        if (count == 0) return;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(start) * sizeof(uint32_t)));
+        ++m_stats.drawCalls;
+        m_stats.triangles += count / 3;
+        count = 0;
+    };
     for (const SubMesh& s : mesh.SubMeshes()) {
         if (s.indexCount == 0) continue;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<uintptr_t>(s.indexStart) * sizeof(uint32_t)));
-        ++m_stats.drawCalls;
-        m_stats.triangles += s.indexCount / 3;
+        if (s.hasBounds && !pass.frustum.Sees(s.bounds, model)) {
+            ++m_stats.culled;
+            continue;
+        }
+        if (count && start + count != s.indexStart) flush();
+        if (!count) start = s.indexStart;
+        count += s.indexCount;
     }
+    flush();
 }
 
 namespace {

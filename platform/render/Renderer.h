@@ -97,9 +97,10 @@ public:
     };
     const Stats& LastStats() const { return m_stats; }
 
-    // MeshRenderer use: renderers that are enabled on active objects.
+    // MeshRenderer use: renderers that are enabled on active objects; Refile after a layer change.
     void Register(MeshRenderer* renderer);
     void Unregister(MeshRenderer* renderer);
+    void Refile(MeshRenderer* renderer);
     const std::vector<MeshRenderer*>& Registered() const { return m_renderers; }
     // Camera use: the enabled cameras, in enabling order (Camera::GetAllCameras sorts them).
     void Register(Camera* camera);
@@ -135,7 +136,19 @@ private:
     void DrawTransparent(CameraPass& pass);
     void DrawRenderer(const MeshRenderer& renderer, Mesh& mesh, const Material& material, CameraPass& pass);
 
+    void File(MeshRenderer* renderer);
+    void Unfile(MeshRenderer* renderer);
+    // Calls f for every listed renderer on the layers of the mask.
+    template <typename F>
+    void ForEachListed(LayerMask mask, F f) {
+        for (int layer = 0; layer < Layers::Count; ++layer)
+            if (mask & Layers::Bit(layer))
+                for (MeshRenderer* renderer : m_layerRenderers[layer]) f(renderer);
+    }
+    void RecordRenderer(const MeshRenderer& renderer);
+
     std::vector<MeshRenderer*> m_renderers;
+    std::vector<MeshRenderer*> m_layerRenderers[Layers::Count];  // the same, by their object's layer
     std::vector<Camera*> m_enabledCameras;
     std::vector<Camera*> m_cameras;      // in drawing order, reused every frame
     std::vector<DrawItem> m_transparent;  // reused every frame
