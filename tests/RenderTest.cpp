@@ -208,6 +208,26 @@ TEST_P(Culling, LeavesOutOnlyWhatLiesWhollyOutsideTheView) {
     EXPECT_EQ(renderer->LastStats().drawCalls, 1);
     EXPECT_TRUE(IsColor(image, kWidth - 2, kCy, 0, 255, 0)) << "the cube reaching in shows at the edge";
 }
+TEST_P(Culling, LeavesOutTheSubMeshesOfAMergedMeshThatLieOutsideTheView) {
+    camera->m_Orthographic = GetParam();
+    auto cube = Shapes::Cube();
+    // Three groups: one cube at the centre, two far to the sides; each group is one sub-mesh.
+    const CombineInstance entries[] = {
+        {cube.get(), glm::translate(Matrix4(1.0f), Vector3(0, 0, 0))},
+        {cube.get(), glm::translate(Matrix4(1.0f), Vector3(-6, 0, 0))},
+        {cube.get(), glm::translate(Matrix4(1.0f), Vector3(6, 0, 0))},
+    };
+    const size_t groupEnds[] = {1, 2, 3};
+    auto merged = std::make_shared<Mesh>("Merged");
+    CombineMeshes(entries, *merged, groupEnds);
+    ASSERT_EQ(merged->SubMeshes().size(), 3u);
+    EXPECT_TRUE(merged->SubMeshes()[1].hasBounds);
+    ExpectNear(merged->SubMeshes()[1].bounds.min, {-6.5f, -0.5f, -0.5f});
+    AddMesh("Merged", merged, std::make_shared<Material>("Red", MaterialKind::Unlit, Color{1, 0, 0, 1}));
+    EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 255, 0, 0));
+    EXPECT_EQ(renderer->LastStats().triangles, 12u) << "only the centre cube's sub-mesh is drawn";
+    EXPECT_EQ(renderer->LastStats().culled, 2);
+}
 INSTANTIATE_TEST_SUITE_P(Projections, Culling, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Orthographic" : "Perspective"; });
 
