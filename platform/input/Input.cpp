@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Screen.h"
 
@@ -47,6 +48,9 @@ void Input::OnInput() {
 
 void Input::Apply(const InputEvent& e) {
     using Type = InputEvent::Type;
+    // A position or wheel turn that is not a finite number is no real input, and every ray, camera
+    // angle and transform made from it would be poisoned.
+    if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y) || !std::isfinite(e.wheel)) return;
     switch (e.type) {
         case Type::MouseDown:
             // A finger already holds the primary pointer: this press is the same one reported twice
