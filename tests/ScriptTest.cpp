@@ -2,6 +2,7 @@
 // by frame (window pixels from the top left becoming screen pixels from the bottom left), the scene tree, and whole runs of the tessarel binary.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -660,6 +661,34 @@ TEST_F(BinaryRun, ExtremeLinesAndOptionsExitWithStatusTwoAndAReason) {
         EXPECT_NE(text.find(c.reason), std::string::npos) << text;
         EXPECT_FALSE(fs::exists(File("after.json")));
     }
+}
+
+TEST_F(BinaryRun, OutputPathsThatAreNotRegularFilesAreRefusedAndLeftAsTheyAre) {
+    std::ofstream(m_dir / "victim") << "kept";
+    fs::create_symlink(m_dir / "victim", m_dir / "link.json");
+    fs::create_symlink(m_dir / "victim", m_dir / "link.png");
+    fs::create_directories(m_dir / "folder.json");
+    ASSERT_EQ(::mkfifo((m_dir / "fifo.json").c_str(), 0600), 0);
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"dump link.json", "script:2: cannot write link.json: link.json is a symbolic link, not a regular file"},
+        {"tree fifo.json", "script:2: cannot write fifo.json: fifo.json is a FIFO, not a regular file"},
+        {"dump folder.json", "script:2: cannot write folder.json: folder.json is a folder, not a regular file"},
+        {"screenshot link.png", "is a symbolic link, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Run(std::string("frames 1\n") + c.line + "\n", "--size 320x240"), 2);
+        EXPECT_NE(stderrText.find(c.reason), std::string::npos) << stderrText;
+    }
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.json"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.png"));
+    EXPECT_TRUE(fs::is_fifo(m_dir / "fifo.json"));
+    EXPECT_TRUE(fs::is_directory(m_dir / "folder.json"));
+    std::ifstream victim(m_dir / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), std::istreambuf_iterator<char>()), "kept");
 }
 
 TEST_F(BinaryRun, AMissingScriptFileExitsWithStatusTwo) {
