@@ -542,8 +542,11 @@ protected:
     // exit status and keeps its standard error.
     int Run(const std::string& script, const std::string& extra = "") {
         std::ofstream(m_dir / "run.script") << script;
-        const std::string command = "cd '" + m_dir.string() + "' && '" + TESSAREL_BINARY +
-                                    "' --headless --data-dir data --script run.script " + extra +
+        return RunWith("--headless --data-dir data --script run.script " + extra);
+    }
+    // Runs tessarel with these arguments in the temporary folder.
+    int RunWith(const std::string& arguments) {
+        const std::string command = "cd '" + m_dir.string() + "' && '" + TESSAREL_BINARY + "' " + arguments +
                                     " >stdout.txt 2>stderr.txt";
         const int status = std::system(command.c_str());
         std::ifstream err(m_dir / "stderr.txt");
@@ -651,14 +654,8 @@ TEST_F(BinaryRun, ExtremeLinesAndOptionsExitWithStatusTwoAndAReason) {
     std::ofstream(m_dir / "run.script") << "dump after.json\n";
     for (const Case& c : options) {
         SCOPED_TRACE(c.script);
-        const std::string command = "cd '" + m_dir.string() + "' && '" + TESSAREL_BINARY + "' --headless " +
-                                    c.script + " >/dev/null 2>stderr.txt";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 2);
-        std::ifstream err(m_dir / "stderr.txt");
-        const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
-        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_EQ(RunWith(std::string("--headless ") + c.script), 2);
+        EXPECT_NE(stderrText.find(c.reason), std::string::npos) << stderrText;
         EXPECT_FALSE(fs::exists(File("after.json")));
     }
 }
@@ -691,10 +688,4 @@ TEST_F(BinaryRun, OutputPathsThatAreNotRegularFilesAreRefusedAndLeftAsTheyAre) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), std::istreambuf_iterator<char>()), "kept");
 }
 
-TEST_F(BinaryRun, AMissingScriptFileExitsWithStatusTwo) {
-    const std::string command = "cd '" + m_dir.string() + "' && '" + TESSAREL_BINARY +
-                                "' --headless --script missing.script >/dev/null 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-}
+TEST_F(BinaryRun, AMissingScriptFileExitsWithStatusTwo) { EXPECT_EQ(RunWith("--headless --script missing.script"), 2); }
