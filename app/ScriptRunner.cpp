@@ -214,33 +214,37 @@ const char* NameOf(Kind kind) {
     return "?";
 }
 
-// Every place a command puts the pointer or a finger must lie in the window: a real finger cannot
-// touch outside it, and a position far outside has no sensible ray or gesture.
-std::optional<std::string> OutsideWindow(const ScriptCommand& c) {
+using Places = std::vector<std::pair<double, double>>;
+
+// Where a command puts the pointer or its fingers, window pixels from the top left.
+Places PlacesOf(const ScriptCommand& c) {
     const std::vector<double>& n = c.numbers;
-    std::vector<std::pair<double, double>> places;
     switch (c.kind) {
         case Kind::Down:
         case Kind::Move:
         case Kind::Tap:
-            places = {{n[0], n[1]}};
-            break;
+            return {{n[0], n[1]}};
         case Kind::Drag:
-            places = {{n[0], n[1]}, {n[2], n[3]}};
-            break;
+            return {{n[0], n[1]}, {n[2], n[3]}};
         case Kind::Pinch:
-            places = {{n[0] - n[2] / 2, n[1]}, {n[0] + n[2] / 2, n[1]}, {n[0] - n[3] / 2, n[1]}, {n[0] + n[3] / 2, n[1]}};
-            break;
+            return {{n[0] - n[2] / 2, n[1]}, {n[0] + n[2] / 2, n[1]}, {n[0] - n[3] / 2, n[1]}, {n[0] + n[3] / 2, n[1]}};
         default:
-            return std::nullopt;
+            return {};
     }
+}
+
+// Every place must lie in the window: a real finger cannot touch outside it, and a position far
+// outside has no sensible ray or gesture.
+std::optional<std::string> OutsideWindow(Kind kind, const Places& places) {
     const int width = platform::Screen::Width(), height = platform::Screen::Height();
     for (const auto& [x, y] : places)
         if (!(x >= 0 && x < width && y >= 0 && y < height))
-            return std::string(NameOf(c.kind)) + ": (" + Number(x) + ", " + Number(y) + ") is outside the " +
+            return std::string(NameOf(kind)) + ": (" + Number(x) + ", " + Number(y) + ") is outside the " +
                    std::to_string(width) + "x" + std::to_string(height) + " window";
     return std::nullopt;
 }
+
+std::optional<std::string> OutsideWindow(const ScriptCommand& c) { return OutsideWindow(c.kind, PlacesOf(c)); }
 
 }  // namespace
 
@@ -429,6 +433,10 @@ bool ScriptRunner::Click(const ScriptCommand& c) {
     std::string why;
     const std::optional<platform::Rect> rect = FindControlRect(m_host.GetScene(), c.text, why);
     if (!rect) return Fail(c, "click: " + why);
+    // A control off the screen cannot be touched either.
+    const platform::Vector2 centre = rect->Center();
+    if (auto reason = OutsideWindow(c.kind, {{centre.x, platform::Screen::Height() - centre.y}}))
+        return Fail(c, *reason + " (the centre of \"" + c.text + "\")");
     // The rectangle is in screen pixels already (origin bottom left).
     return Tap(rect->Center());
 }

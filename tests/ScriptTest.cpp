@@ -352,6 +352,11 @@ TEST_F(ScriptRun, ClickFailuresNameTheLineAndStopTheRun) {
     hidden->AddComponent<RectTransform>();
     hidden->SetActive(false);
     host.scene.CreateObject("Plain", canvas);
+    RectTransform* away = host.scene.CreateObject("Away", canvas)->AddComponent<RectTransform>();
+    away->SetAnchors({0, 0}, {0, 0});
+    away->SetPivot({0, 0});
+    away->SetAnchoredPosition({5000, 20});
+    away->SetSizeDelta({100, 50});
 
     struct Case {
         const char* path;
@@ -362,6 +367,7 @@ TEST_F(ScriptRun, ClickFailuresNameTheLineAndStopTheRun) {
         {"Canvas/Missing", "no object \"Missing\" under \"Canvas\""},
         {"Canvas/Hidden", "\"Canvas/Hidden\" is not active"},
         {"Canvas/Plain", "\"Canvas/Plain\" is not a UI control"},
+        {"Canvas/Away", "click: (5050, 675) is outside the 1280x720 window (the centre of \"Canvas/Away\")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
