@@ -5,6 +5,7 @@
 
 #include "camera/CameraAngle.h"
 #include "history/BlockHistory.h"
+#include "palette/ButtonSelectBlock.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
@@ -18,6 +19,12 @@ using nlohmann::json;
 
 namespace {
 json Vec(const Vector3& v) { return json::array({v.x, v.y, v.z}); }
+
+const ButtonSelectBlock* FindPaletteBar(Scene& scene) {
+    for (const SceneObject* root : scene.Roots())
+        if (const auto* bar = root->GetComponentInChildren<ButtonSelectBlock>(true)) return bar;
+    return nullptr;
+}
 }  // namespace
 
 json DumpEditorState(Scene& scene, SceneManager& manager) {
@@ -70,6 +77,15 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
     json panels = json::array();
     for (const Ref<SceneObject>& panel : {manager.m_RawImageMenu, manager.m_RawImageProcessing})
         if (panel && panel->ActiveInHierarchy()) panels.push_back(panel->Name());
+    // The palette in bar order and the index of the current entry (-1 with none), and its dialogs.
+    if (const ButtonSelectBlock* bar = FindPaletteBar(scene)) {
+        json entries = json::array();
+        for (const EditBlock& e : bar->Entries()) entries.push_back({{"id", e.id}, {"rotation", Vec(e.rotation)}});
+        state["palette"] = {{"entries", entries}, {"current", bar->SelectedIndex()}};
+        for (const Ref<SceneObject>& panel :
+             {bar->m_RawImageEditBlock, bar->m_RawImageSortBlock, bar->m_RawImageButtonAddMax})
+            if (panel && panel->ActiveInHierarchy()) panels.push_back(panel->Name());
+    }
     state["panels"] = panels;
 
     if (manager.m_BlockHistory)

@@ -51,6 +51,9 @@ protected:
         manager = m_editor.manager;
         camera = manager->GetCameraAngle();
         m_actions = m_scene->CreateObject("TestActions")->AddComponent<FrameActions>();
+        // Start-up settles over two frames: the mode bar shows the palette bar in the first, and the
+        // bar hands its first entry to the controller in the second.
+        m_scene->RunFrame();
         m_scene->RunFrame();
     }
     void TearDown() override {

@@ -1,14 +1,39 @@
-// The palette's stored form.
+// The palette: its stored form, the palette bar, the entry editor and the sorting dialog, in the whole
+// editor driven through its controls.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "palette/ButtonAddBlock.h"
+#include "palette/ButtonSelectBlock.h"
 #include "palette/EditBlockList.h"
+#include "palette/RawImageEditBlock.h"
+#include "palette/RawImageSortBlock.h"
+#include "palette/ReOrderableList.h"
+#include "platform/io/Files.h"
+#include "platform/io/Preferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "tests/EditorFixture.h"
 
+using namespace editor_test;
+namespace fs = std::filesystem;
 
+namespace {
+const std::string kDefaultText =
+    R"({"editBlocks":[{"id":"block_cube","rotation":{"x":0.0,"y":0.0,"z":0.0}},)"
+    R"({"id":"block_cylinder","rotation":{"x":0.0,"y":0.0,"z":0.0}},)"
+    R"({"id":"block_prism","rotation":{"x":0.0,"y":0.0,"z":0.0}},)"
+    R"({"id":"block_triangle","rotation":{"x":0.0,"y":0.0,"z":0.0}},)"
+    R"({"id":"block_shere","rotation":{"x":0.0,"y":0.0,"z":0.0}}]})";
+
+std::string Stored() { return Preferences::Shared().GetString(EditBlockList::STR_KEY); }
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The stored form.
@@ -64,3 +89,238 @@ TEST(PaletteStoredForm, TextOfAnotherFormIsRefusedWithItsReason) {
     EXPECT_EQ(list.editBlocks.at(0), (EditBlock{"block_cube", {1, 2, 3}}));
 }
 
+// ---------------------------------------------------------------------------------------------
+// The palette in the editor.
+
+class Palette : public Editor {
+protected:
+    void SetUp() override {
+        Editor::SetUp();
+        bar = m_editor.canvas->FindChild("ButtonSelectBlock")->GetComponent<ButtonSelectBlock>();
+        editor = bar->m_RawImageEditBlock->GetComponent<RawImageEditBlock>();
+        sorter = bar->m_RawImageSortBlock->GetComponent<RawImageSortBlock>();
+    }
+    std::vector<std::string> ButtonNames() {
+        std::vector<std::string> names;
+        for (SceneObject* b : bar->m_Content->Children()) names.push_back(b->Name());
+        return names;
+    }
+    std::vector<std::string> Ids() {
+        std::vector<std::string> ids;
+        for (const EditBlock& e : bar->Entries()) ids.push_back(e.id);
+        return ids;
+    }
+    // Stores a palette and rebuilds the bar from it, as a restart would.
+    void StorePalette(const std::string& text) {
+        Preferences::Shared().SetString(EditBlockList::STR_KEY, text);
+        RunInFrame([this] { bar->Restart(); });
+        Run("frames 1\n");
+    }
+    bool Shown(const Ref<SceneObject>& panel) { return panel && panel->ActiveInHierarchy(); }
+    // Window pixels (top-left origin) of the centre of a control.
+    std::string Centre(SceneObject* control) {
+        const Vector2 c = control->GetComponent<RectTransform>()->WorldRect().Center();
+        return std::to_string(c.x) + " " + std::to_string(Screen::Height() - c.y);
+    }
+    std::string RowPath(int i) {
+        return "Canvas/RawImageSortBlock/Card/List/ReOrderableList/Scroll View/Viewport/Content/SortElement0" +
+               std::to_string(i);
+    }
+
+    ButtonSelectBlock* bar = nullptr;
+    RawImageEditBlock* editor = nullptr;
+    RawImageSortBlock* sorter = nullptr;
+};
+
+TEST_F(Palette, FirstStartStoresTheDefaultPaletteAndMakesTheCubeCurrent) {
+    EXPECT_EQ(Stored(), kDefaultText);
+    EXPECT_EQ(ButtonNames(), (std::vector<std::string>{"AddBlock00", "AddBlock01", "AddBlock02", "AddBlock03", "AddBlock04"}));
+    EXPECT_EQ(bar->SelectedIndex(), 0);
+    EXPECT_EQ(manager->m_AddBlock, (EditBlock{"block_cube", Vector3(0.0f)}));
+    EXPECT_FALSE(Shown(bar->m_RawImageEditBlock) || Shown(bar->m_RawImageSortBlock) || Shown(bar->m_RawImageButtonAddMax));
+    EXPECT_EQ(State()["palette"]["entries"].size(), 5u);
+    EXPECT_EQ(State()["palette"]["current"], 0);
+}
+
+TEST_F(Palette, ChoosingTheCylinderInTheBarAddsCylinders) {
+    Run("click Canvas/ButtonSelectBlock/Scroll View/Viewport/Content/AddBlock01\n" + Tap({0.5f, 0, 0.5f}) + "frames 2\n");
+    const json state = State();
+    ASSERT_EQ(state["blocks"].size(), 1u);
+    EXPECT_EQ(state["blocks"][0]["id"], "block_cylinder");
+    EXPECT_EQ(state["palette"]["current"], 1);
+    EXPECT_FALSE(bar->m_Content->Child(1)->GetComponent<Button>()->IsInteractable()) << "the current entry is marked";
+    EXPECT_TRUE(bar->m_Content->Child(0)->GetComponent<Button>()->IsInteractable());
+}
+
+TEST_F(Palette, NinetyNineEntriesTakeOneMoreNamedAddBlock99AndThenShowTheNotice) {
+    EditBlockList list;
+    for (int i = 0; i < 99; ++i) list.editBlocks.push_back({"block_prism", Vector3(0.0f)});
+    StorePalette(list.ToJson());
+    ASSERT_EQ(bar->m_Content->ChildCount(), 99u);
+    Run("click Canvas/ButtonSelectBlock/ButtonAdd\nclick Canvas/RawImageEditBlock/Card/ButtonOK\n");
+    EXPECT_EQ(ButtonNames().back(), "AddBlock99");
+    EXPECT_EQ(bar->SelectedIndex(), 99) << "a new entry becomes the current one";
+    const std::string stored = Stored();
+    EditBlockList back;
+    std::string error;
+    ASSERT_TRUE(EditBlockList::FromJson(stored, back, error));
+    EXPECT_EQ(back.editBlocks.size(), 100u);
+
+    // A moment later the strip shows its end.
+    Run("seconds 0.2\n");
+    const Rect view = bar->m_Content->Parent()->GetComponent<RectTransform>()->WorldRect();
+    const Rect last = bar->m_Content->Child(99)->GetComponent<RectTransform>()->WorldRect();
+    EXPECT_LE(last.XMax(), view.XMax() + 0.5f);
+    EXPECT_GE(last.x, view.x);
+
+    Run("click Canvas/ButtonSelectBlock/ButtonAdd\n");
+    EXPECT_TRUE(Shown(bar->m_RawImageButtonAddMax));
+    EXPECT_FALSE(Shown(bar->m_RawImageEditBlock));
+    EXPECT_EQ(Stored(), stored);
+    Run("click Canvas/RawImageButtonAddMax/Card/ButtonOK\n");
+    EXPECT_FALSE(Shown(bar->m_RawImageButtonAddMax));
+}
+
+TEST_F(Palette, UnreadableStoredPaletteIsKeptAsideAndTheBarStartsEmpty) {
+    const std::string broken = R"({"editBlocks":[{"id":"block_cube","rotation":{"x":0,"y":90)";
+    LogCapture log;
+    StorePalette(broken);
+    EXPECT_TRUE(ButtonNames().empty());
+    EXPECT_EQ(bar->SelectedIndex(), -1);
+    EXPECT_EQ(Stored(), broken) << "the stored text stays until the next store";
+    std::string kept;
+    for (const auto& entry : fs::directory_iterator(m_data.Path()))
+        if (entry.path().filename().string().starts_with("AddBlockList.unreadable-")) kept = entry.path().string();
+    ASSERT_FALSE(kept.empty()) << "the text is kept in a file of the data folder";
+    std::string text;
+    ASSERT_TRUE(Files::ReadAllText(kept, text));
+    EXPECT_EQ(text, broken);
+    EXPECT_TRUE(log.Contains("Palette Load Error :the stored text is not JSON"));
+    EXPECT_TRUE(log.Contains(kept)) << "the log names the file";
+
+    // Adding starts from the default palette's first entry.
+    Run("click Canvas/ButtonSelectBlock/ButtonAdd\n");
+    ASSERT_TRUE(Shown(bar->m_RawImageEditBlock));
+    EXPECT_EQ(editor->m_BlockId, "block_cube");
+    EXPECT_EQ(editor->m_BlockRotation, Vector3(0.0f));
+    EXPECT_EQ(editor->m_ButtonAddBlock.Get(), nullptr);
+}
+
+TEST_F(Palette, EditingTheCurrentEntryChangesTheNextPlacedBlock) {
+    Run("click Canvas/ButtonSelectBlock/ButtonEdit\n");
+    ASSERT_TRUE(Shown(bar->m_RawImageEditBlock));
+    EXPECT_EQ(editor->m_ButtonAddBlock.Get(), bar->m_Content->Child(0));
+    EXPECT_EQ(bar->m_RawImageEditBlock->FindChild("Card/Title")->GetComponent<Text>()->GetText(), "block_cube");
+    Run("frames 2\nclick Canvas/RawImageEditBlock/Card/BlockIds/Viewport/Content/ButtonBlockId (block_triangle)\n"
+        "click Canvas/RawImageEditBlock/Card/ButtonRotateX\nclick Canvas/RawImageEditBlock/Card/ButtonOK\n");
+    EXPECT_FALSE(Shown(bar->m_RawImageEditBlock));
+    EXPECT_EQ(manager->m_AddBlock, (EditBlock{"block_triangle", {90, 0, 0}}));
+    EXPECT_EQ(Ids().front(), "block_triangle") << "the edited entry keeps its place";
+    EXPECT_TRUE(Stored().starts_with(R"({"editBlocks":[{"id":"block_triangle","rotation":{"x":90.0,"y":0.0,"z":0.0}})"));
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 2\n");
+    EXPECT_EQ(State()["blocks"][0]["id"], "block_triangle");
+
+    // Editing an entry that is not current makes it current.
+    RunInFrame([this] { bar->m_Content->Child(3)->GetComponent<ButtonAddBlock>()->OnClickButtonEditBlock(); });
+    Run("frames 1\n");
+    EXPECT_EQ(bar->SelectedIndex(), 3);
+    EXPECT_EQ(manager->m_AddBlock.id, "block_triangle");
+    EXPECT_EQ(editor->m_ButtonAddBlock.Get(), bar->m_Content->Child(3));
+}
+
+TEST_F(Palette, QuarterTurnsRunToThreeSixtyAndStartOverAtNinety) {
+    struct Case {
+        float from;
+        std::vector<float> next;
+    };
+    for (const Case& c : {Case{0, {90, 180, 270, 360, 90}}, Case{45, {135, 225, 315, 45}}}) {
+        float a = c.from;
+        for (float want : c.next) EXPECT_FLOAT_EQ(a = RawImageEditBlock::NextQuarterTurn(a), want) << "from " << c.from;
+    }
+    Run("click Canvas/ButtonSelectBlock/ButtonAdd\n");
+    std::vector<float> seen;
+    for (int i = 0; i < 5; ++i) {
+        Run("click Canvas/RawImageEditBlock/Card/ButtonRotateY\n");
+        seen.push_back(editor->m_BlockRotation.y);
+    }
+    EXPECT_EQ(seen, (std::vector<float>{90, 180, 270, 360, 90}));
+    EXPECT_EQ(editor->m_BlockRotation.x, 0);
+    EXPECT_EQ(bar->m_RawImageEditBlock->FindChild("Card/ButtonRotateY/Text")->GetComponent<Text>()->GetText(),
+              "Y 90\u00B0");
+}
+
+TEST_F(Palette, ChoosingABlockIdTakesTheTemplatesOwnRotation) {
+    AddTemplate("turned", {1, 1, 1});
+    manager->m_PrefabBlocks.back()->SetLocalEulerAngles({0, 90, 0});
+    Run("click Canvas/ButtonSelectBlock/ButtonAdd\nclick Canvas/RawImageEditBlock/Card/ButtonRotateX\n");
+    EXPECT_EQ(editor->m_BlockRotation, Vector3(90, 0, 0));
+    RunInFrame([this] { editor->OnClickButtonBlockId("turned"); });
+    EXPECT_EQ(editor->m_BlockId, "turned");
+    ExpectNear(editor->m_BlockRotation, {0, 90, 0});
+    Run("frames 8\n");
+    EXPECT_EQ(bar->m_RawImageEditBlock->FindChild("Card/BlockIds/Viewport/Content")->ChildCount(), 6u)
+        << "the catalogue list shows every template";
+}
+
+TEST_F(Palette, CancelLeavesThePaletteAndTheCurrentEntryAsTheyWere) {
+    Run("click Canvas/ButtonSelectBlock/Scroll View/Viewport/Content/AddBlock02\n"
+        "click Canvas/ButtonSelectBlock/ButtonEdit\nframes 2\n"
+        "click Canvas/RawImageEditBlock/Card/ButtonRotateZ\n"
+        "click Canvas/RawImageEditBlock/Card/BlockIds/Viewport/Content/ButtonBlockId (block_shere)\n"
+        "click Canvas/RawImageEditBlock/Card/ButtonCancel\n");
+    EXPECT_FALSE(Shown(bar->m_RawImageEditBlock));
+    EXPECT_EQ(Stored(), kDefaultText);
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"block_cube", "block_cylinder", "block_prism", "block_triangle", "block_shere"}));
+    EXPECT_EQ(manager->m_AddBlock, (EditBlock{"block_prism", Vector3(0.0f)}));
+    EXPECT_EQ(bar->SelectedIndex(), 2);
+}
+
+TEST_F(Palette, ModeBarHidesTheBarOutsideAddModeAndShowsItInPlace) {
+    SceneObject& barObject = bar->GetSceneObject();
+    const Vector2 home = barObject.GetComponent<RectTransform>()->AnchoredPosition();
+    Run("click Canvas/ButtonMode/Mode2\n");
+    EXPECT_FALSE(barObject.ActiveSelf());
+    EXPECT_FLOAT_EQ(barObject.GetComponent<RectTransform>()->AnchoredPosition().x,
+                    -2 * barObject.GetComponent<RectTransform>()->RectSize().x);
+    Run("click Canvas/ButtonMode/Mode1\n");
+    EXPECT_TRUE(barObject.ActiveSelf());
+    EXPECT_EQ(barObject.GetComponent<RectTransform>()->AnchoredPosition(), home);
+}
+
+TEST_F(Palette, SortingTheLastRowFirstMakesItTheCurrentEntry) {
+    Run("click Canvas/ButtonSelectBlock/ButtonSort\nframes 2\n");
+    ASSERT_TRUE(Shown(bar->m_RawImageSortBlock));
+    auto* list = bar->m_RawImageSortBlock->GetComponentInChildren<ReOrderableList>();
+    ASSERT_EQ(list->elementsCount(), 5);
+    EXPECT_TRUE(list->GetOrderable()) << "rows can be dragged as soon as they appear";
+    SceneObject* handle = m_scene->Find(RowPath(4) + "/ButtonSort");
+    ASSERT_NE(handle, nullptr);
+    const float top = Screen::Height() - list->contentRect().YMax() + 1;
+    const Vector2 from = handle->GetComponent<RectTransform>()->WorldRect().Center();
+    Run("drag " + Centre(handle) + " " + std::to_string(from.x) + " " + std::to_string(top) + " 12\n");
+    EXPECT_EQ(list->Indexes(), (std::vector<int>{4, 0, 1, 2, 3}));
+    EXPECT_EQ(Stored(), kDefaultText) << "nothing is stored before OK";
+    Run("click Canvas/RawImageSortBlock/Card/ButtonOK\nframes 1\n");
+    EXPECT_FALSE(Shown(bar->m_RawImageSortBlock));
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"block_shere", "block_cube", "block_cylinder", "block_prism", "block_triangle"}));
+    EXPECT_EQ(ButtonNames().front(), "AddBlock00");
+    EXPECT_EQ(bar->SelectedIndex(), 0);
+    EXPECT_EQ(manager->m_AddBlock.id, "block_shere");
+    EXPECT_TRUE(Stored().starts_with(R"({"editBlocks":[{"id":"block_shere")"));
+}
+
+TEST_F(Palette, CancelledSortKeepsTheStoredPaletteAndDeletingEveryRowStoresAnEmptyOne) {
+    Run("click Canvas/ButtonSelectBlock/ButtonSort\nframes 2\nclick " + RowPath(1) +
+        "/ButtonDelete\nclick Canvas/RawImageSortBlock/Card/ButtonCancel\n");
+    EXPECT_EQ(Stored(), kDefaultText);
+    Run("click Canvas/ButtonSelectBlock/ButtonSort\nframes 2\n");
+    auto* list = bar->m_RawImageSortBlock->GetComponentInChildren<ReOrderableList>();
+    EXPECT_EQ(list->elementsCount(), 5) << "reopening lists the stored palette again";
+    for (int i = 0; i < 5; ++i) Run("click " + RowPath(i) + "/ButtonDelete\n");
+    EXPECT_EQ(list->elementsCount(), 0);
+    Run("click Canvas/RawImageSortBlock/Card/ButtonOK\nframes 1\n");
+    EXPECT_EQ(Stored(), R"({"editBlocks":[]})");
+    EXPECT_TRUE(ButtonNames().empty());
+    EXPECT_EQ(State()["palette"]["current"], -1);
+    EXPECT_EQ(manager->m_AddBlock.id, "block_cube") << "the current block stays as it was";
+}

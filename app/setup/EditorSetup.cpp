@@ -2,6 +2,7 @@
 
 #include "app/FpsControl.h"
 #include "app/setup/BlockTemplates.h"
+#include "app/setup/PaletteUi.h"
 #include "camera/CameraAngle.h"
 #include "history/BlockHistory.h"
 #include "platform/core/Scene.h"
@@ -103,6 +104,7 @@ void StartEditor(EditorScene& editor) {
 EditorScene BuildEditorScene(Scene& scene) {
     EditorScene editor = BuildEditingCore(scene);
     BuildEditorUi(scene, editor);
+    BuildPaletteUi(editor.canvas, editor.manager);
     BuildAppServices(scene, editor);
     StartEditor(editor);
     return editor;

@@ -4,11 +4,11 @@
 namespace platform {
 class SceneObject;
 }
-struct EditorScene;
+class SceneManager;
 
-// The palette bar along the bottom edge, its notice and both palette dialogs, wired to the controller
-// and the mode bar.
-void BuildPaletteUi(EditorScene& editor);
+// The palette bar along the bottom edge, its notice and both palette dialogs on the editor's canvas,
+// wired to the controller and the mode bar.
+void BuildPaletteUi(platform::SceneObject* canvas, SceneManager* manager);
 
 // A reorderable list filling `parent`: the list's object (ReOrderableList) holds a vertical scroll view
 // whose content starts with two reference points, the corner marks of the elements' span. Rows are

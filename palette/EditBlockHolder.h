@@ -1,0 +1,36 @@
+#pragma once
+// Base of the components that stand for one palette entry in a bar, a list or a dialog (palette
+// buttons, catalogue buttons, sort rows): the entry, its thumbnail in the direct child "RawImage",
+// and, where there is a direct child "Label", the entry in words.
+#include <memory>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/render/Texture.h"
+#include "scene/EditBlock.h"
+
+class EditBlockHolder : public platform::Component {
+public:
+    static constexpr const char* STR_RAW_IMAGE = "RawImage";
+    static constexpr const char* STR_LABEL = "Label";
+
+    EditBlock m_EditBlock;
+
+    // Stores the entry; a given texture becomes the thumbnail, with none the thumbnail stays.
+    void SetEditBlock(const EditBlock& editBlock, std::shared_ptr<platform::Texture> texture);
+    const EditBlock& GetEditBlock() const { return m_EditBlock; }
+    // The thumbnail shown now, or none.
+    std::shared_ptr<platform::Texture> GetTexture() const;
+    // The interactable flag of the toolkit button on this object, when it has one.
+    void SetInteractable(bool interactable);
+
+    // An angle about an axis as a person reads it: "Y 90°".
+    static std::string AngleText(char axis, float degrees);
+    // The entry in words: its block id, and below it the three angles.
+    static std::string Describe(const EditBlock& editBlock);
+
+protected:
+    // A toolkit button on this object shows no hover tint: a finger has no hover, and with a mouse the
+    // current entry's tint must not be mistaken for it.
+    void CopyNormalTintToHighlighted();
+};
