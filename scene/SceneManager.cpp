@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "scene/Block.h"
 #include "scene/Ground.h"
+#include "scene/Rounding.h"
 
 using namespace platform;
 
@@ -44,6 +45,7 @@ void SceneManager::Awake() {
     m_CombineMeshBuilder.Attach({this, m_Ground, &m_StopWatch, m_RawImageProcessing, m_PrefabCombineMeshRenderer,
                                  m_GroupCombineMesh});
     m_BlockHistory->Attach(*this, m_StopWatch, m_RawImageProcessing);
+    m_DesignStore.Attach(*this, m_GroupBlock, FILE_PATH, m_FileName);
 }
 
 void SceneManager::OnEnable() {
@@ -78,7 +80,7 @@ void SceneManager::BlankBlock() {
     clearBlock();
     m_FileName.clear();
     updateDraw();
-    m_BlockHistory->ClearHistory();
+    ClearHistory();
     AddHistory(true);
 }
 
@@ -99,7 +101,7 @@ CameraAngle* SceneManager::GetCameraAngle() const {
 PhysicsWorld& SceneManager::physics() { return GetScene().GetModule<PhysicsWorld>(); }
 
 // ---------------------------------------------------------------------------------------------
-// The parts: selection, scene rebuild, history.
+// The parts: selection, scene rebuild, history, design files.
 
 SceneObject* SceneManager::copyBlock(SceneObject* srcBlock, bool tmp) { return m_SelectionSet.copyBlock(srcBlock, tmp); }
 void SceneManager::setSelectBlock(SceneObject* block) { m_SelectionSet.setSelectBlock(block); }
@@ -143,6 +145,10 @@ void SceneManager::AddHistory(bool delay) { m_BlockHistory->AddHistory(delay); }
 void SceneManager::addBlockHistory() { m_SelectionSet.addBlockHistory(); }
 void SceneManager::OnClickButtonHistory(int value) { StartRoutine(buttonHistory(value)); }
 Routine SceneManager::buttonHistory(int value) { return m_BlockHistory->buttonHistory(value); }
+void SceneManager::ClearHistory() { m_BlockHistory->ClearHistory(); }
+
+bool SceneManager::SaveBlockFile(const std::string& fileName) { return m_DesignStore.SaveBlockFile(fileName); }
+bool SceneManager::OpenBlockFile(const std::string& fileName) { return m_DesignStore.OpenBlockFile(fileName); }
 
 // ---------------------------------------------------------------------------------------------
 // Input loop.
@@ -324,13 +330,7 @@ void SceneManager::handleDrag(const Vector2& mouse) {
 // ---------------------------------------------------------------------------------------------
 // Placing, deleting and picking.
 
-Vector3 SceneManager::roundVector3(const Vector3& src) {
-    auto round2 = [](float v) {
-        // std::round rounds halves away from zero; work in doubles like the stored values do.
-        return static_cast<float>(std::round(static_cast<double>(v) * 100.0) / 100.0);
-    };
-    return {round2(src.x), round2(src.y), round2(src.z)};
-}
+Vector3 SceneManager::roundVector3(const Vector3& src) { return Rounding::roundVector3(src); }
 
 bool SceneManager::enablePosition(const Vector3& disPos, const Vector3& blockSize) {
     const Vector3 p = roundVector3(disPos);

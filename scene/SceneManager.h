@@ -3,7 +3,8 @@
 // the template catalogue, the scene's references, the per-frame input loop, and placing, deleting and
 // picking blocks. Everyone reaches the editor through its operations; the larger groups of them are
 // done by classes of their own, which it holds and forwards to: the selection (SelectionSet), the
-// merged drawing (CombineMeshBuilder) and, on the same scene object, undo and redo (BlockHistory).
+// merged drawing (CombineMeshBuilder), the design files (DesignStore) and, on the same scene object,
+// undo and redo (BlockHistory).
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "files/DesignStore.h"
 #include "render/CombineMeshBuilder.h"
 #include "scene/EditBlock.h"
 #include "scene/SceneServices.h"
@@ -55,7 +57,7 @@ public:
     static inline const std::string APP_NAME = "Tessarel";
     static inline std::string FILE_PATH;
     static inline const std::string FILE_NAME_PRE = "bloq_";
-    static inline const std::string FILE_EXTENSION = ".bq";
+    static inline const std::string FILE_EXTENSION = DesignStore::FILE_EXTENSION;
     // The app's store page: the build setting TESSAREL_MARKET_URL (empty until a store listing exists).
     static const std::string MARKET_URL;
 
@@ -90,6 +92,7 @@ public:
     // The parts that do the controller's work; start-up hands each what it needs.
     SelectionSet m_SelectionSet;
     CombineMeshBuilder m_CombineMeshBuilder;
+    DesignStore m_DesignStore;
     // Times the scene rebuild and undo/redo, which share the processing indicator.
     platform::Stopwatch m_StopWatch;
 
@@ -123,7 +126,7 @@ public:
     void Update() override;
 
     // Scene controller and block model.
-    platform::SceneObject* GetPrefab(const std::string& id) const;
+    platform::SceneObject* GetPrefab(const std::string& id) const override;
     int GetMode() const { return m_Mode; }
     int GetSelectMode() const { return m_SelectMode; }
     void SetMode(int mode);
@@ -172,6 +175,11 @@ public:
     void addBlockHistory();
     void OnClickButtonHistory(int value);
     platform::Routine buttonHistory(int value);
+    void ClearHistory() override;
+
+    // Design files (DesignStore): write the design under a design name, or replace it by a stored one.
+    bool SaveBlockFile(const std::string& fileName);
+    bool OpenBlockFile(const std::string& fileName);
 
 private:
     // The input loop's steps, in the order Update runs them.

@@ -27,6 +27,10 @@ public:
     // that name.
     virtual platform::SceneObject* createBlock(const std::string& id, const platform::Vector3& pos,
                                                const platform::Vector3& rot) = 0;
+    // The template of a block id, or none.
+    virtual platform::SceneObject* GetPrefab(const std::string& id) const = 0;
+    // Empties the undo history; the next snapshot becomes its first state.
+    virtual void ClearHistory() = 0;
 
 protected:
     ~SceneServices() = default;

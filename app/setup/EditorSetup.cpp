@@ -93,6 +93,7 @@ EditorScene BuildEditingCore(Scene& scene) {
     manager->m_Camera = cameraObj;
     manager->m_PrefabBlocks = catalogue;
     editor.manager = manager;
+    BuildPreviewRenderer(scene, editor);
     return editor;
 }
 

@@ -6,17 +6,22 @@ class Scene;
 class SceneObject;
 }  // namespace platform
 class SceneManager;
+class FileBrowser;
 
 struct EditorScene {
     SceneManager* manager = nullptr;
     platform::SceneObject* camera = nullptr;
     platform::SceneObject* canvas = nullptr;
+    platform::SceneObject* editBlockManager = nullptr;  // the preview renderer, with its ThumbnailQueue
 };
 
 // The 3D part: controller with ground and history, block group, selection group, merged-object
 // group, main camera, ground panel and the template catalogue. Enough for logic tests and benchmarks.
 // Call StartEditor() once it is wired.
 EditorScene BuildEditingCore(platform::Scene& scene);
+// The off-screen preview renderer (EditBlockManager, the preview camera, the ThumbnailQueue); part of
+// the editing core.
+void BuildPreviewRenderer(platform::Scene& scene, EditorScene& editor);
 // The controller's object is built inactive so that its components wake up fully wired; this
 // activates it.
 void StartEditor(EditorScene& editor);
@@ -26,5 +31,8 @@ void BuildEditorUi(platform::Scene& scene, EditorScene& editor);
 // The app services: the frame-rate readout with its debug toggle, the advertising object (hidden from
 // the start) and the sign-in client.
 void BuildAppServices(platform::Scene& scene, EditorScene& editor);
+// A file browser filling `parent`, for the open and save dialogs; it lists the folder each time it
+// (with its dialog) is shown. Its file buttons are the children of its child "ButtonFile".
+FileBrowser* BuildFileBrowser(platform::SceneObject* parent, const EditorScene& editor);
 // All of it.
 EditorScene BuildEditorScene(platform::Scene& scene);
