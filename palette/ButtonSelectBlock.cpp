@@ -39,7 +39,10 @@ void ButtonSelectBlock::Awake() {
     Show(m_RawImageButtonAddMax, false);
 }
 
-void ButtonSelectBlock::OnEnable() { showAtHome(); }
+void ButtonSelectBlock::OnEnable() {
+    showAtHome();
+    StartRoutine(drawRawImage());
+}
 
 // Out of the way while hidden; shown again, the bar is back where the set-up put it.
 void ButtonSelectBlock::OnDisable() {
@@ -93,6 +96,15 @@ void ButtonSelectBlock::Restart() {
     }
     m_LastSelect = nullptr;
     SetAnchoredX(m_Content.Get(), 0);
+    StartRoutine(drawRawImage());
+}
+
+Routine ButtonSelectBlock::drawRawImage() {
+    co_await NextFrame();
+    if (!m_Content) co_return;
+    for (SceneObject* child : m_Content->Children())
+        if (auto* button = child->GetComponent<ButtonAddBlock>(); button && !button->HasThumbnail())
+            button->RequestThumbnail(m_EditBlockManager.Get());
 }
 
 void ButtonSelectBlock::OpenEditBlock(SceneObject* obj, const EditBlock& editBlock) {

@@ -62,6 +62,9 @@ public:
     void SetEditBlock(platform::SceneObject* obj, const EditBlock& editBlock,
                       std::shared_ptr<platform::Texture> texture) override;
     void SetSelect(platform::SceneObject* button) override { m_Select = button; }
+    // The bar's thumbnail pass: a frame later, once new buttons are awake, asks for the picture of
+    // every button that does not show its own entry yet; they are drawn one a frame in bar order.
+    platform::Routine drawRawImage();
     // Scrolls the strip to its end a moment after a new button was added, once it is laid out.
     platform::Routine ScrollLast();
 

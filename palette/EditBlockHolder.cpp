@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "files/ThumbnailQueue.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
@@ -23,11 +24,25 @@ void EditBlockHolder::SetEditBlock(const EditBlock& editBlock, std::shared_ptr<T
     if (Text* label = ChildPart<Text>(GetSceneObject(), STR_LABEL)) label->SetText(Describe(editBlock));
     if (!texture) return;
     if (RawImage* image = Thumbnail(GetSceneObject())) image->SetTexture(std::move(texture));
+    m_thumbnailOf = editBlock;
+    m_hasThumbnail = true;
 }
 
 std::shared_ptr<Texture> EditBlockHolder::GetTexture() const {
     const RawImage* image = Thumbnail(GetSceneObject());
     return image ? image->GetTexture() : nullptr;
+}
+
+void EditBlockHolder::RequestThumbnail(const SceneObject* editBlockManager) {
+    ThumbnailQueue* queue = ThumbnailQueue::Of(editBlockManager);
+    if (!queue) return;
+    queue->Cancel(*this);
+    const EditBlock drawn = m_EditBlock;
+    queue->RequestEntry(*this, drawn, [self = Ref<EditBlockHolder>(this), drawn](std::shared_ptr<Texture> texture) {
+        // An entry changed while it was drawn keeps its entry and waits for the picture of it.
+        if (EditBlockHolder* holder = self.Get(); holder && holder->m_EditBlock == drawn)
+            holder->SetEditBlock(drawn, std::move(texture));
+    });
 }
 
 void EditBlockHolder::SetInteractable(bool interactable) {

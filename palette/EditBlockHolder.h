@@ -9,6 +9,10 @@
 #include "platform/render/Texture.h"
 #include "scene/EditBlock.h"
 
+namespace platform {
+class SceneObject;
+}
+
 class EditBlockHolder : public platform::Component {
 public:
     static constexpr const char* STR_RAW_IMAGE = "RawImage";
@@ -21,6 +25,12 @@ public:
     const EditBlock& GetEditBlock() const { return m_EditBlock; }
     // The thumbnail shown now, or none.
     std::shared_ptr<platform::Texture> GetTexture() const;
+    // Whether the thumbnail shown was drawn from the entry held now.
+    bool HasThumbnail() const { return m_hasThumbnail && m_thumbnailOf == m_EditBlock; }
+    // Asks the thumbnail queue of the preview renderer on `editBlockManager` for a picture of the entry,
+    // in place of any it still waits for. The picture is shown if the entry is still the one drawn;
+    // without a preview renderer the thumbnail stays as it is.
+    void RequestThumbnail(const platform::SceneObject* editBlockManager);
     // The interactable flag of the toolkit button on this object, when it has one.
     void SetInteractable(bool interactable);
 
@@ -33,4 +43,8 @@ protected:
     // A toolkit button on this object shows no hover tint: a finger has no hover, and with a mouse the
     // current entry's tint must not be mistaken for it.
     void CopyNormalTintToHighlighted();
+
+private:
+    EditBlock m_thumbnailOf;  // the entry the thumbnail shows
+    bool m_hasThumbnail = false;
 };

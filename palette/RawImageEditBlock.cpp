@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "files/ThumbnailQueue.h"
 #include "palette/ButtonBlockId.h"
 #include "palette/PaletteBar.h"
 #include "palette/PaletteObjects.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "scene/SceneManager.h"
 
@@ -20,7 +22,8 @@ void SetLabel(const Ref<SceneObject>& label, const std::string& text) {
 }  // namespace
 
 void RawImageEditBlock::OnEnable() {
-    StartRoutine(updateEditBlock());
+    m_confirming = false;
+    updateEditBlock();
     StartRoutine(drawButtonBlockId());
 }
 
@@ -40,7 +43,7 @@ void RawImageEditBlock::OnClickButtonBlockId(const std::string& id) {
     // A template's own turn comes with it: choosing a block starts again from how the catalogue has it.
     m_BlockId = prefab->Name();
     m_BlockRotation = prefab->LocalEulerAngles();
-    StartRoutine(updateEditBlock());
+    updateEditBlock();
 }
 
 float RawImageEditBlock::NextQuarterTurn(float angle) {
@@ -51,10 +54,10 @@ float RawImageEditBlock::NextQuarterTurn(float angle) {
 
 void RawImageEditBlock::rotate(int axis) {
     m_BlockRotation[axis] = NextQuarterTurn(m_BlockRotation[axis]);
-    StartRoutine(updateEditBlock());
+    updateEditBlock();
 }
 
-void RawImageEditBlock::OnClickButtonOK() { StartRoutine(setButtonSelectBlock()); }
+void RawImageEditBlock::OnClickButtonOK() { setButtonSelectBlock(); }
 
 void RawImageEditBlock::OnClickButtonCancel() { hide(); }
 
@@ -62,17 +65,43 @@ void RawImageEditBlock::hide() {
     if (m_RawImageEditBlock) m_RawImageEditBlock->SetActive(false);
 }
 
-Routine RawImageEditBlock::updateEditBlock() {
+void RawImageEditBlock::updateEditBlock() {
     SetLabel(m_TextId, m_BlockId);
-    for (int axis = 0; axis < 3; ++axis) SetLabel(m_TextRotation[axis], EditBlockHolder::AngleText("XYZ"[axis], m_BlockRotation[axis]));
-    co_await EndOfFrame();
+    for (int axis = 0; axis < 3; ++axis)
+        SetLabel(m_TextRotation[axis], EditBlockHolder::AngleText("XYZ"[axis], m_BlockRotation[axis]));
+    ThumbnailQueue* queue = ThumbnailQueue::Of(m_EditBlockManager.Get());
+    RawImage* preview = m_RawImagePreview ? m_RawImagePreview->GetComponent<RawImage>() : nullptr;
+    if (!queue || !preview || m_confirming) return;
+    // Only the newest preview is worth drawing.
+    queue->Cancel(*this);
+    preview->SetEnabled(false);
+    queue->RequestEntry(*this, EditBlock{m_BlockId, m_BlockRotation},
+                        [image = Ref<RawImage>(preview)](std::shared_ptr<Texture> texture) {
+                            if (!image) return;
+                            image->SetTexture(std::move(texture));
+                            image->SetEnabled(true);
+                        });
 }
 
-Routine RawImageEditBlock::setButtonSelectBlock() {
+void RawImageEditBlock::setButtonSelectBlock() {
+    if (m_confirming) return;
     const EditBlock entry{m_BlockId, m_BlockRotation};
-    co_await EndOfFrame();
+    ThumbnailQueue* queue = ThumbnailQueue::Of(m_EditBlockManager.Get());
+    if (!queue) {
+        confirm(entry, nullptr);
+        return;
+    }
+    m_confirming = true;
+    queue->Cancel(*this);
+    queue->RequestEntry(*this, entry, [self = Ref<RawImageEditBlock>(this), entry](std::shared_ptr<Texture> texture) {
+        if (self) self->confirm(entry, std::move(texture));
+    });
+}
+
+void RawImageEditBlock::confirm(const EditBlock& entry, std::shared_ptr<Texture> texture) {
     if (m_ButtonSelectBlock)
-        if (auto* bar = m_ButtonSelectBlock->GetComponent<PaletteBar>()) bar->SetEditBlock(m_ButtonAddBlock.Get(), entry, nullptr);
+        if (auto* bar = m_ButtonSelectBlock->GetComponent<PaletteBar>())
+            bar->SetEditBlock(m_ButtonAddBlock.Get(), entry, std::move(texture));
     hide();
 }
 
@@ -92,5 +121,6 @@ Routine RawImageEditBlock::drawButtonBlockId() {
         if (!blockId) continue;
         blockId->SetRawImageEditBlock(&GetSceneObject());
         blockId->SetEditBlock(EditBlock{id, Vector3(0.0f)}, nullptr);
+        blockId->RequestThumbnail(m_EditBlockManager.Get());
     }
 }

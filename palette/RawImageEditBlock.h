@@ -13,6 +13,10 @@
 #include "platform/core/SceneObject.h"
 #include "scene/EditBlock.h"
 
+namespace platform {
+class Texture;
+}
+
 class RawImageEditBlock : public platform::ComponentOf<RawImageEditBlock, PaletteEntryEditor> {
 public:
     static constexpr const char* kTypeName = "RawImageEditBlock";
@@ -42,11 +46,11 @@ public:
     void OnClickButtonOK();
     void OnClickButtonCancel();
 
-    // Refreshes the label and the preview for the entry as it stands.
-    platform::Routine updateEditBlock();
-    // Renders the confirmed entry's thumbnail, hands the entry to the bar and closes.
-    platform::Routine setButtonSelectBlock();
-    // Rebuilds the catalogue list.
+    // Refreshes the label, and the preview once the thumbnail queue has drawn the entry as it stands.
+    void updateEditBlock();
+    // Has the confirmed entry's thumbnail drawn, then hands both to the bar and closes.
+    void setButtonSelectBlock();
+    // Rebuilds the catalogue list, each button asking for its own thumbnail.
     platform::Routine drawButtonBlockId();
 
     // A quarter turn more: 90, 180, 270, 360, 90, ... (a sum of exactly 360 stays 360).
@@ -54,5 +58,8 @@ public:
 
 private:
     void rotate(int axis);
+    void confirm(const EditBlock& entry, std::shared_ptr<platform::Texture> texture);
     void hide();
+
+    bool m_confirming = false;  // OK was tapped and its thumbnail is being drawn
 };

@@ -14,7 +14,18 @@ namespace {
 bool IsRow(const SceneObject* child) { return child->Tag() == RawImageSortBlock::STR_ELEMENT; }
 }  // namespace
 
-void RawImageSortBlock::OnEnable() { Restart(); }
+void RawImageSortBlock::OnEnable() {
+    Restart();
+    StartRoutine(drawRawImage());
+}
+
+Routine RawImageSortBlock::drawRawImage() {
+    co_await NextFrame();
+    if (!m_Content) co_return;
+    for (SceneObject* child : m_Content->Children())
+        if (IsRow(child))
+            if (auto* element = child->GetComponent<SortElement>()) element->RequestThumbnail(m_EditBlockManager.Get());
+}
 
 void RawImageSortBlock::Restart() {
     if (!m_Content || !m_PrefabElement) return;

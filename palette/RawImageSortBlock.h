@@ -22,6 +22,9 @@ public:
 
     // Fills the list from the stored palette.
     void Restart();
+    // The dialog's thumbnail pass: a frame later, once the rows are awake, asks for every row's
+    // picture; they are drawn one a frame from the top.
+    platform::Routine drawRawImage();
     void OnClickButtonOK();
     void OnClickButtonCancel();
 

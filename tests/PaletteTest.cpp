@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/ThumbnailQueue.h"
 #include "palette/ButtonAddBlock.h"
 #include "palette/ButtonSelectBlock.h"
 #include "palette/EditBlockList.h"
@@ -110,11 +111,17 @@ protected:
         for (const EditBlock& e : bar->Entries()) ids.push_back(e.id);
         return ids;
     }
-    // Stores a palette and rebuilds the bar from it, as a restart would.
+    // Stores a palette and rebuilds the bar from it, as a restart would, thumbnails and all.
     void StorePalette(const std::string& text) {
         Preferences::Shared().SetString(EditBlockList::STR_KEY, text);
         RunInFrame([this] { bar->Restart(); });
-        Run("frames 1\n");
+        DrawThumbnails();
+    }
+    // Runs frames until every thumbnail asked for is drawn.
+    void DrawThumbnails() {
+        const ThumbnailQueue* queue = ThumbnailQueue::Of(m_editor.editBlockManager);
+        for (int i = 0; i < 200 && queue->Pending() > 0; ++i) m_scene->RunFrame();
+        ASSERT_EQ(queue->Pending(), 0u);
     }
     bool Shown(const Ref<SceneObject>& panel) { return panel && panel->ActiveInHierarchy(); }
     // Window pixels (top-left origin) of the centre of a control.
@@ -158,6 +165,7 @@ TEST_F(Palette, NinetyNineEntriesTakeOneMoreNamedAddBlock99AndThenShowTheNotice)
     StorePalette(list.ToJson());
     ASSERT_EQ(bar->m_Content->ChildCount(), 99u);
     Run("click Canvas/ButtonSelectBlock/ButtonAdd\nclick Canvas/RawImageEditBlock/Card/ButtonOK\n");
+    DrawThumbnails();  // OK closes once the new entry's picture is drawn
     EXPECT_EQ(ButtonNames().back(), "AddBlock99");
     EXPECT_EQ(bar->SelectedIndex(), 99) << "a new entry becomes the current one";
     const std::string stored = Stored();
@@ -176,7 +184,7 @@ TEST_F(Palette, NinetyNineEntriesTakeOneMoreNamedAddBlock99AndThenShowTheNotice)
     Run("click Canvas/ButtonSelectBlock/ButtonAdd\n");
     EXPECT_TRUE(Shown(bar->m_RawImageButtonAddMax));
     EXPECT_FALSE(Shown(bar->m_RawImageEditBlock));
-    EXPECT_EQ(Stored(), stored);
+    EXPECT_TRUE(Stored() == stored) << "nothing is stored";
     Run("click Canvas/RawImageButtonAddMax/Card/ButtonOK\n");
     EXPECT_FALSE(Shown(bar->m_RawImageButtonAddMax));
 }
@@ -213,6 +221,7 @@ TEST_F(Palette, EditingTheCurrentEntryChangesTheNextPlacedBlock) {
     EXPECT_EQ(bar->m_RawImageEditBlock->FindChild("Card/Title")->GetComponent<Text>()->GetText(), "block_cube");
     Run("frames 2\nclick Canvas/RawImageEditBlock/Card/BlockIds/Viewport/Content/ButtonBlockId (block_triangle)\n"
         "click Canvas/RawImageEditBlock/Card/ButtonRotateX\nclick Canvas/RawImageEditBlock/Card/ButtonOK\n");
+    DrawThumbnails();
     EXPECT_FALSE(Shown(bar->m_RawImageEditBlock));
     EXPECT_EQ(manager->m_AddBlock, (EditBlock{"block_triangle", {90, 0, 0}}));
     EXPECT_EQ(Ids().front(), "block_triangle") << "the edited entry keeps its place";

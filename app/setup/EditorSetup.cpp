@@ -2,7 +2,6 @@
 
 #include "app/FpsControl.h"
 #include "app/setup/BlockTemplates.h"
-#include "app/setup/PaletteUi.h"
 #include "camera/CameraAngle.h"
 #include "history/BlockHistory.h"
 #include "platform/core/Scene.h"
@@ -105,7 +104,7 @@ void StartEditor(EditorScene& editor) {
 EditorScene BuildEditorScene(Scene& scene) {
     EditorScene editor = BuildEditingCore(scene);
     BuildEditorUi(scene, editor);
-    BuildPaletteUi(editor.canvas, editor.manager);
+    BuildPaletteUi(editor);
     BuildAppServices(scene, editor);
     StartEditor(editor);
     return editor;

@@ -31,6 +31,9 @@ void BuildEditorUi(platform::Scene& scene, EditorScene& editor);
 // The app services: the frame-rate readout with its debug toggle, the advertising object (hidden from
 // the start) and the sign-in client.
 void BuildAppServices(platform::Scene& scene, EditorScene& editor);
+// The palette bar along the bottom edge, its full-palette notice, the entry editor and the sorting
+// dialog, wired to the controller, the preview renderer and the mode bar.
+void BuildPaletteUi(EditorScene& editor);
 // A file browser filling `parent`, for the open and save dialogs; it lists the folder each time it
 // (with its dialog) is shown. Its file buttons are the children of its child "ButtonFile".
 FileBrowser* BuildFileBrowser(platform::SceneObject* parent, const EditorScene& editor);

@@ -1,10 +1,10 @@
 // The palette's user interface: the palette bar along the bottom edge (its edit, add and sort controls,
 // then the palette buttons in a strip that scrolls sideways), the full-palette notice, the entry editor
 // and the sorting dialog, with the templates of palette buttons, catalogue buttons and sort rows.
-#include "app/setup/PaletteUi.h"
-
 #include <string>
 
+#include "app/setup/EditorSetup.h"
+#include "app/setup/PaletteUi.h"
 #include "palette/ButtonAddBlock.h"
 #include "palette/ButtonBlockId.h"
 #include "palette/ButtonSelectBlock.h"
@@ -338,14 +338,19 @@ SceneObject* BuildSortDialog(SceneObject* canvas, ButtonSelectBlock* bar, const 
 }
 }  // namespace
 
-void BuildPaletteUi(SceneObject* canvas, SceneManager* manager) {
+void BuildPaletteUi(EditorScene& editor) {
+    SceneObject* canvas = editor.canvas;
+    SceneManager* manager = editor.manager;
     const std::shared_ptr<Texture> placeholder = PlaceholderPicture();
     ButtonSelectBlock* bar = BuildBar(canvas, manager, placeholder);
+    bar->m_EditBlockManager = editor.editBlockManager;
     // Toasts show over the bar.
     if (SceneObject* toast = canvas->FindChild("Toast")) bar->GetSceneObject().SetSiblingIndex(toast->SiblingIndex());
     bar->m_RawImageButtonAddMax = BuildAddMaxNotice(canvas, bar);
     bar->m_RawImageEditBlock = BuildEntryEditor(canvas, manager, bar, placeholder);
     bar->m_RawImageSortBlock = BuildSortDialog(canvas, bar, placeholder);
+    bar->m_RawImageEditBlock->GetComponent<RawImageEditBlock>()->m_EditBlockManager = editor.editBlockManager;
+    bar->m_RawImageSortBlock->GetComponent<RawImageSortBlock>()->m_EditBlockManager = editor.editBlockManager;
     if (SceneObject* modes = canvas->FindChild("ButtonMode"))
         if (auto* buttonMode = modes->GetComponent<ButtonMode>()) buttonMode->m_ButtonAddBlock = &bar->GetSceneObject();
     bar->GetSceneObject().SetActive(true);
