@@ -1,10 +1,13 @@
 // The palette: its stored form, the palette bar, the entry editor and the sorting dialog, in the whole
 // editor driven through its controls.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <bit>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,7 +23,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/render/Display.h"
 #include "tests/EditorFixture.h"
+#include "tests/PictureSupport.h"
 
 using namespace editor_test;
 namespace fs = std::filesystem;
@@ -332,4 +337,96 @@ TEST_F(Palette, CancelledSortKeepsTheStoredPaletteAndDeletingEveryRowStoresAnEmp
     EXPECT_TRUE(ButtonNames().empty());
     EXPECT_EQ(State()["palette"]["current"], -1);
     EXPECT_EQ(manager->m_AddBlock.id, "block_cube") << "the current block stays as it was";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Thumbnails, drawn headless.
+
+class PalettePictures : public Palette {
+protected:
+    void SetUp() override {
+        m_display = Display::OpenHeadless(1280, 720);
+        SKIP_OR_FAIL_UNLESS(m_display, "headless OpenGL ES display");
+        Palette::SetUp();
+    }
+    void TearDown() override {
+        Palette::TearDown();
+        m_display.reset();
+    }
+    std::shared_ptr<Texture> Thumbnail(int i) { return bar->m_Content->Child(i)->GetComponent<ButtonAddBlock>()->GetTexture(); }
+    std::unique_ptr<Display> m_display;
+};
+
+TEST_F(PalettePictures, EachButtonShowsItsOwnShapeInItsOwnColourAndItsTurn) {
+    const BlockShape shapes[] = {BlockShape::Cube, BlockShape::Cylinder, BlockShape::Prism, BlockShape::Triangle,
+                                 BlockShape::Sphere};
+    for (int i = 0; i < 5; ++i) {
+        const std::shared_ptr<Texture> picture = Thumbnail(i);
+        ASSERT_TRUE(picture && picture->Width() == 256) << "button " << i;
+        for (int s = 0; s < 5; ++s) {
+            const int n = picture_support::PixelsLike(*picture, picture_support::ShapeColor(shapes[s]));
+            if (s == i)
+                EXPECT_GT(n, 1500) << "button " << i << " shows its own shape";
+            else
+                EXPECT_LT(n, 100) << "button " << i << " shows shape " << s;
+        }
+    }
+    // Turned a quarter about Y, the triangle's thumbnail is drawn anew and shows the turn.
+    const std::vector<uint8_t> before = Thumbnail(3)->Pixels();
+    Run("click Canvas/ButtonSelectBlock/Scroll View/Viewport/Content/AddBlock03\n"
+        "click Canvas/ButtonSelectBlock/ButtonEdit\nclick Canvas/RawImageEditBlock/Card/ButtonRotateY\n"
+        "click Canvas/RawImageEditBlock/Card/ButtonOK\n");
+    DrawThumbnails();
+    const std::shared_ptr<Texture> after = Thumbnail(3);
+    EXPECT_TRUE(after->Pixels() != before);
+    EXPECT_GT(picture_support::PixelsLike(*after, picture_support::ShapeColor(BlockShape::Triangle)), 1500);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The program itself, driven by scripts.
+
+class PaletteRun : public Palette {
+protected:
+    // Runs tessarel headless in the temporary folder with the data folder "data" there; returns its exit
+    // status. The dump it writes is read back with Dumped().
+    int RunProgram(const std::string& script) {
+        std::ofstream(m_run.File("run.script")) << script;
+        const std::string command = "cd '" + m_run.Path().string() + "' && '" + TESSAREL_BINARY +
+                                    "' --headless --data-dir data --script run.script >/dev/null 2>stderr.txt";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    json Dumped() { return json::parse(std::ifstream(m_run.File("dump.json"))); }
+    test_support::TemporaryFolder m_run;
+};
+
+TEST_F(PaletteRun, ChoosingTheCylinderAndTappingTheGroundPlacesACylinder) {
+    ASSERT_EQ(RunProgram("frames 10\nclick Canvas/ButtonSelectBlock/Scroll View/Viewport/Content/AddBlock01\n" +
+                         Tap({0.5f, 0, 0.5f}) + "frames 2\ndump dump.json\n"),
+              0);
+    const json state = Dumped();
+    ASSERT_EQ(state["blocks"].size(), 1u);
+    EXPECT_EQ(state["blocks"][0]["id"], "block_cylinder");
+    EXPECT_EQ(state["palette"]["current"], 1);
+}
+
+TEST_F(PaletteRun, AReorderedPaletteSurvivesARestartWithTheSameDataFolder) {
+    // The sorting dialog's rows stand where they stand in this editor: the same layout at the same size.
+    Run("click Canvas/ButtonSelectBlock/ButtonSort\nframes 2\n");
+    auto* list = bar->m_RawImageSortBlock->GetComponentInChildren<ReOrderableList>();
+    SceneObject* handle = m_scene->Find(RowPath(4) + "/ButtonSort");
+    ASSERT_NE(handle, nullptr);
+    const Vector2 from = handle->GetComponent<RectTransform>()->WorldRect().Center();
+    const std::string drag = "drag " + Centre(handle) + " " + std::to_string(from.x) + " " +
+                             std::to_string(Screen::Height() - list->contentRect().YMax() + 1) + " 12\n";
+    ASSERT_EQ(RunProgram("frames 10\nclick Canvas/ButtonSelectBlock/ButtonSort\nframes 2\n" + drag +
+                         "click Canvas/RawImageSortBlock/Card/ButtonOK\nframes 2\n"),
+              0);
+    ASSERT_EQ(RunProgram("frames 10\ndump dump.json\n"), 0);
+    const json palette = Dumped()["palette"];
+    ASSERT_EQ(palette["entries"].size(), 5u);
+    const char* order[] = {"block_shere", "block_cube", "block_cylinder", "block_prism", "block_triangle"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(palette["entries"][i]["id"], order[i]);
+    EXPECT_EQ(palette["current"], 0);
+    EXPECT_EQ(Dumped()["addBlock"]["id"], "block_shere");
 }
