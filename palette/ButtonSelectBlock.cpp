@@ -31,7 +31,6 @@ void Show(const Ref<SceneObject>& panel, bool shown) {
 
 void ButtonSelectBlock::Awake() {
     m_sceneManager = m_Manager ? m_Manager->GetComponent<SceneManager>() : nullptr;
-    if (auto* rect = GetSceneObject().GetComponent<RectTransform>()) m_home = rect->AnchoredPosition();
     if (!Preferences::Shared().HasKey(EditBlockList::STR_KEY)) EditBlockList{m_DefaultBlock}.Store();
     Restart();
     Show(m_RawImageEditBlock, false);
@@ -39,18 +38,10 @@ void ButtonSelectBlock::Awake() {
     Show(m_RawImageButtonAddMax, false);
 }
 
-void ButtonSelectBlock::OnEnable() {
-    showAtHome();
-    StartRoutine(drawRawImage());
-}
+void ButtonSelectBlock::OnEnable() { StartRoutine(drawRawImage()); }
 
-// Out of the way while hidden; shown again, the bar is back where the set-up put it.
 void ButtonSelectBlock::OnDisable() {
     if (auto* rect = GetSceneObject().GetComponent<RectTransform>()) SetAnchoredX(&GetSceneObject(), -2 * rect->RectSize().x);
-}
-
-void ButtonSelectBlock::showAtHome() {
-    if (auto* rect = GetSceneObject().GetComponent<RectTransform>()) rect->SetAnchoredPosition(m_home);
 }
 
 void ButtonSelectBlock::LateUpdate() { applySelection(); }

@@ -43,6 +43,8 @@ public:
                                           {"block_shere", {0, 0, 0}}};
 
     void Awake() override;
+    // Shown, the bar draws the thumbnails it lacks; hidden, it moves two widths to the left, and the
+    // set-up's layout puts it back in place when it is shown again.
     void OnEnable() override;
     void OnDisable() override;
     // The end-of-frame selection step: hands a newly current entry to the scene controller.
@@ -77,8 +79,6 @@ private:
     // Marks the current entry's button and hands its entry to the controller when it changed.
     void applySelection();
     EditBlockList::KnownId knownId() const;
-    void showAtHome();
 
     SceneManager* m_sceneManager = nullptr;
-    platform::Vector2 m_home{0.0f};  // where the set-up put the bar; it comes back there when shown
 };

@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/OrientationPlacement.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollDragRelay.h"
@@ -150,11 +151,13 @@ Button* MakeDialogButton(SceneObject* card, const std::string& name, const std::
 ButtonSelectBlock* BuildBar(SceneObject* canvas, SceneManager* manager, const std::shared_ptr<Texture>& placeholder) {
     Scene& scene = canvas->GetScene();
     // Between the mode bar on the left and the camera pad on the right, along the bottom edge.
+    // In a tall window it spans the width above the camera pad. Its layout also brings it back in place
+    // whenever it is shown, after the bar moved itself aside on being hidden.
     SceneObject* barObject = UiFactory::CreatePanel(canvas, "ButtonSelectBlock", Color{1, 1, 1, 0.94f}, 24);
-    auto* barRect = barObject->GetComponent<RectTransform>();
-    barRect->SetAnchors({0, 0}, {1, 0});
-    barRect->SetPivot({0, 0});
-    barRect->SetOffsets({108, 16}, {-252, 16 + kBarHeight});
+    auto* placement = barObject->AddComponent<OrientationPlacement>();
+    placement->m_Landscape = {{0, 0}, {1, 0}, {0, 0}, {108, 16}, {-252, 16 + kBarHeight}};
+    placement->m_Portrait = {{0, 0}, {1, 0}, {0, 0}, {108, 332}, {-16, 332 + kBarHeight}};
+    placement->Apply();
     barObject->GetComponent<UiImage>()->m_ShadowSize = 6;
     // Built inactive, so the bar wakes up once it is wired.
     barObject->SetActive(false);
