@@ -8,6 +8,7 @@
 #include "palette/PaletteObjects.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
 #include "scene/VarnholtUtility.h"
 
 using namespace platform;
@@ -188,6 +189,17 @@ SceneObject* ReOrderableList::createDummy(SceneObject* parent, SceneObject* lift
     }
     d->SetLocalRotation(lifted->LocalRotation());
     d->SetLocalScale(lifted->LocalScale());
+    auto* liftedImage = lifted->GetComponent<UiImage>();
+    if (dummyColor.a > 0) {
+        auto* slot = d->AddComponent<UiImage>();
+        slot->m_Color = dummyColor;
+        slot->m_CornerRadius = liftedImage ? liftedImage->m_CornerRadius : 0;
+        slot->m_RaycastTarget = false;
+    }
+    if (liftedImage && liftShadow > 0) {
+        m_liftedShadow = liftedImage->m_ShadowSize;
+        liftedImage->m_ShadowSize = liftShadow;
+    }
     const ElementIndex* liftedIndex = lifted->GetComponentInChildren<ElementIndex>(true);
     index->Index = liftedIndex ? liftedIndex->Index : 0;
     Raise(onBeginOrder, index->Index);
@@ -201,6 +213,7 @@ void ReOrderableList::destroyDummy(SceneObject* lifted) {
         lifted->SetParent(content(), KeepWorldPose::Yes);
         const int s = d->SiblingIndex();
         lifted->SetSiblingIndex(s);
+        if (auto* image = lifted->GetComponent<UiImage>(); image && liftShadow > 0) image->m_ShadowSize = m_liftedShadow;
         Raise(onEndOrder, s);
     }
     PaletteObjects::RemoveAtOnce(d);

@@ -53,6 +53,10 @@ public:
     platform::Ref<platform::ScrollRect> scrollRect;
     bool interactable = true;
     bool orderable = false;
+    // How a lift looks (set-up values): the dummy's fill, none when clear, and the shadow the lifted
+    // element casts while it hangs over the list, in canvas units.
+    platform::Color dummyColor{0, 0, 0, 0};
+    float liftShadow = 0.0f;
 
     void Awake() override { Init(); }
     void OnDestroy() override;
@@ -103,6 +107,7 @@ public:
     float LongPress() const override { return longPress; }
 
 private:
+    float m_liftedShadow = 0.0f;  // the lifted element's own shadow, given back when it is dropped
     platform::SceneObject* createDummy(platform::SceneObject* parent, platform::SceneObject* lifted);
     void destroyDummy(platform::SceneObject* lifted);
 };

@@ -13,6 +13,7 @@
 #include "palette/ListElement.h"
 #include "palette/RawImageEditBlock.h"
 #include "palette/RawImageSortBlock.h"
+#include "palette/ReOrderableList.h"
 #include "palette/SortElement.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Texture.h"
@@ -327,6 +328,9 @@ SceneObject* BuildSortDialog(SceneObject* canvas, ButtonSelectBlock* bar, const 
     SceneObject* area = UiFactory::CreateObject(card, "List");
     area->GetComponent<RectTransform>()->Stretch(16, 84, 16, 96);
     SceneObject* listObject = MakeReOrderableList(area);
+    auto* list = listObject->GetComponent<ReOrderableList>();
+    list->dummyColor = Color{0.86f, 0.90f, 0.97f, 1};
+    list->liftShadow = 14;
     auto* dialog = panel->AddComponent<RawImageSortBlock>();
     dialog->m_Content = ReOrderableListContent(listObject);
     dialog->m_RawImageSortBlock = panel;
