@@ -2,20 +2,13 @@
 // Passes the pointer events of a control inside a list element (a row's drag handle, which as a
 // button would take the press itself) on to the element, so the element still sees the press, the
 // tap and the drag.
+#include "palette/ListElement.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/EventData.h"
 
-class ListElement;
-
-class ButtonSort : public platform::ComponentOf<ButtonSort>,
-                   public platform::IPointerDownHandler,
-                   public platform::IPointerUpHandler,
-                   public platform::IPointerClickHandler,
-                   public platform::IBeginDragHandler,
-                   public platform::IDragHandler,
-                   public platform::IEndDragHandler {
+class ButtonSort : public platform::ComponentOf<ButtonSort>, public ListElementEvents {
 public:
     static constexpr const char* kTypeName = "ButtonSort";
 

@@ -13,13 +13,15 @@
 class ElementIndex;
 class OrderableList;
 
-class ListElement : public platform::ComponentOf<ListElement>,
-                    public platform::IPointerDownHandler,
-                    public platform::IPointerUpHandler,
-                    public platform::IPointerClickHandler,
-                    public platform::IBeginDragHandler,
-                    public platform::IDragHandler,
-                    public platform::IEndDragHandler {
+// The pointer events an element reacts to, and that a control inside it passes on (ButtonSort).
+class ListElementEvents : public platform::IPointerDownHandler,
+                          public platform::IPointerUpHandler,
+                          public platform::IPointerClickHandler,
+                          public platform::IBeginDragHandler,
+                          public platform::IDragHandler,
+                          public platform::IEndDragHandler {};
+
+class ListElement : public platform::ComponentOf<ListElement>, public ListElementEvents {
 public:
     static constexpr const char* kTypeName = "ListElement";
 
