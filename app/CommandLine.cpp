@@ -19,10 +19,11 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 const char* CommandLine::Usage() {
-    return "usage: tessarel [--data-dir DIR] [--headless] [--size WxH] [--script FILE] [--frames N]\n"
-           "                [--help] [--version]\n"
+    return "usage: tessarel [--data-dir DIR] [--open NAME] [--headless] [--size WxH] [--script FILE]\n"
+           "                [--frames N] [--help] [--version]\n"
            "\n"
            "  --data-dir DIR   keep designs, screenshots and preferences in DIR\n"
+           "  --open NAME      open the design NAME (the file NAME.bq in the data folder) at start\n"
            "  --headless       run with no display (software rendering, fixed 1/60 s frames)\n"
            "  --size WxH       window or frame size in pixels (default 1280x720)\n"
            "  --script FILE    drive the editor with the commands in FILE, then exit\n"
@@ -58,6 +59,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             const std::string* v = value("--data-dir");
             if (!v) return std::nullopt;
             cl.dataDir = *v;
+        } else if (a == "--open") {
+            const std::string* v = value("--open");
+            if (!v) return std::nullopt;
+            cl.open = *v;
         } else if (a == "--size") {
             const std::string* v = value("--size");
             if (!v) return std::nullopt;

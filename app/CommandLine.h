@@ -10,6 +10,7 @@ struct CommandLine {
     int width = 1280;
     int height = 720;
     std::string script;
+    std::optional<std::string> open;  // a design name to open at start, as the open dialog would
     long frames = -1;  // run this many frames and exit; -1 runs until the window closes
     bool help = false;
     bool version = false;

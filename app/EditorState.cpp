@@ -7,6 +7,9 @@
 #include "history/BlockHistory.h"
 #include "palette/ButtonSelectBlock.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "scene/Block.h"
@@ -24,6 +27,39 @@ const ButtonSelectBlock* FindPaletteBar(Scene& scene) {
     for (const SceneObject* root : scene.Roots())
         if (const auto* bar = root->GetComponentInChildren<ButtonSelectBlock>(true)) return bar;
     return nullptr;
+}
+
+void FindHandles(SceneObject& object, int layer, std::vector<SceneObject*>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    if (object.Layer() == layer && object.GetComponent<BoxCollider>()) out.push_back(&object);
+    for (SceneObject* child : object.Children()) FindHandles(*child, layer, out);
+}
+
+// Every shown handle by name, at a window pixel (top-left origin) where a tap reaches it: the centre
+// of the first of its colliders that lies on the screen and that no other handle covers there.
+json HandlePositions(Scene& scene, const SceneManager& manager) {
+    json handles = json::object();
+    const Camera* camera = manager.m_Camera ? manager.m_Camera->GetComponent<Camera>() : nullptr;
+    if (!camera) return handles;
+    std::vector<SceneObject*> found;
+    for (SceneObject* root : scene.Roots()) FindHandles(*root, Layers::FromName(SceneManager::STR_UI), found);
+    PhysicsWorld& physics = scene.GetModule<PhysicsWorld>();
+    const LayerMask mask = Layers::Mask({SceneManager::STR_UI});
+    for (SceneObject* handle : found) {
+        std::vector<BoxCollider*> colliders;
+        handle->GetComponentsInChildren(colliders);
+        for (const BoxCollider* collider : colliders) {
+            if (&collider->GetSceneObject() != handle) continue;
+            const Vector3 s = camera->WorldToScreenPoint(collider->WorldBox().center);
+            if (s.x < 0 || s.y < 0 || s.x >= Screen::Width() || s.y >= Screen::Height()) continue;
+            const Ray ray = camera->ScreenPointToRay(Vector2(s));
+            RaycastHit hit;
+            if (!physics.Raycast(ray.origin, ray.direction, mask, hit) || hit.object != handle) continue;
+            handles[handle->Name()] = json::array({s.x, Screen::Height() - s.y});
+            break;
+        }
+    }
+    return handles;
 }
 }  // namespace
 
@@ -51,6 +87,7 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
         if (it != blocks.end()) selection.push_back(it - blocks.begin());
     }
     state["selection"] = selection;
+    state["handles"] = HandlePositions(scene, manager);
 
     if (CameraAngle* cam = manager.GetCameraAngle()) {
         state["camera"] = {{"scale", cam->m_Scale},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/setup/EditorSetup.h"
+#include "bench/BenchDesign.h"
 #include "history/BlockHistory.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -20,24 +21,11 @@
 using namespace platform;
 
 namespace {
-const char* kIds[] = {"block_cube", "block_cylinder", "block_prism", "block_triangle", "block_shere"};
-
 struct Design {
     Scene scene;
     EditorScene editor;
     explicit Design(int blocks, bool withUi = false) {
-        Log::SetQuiet(true);
-        DataFolder::SetPath("/tmp/tessarel-bench");
-        // The modules of a real run; with no display the renderer and the UI only skip drawing.
-        AddEngineModules(scene);
-        editor = BuildEditingCore(scene);
-        if (withUi) BuildEditorUi(scene, editor);
-        StartEditor(editor);
-        // A 200 x 100 floor of mixed shapes, layered when more are asked for.
-        for (int i = 0; i < blocks; ++i) {
-            const int x = i % 200, z = (i / 200) % 100, y = i / 20000;
-            editor.manager->createBlock(kIds[i % 5], Vector3(x - 99.5f, y + 0.5f, z - 49.5f), Vector3(0, 90.0f * (i % 4), 0));
-        }
+        editor = BuildBenchDesign(scene, blocks, withUi, "/tmp/tessarel-bench");
         // The design as the history knows it, like one opened from a file.
         editor.manager->m_BlockHistory->ClearHistory();
         editor.manager->m_BlockHistory->addHistory();

@@ -1,5 +1,6 @@
 #include "files/DesignFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -21,19 +22,92 @@ float NumberSlot(const DesignFile::Block& block, int index) {
     return index < 3 ? block.pos[index] : block.rot[index - 3];
 }
 
-class StringWriter : public pugi::xml_writer {
-public:
-    explicit StringWriter(std::string& out) : m_out(out) {}
-    void write(const void* data, size_t size) override { m_out.append(static_cast<const char*>(data), size); }
-
-private:
-    std::string& m_out;
-};
+// Which of a block's seven children a name is: kIdSlot, the index into kNumberNames, or -1. Every
+// element of every block goes through here, so it looks at the letters instead of comparing strings.
+constexpr int kIdSlot = 6;
+int ChildSlot(const char* name) {
+    if (name[0] == 'i') return name[1] == 'd' && name[2] == '\0' ? kIdSlot : -1;
+    int base;
+    if (name[0] == 'p' && name[1] == 'o' && name[2] == 's')
+        base = 0;
+    else if (name[0] == 'r' && name[1] == 'o' && name[2] == 't')
+        base = 3;
+    else
+        return -1;
+    if (name[3] < 'X' || name[3] > 'Z' || name[4] != '\0') return -1;
+    return base + (name[3] - 'X');
+}
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Appends the written form of a number (see FormatNumber); false, appending nothing, for NaN and
+// infinities.
+bool AppendNumber(std::string& out, float value) {
+    if (!std::isfinite(value)) return false;
+    // The shortest digits that read back as this float, as d.ddde±x; laid out below.
+    char sci[32];
+    const std::to_chars_result r = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+    std::string_view s(sci, static_cast<size_t>(r.ptr - sci));
+    if (s.front() == '-') {
+        out += '-';
+        s.remove_prefix(1);
+    }
+    const size_t e = s.find('e');
+    // The significant digits without the point: at most nine for a float.
+    char digitBuffer[16];
+    size_t count = 0;
+    digitBuffer[count++] = s[0];
+    for (size_t k = 2; k < e; ++k) digitBuffer[count++] = s[k];
+    const std::string_view digits(digitBuffer, count);
+    int exponent = 0;
+    std::string_view exponentText = s.substr(e + 1);
+    const bool negativeExponent = exponentText.front() == '-';
+    exponentText.remove_prefix(1);  // to_chars always writes the exponent's sign
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+    if (negativeExponent) exponent = -exponent;
+
+    if (exponent <= -5 || exponent >= 7) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += '.';
+            out.append(digits.substr(1));
+        }
+        out += negativeExponent ? "E-" : "E+";
+        const int magnitude = std::abs(exponent);
+        if (magnitude < 10) out += '0';
+        out += std::to_string(magnitude);
+    } else if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<size_t>(-exponent - 1), '0');
+        out += digits;
+    } else {
+        const size_t whole = static_cast<size_t>(exponent) + 1;
+        if (digits.size() <= whole) {
+            out += digits;
+            out.append(whole - digits.size(), '0');
+        } else {
+            out.append(digits.substr(0, whole));
+            out += '.';
+            out.append(digits.substr(whole));
+        }
+    }
+    return true;
+}
+
+// Text content as XML needs it: the three characters that would end or start markup, escaped.
+void AppendEscaped(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+}
 }  // namespace
 
 std::string DesignFile::PathOf(const std::string& folder, const std::string& name) {
@@ -77,100 +151,73 @@ std::vector<std::string> DesignFile::List(const std::string& folder) {
 }
 
 std::string DesignFile::FormatNumber(float value) {
-    if (!std::isfinite(value)) return {};
-    // The shortest digits that read back as this float, as d.ddde±x; laid out below.
-    char sci[32];
-    const std::to_chars_result r = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
-    std::string_view s(sci, static_cast<size_t>(r.ptr - sci));
     std::string out;
-    if (s.front() == '-') {
-        out += '-';
-        s.remove_prefix(1);
-    }
-    const size_t e = s.find('e');
-    std::string digits(1, s[0]);
-    if (e > 1) digits.append(s.substr(2, e - 2));
-    int exponent = 0;
-    std::string_view exponentText = s.substr(e + 1);
-    const bool negativeExponent = exponentText.front() == '-';
-    exponentText.remove_prefix(1);  // to_chars always writes the exponent's sign
-    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
-    if (negativeExponent) exponent = -exponent;
-
-    if (exponent <= -5 || exponent >= 7) {
-        out += digits[0];
-        if (digits.size() > 1) {
-            out += '.';
-            out.append(digits, 1);
-        }
-        out += negativeExponent ? "E-" : "E+";
-        const int magnitude = std::abs(exponent);
-        if (magnitude < 10) out += '0';
-        out += std::to_string(magnitude);
-    } else if (exponent < 0) {
-        out += "0.";
-        out.append(static_cast<size_t>(-exponent - 1), '0');
-        out += digits;
-    } else {
-        const size_t whole = static_cast<size_t>(exponent) + 1;
-        if (digits.size() <= whole) {
-            out += digits;
-            out.append(whole - digits.size(), '0');
-        } else {
-            out.append(digits, 0, whole);
-            out += '.';
-            out.append(digits, whole);
-        }
-    }
+    AppendNumber(out, value);
     return out;
 }
 
 bool DesignFile::ParseNumber(std::string_view text, double& value) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-    // Check the whole form first: from_chars alone would also take "inf", "nan" and a partial match.
-    size_t i = 0;
-    const size_t n = text.size();
-    auto digitsFrom = [&](size_t& at) {
-        const size_t start = at;
-        while (at < n && IsDigit(text[at])) ++at;
-        return at - start;
-    };
-    const bool negative = i < n && text[i] == '-';
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    const size_t intStart = i;
-    const size_t intDigits = digitsFrom(i);
-    size_t fracStart = i, fracDigits = 0;
-    if (i < n && text[i] == '.') {
-        fracStart = ++i;
-        fracDigits = digitsFrom(i);
+    // One pass that checks the whole form: from_chars alone would also take "inf", "nan" and a
+    // partial match. Digits are gathered on the way for the common case below.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end && IsSpace(*p)) ++p;
+    const char* const start = p;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    const char* const intStart = p;
+    uint64_t digits = 0;
+    for (; p < end && IsDigit(*p); ++p) digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+    const size_t intDigits = static_cast<size_t>(p - intStart);
+    const char* fracStart = p;
+    size_t fracDigits = 0;
+    if (p < end && *p == '.') {
+        fracStart = ++p;
+        for (; p < end && IsDigit(*p); ++p) digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+        fracDigits = static_cast<size_t>(p - fracStart);
     }
     if (intDigits + fracDigits == 0) return false;
+    bool hasExponent = false;
     long exponent = 0;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        const bool negativeExponent = i < n && text[i] == '-';
-        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-        const size_t expStart = i;
-        if (digitsFrom(i) == 0) return false;
-        // Only its sign and rough size matter below; cap it so a long run of digits cannot overflow.
-        for (size_t k = expStart; k < i && exponent < 100000; ++k) exponent = exponent * 10 + (text[k] - '0');
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        hasExponent = true;
+        ++p;
+        const bool negativeExponent = p < end && *p == '-';
+        if (p < end && (*p == '+' || *p == '-')) ++p;
+        const char* const expStart = p;
+        // Only its sign and rough size matter below; capped so a long run of digits cannot overflow.
+        for (; p < end && IsDigit(*p); ++p)
+            if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
+        if (p == expStart) return false;
         if (negativeExponent) exponent = -exponent;
     }
-    if (i != n) return false;
+    const char* const numberEnd = p;
+    while (p < end && IsSpace(*p)) ++p;
+    if (p != end) return false;
 
-    const std::string_view body = text.front() == '+' ? text.substr(1) : text;
+    // The form every file written here has (a few digits, maybe a fraction, no exponent) is exact as
+    // whole digits over a power of ten, both exactly doubles: their quotient is the correctly rounded
+    // value, the one from_chars gives, in a fraction of its time.
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (!hasExponent && intDigits + fracDigits <= 15) {
+        const double magnitude = static_cast<double>(digits) / kPowersOfTen[fracDigits];
+        value = negative ? -magnitude : magnitude;
+        return true;
+    }
+
+    const char* const body = *start == '+' ? start + 1 : start;
     double parsed = 0;
-    const std::from_chars_result r = std::from_chars(body.data(), body.data() + body.size(), parsed);
-    if (r.ptr != body.data() + body.size()) return false;
+    const std::from_chars_result r = std::from_chars(body, numberEnd, parsed);
+    if (r.ptr != numberEnd) return false;
     if (r.ec == std::errc::result_out_of_range) {
         // Too small for a double is zero for a float too; too large is no number a design can hold.
-        size_t lead = intStart;
-        while (lead < intStart + intDigits && text[lead] == '0') ++lead;
+        const char* lead = intStart;
+        while (lead < intStart + intDigits && *lead == '0') ++lead;
         long magnitude = static_cast<long>(intStart + intDigits - lead);
         if (magnitude == 0) {
-            size_t zeros = fracStart;
-            while (zeros < fracStart + fracDigits && text[zeros] == '0') ++zeros;
+            const char* zeros = fracStart;
+            while (zeros < fracStart + fracDigits && *zeros == '0') ++zeros;
             magnitude = -static_cast<long>(zeros - fracStart);
         }
         if (magnitude + exponent > 0) return false;
@@ -184,29 +231,38 @@ bool DesignFile::ParseNumber(std::string_view text, double& value) {
 }
 
 bool DesignFile::Write(const std::vector<Block>& blocks, std::string& out, std::string& error) {
-    pugi::xml_document doc;
-    pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "utf-8";
-    pugi::xml_node list = doc.append_child("root").append_child("blocks");
+    // The layout is fixed, so it is written straight out: building pugixml's document of 300,000
+    // nodes for a 20,000-block design, serialising and freeing it took two thirds of a save.
+    out.clear();
+    out.reserve(96 + blocks.size() * 200);
+    out += "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n";
+    if (blocks.empty()) {
+        out += "  <blocks />\n</root>\n";
+        return true;
+    }
+    out += "  <blocks>\n";
     for (size_t i = 0; i < blocks.size(); ++i) {
         const Block& b = blocks[i];
-        pugi::xml_node block = list.append_child("block");
-        block.append_child("id").text().set(b.id.c_str());
+        out += "    <block>\n      <id>";
+        AppendEscaped(out, b.id);
+        out += "</id>\n";
         for (int k = 0; k < 6; ++k) {
-            const std::string number = FormatNumber(NumberSlot(b, k));
-            if (number.empty()) {
+            out += "      <";
+            out += kNumberNames[k];
+            out += '>';
+            if (!AppendNumber(out, NumberSlot(b, k))) {
                 error = "block " + std::to_string(i + 1) + " (" + b.id + "): its " + kNumberNames[k] +
                         " is not a finite number";
+                out.clear();
                 return false;
             }
-            block.append_child(kNumberNames[k]).text().set(number.c_str());
+            out += "</";
+            out += kNumberNames[k];
+            out += ">\n";
         }
+        out += "    </block>\n";
     }
-    out.clear();
-    out.reserve(64 + blocks.size() * 200);
-    StringWriter writer(out);
-    doc.save(writer, "  ", pugi::format_indent | pugi::format_write_bom, pugi::encoding_utf8);
+    out += "  </blocks>\n</root>\n";
     return true;
 }
 
@@ -232,38 +288,39 @@ bool DesignFile::Parse(std::string& bytes, const KnownId& knownId, std::vector<B
     }
 
     std::vector<Block> blocks;
-    std::string lastKnown;  // ids repeat: look each one up once in a row
+    std::vector<std::string> known;  // a design uses a few ids many times: look each up once
     size_t index = 0;
-    for (pugi::xml_node block = list.child("block"); block; block = block.next_sibling("block")) {
+    for (pugi::xml_node block = list.first_child(); block; block = block.next_sibling()) {
+        if (block.type() != pugi::node_element || std::strcmp(block.name(), "block") != 0) continue;
         ++index;
         // The first child of each name counts; others are ignored.
         pugi::xml_node id, numbers[6];
         for (pugi::xml_node child = block.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element) continue;
-            const char* name = child.name();
-            if (!id && std::strcmp(name, "id") == 0) {
-                id = child;
-                continue;
+            // Only elements have names here: text and CDATA have none, comments and processing
+            // instructions are not kept.
+            const int slot = ChildSlot(child.name());
+            if (slot == kIdSlot) {
+                if (!id) id = child;
+            } else if (slot >= 0 && !numbers[slot]) {
+                numbers[slot] = child;
             }
-            for (int k = 0; k < 6; ++k)
-                if (!numbers[k] && std::strcmp(name, kNumberNames[k]) == 0) numbers[k] = child;
         }
-        const std::string where = "block " + std::to_string(index);
+        const auto where = [index] { return "block " + std::to_string(index); };
         if (!id) {
-            error = where + " has no <id>";
+            error = where() + " has no <id>";
             return false;
         }
         Block b;
         b.id = id.text().get();  // exactly as written: " block_cube " names no template
         for (int k = 0; k < 6; ++k) {
             if (!numbers[k]) {
-                error = where + " has no <" + kNumberNames[k] + ">";
+                error = where() + " has no <" + kNumberNames[k] + ">";
                 return false;
             }
             double value = 0;
             const char* text = numbers[k].text().get();
             if (!ParseNumber(text, value)) {
-                error = where + ": <" + kNumberNames[k] + "> " + Quoted(text) + " is not a number";
+                error = where() + ": <" + kNumberNames[k] + "> " + Quoted(text) + " is not a number";
                 return false;
             }
             // Conditioned as the grid does: to a float, then to two decimals.
@@ -271,12 +328,12 @@ bool DesignFile::Parse(std::string& bytes, const KnownId& knownId, std::vector<B
         }
         b.pos = Rounding::roundVector3(b.pos);
         b.rot = Rounding::roundVector3(b.rot);
-        if (knownId && b.id != lastKnown) {
+        if (knownId && std::find(known.begin(), known.end(), b.id) == known.end()) {
             if (!knownId(b.id)) {
-                error = where + ": no block template is named " + Quoted(b.id);
+                error = where() + ": no block template is named " + Quoted(b.id);
                 return false;
             }
-            lastKnown = b.id;
+            known.push_back(b.id);
         }
         blocks.push_back(std::move(b));
     }

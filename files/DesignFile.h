@@ -14,9 +14,9 @@
 //     </blocks>
 //   </root>
 //
-// Written with two spaces per level and line feeds; read leniently: other white space, no mark, CRLF,
-// attributes, comments and unknown elements are all fine, but every block needs its seven children,
-// every number must be one and every id must name a template.
+// Written in exactly this layout (two spaces per level, line feeds); read through pugixml, leniently:
+// other white space, no mark, CRLF, attributes, comments and unknown elements are all fine, but every
+// block needs its seven children, every number must be one and every id must name a template.
 #include <functional>
 #include <string>
 #include <string_view>

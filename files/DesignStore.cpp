@@ -12,8 +12,6 @@
 
 using namespace platform;
 
-static_assert(std::string_view(DesignStore::FILE_EXTENSION) == DesignFile::kExtension);
-
 void DesignStore::Attach(SceneServices& services, Ref<SceneObject> groupBlock, const std::string& folder,
                          std::string& fileName) {
     m_services = &services;

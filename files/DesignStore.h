@@ -7,6 +7,7 @@
 // opened leaves the design, its name, its selection and its history as they were.
 #include <string>
 
+#include "files/DesignFile.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 
@@ -14,7 +15,7 @@ class SceneServices;
 
 class DesignStore {
 public:
-    static constexpr const char* FILE_EXTENSION = ".bq";
+    static constexpr const char* FILE_EXTENSION = DesignFile::kExtension;
 
     // What the store works with, handed over by the scene controller at start-up: the controller (the
     // selection, the catalogue, blocks, redraws and the history), the block group, the data folder and

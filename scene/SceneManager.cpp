@@ -42,6 +42,8 @@ void SceneManager::Awake() {
 
     m_SelectionSet.Attach(*this, self, m_GroupSelectBlock);
     m_SelectionSet.m_BlockHistoryReq = false;
+    m_SelectionMover.Attach({this, &m_SelectionSet, &self, m_GroupSelectBlock, m_GroupBlock, m_Camera});
+    m_RangeSelector.Attach({this, &m_SelectionSet, &self, m_Camera});
     m_CombineMeshBuilder.Attach({this, m_Ground, &m_StopWatch, m_RawImageProcessing, m_PrefabCombineMeshRenderer,
                                  m_GroupCombineMesh});
     m_BlockHistory->Attach(*this, m_StopWatch, m_RawImageProcessing);
@@ -109,6 +111,10 @@ void SceneManager::ReleaseSelectBlock(bool addHistory) { m_SelectionSet.ReleaseS
 void SceneManager::setSelectBlockCenter() { m_SelectionSet.setSelectBlockCenter(); }
 void SceneManager::selectDelBlock() { m_SelectionSet.selectDelBlock(); }
 void SceneManager::selectDuplicateBlock() { m_SelectionSet.selectDuplicateBlock(); }
+
+void SceneManager::moveBlock() { m_SelectionMover.moveBlock(); }
+void SceneManager::moveBlockPosition() { m_SelectionMover.moveBlockPosition(); }
+void SceneManager::rangeBlock() { m_RangeSelector.rangeBlock(m_SelectRangeOn, m_MousePosStart, m_MousePos); }
 
 void SceneManager::SetSelectMode(int mode) {
     m_SelectMode = mode;
@@ -250,11 +256,14 @@ void SceneManager::tap() {
             delBlock();
             break;
         case MODE_POINT:
-            if (m_SelectMode == SELECT_NONE) pointBlock();
-            // Moving and turning by handle taps come with the selection tools.
-            break;
         case MODE_RANGE:
-            // Range selection and handle taps come with the selection tools.
+            // A tap steps by the handle under it, or off the handles lets the selection go.
+            if (m_SelectMode == SELECT_MOVE || m_SelectMode == SELECT_ROTATE)
+                moveBlock();
+            else if (m_SelectMode == SELECT_NONE && m_Mode == MODE_POINT)
+                pointBlock();
+            else if (m_SelectMode == SELECT_NONE)
+                rangeBlock();
             break;
         default:
             break;
@@ -322,9 +331,7 @@ void SceneManager::backKey() {
 }
 
 void SceneManager::handleDrag(const Vector2& mouse) {
-    // Move handles push the selection cell by cell; they come with the selection tools, and until
-    // then no handle exists to be pressed.
-    (void)mouse;
+    m_SelectionMover.handleDrag(*m_UiButtonName, m_UiButtonPoint, mouse);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,9 +2,10 @@
 // The scene controller, the hub of the editor: the edit and select modes, the current palette entry,
 // the template catalogue, the scene's references, the per-frame input loop, and placing, deleting and
 // picking blocks. Everyone reaches the editor through its operations; the larger groups of them are
-// done by classes of their own, which it holds and forwards to: the selection (SelectionSet), the
-// merged drawing (CombineMeshBuilder), the design files (DesignStore) and, on the same scene object,
-// undo and redo (BlockHistory).
+// done by classes of their own, which it holds and forwards to: the selection (SelectionSet), moving
+// and turning it (SelectionMover), range selection (RangeSelector), the merged drawing
+// (CombineMeshBuilder), the design files (DesignStore) and, on the same scene object, undo and redo
+// (BlockHistory).
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "scene/EditBlock.h"
 #include "scene/SceneServices.h"
 #include "scene/Tags.h"
+#include "selection/RangeSelector.h"
+#include "selection/SelectionMover.h"
 #include "selection/SelectionSet.h"
 #include "scene/LowFrameRateFlag.h"
 
@@ -57,7 +60,7 @@ public:
     static inline const std::string APP_NAME = "Tessarel";
     static inline std::string FILE_PATH;
     static inline const std::string FILE_NAME_PRE = "bloq_";
-    static inline const std::string FILE_EXTENSION = DesignStore::FILE_EXTENSION;
+    static inline const std::string FILE_EXTENSION = DesignFile::kExtension;
     // The app's store page: the build setting TESSAREL_MARKET_URL (empty until a store listing exists).
     static const std::string MARKET_URL;
 
@@ -91,6 +94,8 @@ public:
 
     // The parts that do the controller's work; start-up hands each what it needs.
     SelectionSet m_SelectionSet;
+    SelectionMover m_SelectionMover;
+    RangeSelector m_RangeSelector;
     CombineMeshBuilder m_CombineMeshBuilder;
     DesignStore m_DesignStore;
     // Times the scene rebuild and undo/redo, which share the processing indicator.
@@ -141,7 +146,7 @@ public:
 
     // Input loop.
     bool isPointerOverUI();
-    std::optional<std::string> rayUiButton(platform::Vector3& point);
+    std::optional<std::string> rayUiButton(platform::Vector3& point) override;
 
     // Placing, deleting, picking.
     void addBlock();
@@ -164,6 +169,11 @@ public:
     void selectDelBlock();
     void selectDuplicateBlock();
     void SetSelectMode(int mode);
+
+    // Moving and turning (SelectionMover), range selection (RangeSelector).
+    void moveBlock();
+    void moveBlockPosition();
+    void rangeBlock();
 
     // Scene rebuild (CombineMeshBuilder).
     void updateDraw() override;

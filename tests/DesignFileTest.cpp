@@ -64,6 +64,13 @@ TEST(DesignFile, WritesTheGoldenFileByteForByte) {
 
     ASSERT_TRUE(DesignFile::Write({}, bytes, error)) << error;
     EXPECT_EQ(bytes, ReadFile(TESSAREL_TEST_DATA "/design/empty.bq"));
+
+    // Characters of markup in an id are escaped and read back as they were.
+    ASSERT_TRUE(DesignFile::Write({{"a&b <c>", {0, 0, 0}, {0, 0, 0}}}, bytes, error)) << error;
+    EXPECT_NE(bytes.find("<id>a&amp;b &lt;c&gt;</id>"), std::string::npos) << bytes;
+    std::vector<DesignFile::Block> back;
+    ASSERT_TRUE(DesignFile::Parse(bytes, nullptr, back, error)) << error;
+    EXPECT_EQ(back.at(0).id, "a&b <c>");
 }
 
 TEST(DesignFile, WritesTheShortestInvariantDigitsThatReadBackExactly) {
@@ -235,6 +242,13 @@ TEST_F(SavingAndOpening, SavesTheDesignAndOpensItAgain) {
     EXPECT_EQ(state["history"]["count"], 1);
     EXPECT_EQ(state["history"]["index"], 0);
     EXPECT_GT(state["mergedObjects"].get<int>(), 0);
+}
+
+TEST_F(SavingAndOpening, WritesTheGoldenFileFromTheEditingScene) {
+    manager->createBlock("block_cube", {0.5f, 0.5f, -1.5f}, {0, 90, 0});
+    manager->createBlock("block_cylinder", {-2.0f, 1.25f, 10.5f}, {0, 180, 0});
+    ASSERT_TRUE(manager->SaveBlockFile("scene"));
+    EXPECT_EQ(ReadFile(m_data.File("scene.bq")), ReadFile(TESSAREL_TEST_DATA "/design/scene.bq"));
 }
 
 TEST_F(SavingAndOpening, SavingReleasesTheSelectionAndWritesNoWorkingCopies) {

@@ -262,6 +262,27 @@ TEST_F(RenderScene, CamerasDrawInDepthOrder) {
     EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 0, 255, 0, 0));
 }
 
+TEST_F(RenderScene, ACameraClearingOnlyDepthDrawsOverTheEarlierPictureWhateverStandsInFront) {
+    // The first camera sees a red cube in front; a second one at the same place, clearing only depth,
+    // sees a green cube behind it, which must show through.
+    const int front = Layers::FromName("Front"), behind = Layers::FromName("Behind");
+    AddCube({1, 0, 0, 1})->SetLayer(front);
+    SceneObject* far = AddCube({0, 1, 0, 1});
+    far->SetLayer(behind);
+    far->SetPosition({0, 0, 2});
+    camera->m_CullingMask = Layers::Bit(front);
+    SceneObject* overObject = scene.CreateObject("Over", cameraObject);
+    auto* over = overObject->AddComponent<Camera>();
+    over->m_Depth = 1;
+    over->m_FieldOfView = camera->m_FieldOfView;
+    over->m_ClearFlags = Camera::ClearFlags::Depth;
+    over->m_ClearColor = {1, 1, 1, 1};  // not used: the colour stays
+    over->m_CullingMask = Layers::Bit(behind);
+    const Image picture = Frame();
+    EXPECT_TRUE(IsColor(picture, kCx, kCy, 0, 255, 0));
+    EXPECT_TRUE(IsColor(picture, 1, 1, 0, 0, 255, 0)) << "the first camera's clear colour remains";
+}
+
 TEST_F(RenderScene, TwoReadBacksAreSeparateImagesWithTheSamePixels) {
     auto target = std::make_shared<RenderTexture>(32, 32);
     camera->m_TargetTexture = target;
@@ -345,6 +366,7 @@ TEST_F(RenderScene, AFrameIsDrawnOnlyWhenItsPictureCanHaveChanged) {
              batch.End();
          }},
         {"the camera's mask left the cube out", [&] { camera->m_CullingMask = 0; }},
+        {"the camera's clear flags", [&] { camera->m_ClearFlags = Camera::ClearFlags::Depth; }},
     };
     Frame();
     for (const Case& c : cases) {

@@ -15,6 +15,7 @@
 
 #include "app/SceneTree.h"
 #include "app/ScriptRunner.h"
+#include "files/DesignFile.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -580,6 +581,26 @@ TEST_F(BinaryRun, AFailingCommandExitsWithStatusTwoAndRunsNothingAfterIt) {
     EXPECT_EQ(Run("frames 1\nclick No/Such/Control\ndump after.json\n"), 2);
     EXPECT_NE(stderrText.find("script:2: click: no root object \"No\""), std::string::npos) << stderrText;
     EXPECT_FALSE(fs::exists(File("after.json")));
+}
+
+TEST_F(BinaryRun, OpensTheNamedDesignAtStartOrStartsEmptyWithTheLogLine) {
+    std::string error;
+    fs::create_directories(File("data"));
+    ASSERT_TRUE(DesignFile::Save(File("data").string(), "house",
+                                 {{"block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0}}, {"block_prism", {0.5f, 1.5f, 0.5f}, {0, 90, 0}}},
+                                 error));
+    ASSERT_EQ(Run("frames 2\ndump opened.json\n", "--open house"), 0) << stderrText;
+    const json opened = ReadJson(File("opened.json"));
+    EXPECT_EQ(opened["fileName"], "house");
+    EXPECT_EQ(opened["blocks"].size(), 2u);
+    EXPECT_EQ(opened["history"]["count"], 1);
+    EXPECT_EQ(opened["toast"]["text"], "Successful.");
+
+    ASSERT_EQ(Run("frames 2\ndump failed.json\n", "--open ../house"), 0) << stderrText;
+    EXPECT_NE(stderrText.find("XML Load Error :"), std::string::npos) << stderrText;
+    const json failed = ReadJson(File("failed.json"));
+    EXPECT_EQ(failed["fileName"], "");
+    EXPECT_TRUE(failed["blocks"].empty());
 }
 
 TEST_F(BinaryRun, AMissingScriptFileExitsWithStatusTwo) {

@@ -104,6 +104,7 @@ void StartEditor(EditorScene& editor) {
 EditorScene BuildEditorScene(Scene& scene) {
     EditorScene editor = BuildEditingCore(scene);
     BuildEditorUi(scene, editor);
+    BuildSelectionUi(scene, editor);
     BuildPaletteUi(editor);
     BuildAppServices(scene, editor);
     StartEditor(editor);

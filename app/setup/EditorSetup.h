@@ -1,7 +1,12 @@
 #pragma once
 // The editing scene's set-up: its objects, templates, materials, layouts and the values set on
 // components. Behaviour lives in the components; these files only build and wire them.
+#include <string>
+
+#include "platform/core/Math.h"
+
 namespace platform {
+class Button;
 class Scene;
 class SceneObject;
 }  // namespace platform
@@ -31,6 +36,9 @@ void BuildEditorUi(platform::Scene& scene, EditorScene& editor);
 // The app services: the frame-rate readout with its debug toggle, the advertising object (hidden from
 // the start) and the sign-in client.
 void BuildAppServices(platform::Scene& scene, EditorScene& editor);
+// The selection's controls: the select-mode bar (on the canvas, when there is one), the move and
+// rotate handles, and the camera that draws the handles over the design.
+void BuildSelectionUi(platform::Scene& scene, EditorScene& editor);
 // The palette bar along the bottom edge, its full-palette notice, the entry editor and the sorting
 // dialog, wired to the controller, the preview renderer and the mode bar.
 void BuildPaletteUi(EditorScene& editor);
@@ -39,3 +47,11 @@ void BuildPaletteUi(EditorScene& editor);
 FileBrowser* BuildFileBrowser(platform::SceneObject* parent, const EditorScene& editor);
 // All of it.
 EditorScene BuildEditorScene(platform::Scene& scene);
+
+// How a button that is not interactable looks: greyed out, or marked as the bar's current item.
+enum class Unavailable { Greyed, Current };
+// A round-cornered, finger-sized button showing one icon, floating over the 3D view, placed at
+// `position` from its anchor point.
+platform::Button* MakeIconButton(const std::string& name, platform::SceneObject* parent, const platform::Vector2& anchor,
+                                 const platform::Vector2& position, char32_t icon, float size = 64,
+                                 Unavailable unavailable = Unavailable::Greyed);

@@ -54,12 +54,10 @@ Text* AddLabel(SceneObject* parent, const std::string& text, FontFace face, floa
     return t;
 }
 
-// How a button that is not interactable looks: greyed out, or marked as the bar's current item.
-enum class Unavailable { Greyed, Current };
+}  // namespace
 
-// A round-cornered, finger-sized button showing one icon, floating over the 3D view.
 Button* MakeIconButton(const std::string& name, SceneObject* parent, const Vector2& anchor, const Vector2& position,
-                       char32_t icon, float size = 64, Unavailable unavailable = Unavailable::Greyed) {
+                       char32_t icon, float size, Unavailable unavailable) {
     SceneObject* o = UiFactory::CreateIconButton(parent, name, icon);
     auto* rect = o->GetComponent<RectTransform>();
     rect->SetAnchors(anchor, anchor);
@@ -80,6 +78,8 @@ Button* MakeIconButton(const std::string& name, SceneObject* parent, const Vecto
     label->m_Color = kInk;
     return button;
 }
+
+namespace {
 // The icon of each edit mode's button.
 char32_t ModeIcon(int mode) {
     switch (mode) {
@@ -104,8 +104,9 @@ char32_t ModeIcon(int mode) {
 void BuildSelectArea(SceneObject* canvas, SceneManager* manager) {
     SceneObject* area = MakeRect("SelectArea", canvas, {0, 0}, {0, 1}, {0, 0}, {0, 0});
     auto* areaImage = area->AddComponent<UiImage>();
-    areaImage->m_Color = Color{0.25f, 0.55f, 1.0f, 0.18f};
-    areaImage->m_OutlineWidth = 2;
+    // A light see-through fill with a thin border: the blocks under it stay in sight.
+    areaImage->m_Color = Color{0.25f, 0.55f, 1.0f, 0.2f};
+    areaImage->m_OutlineWidth = 1.5f;
     areaImage->m_OutlineColor = Color{0.2f, 0.5f, 1.0f, 0.9f};
     areaImage->m_RaycastTarget = false;
     manager->m_SelectArea = area;

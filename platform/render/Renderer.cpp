@@ -108,6 +108,7 @@ bool Renderer::SceneChanged(const GlDevice& device) {
         Put(r, camera->GetSceneObject().LocalToWorld());
         Put(r, camera->ProjectionMatrix());
         Put(r, camera->m_ClearColor);
+        r.push_back(static_cast<uint64_t>(camera->m_ClearFlags));
         r.push_back(camera->m_CullingMask);
         for (const MeshRenderer* renderer : m_renderers) {
             const SceneObject& object = renderer->GetSceneObject();
@@ -134,8 +135,10 @@ bool Renderer::SceneChanged(const GlDevice& device) {
 }
 
 void Renderer::DrawCameras(GlDevice& device) {
-    // A camera drawing into the screen clears all of it; with none, the screen is black.
-    if (std::none_of(m_cameras.begin(), m_cameras.end(), [](const Camera* c) { return !c->m_TargetTexture; })) {
+    // A camera clearing the screen's colour clears all of it; with none, the screen is black.
+    if (std::none_of(m_cameras.begin(), m_cameras.end(), [](const Camera* c) {
+            return !c->m_TargetTexture && c->m_ClearFlags == Camera::ClearFlags::SolidColor;
+        })) {
         glBindFramebuffer(GL_FRAMEBUFFER, device.screenFramebuffer);
         glViewport(0, 0, device.screenWidth, device.screenHeight);
         glDisable(GL_SCISSOR_TEST);
@@ -207,6 +210,10 @@ void Renderer::BindAndClearTarget(Camera& camera, GlDevice& device) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
+    if (camera.m_ClearFlags == Camera::ClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        return;
+    }
     const Color& clear = camera.m_ClearColor;
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
