@@ -5,7 +5,6 @@
 #include "palette/ButtonAddBlock.h"
 #include "palette/PaletteObjects.h"
 #include "palette/RawImageEditBlock.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/io/Preferences.h"
 #include "platform/ui/Button.h"
