@@ -55,6 +55,11 @@ void ReOrderableList::Init() {
     SetOrderable(false);
 }
 
+void ReOrderableList::OnDisable() {
+    if (ListElement* active = ListElement::ActiveElement(); active && active->orderableList.Get() == this) active->release();
+    SetDummy(nullptr);
+}
+
 // Dropping the events drops every listener with them.
 void ReOrderableList::OnDestroy() {
     onChangeMode.reset();

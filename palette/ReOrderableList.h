@@ -59,6 +59,8 @@ public:
     float liftShadow = 0.0f;
 
     void Awake() override { Init(); }
+    // Hidden mid-drag, the list lets go of the press and puts a lifted element back in its slot.
+    void OnDisable() override;
     void OnDestroy() override;
 
     void Init();

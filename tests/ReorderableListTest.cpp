@@ -191,6 +191,25 @@ TEST_F(ReorderableList, SecondFingerCannotTakeAnElementWhileTheFirstDragsOne) {
     EXPECT_EQ(Order(), (std::vector<std::string>{"Row0", "Row1", "Row2"}));
 }
 
+TEST_F(ReorderableList, HidingTheListMidDragPutsTheLiftedRowBack) {
+    Build(3);
+    const Vector2 from = HandleOf(2);
+    Down(from);
+    Move(from + Vector2(0, 40));
+    Move(from + Vector2(0, 80));
+    ASSERT_NE(list->GetDummy(), nullptr);
+    holder->SetActive(false);
+    EXPECT_EQ(list->GetDummy(), nullptr);
+    EXPECT_EQ(ListElement::ActiveElement(), nullptr);
+    Up(from + Vector2(0, 80));
+    holder->SetActive(true);
+    Frame();
+    EXPECT_EQ(content->FindChild("DummyElement"), nullptr);
+    EXPECT_EQ(list->elementsCount(), 3);
+    EXPECT_EQ(Order().size(), 3u);
+    EXPECT_EQ(listObject->FindChild("Row2"), nullptr) << "no row is left hanging over the list";
+}
+
 // Auto-scroll: 20 rows in a 300-unit view.
 TEST_F(ReorderableList, TenUnitsBelowTheVisibleAreaScrollsAtTwoHundred) {
     Build(20, false);
