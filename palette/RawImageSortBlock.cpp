@@ -4,6 +4,7 @@
 #include "palette/ElementIndex.h"
 #include "palette/PaletteBar.h"
 #include "palette/PaletteObjects.h"
+#include "palette/ReOrderableList.h"
 #include "palette/SortElement.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
@@ -47,6 +48,8 @@ void RawImageSortBlock::Restart() {
 }
 
 void RawImageSortBlock::OnClickButtonOK() {
+    // A row still held by another finger goes back to its slot first, so it is stored with the rest.
+    if (auto* orderable = GetSceneObject().GetComponentInChildren<ReOrderableList>()) orderable->LetGo();
     EditBlockList list;
     if (m_Content)
         for (SceneObject* child : m_Content->Children())

@@ -55,7 +55,7 @@ void ReOrderableList::Init() {
     SetOrderable(false);
 }
 
-void ReOrderableList::OnDisable() {
+void ReOrderableList::LetGo() {
     if (ListElement* active = ListElement::ActiveElement(); active && active->orderableList.Get() == this) active->release();
     SetDummy(nullptr);
 }

@@ -59,8 +59,8 @@ public:
     float liftShadow = 0.0f;
 
     void Awake() override { Init(); }
-    // Hidden mid-drag, the list lets go of the press and puts a lifted element back in its slot.
-    void OnDisable() override;
+    // Hidden mid-drag, the list lets go.
+    void OnDisable() override { LetGo(); }
     void OnDestroy() override;
 
     void Init();
@@ -106,6 +106,8 @@ public:
     // the visible area.
     void UpdateDraggingPosition(const platform::Vector2& pos) override;
     void OnSelect(int index) override;
+    // Ends the press or drag one of its elements owns, and puts a lifted element back in its slot.
+    void LetGo();
     float LongPress() const override { return longPress; }
 
 private:

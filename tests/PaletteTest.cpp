@@ -18,6 +18,7 @@
 #include "palette/RawImageEditBlock.h"
 #include "palette/RawImageSortBlock.h"
 #include "palette/ReOrderableList.h"
+#include "platform/input/InputInjector.h"
 #include "platform/io/Files.h"
 #include "platform/io/Preferences.h"
 #include "platform/ui/Button.h"
@@ -321,6 +322,27 @@ TEST_F(Palette, SortingTheLastRowFirstMakesItTheCurrentEntry) {
     EXPECT_EQ(bar->SelectedIndex(), 0);
     EXPECT_EQ(manager->m_AddBlock.id, "block_shere");
     EXPECT_TRUE(Stored().starts_with(R"({"editBlocks":[{"id":"block_shere")"));
+}
+
+TEST_F(Palette, OkTappedWhileAnotherFingerHoldsARowStoresThatRowToo) {
+    Run("click Canvas/ButtonSelectBlock/ButtonSort\nframes 2\n");
+    SceneObject* handle = m_scene->Find(RowPath(4) + "/ButtonSort");
+    const Vector2 from = handle->GetComponent<RectTransform>()->WorldRect().Center();
+    InputInjector inject(m_scene->GetModule<Input>());
+    inject.TouchDown(0, from);
+    m_scene->RunFrame();
+    inject.TouchMove(0, from + Vector2(0, 90));
+    m_scene->RunFrame();
+    const Vector2 ok = m_scene->Find("Canvas/RawImageSortBlock/Card/ButtonOK")->GetComponent<RectTransform>()->WorldRect().Center();
+    inject.TouchDown(1, ok);
+    m_scene->RunFrame();
+    inject.TouchUp(1, ok);
+    m_scene->RunFrame();
+    inject.TouchUp(0, from + Vector2(0, 90));
+    m_scene->RunFrame();
+    EXPECT_FALSE(Shown(bar->m_RawImageSortBlock));
+    EXPECT_EQ(bar->Entries().size(), 5u);
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"block_cube", "block_cylinder", "block_prism", "block_shere", "block_triangle"}));
 }
 
 TEST_F(Palette, CancelledSortKeepsTheStoredPaletteAndDeletingEveryRowStoresAnEmptyOne) {
