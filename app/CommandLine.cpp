@@ -19,13 +19,15 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 const char* CommandLine::Usage() {
-    return "usage: tessarel [--data-dir DIR] [--open NAME] [--headless] [--size WxH] [--script FILE]\n"
-           "                [--frames N] [--help] [--version]\n"
+    return "usage: tessarel [--data-dir DIR] [--open NAME] [--headless] [--size WxH] [--dpi N]\n"
+           "                [--script FILE] [--frames N] [--help] [--version]\n"
            "\n"
            "  --data-dir DIR   keep designs, screenshots and preferences in DIR\n"
            "  --open NAME      open the design NAME (the file NAME.bq in the data folder) at start\n"
            "  --headless       run with no display (software rendering, fixed 1/60 s frames)\n"
            "  --size WxH       window or frame size in pixels (default 1280x720)\n"
+           "  --dpi N          take the screen to have N dots per inch, as a phone would say\n"
+           "                   (default: what the system says, 96 headless)\n"
            "  --script FILE    drive the editor with the commands in FILE, then exit\n"
            "  --frames N       run N frames, then exit\n"
            "  --help           show this text\n"
@@ -68,6 +70,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!v) return std::nullopt;
             if (!ParseSize(*v, cl.width, cl.height)) {
                 error = "--size takes WxH, for example 1280x720";
+                return std::nullopt;
+            }
+        } else if (a == "--dpi") {
+            const std::string* v = value("--dpi");
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            cl.dpi = std::strtof(v->c_str(), &end);
+            if (v->empty() || *end != '\0' || !(cl.dpi >= 50 && cl.dpi <= 1000)) {
+                error = "--dpi takes dots per inch from 50 to 1000, for example 420";
                 return std::nullopt;
             }
         } else if (a == "--script") {

@@ -26,6 +26,7 @@ bool EditorHost::Open(const SetUp& setUp) {
     m_device = DeviceBackends::Open(m_options.headless ? DeviceBackends::Kind::Headless : DeviceBackends::Kind::Window,
                                     kTitle, m_options.width, m_options.height);
     if (!m_device.display) return false;
+    if (m_options.dpi > 0) m_device.display->SetDpi(m_options.dpi);
 
     m_scene = std::make_unique<Scene>();
     AddEngineModules(*m_scene);

@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TooltipPresenter.h"
 #include "scene/Block.h"
 #include "scene/Ground.h"
 #include "scene/SceneManager.h"
@@ -89,6 +90,10 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
     state["selection"] = selection;
     state["handles"] = HandlePositions(scene, manager);
 
+    // The see-through block a resting mouse shows in add mode: the block a click would add.
+    const BlockPreview& preview = manager.m_BlockPreview;
+    state["preview"] = preview.IsShown() ? json{{"id", preview.Id()}, {"pos", Vec(preview.Position())}} : json(nullptr);
+
     if (CameraAngle* cam = manager.GetCameraAngle()) {
         state["camera"] = {{"scale", cam->m_Scale},
                            {"angle", cam->m_Angle},
@@ -110,6 +115,11 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
     if (manager.m_RawImageShowToastText)
         if (auto* text = manager.m_RawImageShowToastText->GetComponent<Text>()) toast["text"] = text->GetText();
     state["toast"] = toast;
+
+    // The tooltip a resting mouse shows, empty when none does.
+    const SceneObject* tooltip = scene.Find("TooltipCanvas/Tooltip");
+    const TooltipPresenter* presenter = tooltip ? tooltip->GetComponent<TooltipPresenter>() : nullptr;
+    state["tooltip"] = presenter ? presenter->ShownText() : "";
 
     json panels = json::array();
     for (const Ref<SceneObject>& panel : {manager.m_RawImageMenu, manager.m_RawImageProcessing})

@@ -47,6 +47,7 @@ void SceneManager::Awake() {
     m_CombineMeshBuilder.Attach({this, m_Ground, &m_StopWatch, m_RawImageProcessing, m_PrefabCombineMeshRenderer,
                                  m_GroupCombineMesh});
     m_BlockHistory->Attach(*this, m_StopWatch, m_RawImageProcessing);
+    m_BlockPreview.Attach(m_PreviewBlock);
     m_DesignStore.Attach(*this, m_GroupBlock, FILE_PATH, m_FileName);
 }
 
@@ -191,6 +192,7 @@ void SceneManager::Update() {
     if (m_ButtonSelectMode) m_ButtonSelectMode->SetActive(HasSelection());
     updateProjection();
     if (input.BackPressedThisFrame()) backKey();
+    showPreview(input);
     // The low-frame-rate flag is only noted: whether the guides should follow it is not settled.
     if (m_FpsControl) m_FpsDownLast = m_FpsControl->IsFpsDown();
 }
@@ -330,6 +332,20 @@ void SceneManager::backKey() {
     // With nothing to undo the back key opens the main menu, which is not part of the editor yet.
 }
 
+// In add mode a resting mouse shows where a click would put the block: the place findPlacement gives,
+// which is the add's own. A finger has no hover; a held button orbits or presses, and over a control
+// a click reaches the control, so none of them shows one.
+void SceneManager::showPreview(const Input& input) {
+    std::optional<Placement> at;
+    if (m_Mode == MODE_ADD && input.MouseHovers() && input.TouchCount() == 0 && !input.PointerHeld() &&
+        GetPrefab(m_AddBlock.id) && !isPointerOverUI())
+        at = findPlacement();
+    if (at)
+        m_BlockPreview.Show(*at->prefab, at->position, EulerToQuaternion({0, at->turn, 0}) * EulerToQuaternion(at->rotation));
+    else
+        m_BlockPreview.Hide();
+}
+
 void SceneManager::handleDrag(const Vector2& mouse) {
     m_SelectionMover.handleDrag(*m_UiButtonName, m_UiButtonPoint, mouse);
 }
@@ -367,8 +383,19 @@ void SceneManager::addBlock() {
 }
 
 SceneObject* SceneManager::placeBlock() {
+    const std::optional<Placement> at = findPlacement();
+    if (!at) return nullptr;
+    // The camera keeps its turn in the range that chose the block's.
+    if (CameraAngle* cam = GetCameraAngle()) cam->m_Degree = CameraAngle::NormalizeDegree(cam->m_Degree);
+    SceneObject* block = createBlock(at->prefab->Name(), at->position, at->rotation);
+    // Adding to the Y angle is a turn about the parent's vertical axis after the entry's rotation.
+    block->SetLocalRotation(EulerToQuaternion({0, at->turn, 0}) * block->LocalRotation());
+    return block;
+}
+
+std::optional<SceneManager::Placement> SceneManager::findPlacement() {
     PointerHit hit;
-    if (!castPointer(Layers::Mask({STR_TOUCH, STR_PANEL}), hit)) return nullptr;
+    if (!castPointer(Layers::Mask({STR_TOUCH, STR_PANEL}), hit)) return std::nullopt;
     SceneObject* t = hit.object;
     const Vector3 local = roundVector3(t->InverseTransformPoint(hit.point));
     Vector3 world = hit.point;
@@ -396,12 +423,11 @@ SceneObject* SceneManager::placeBlock() {
     SceneObject* prefab = GetPrefab(m_AddBlock.id);
     if (!prefab) {
         Log::Error("SceneManager::addBlock(): no template named \"" + m_AddBlock.id + "\"");
-        return nullptr;
+        return std::nullopt;
     }
-    const Vector3 rotation = m_AddBlock.rotation;
     SceneObject* prefabShape = prefab->FindChild("Shape");
     const Vector3 size = prefabShape ? prefabShape->LocalScale() : Vector3(0.0f);
-    if (!(size.x > 0)) return nullptr;
+    if (!(size.x > 0)) return std::nullopt;
 
     bool found = false;
     Vector3 best(0.0f);
@@ -415,26 +441,22 @@ SceneObject* SceneManager::placeBlock() {
                     found = true;
                 }
             }
-    if (!found) return nullptr;
-
-    SceneObject* block = createBlock(prefab->Name(), roundVector3(base + best), rotation);
+    if (!found) return std::nullopt;
 
     // Turn toward the camera's quadrant, so the entry's front faces the viewer.
-    if (CameraAngle* cam = GetCameraAngle()) {
-        const float d = cam->m_Degree = CameraAngle::NormalizeDegree(cam->m_Degree);
-        float delta = 0;
+    float turn = 0;
+    if (const CameraAngle* cam = GetCameraAngle()) {
+        const float d = CameraAngle::NormalizeDegree(cam->m_Degree);
         if (d > 0 && d <= 90)
-            delta = -90;
+            turn = -90;
         else if ((d > 90 && d <= 180) || d == -180)
-            delta = 0;
+            turn = 0;
         else if (d > -90 && d <= 0)
-            delta = 180;
+            turn = 180;
         else
-            delta = 90;
-        // Adding to the Y angle is a turn about the parent's vertical axis after the entry's rotation.
-        block->SetLocalRotation(EulerToQuaternion({0, delta, 0}) * block->LocalRotation());
+            turn = 90;
     }
-    return block;
+    return Placement{prefab, roundVector3(base + best), m_AddBlock.rotation, turn};
 }
 
 void SceneManager::delBlock() {

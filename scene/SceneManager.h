@@ -17,6 +17,7 @@
 #include "platform/core/Time.h"
 #include "files/DesignStore.h"
 #include "render/CombineMeshBuilder.h"
+#include "scene/BlockPreview.h"
 #include "scene/EditBlock.h"
 #include "scene/SceneServices.h"
 #include "scene/Tags.h"
@@ -79,6 +80,7 @@ public:
     platform::Ref<platform::SceneObject> m_RawImageShowToastText;
     platform::Ref<platform::SceneObject> m_RawImageProcessing;         // the processing indicator
     platform::Ref<platform::SceneObject> m_AdMob;                      // the advertising host
+    platform::Ref<platform::SceneObject> m_PreviewBlock;               // the add preview's object (BlockPreview)
     std::vector<platform::Ref<platform::SceneObject>> m_PrefabBlocks;  // the template catalogue; [0] is the default
 
     // The editing state.
@@ -97,6 +99,7 @@ public:
     SelectionMover m_SelectionMover;
     RangeSelector m_RangeSelector;
     CombineMeshBuilder m_CombineMeshBuilder;
+    BlockPreview m_BlockPreview;
     DesignStore m_DesignStore;
     // Times the scene rebuild and undo/redo, which share the processing indicator.
     platform::Stopwatch m_StopWatch;
@@ -152,6 +155,15 @@ public:
     void addBlock();
     // The placing half of addBlock (ray, face, fit, copy, turn), without the redraw and the snapshot.
     platform::SceneObject* placeBlock();
+    // Where placeBlock would put the current entry now (ray, face, fit, turn), changing nothing; none
+    // where the ray hits nothing or no position is free. The add preview shows it.
+    struct Placement {
+        platform::SceneObject* prefab = nullptr;
+        platform::Vector3 position{0.0f};  // editing frame
+        platform::Vector3 rotation{0.0f};  // the entry's Euler angles
+        float turn = 0;                    // then degrees about the vertical, toward the camera
+    };
+    std::optional<Placement> findPlacement();
     void delBlock();
     void pointBlock();
     bool enablePosition(const platform::Vector3& disPos, const platform::Vector3& blockSize) override;
@@ -203,6 +215,7 @@ private:
     void showSelectArea(const platform::Vector2& area);
     void updateProjection();
     void backKey();
+    void showPreview(const platform::Input& input);
 
     void handleDrag(const platform::Vector2& mouse);
     bool castPointer(platform::LayerMask mask, PointerHit& hit);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/EditorState.h"
+#include "app/SceneTree.h"
 #include "app/ScriptRunner.h"
 #include "app/setup/BlockTemplates.h"
 #include "app/setup/EditorSetup.h"
@@ -93,6 +94,16 @@ protected:
         return out.str();
     }
     std::string Tap(const Vector3& world) { return "tap " + At(world) + "\n"; }
+    // Window pixels (top-left origin) of the centre of the control at `path`.
+    std::string AtControl(const std::string& path) {
+        std::string error;
+        const std::optional<Rect> r = FindControlRect(*m_scene, path, error);
+        EXPECT_TRUE(r) << error;
+        if (!r) return "0 0";
+        std::ostringstream out;
+        out << r->Center().x << " " << (Screen::Height() - r->Center().y);
+        return out.str();
+    }
 
     std::vector<Vector3> BlockPositions() {
         std::vector<Vector3> out;

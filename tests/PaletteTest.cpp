@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "app/SceneTree.h"
 #include "files/ThumbnailQueue.h"
 #include "palette/ButtonAddBlock.h"
 #include "palette/ButtonSelectBlock.h"
@@ -156,7 +158,7 @@ TEST_F(Palette, FirstStartStoresTheDefaultPaletteAndMakesTheCubeCurrent) {
 }
 
 TEST_F(Palette, ChoosingTheCylinderInTheBarAddsCylinders) {
-    Run("click Canvas/ButtonSelectBlock/Scroll View/Viewport/Content/AddBlock01\n" + Tap({0.5f, 0, 0.5f}) + "frames 2\n");
+    Run("click Canvas/ButtonSelectBlock/Strip/Scroll View/Viewport/Content/AddBlock01\n" + Tap({0.5f, 0, 0.5f}) + "frames 2\n");
     const json state = State();
     ASSERT_EQ(state["blocks"].size(), 1u);
     EXPECT_EQ(state["blocks"][0]["id"], "block_cylinder");
@@ -170,7 +172,7 @@ TEST_F(Palette, NinetyNineEntriesTakeOneMoreNamedAddBlock99AndThenShowTheNotice)
     for (int i = 0; i < 99; ++i) list.editBlocks.push_back({"block_prism", Vector3(0.0f)});
     StorePalette(list.ToJson());
     ASSERT_EQ(bar->m_Content->ChildCount(), 99u);
-    Run("click Canvas/ButtonSelectBlock/ButtonAdd\nclick Canvas/RawImageEditBlock/Card/ButtonOK\n");
+    Run("click Canvas/ButtonSelectBlock/Actions/ButtonAdd\nclick Canvas/RawImageEditBlock/Card/ButtonOK\n");
     DrawThumbnails();  // OK closes once the new entry's picture is drawn
     EXPECT_EQ(ButtonNames().back(), "AddBlock99");
     EXPECT_EQ(bar->SelectedIndex(), 99) << "a new entry becomes the current one";
@@ -187,12 +189,28 @@ TEST_F(Palette, NinetyNineEntriesTakeOneMoreNamedAddBlock99AndThenShowTheNotice)
     EXPECT_LE(last.XMax(), view.XMax() + 0.5f);
     EXPECT_GE(last.x, view.x);
 
-    Run("click Canvas/ButtonSelectBlock/ButtonAdd\n");
+    Run("click Canvas/ButtonSelectBlock/Actions/ButtonAdd\n");
     EXPECT_TRUE(Shown(bar->m_RawImageButtonAddMax));
     EXPECT_FALSE(Shown(bar->m_RawImageEditBlock));
     EXPECT_TRUE(Stored() == stored) << "nothing is stored";
     Run("click Canvas/RawImageButtonAddMax/Card/ButtonOK\n");
     EXPECT_FALSE(Shown(bar->m_RawImageButtonAddMax));
+}
+
+TEST_F(Palette, ButtonsScrolledOutOfTheStripAreNotOnTheScreenForScripts) {
+    EditBlockList list;
+    for (int i = 0; i < 30; ++i) list.editBlocks.push_back({"block_cube", Vector3(0.0f)});
+    StorePalette(list.ToJson());
+    const std::string strip = "Canvas/ButtonSelectBlock/Strip/Scroll View/Viewport/Content/";
+    const json tree = DescribeSceneTree(*m_scene);
+    std::map<std::string, json> objects;
+    for (const json& o : tree["objects"]) objects[o["path"]] = o;
+    EXPECT_FALSE(objects.at(strip + "AddBlock00").contains("visible")) << "wholly shown";
+    EXPECT_TRUE(objects.at(strip + "AddBlock29")["visible"].is_null()) << "scrolled out of view";
+    std::string why;
+    EXPECT_FALSE(FindControlRect(*m_scene, strip + "AddBlock29", why));
+    EXPECT_NE(why.find("scrolled out of view"), std::string::npos) << why;
+    ASSERT_TRUE(FindControlRect(*m_scene, strip + "AddBlock00", why)) << why;
 }
 
 TEST_F(Palette, UnreadableStoredPaletteIsKeptAsideAndTheBarStartsEmpty) {
@@ -213,7 +231,7 @@ TEST_F(Palette, UnreadableStoredPaletteIsKeptAsideAndTheBarStartsEmpty) {
     EXPECT_TRUE(log.Contains(kept)) << "the log names the file";
 
     // Adding starts from the default palette's first entry.
-    Run("click Canvas/ButtonSelectBlock/ButtonAdd\n");
+    Run("click Canvas/ButtonSelectBlock/Actions/ButtonAdd\n");
     ASSERT_TRUE(Shown(bar->m_RawImageEditBlock));
     EXPECT_EQ(editor->m_BlockId, "block_cube");
     EXPECT_EQ(editor->m_BlockRotation, Vector3(0.0f));
@@ -221,7 +239,7 @@ TEST_F(Palette, UnreadableStoredPaletteIsKeptAsideAndTheBarStartsEmpty) {
 }
 
 TEST_F(Palette, EditingTheCurrentEntryChangesTheNextPlacedBlock) {
-    Run("click Canvas/ButtonSelectBlock/ButtonEdit\n");
+    Run("click Canvas/ButtonSelectBlock/Actions/ButtonEdit\n");
     ASSERT_TRUE(Shown(bar->m_RawImageEditBlock));
     EXPECT_EQ(editor->m_ButtonAddBlock.Get(), bar->m_Content->Child(0));
     EXPECT_EQ(bar->m_RawImageEditBlock->FindChild("Card/Title")->GetComponent<Text>()->GetText(), "block_cube");
@@ -252,7 +270,7 @@ TEST_F(Palette, QuarterTurnsRunToThreeSixtyAndStartOverAtNinety) {
         float a = c.from;
         for (float want : c.next) EXPECT_FLOAT_EQ(a = RawImageEditBlock::NextQuarterTurn(a), want) << "from " << c.from;
     }
-    Run("click Canvas/ButtonSelectBlock/ButtonAdd\n");
+    Run("click Canvas/ButtonSelectBlock/Actions/ButtonAdd\n");
     std::vector<float> seen;
     for (int i = 0; i < 5; ++i) {
         Run("click Canvas/RawImageEditBlock/Card/ButtonRotateY\n");
@@ -267,7 +285,7 @@ TEST_F(Palette, QuarterTurnsRunToThreeSixtyAndStartOverAtNinety) {
 TEST_F(Palette, ChoosingABlockIdTakesTheTemplatesOwnRotation) {
     AddTemplate("turned", {1, 1, 1});
     manager->m_PrefabBlocks.back()->SetLocalEulerAngles({0, 90, 0});
-    Run("click Canvas/ButtonSelectBlock/ButtonAdd\nclick Canvas/RawImageEditBlock/Card/ButtonRotateX\n");
+    Run("click Canvas/ButtonSelectBlock/Actions/ButtonAdd\nclick Canvas/RawImageEditBlock/Card/ButtonRotateX\n");
     EXPECT_EQ(editor->m_BlockRotation, Vector3(90, 0, 0));
     RunInFrame([this] { editor->OnClickButtonBlockId("turned"); });
     EXPECT_EQ(editor->m_BlockId, "turned");
@@ -278,8 +296,8 @@ TEST_F(Palette, ChoosingABlockIdTakesTheTemplatesOwnRotation) {
 }
 
 TEST_F(Palette, CancelLeavesThePaletteAndTheCurrentEntryAsTheyWere) {
-    Run("click Canvas/ButtonSelectBlock/Scroll View/Viewport/Content/AddBlock02\n"
-        "click Canvas/ButtonSelectBlock/ButtonEdit\nframes 2\n"
+    Run("click Canvas/ButtonSelectBlock/Strip/Scroll View/Viewport/Content/AddBlock02\n"
+        "click Canvas/ButtonSelectBlock/Actions/ButtonEdit\nframes 2\n"
         "click Canvas/RawImageEditBlock/Card/ButtonRotateZ\n"
         "click Canvas/RawImageEditBlock/Card/BlockIds/Viewport/Content/ButtonBlockId (block_shere)\n"
         "click Canvas/RawImageEditBlock/Card/ButtonCancel\n");
@@ -303,7 +321,7 @@ TEST_F(Palette, ModeBarHidesTheBarOutsideAddModeAndShowsItInPlace) {
 }
 
 TEST_F(Palette, SortingTheLastRowFirstMakesItTheCurrentEntry) {
-    Run("click Canvas/ButtonSelectBlock/ButtonSort\nframes 2\n");
+    Run("click Canvas/ButtonSelectBlock/Actions/ButtonSort\nframes 2\n");
     ASSERT_TRUE(Shown(bar->m_RawImageSortBlock));
     auto* list = bar->m_RawImageSortBlock->GetComponentInChildren<ReOrderableList>();
     ASSERT_EQ(list->elementsCount(), 5);
@@ -325,7 +343,7 @@ TEST_F(Palette, SortingTheLastRowFirstMakesItTheCurrentEntry) {
 }
 
 TEST_F(Palette, OkTappedWhileAnotherFingerHoldsARowStoresThatRowToo) {
-    Run("click Canvas/ButtonSelectBlock/ButtonSort\nframes 2\n");
+    Run("click Canvas/ButtonSelectBlock/Actions/ButtonSort\nframes 2\n");
     SceneObject* handle = m_scene->Find(RowPath(4) + "/ButtonSort");
     const Vector2 from = handle->GetComponent<RectTransform>()->WorldRect().Center();
     InputInjector inject(m_scene->GetModule<Input>());
@@ -346,10 +364,10 @@ TEST_F(Palette, OkTappedWhileAnotherFingerHoldsARowStoresThatRowToo) {
 }
 
 TEST_F(Palette, CancelledSortKeepsTheStoredPaletteAndDeletingEveryRowStoresAnEmptyOne) {
-    Run("click Canvas/ButtonSelectBlock/ButtonSort\nframes 2\nclick " + RowPath(1) +
+    Run("click Canvas/ButtonSelectBlock/Actions/ButtonSort\nframes 2\nclick " + RowPath(1) +
         "/ButtonDelete\nclick Canvas/RawImageSortBlock/Card/ButtonCancel\n");
     EXPECT_EQ(Stored(), kDefaultText);
-    Run("click Canvas/ButtonSelectBlock/ButtonSort\nframes 2\n");
+    Run("click Canvas/ButtonSelectBlock/Actions/ButtonSort\nframes 2\n");
     auto* list = bar->m_RawImageSortBlock->GetComponentInChildren<ReOrderableList>();
     EXPECT_EQ(list->elementsCount(), 5) << "reopening lists the stored palette again";
     for (int i = 0; i < 5; ++i) Run("click " + RowPath(i) + "/ButtonDelete\n");
@@ -395,8 +413,8 @@ TEST_F(PalettePictures, EachButtonShowsItsOwnShapeInItsOwnColourAndItsTurn) {
     }
     // Turned a quarter about Y, the triangle's thumbnail is drawn anew and shows the turn.
     const std::vector<uint8_t> before = Thumbnail(3)->Pixels();
-    Run("click Canvas/ButtonSelectBlock/Scroll View/Viewport/Content/AddBlock03\n"
-        "click Canvas/ButtonSelectBlock/ButtonEdit\nclick Canvas/RawImageEditBlock/Card/ButtonRotateY\n"
+    Run("click Canvas/ButtonSelectBlock/Strip/Scroll View/Viewport/Content/AddBlock03\n"
+        "click Canvas/ButtonSelectBlock/Actions/ButtonEdit\nclick Canvas/RawImageEditBlock/Card/ButtonRotateY\n"
         "click Canvas/RawImageEditBlock/Card/ButtonOK\n");
     DrawThumbnails();
     const std::shared_ptr<Texture> after = Thumbnail(3);
@@ -423,7 +441,7 @@ protected:
 };
 
 TEST_F(PaletteRun, ChoosingTheCylinderAndTappingTheGroundPlacesACylinder) {
-    ASSERT_EQ(RunProgram("frames 10\nclick Canvas/ButtonSelectBlock/Scroll View/Viewport/Content/AddBlock01\n" +
+    ASSERT_EQ(RunProgram("frames 10\nclick Canvas/ButtonSelectBlock/Strip/Scroll View/Viewport/Content/AddBlock01\n" +
                          Tap({0.5f, 0, 0.5f}) + "frames 2\ndump dump.json\n"),
               0);
     const json state = Dumped();
@@ -434,14 +452,14 @@ TEST_F(PaletteRun, ChoosingTheCylinderAndTappingTheGroundPlacesACylinder) {
 
 TEST_F(PaletteRun, AReorderedPaletteSurvivesARestartWithTheSameDataFolder) {
     // The sorting dialog's rows stand where they stand in this editor: the same layout at the same size.
-    Run("click Canvas/ButtonSelectBlock/ButtonSort\nframes 2\n");
+    Run("click Canvas/ButtonSelectBlock/Actions/ButtonSort\nframes 2\n");
     auto* list = bar->m_RawImageSortBlock->GetComponentInChildren<ReOrderableList>();
     SceneObject* handle = m_scene->Find(RowPath(4) + "/ButtonSort");
     ASSERT_NE(handle, nullptr);
     const Vector2 from = handle->GetComponent<RectTransform>()->WorldRect().Center();
     const std::string drag = "drag " + Centre(handle) + " " + std::to_string(from.x) + " " +
                              std::to_string(Screen::Height() - list->contentRect().YMax() + 1) + " 12\n";
-    ASSERT_EQ(RunProgram("frames 10\nclick Canvas/ButtonSelectBlock/ButtonSort\nframes 2\n" + drag +
+    ASSERT_EQ(RunProgram("frames 10\nclick Canvas/ButtonSelectBlock/Actions/ButtonSort\nframes 2\n" + drag +
                          "click Canvas/RawImageSortBlock/Card/ButtonOK\nframes 2\n"),
               0);
     ASSERT_EQ(RunProgram("frames 10\ndump dump.json\n"), 0);

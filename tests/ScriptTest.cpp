@@ -504,11 +504,13 @@ namespace {
 class BinaryRun : public ::testing::Test {
 protected:
     // Runs tessarel in the temporary folder (so the script's relative names land there); returns its
-    // exit status and keeps its standard error.
-    int Run(const std::string& script, const std::string& extra = "") {
+    // exit status and keeps its standard error. `launch` comes before the program (xvfb-run for a
+    // window), `display` is how it shows its picture.
+    int Run(const std::string& script, const std::string& extra = "", const std::string& launch = "",
+            const std::string& display = "--headless") {
         std::ofstream(m_dir / "run.script") << script;
-        const std::string command = "cd '" + m_dir.string() + "' && '" + TESSAREL_BINARY +
-                                    "' --headless --data-dir data --script run.script " + extra +
+        const std::string command = "cd '" + m_dir.string() + "' && " + launch + " '" + TESSAREL_BINARY + "' " +
+                                    display + " --data-dir data --script run.script " + extra +
                                     " >stdout.txt 2>stderr.txt";
         const int status = std::system(command.c_str());
         std::ifstream err(m_dir / "stderr.txt");
@@ -565,7 +567,41 @@ TEST_F(BinaryRun, TapsDumpsAndTakesAScreenshot) {
     const json tree = ReadJson(File("tree.json"));
     ASSERT_TRUE(tree.is_object());
     EXPECT_EQ(tree["screen"], json::array({320, 240}));
+    EXPECT_EQ(tree["dpi"], 96);  // headless, unless --dpi says otherwise
     EXPECT_FALSE(tree["objects"].empty());
+}
+
+TEST_F(BinaryRun, TheDpiOptionSizesTheInterfaceForThatDensity) {
+    ASSERT_EQ(Run("frames 1\ntree tree.json\n", "--size 1080x2340 --dpi 420"), 0) << stderrText;
+    const json tree = ReadJson(File("tree.json"));
+    EXPECT_EQ(tree["dpi"], 420);
+    bool found = false;
+    for (const json& o : tree["objects"])
+        if (o["path"] == "Canvas/ButtonMode/Mode1") {
+            found = true;
+            EXPECT_NEAR(o["rect"]["width"].get<double>(), 56 * 420 / 160.0, 0.01);  // 56 dp
+        }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(Run("frames 1\n", "--dpi 20"), 2);
+    EXPECT_NE(stderrText.find("--dpi takes dots per inch"), std::string::npos) << stderrText;
+}
+
+TEST_F(BinaryRun, AWindowShowsTheSamePixelsAsAHeadlessRun) {
+    const bool haveXvfb = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+    SKIP_OR_FAIL_UNLESS(haveXvfb, "xvfb-run for a window");
+    // A block added, the pointer resting over the ground, and frames enough for everything to settle:
+    // a picture with edges of every kind, the same whatever the clock.
+    // One density for both, whatever the X server would report.
+    auto run = [&](const std::string& shot, const std::string& launch, const std::string& display) {
+        return Run("frames 3\ntap 640 400\nmove 700 300\nframes 30\nscreenshot " + shot + "\n", "--dpi 96", launch,
+                   display);
+    };
+    ASSERT_EQ(run("headless.png", "", "--headless"), 0) << stderrText;
+    ASSERT_EQ(run("window.png", "xvfb-run -a -s '-screen 0 1280x720x24'", ""), 0) << stderrText;
+    std::ifstream a(File("headless.png"), std::ios::binary), b(File("window.png"), std::ios::binary);
+    const std::string headless((std::istreambuf_iterator<char>(a)), {}), window((std::istreambuf_iterator<char>(b)), {});
+    ASSERT_FALSE(headless.empty());
+    EXPECT_TRUE(headless == window) << "the window's picture differs from the headless one";
 }
 
 TEST_F(BinaryRun, ABadLineExitsWithStatusTwoBeforeAnythingRuns) {

@@ -117,6 +117,21 @@ TEST_F(UiRect, ScaleWithScreenSizeKeepsControlsTheSameShareOfTheScreen) {
     Screen::SetDpi(480);
     Frame();
     EXPECT_NEAR(canvas->ScaleFactor(), 3.0f, 1e-5f);  // a 160-dpi unit on a 480-dpi phone
+    // At least a pixel a unit, and never fewer than 300 units on the shorter side.
+    canvas->m_MinPixelsPerUnit = 1;
+    canvas->m_MinShortSide = 300;
+    struct Limited {
+        int w, h;
+        float dpi, scale;
+    };
+    const Limited limited[] = {{1280, 720, 96, 1.0f}, {1080, 2340, 420, 2.625f}, {1280, 720, 420, 2.4f},
+                               {720, 1280, 420, 2.4f}, {240, 200, 96, 200 / 300.0f}};
+    for (const Limited& c : limited) {
+        Screen::SetSize(c.w, c.h);
+        Screen::SetDpi(c.dpi);
+        Frame();
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f) << c.w << "x" << c.h << " at " << c.dpi << " dpi";
+    }
     Screen::SetDpi(96);
 }
 

@@ -4,6 +4,7 @@
 #include "app/AdMob.h"
 #include "app/FirebaseClient.h"
 #include "app/FpsDisplay.h"
+#include "app/setup/EditorControls.h"
 #include "app/setup/EditorSetup.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -15,27 +16,29 @@
 #include "scene/SceneManager.h"
 
 using namespace platform;
+using namespace editor_controls;
 
 namespace {
 constexpr char32_t kIconSpeed = 0xE9E4;
 
-// Top right: a small toggle, and the readout to its left, right-aligned against it.
+// Top right: a toggle with an icon only, and the readout to its left, right-aligned against it.
 void BuildFrameRateReadout(SceneManager& manager, SceneObject* canvas) {
     SceneObject* toggle = UiFactory::CreateIconButton(canvas, "ButtonDebug", kIconSpeed, UiFactory::ButtonKind::Text);
     auto* toggleRect = toggle->GetComponent<RectTransform>();
     toggleRect->SetAnchors({1, 1}, {1, 1});
-    toggleRect->SetSizeDelta({48, 48});
-    toggleRect->SetAnchoredPosition({-40, -40});
+    toggleRect->SetSizeDelta({kControlSize, kControlSize});
+    toggleRect->SetAnchoredPosition({-kMargin - kControlSize / 2, -kMargin - kControlSize / 2});
     toggle->FindChild("Text")->GetComponent<Text>()->m_FontSize = 26;
     toggle->GetComponent<Button>()->m_OnClick.AddListener(&manager, &SceneManager::OnClickButtonDebug);
+    UiFactory::AddTooltip(toggle, "Frame rate");
 
     SceneObject* label = UiFactory::CreateText(canvas, "FpsDisplay", "", 20, Color{0.20f, 0.23f, 0.28f, 1},
                                                TextAnchor::MiddleRight);
     auto* labelRect = label->GetComponent<RectTransform>();
     labelRect->SetAnchors({1, 1}, {1, 1});
     labelRect->SetPivot({1, 0.5f});
-    labelRect->SetSizeDelta({160, 48});
-    labelRect->SetAnchoredPosition({-72, -40});
+    labelRect->SetSizeDelta({160, kControlSize});
+    labelRect->SetAnchoredPosition({-kMargin - kControlSize - kGap, -kMargin - kControlSize / 2});
     Text* text = label->GetComponent<Text>();
     text->m_Wrap = false;
     text->m_RaycastTarget = false;
@@ -54,8 +57,10 @@ void BuildAdvertising(SceneManager& manager, SceneObject* canvas) {
     SceneObject* close = UiFactory::CreateIconButton(background, "ButtonAdClose", Icons::Close);
     auto* closeRect = close->GetComponent<RectTransform>();
     closeRect->SetAnchors({1, 1}, {1, 1});
-    closeRect->SetAnchoredPosition({-48, -48});
+    closeRect->SetSizeDelta({kControlSize, kControlSize});
+    closeRect->SetAnchoredPosition({-kMargin - kControlSize / 2, -kMargin - kControlSize / 2});
     close->GetComponent<Button>()->m_OnClick.AddListener(admob, &AdMob::OnClickButtonAd);
+    UiFactory::AddTooltip(close, "Close");
     background->SetActive(false);
     admob->m_Background = background;
 

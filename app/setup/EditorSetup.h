@@ -1,12 +1,7 @@
 #pragma once
 // The editing scene's set-up: its objects, templates, materials, layouts and the values set on
 // components. Behaviour lives in the components; these files only build and wire them.
-#include <string>
-
-#include "platform/core/Math.h"
-
 namespace platform {
-class Button;
 class Scene;
 class SceneObject;
 }  // namespace platform
@@ -47,11 +42,3 @@ void BuildPaletteUi(EditorScene& editor);
 FileBrowser* BuildFileBrowser(platform::SceneObject* parent, const EditorScene& editor);
 // All of it.
 EditorScene BuildEditorScene(platform::Scene& scene);
-
-// How a button that is not interactable looks: greyed out, or marked as the bar's current item.
-enum class Unavailable { Greyed, Current };
-// A round-cornered, finger-sized button showing one icon, floating over the 3D view, placed at
-// `position` from its anchor point.
-platform::Button* MakeIconButton(const std::string& name, platform::SceneObject* parent, const platform::Vector2& anchor,
-                                 const platform::Vector2& position, char32_t icon, float size = 64,
-                                 Unavailable unavailable = Unavailable::Greyed);

@@ -1,8 +1,13 @@
-// The palette's user interface: the palette bar along the bottom edge (its edit, add and sort controls,
-// then the palette buttons in a strip that scrolls sideways), the full-palette notice, the entry editor
+// The palette's user interface: the palette bar (its edit, add and sort controls where the current
+// mode's bar goes, below undo and redo, and the palette buttons in a strip that scrolls sideways along
+// the bottom edge, or above the camera pad on a tall screen), the full-palette notice, the entry editor
 // and the sorting dialog, with the templates of palette buttons, catalogue buttons and sort rows.
+//
+// Everything follows the editor's sizing rule (EditorControls.h) and fits a canvas of kMinShortSide
+// units on its shorter side; the dialogs take one layout on a wide screen and another on a tall one.
 #include <string>
 
+#include "app/setup/EditorControls.h"
 #include "app/setup/EditorSetup.h"
 #include "app/setup/PaletteUi.h"
 #include "palette/ButtonAddBlock.h"
@@ -28,34 +33,44 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "scene/SceneManager.h"
 #include "selection/ButtonMode.h"
 
 using namespace platform;
+using namespace editor_controls;
+using Placement = OrientationPlacement::Placement;
 
 namespace {
-const Color kInk{0.20f, 0.23f, 0.28f, 1};
 const Color kMuted{0.42f, 0.45f, 0.50f, 1};
 const Color kTile{0.95f, 0.96f, 0.98f, 1};
 // The current entry's button: its tile tint shows as a frame around the thumbnail.
 const Color kCurrent{0.33f, 0.58f, 1.0f, 1};
 
-// Sizes in canvas units: every control a finger presses is at least 56 across.
-constexpr float kBarHeight = 96;
-constexpr float kThumb = 80;
-constexpr float kAction = 56;
-constexpr float kDialogWidth = 600;
+constexpr float kPitch = kControlSize + kGap;
+constexpr float kTileSize = kControlSize + 8;      // a palette or catalogue button
+constexpr float kStripHeight = kTileSize + 2 * 6;  // the palette strip, its tiles inset 6
+// Where the camera pad's corner ends, from the bottom right.
+constexpr float kBesidePad = kMargin + kCameraPadSide + kMargin;
+constexpr float kRowHeight = kControlSize + 8;  // a sort row
+constexpr float kDialogButtonWidth = 116;
+constexpr char32_t kIconLibraryAdd = 0xE02E;  // a new palette entry, unlike the mode bar's plain +
 
-// Places a rectangle by its anchor point and pivot.
-RectTransform* Put(SceneObject* o, const Vector2& anchor, const Vector2& pivot, const Vector2& position,
-                   const Vector2& size) {
-    auto* rect = o->GetComponent<RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(pivot);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
+// A rectangle at a point of its parent (`anchor`), its pivot `position` away from it.
+Placement At(const Vector2& anchor, const Vector2& pivot, const Vector2& position, const Vector2& size) {
+    return {anchor, anchor, pivot, position - size * pivot, position + size * (Vector2(1.0f) - pivot)};
 }
+// A rectangle inside its parent's top-left corner: `x` in, `y` down, `size` large.
+Placement FromTopLeft(float x, float y, const Vector2& size) { return At({0, 1}, {0, 1}, {x, -y}, size); }
+
+// Places `o` one way on a wide screen and another on a tall one (and again whenever it is shown).
+void PlaceBy(SceneObject* o, const Placement& landscape, const Placement& portrait) {
+    auto* placement = o->AddComponent<OrientationPlacement>();
+    placement->m_Landscape = landscape;
+    placement->m_Portrait = portrait;
+    placement->Apply();
+}
+void Place(SceneObject* o, const Placement& both) { PlaceBy(o, both, both); }
 
 Text* MakeLabel(SceneObject* parent, const std::string& name, const std::string& text, float size, FontFace face,
                 const Color& color, TextAnchor alignment) {
@@ -65,29 +80,11 @@ Text* MakeLabel(SceneObject* parent, const std::string& name, const std::string&
     return t;
 }
 
-// A round-cornered icon button in the editor's look: white, with a soft shadow.
-Button* MakeIcon(SceneObject* parent, const std::string& name, char32_t icon, float size) {
-    SceneObject* o = UiFactory::CreateIconButton(parent, name, icon);
-    o->GetComponent<RectTransform>()->SetSizeDelta({size, size});
-    auto* image = o->GetComponent<UiImage>();
-    image->m_Color = Color{1, 1, 1, 1};
-    image->m_CornerRadius = size * 0.25f;
-    auto* button = o->GetComponent<Button>();
-    button->m_Colors.highlightedColor = Color{0.94f, 0.96f, 1.0f, 1};
-    button->m_Colors.pressedColor = Color{0.80f, 0.84f, 0.90f, 1};
-    button->m_Colors.disabledColor = Color{0.85f, 0.86f, 0.88f, 0.55f};
-    Text* label = o->FindChild("Text")->GetComponent<Text>();
-    label->m_FontSize = size * 0.5f;
-    label->m_Color = kInk;
-    return button;
-}
-
 // A tile showing an entry's thumbnail in its child "RawImage": the button template of the bar and of
 // the catalogue list. Its disabled tint marks the current item.
-SceneObject* MakeThumbnailTile(Scene& scene, const std::string& name, float size,
-                               const std::shared_ptr<Texture>& placeholder) {
+SceneObject* MakeThumbnailTile(Scene& scene, const std::string& name, const std::shared_ptr<Texture>& placeholder) {
     SceneObject* tile = scene.CreateTemplate(name);
-    tile->AddComponent<RectTransform>()->SetSizeDelta({size, size});
+    tile->AddComponent<RectTransform>()->SetSizeDelta({kTileSize, kTileSize});
     auto* image = tile->AddComponent<UiImage>();
     image->m_Color = Color{1, 1, 1, 1};
     image->m_CornerRadius = 14;
@@ -97,7 +94,7 @@ SceneObject* MakeThumbnailTile(Scene& scene, const std::string& name, float size
     button->m_Colors.pressedColor = Color{0.78f, 0.82f, 0.90f, 1};
     button->m_Colors.disabledColor = kCurrent;
     SceneObject* thumbnail = UiFactory::CreateRawImage(tile, EditBlockHolder::STR_RAW_IMAGE);
-    thumbnail->GetComponent<RectTransform>()->Stretch(6, 6, 6, 6);
+    thumbnail->GetComponent<RectTransform>()->Stretch(5, 5, 5, 5);
     auto* raw = thumbnail->GetComponent<RawImage>();
     raw->m_RaycastTarget = false;
     raw->SetTexture(placeholder);
@@ -110,40 +107,62 @@ std::shared_ptr<Texture> PlaceholderPicture() {
     return Texture::FromPixels(1, 1, TextureFormat::Rgba8, pixel);
 }
 
-// A dialog panel: a shade over the whole screen that takes every touch, and a white card on it. The
-// card is `height` tall, or with 0 as tall as the screen allows.
-SceneObject* MakeDialog(SceneObject* canvas, const std::string& name, float height, SceneObject** card) {
-    SceneObject* panel = UiFactory::CreatePanel(canvas, name, Color{0.08f, 0.10f, 0.14f, 0.40f});
-    panel->GetComponent<RectTransform>()->Stretch();
-    *card = UiFactory::CreatePanel(panel, "Card", Color{1, 1, 1, 1}, 20);
-    auto* rect = (*card)->GetComponent<RectTransform>();
-    if (height > 0) {
-        Put(*card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kDialogWidth, height});
-    } else {
-        rect->SetAnchors({0.5f, 0}, {0.5f, 1});
-        rect->SetPivot({0.5f, 0.5f});
-        rect->SetOffsets({-kDialogWidth / 2, 20}, {kDialogWidth / 2, -20});
-    }
-    (*card)->GetComponent<UiImage>()->m_ShadowSize = 16;
-    return panel;
+// A strip that scrolls sideways and lays out its children in a row: their content rectangle.
+SceneObject* MakeStrip(SceneObject* parent, const std::string& name, const Placement& landscape,
+                       const Placement& portrait, float inset) {
+    SceneObject* strip = UiFactory::CreateScrollView(parent, name, Axis::Horizontal);
+    strip->GetComponent<UiImage>()->m_Color = Color{1, 1, 1, 0};
+    PlaceBy(strip, landscape, portrait);
+    SceneObject* content = strip->FindChild("Viewport/Content");
+    auto* row = content->GetComponent<HorizontalLayoutGroup>();
+    row->m_Padding = {inset, inset, inset, inset};
+    row->m_Spacing = 8;
+    return content;
 }
 
-// The title along a card's top edge.
-Text* MakeTitle(SceneObject* card, const std::string& text) {
-    Text* title = MakeLabel(card, "Title", text, 24, FontFace::Medium, kInk, TextAnchor::MiddleLeft);
-    auto* rect = title->GetRectTransform();
+// A dialog panel: a shade over the whole screen that takes every touch, and a white card on it,
+// placed one way on a wide screen and another on a tall one.
+SceneObject* MakeDialog(SceneObject* canvas, const std::string& name, const Placement& landscape,
+                        const Placement& portrait, SceneObject** card) {
+    SceneObject* panel = UiFactory::CreatePanel(canvas, name, Color{0.08f, 0.10f, 0.14f, 0.40f});
+    panel->GetComponent<RectTransform>()->Stretch();
+    panel->SetActive(false);
+    *card = UiFactory::CreatePanel(panel, "Card", Color{1, 1, 1, 1}, 20);
+    (*card)->GetComponent<UiImage>()->m_ShadowSize = 16;
+    PlaceBy(*card, landscape, portrait);
+    return panel;
+}
+// A card of a fixed size in the middle of the screen.
+Placement Centred(const Vector2& size) { return At({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size); }
+// A card `width` wide and as tall as the screen allows.
+Placement FullHeight(float width) {
+    return {{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {-width / 2, kMargin}, {width / 2, -kMargin}};
+}
+
+// A line of text across a card, `top` below its upper edge.
+Text* MakeCardText(SceneObject* card, const std::string& name, const std::string& text, float top, float height,
+                   float size, FontFace face, const Color& color) {
+    Text* t = MakeLabel(card, name, text, size, face, color, TextAnchor::UpperLeft);
+    auto* rect = t->GetRectTransform();
     rect->SetAnchors({0, 1}, {1, 1});
     rect->SetPivot({0, 1});
-    rect->SetOffsets({24, -56}, {-24, -12});
+    rect->SetOffsets({20, -top - height}, {-20, -top});
+    return t;
+}
+// The title along a card's top edge.
+Text* MakeTitle(SceneObject* card, const std::string& text) {
+    Text* title = MakeCardText(card, "Title", text, 16, 32, 22, FontFace::Medium, kInk);
     title->m_Wrap = false;
+    title->m_ClipToRect = true;
     return title;
 }
 
-// A card's buttons along its bottom edge, right-aligned, the last one rightmost.
-Button* MakeDialogButton(SceneObject* card, const std::string& name, const std::string& label, float fromRight,
+// A card's buttons along its bottom edge, right-aligned; `place` 0 is the rightmost.
+Button* MakeDialogButton(SceneObject* card, const std::string& name, const std::string& label, int place,
                          UiFactory::ButtonKind kind) {
     SceneObject* o = UiFactory::CreateButton(card, name, label, kind);
-    Put(o, {1, 0}, {1, 0}, {-fromRight, 16}, {132, 52});
+    const float right = 12 + place * (kDialogButtonWidth + 8);
+    Place(o, At({1, 0}, {1, 0}, {-right, 12}, {kDialogButtonWidth, kControlSize}));
     return o->GetComponent<Button>();
 }
 
@@ -151,48 +170,44 @@ Button* MakeDialogButton(SceneObject* card, const std::string& name, const std::
 
 ButtonSelectBlock* BuildBar(SceneObject* canvas, SceneManager* manager, const std::shared_ptr<Texture>& placeholder) {
     Scene& scene = canvas->GetScene();
-    // Between the mode bar on the left and the camera pad on the right, along the bottom edge.
-    // In a tall window it spans the width above the camera pad. Its layout also brings it back in place
-    // whenever it is shown, after the bar moved itself aside on being hidden.
-    SceneObject* barObject = UiFactory::CreatePanel(canvas, "ButtonSelectBlock", Color{1, 1, 1, 0.94f}, 24);
-    auto* placement = barObject->AddComponent<OrientationPlacement>();
-    placement->m_Landscape = {{0, 0}, {1, 0}, {0, 0}, {108, 16}, {-252, 16 + kBarHeight}};
-    placement->m_Portrait = {{0, 0}, {1, 0}, {0, 0}, {108, 332}, {-16, 332 + kBarHeight}};
-    placement->Apply();
-    barObject->GetComponent<UiImage>()->m_ShadowSize = 6;
-    // Built inactive, so the bar wakes up once it is wired.
+    // The bar's object spans the canvas and draws nothing; its parts sit where the layout wants them.
+    // Its placement also brings it back whenever it is shown, after the bar moved itself aside on being
+    // hidden. Built inactive, so the bar wakes up once it is wired.
+    SceneObject* barObject = UiFactory::CreateObject(canvas, "ButtonSelectBlock");
     barObject->SetActive(false);
+    Place(barObject, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     auto* bar = barObject->AddComponent<ButtonSelectBlock>();
     bar->m_Manager = &manager->GetSceneObject();
 
+    // Edit, add and sort: the add mode's own bar, where the select-mode bar stands in a selecting mode.
     struct Action {
         const char* name;
         char32_t icon;
+        const char* tooltip;
         void (ButtonSelectBlock::*click)();
     };
-    const Action actions[] = {{"ButtonEdit", Icons::Edit, &ButtonSelectBlock::OnClickButtonEdit},
-                              {"ButtonAdd", Icons::Add, &ButtonSelectBlock::OnClickButtonAdd},
-                              {"ButtonSort", Icons::SwapVert, &ButtonSelectBlock::OnClickButtonSort}};
-    float x = 12;
-    for (const Action& action : actions) {
-        Button* b = MakeIcon(barObject, action.name, action.icon, kAction);
-        Put(&b->GetSceneObject(), {0, 0.5f}, {0, 0.5f}, {x, 0}, {kAction, kAction});
-        b->m_OnClick.AddListener(bar, action.click);
-        x += kAction + 8;
+    const Action actions[] = {{"ButtonEdit", Icons::Edit, "Change this block", &ButtonSelectBlock::OnClickButtonEdit},
+                              {"ButtonAdd", kIconLibraryAdd, "New palette block", &ButtonSelectBlock::OnClickButtonAdd},
+                              {"ButtonSort", Icons::SwapVert, "Sort the palette", &ButtonSelectBlock::OnClickButtonSort}};
+    SceneObject* group = MakeRect("Actions", barObject, {0, 1}, {0, 1}, kContextBarCorner, {3 * kPitch - kGap, kControlSize});
+    for (int i = 0; i < 3; ++i) {
+        Button* b = MakeIconButton(actions[i].name, group, {0, 1}, {kControlSize / 2 + kPitch * i, -kControlSize / 2},
+                                   actions[i].icon, actions[i].tooltip);
+        b->m_OnClick.AddListener(bar, actions[i].click);
     }
-    bar->m_ButtonEdit = barObject->FindChild("ButtonEdit");
-    SceneObject* divider = UiFactory::CreatePanel(barObject, "Divider", Color{0.84f, 0.86f, 0.90f, 1});
-    Put(divider, {0, 0.5f}, {0, 0.5f}, {x + 2, 0}, {2, kBarHeight - 28});
+    bar->m_ButtonEdit = group->FindChild("ButtonEdit");
 
-    SceneObject* strip = UiFactory::CreateScrollView(barObject, "Scroll View", Axis::Horizontal);
-    strip->GetComponent<RectTransform>()->Stretch(x + 10, 0, 8, 0);
-    SceneObject* content = strip->FindChild("Viewport/Content");
-    auto* row = content->GetComponent<HorizontalLayoutGroup>();
-    row->m_Padding = {4, 4, 8, 8};
-    row->m_Spacing = 8;
-    bar->m_Content = content;
+    // The strip: right of the mode bar's column along the bottom edge up to the camera pad, or on a
+    // tall screen across the width above the camera pad.
+    const float left = kMargin + kControlSize + kMargin;
+    SceneObject* strip = UiFactory::CreatePanel(barObject, "Strip", Color{1, 1, 1, 0.94f}, 18);
+    strip->GetComponent<UiImage>()->m_ShadowSize = 6;
+    PlaceBy(strip, {{0, 0}, {1, 0}, {0, 0}, {left, kMargin}, {-kBesidePad, kMargin + kStripHeight}},
+            {{0, 0}, {1, 0}, {0, 0}, {left, kBesidePad}, {-kMargin, kBesidePad + kStripHeight}});
+    const Placement fill{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+    bar->m_Content = MakeStrip(strip, "Scroll View", fill, fill, 6);
 
-    SceneObject* button = MakeThumbnailTile(scene, "AddBlock", kThumb, placeholder);
+    SceneObject* button = MakeThumbnailTile(scene, "AddBlock", placeholder);
     auto* add = button->AddComponent<ButtonAddBlock>();
     button->GetComponent<Button>()->m_OnClick.AddListener(add, &ButtonAddBlock::OnClickButtonAddBlock);
     bar->m_PrefabButton = button;
@@ -201,48 +216,46 @@ ButtonSelectBlock* BuildBar(SceneObject* canvas, SceneManager* manager, const st
 
 SceneObject* BuildAddMaxNotice(SceneObject* canvas, ButtonSelectBlock* bar) {
     SceneObject* card = nullptr;
-    SceneObject* panel = MakeDialog(canvas, "RawImageButtonAddMax", 220, &card);
+    const Placement size = Centred({kMinShortSide - 2 * kMargin, 208});
+    SceneObject* panel = MakeDialog(canvas, "RawImageButtonAddMax", size, size, &card);
     MakeTitle(card, "The palette is full");
-    Text* body = MakeLabel(card, "Text",
-                           "It holds at most 100 blocks. Delete some in the sorting dialog to make room for new ones.",
-                           20, FontFace::Regular, kMuted, TextAnchor::UpperLeft);
-    body->GetRectTransform()->Stretch(24, 80, 24, 64);
-    MakeDialogButton(card, "ButtonOK", "OK", 16, UiFactory::ButtonKind::Filled)
+    MakeCardText(card, "Text", "It holds at most 100 blocks. Delete some in the sorting dialog to make room.", 56, 72,
+                 18, FontFace::Regular, kMuted);
+    MakeDialogButton(card, "ButtonOK", "OK", 0, UiFactory::ButtonKind::Filled)
         ->m_OnClick.AddListener(bar, &ButtonSelectBlock::OnClickButtonAddMaxOK);
     return panel;
 }
 
+// The entry editor. Wide: the preview on the left, the catalogue strip and the turn buttons beside
+// it. Tall: all of them in a column.
 SceneObject* BuildEntryEditor(SceneObject* canvas, SceneManager* manager, ButtonSelectBlock* bar,
                               const std::shared_ptr<Texture>& placeholder) {
     Scene& scene = canvas->GetScene();
+    constexpr float preview = 140;
+    constexpr Vector2 wide{520, 276};
+    constexpr Vector2 tall{kMinShortSide - 2 * 8, 440};
+    constexpr float side = 16 + preview + 12;      // where the controls beside the preview start, wide
+    constexpr float besideWidth = wide.x - side - 16;
+    constexpr float columnWidth = tall.x - 2 * 12;  // the column's controls, tall
     SceneObject* card = nullptr;
-    SceneObject* panel = MakeDialog(canvas, "RawImageEditBlock", 340, &card);
-    panel->SetActive(false);
+    SceneObject* panel = MakeDialog(canvas, "RawImageEditBlock", Centred(wide), Centred(tall), &card);
     auto* editor = panel->AddComponent<RawImageEditBlock>();
     editor->m_Manager = &manager->GetSceneObject();
     editor->m_RawImageEditBlock = panel;
     editor->m_ButtonSelectBlock = &bar->GetSceneObject();
     editor->m_TextId = &MakeTitle(card, "")->GetSceneObject();
 
-    // The preview, on the left under the title.
     SceneObject* frame = UiFactory::CreatePanel(card, "Preview", kTile, 16);
-    Put(frame, {0, 1}, {0, 1}, {24, -64}, {184, 184});
-    SceneObject* preview = UiFactory::CreateRawImage(frame, "RawImage");
-    preview->GetComponent<RectTransform>()->Stretch(4, 4, 4, 4);
-    preview->GetComponent<RawImage>()->SetTexture(placeholder);
-    editor->m_RawImagePreview = preview;
+    PlaceBy(frame, FromTopLeft(16, 56, {preview, preview}), At({0.5f, 1}, {0.5f, 1}, {0, -56}, {preview, preview}));
+    SceneObject* image = UiFactory::CreateRawImage(frame, "RawImage");
+    image->GetComponent<RectTransform>()->Stretch(4, 4, 4, 4);
+    image->GetComponent<RawImage>()->SetTexture(placeholder);
+    editor->m_RawImagePreview = image;
 
-    // The catalogue, right of the preview, in a strip that scrolls when it holds more than fits.
-    constexpr float right = 24 + 184 + 16;
-    SceneObject* catalogue = UiFactory::CreateScrollView(card, "BlockIds", Axis::Horizontal);
-    Put(catalogue, {0, 1}, {0, 1}, {right, -64}, {kDialogWidth - right - 24, 80});
-    catalogue->GetComponent<UiImage>()->m_Color = Color{1, 1, 1, 0};
-    SceneObject* group = catalogue->FindChild("Viewport/Content");
-    auto* groupRow = group->GetComponent<HorizontalLayoutGroup>();
-    groupRow->m_Padding = {0, 0, 8, 8};
-    groupRow->m_Spacing = 8;
-    editor->m_GroupBlockId = group;
-    SceneObject* blockId = MakeThumbnailTile(scene, "ButtonBlockId", 64, placeholder);
+    const float catalogueHeight = kTileSize + 8;
+    editor->m_GroupBlockId = MakeStrip(card, "BlockIds", FromTopLeft(side, 52, {besideWidth, catalogueHeight}),
+                                       FromTopLeft(12, 204, {columnWidth, catalogueHeight}), 4);
+    SceneObject* blockId = MakeThumbnailTile(scene, "ButtonBlockId", placeholder);
     auto* blockIdButton = blockId->AddComponent<ButtonBlockId>();
     blockId->GetComponent<Button>()->m_OnClick.AddListener(blockIdButton, &ButtonBlockId::OnClickButtonBlockId);
     editor->m_PrefabBlockId = blockId;
@@ -251,27 +264,29 @@ SceneObject* BuildEntryEditor(SceneObject* canvas, SceneManager* manager, Button
     using Rotate = void (RawImageEditBlock::*)();
     const Rotate rotations[] = {&RawImageEditBlock::OnClickButtonRotateX, &RawImageEditBlock::OnClickButtonRotateY,
                                 &RawImageEditBlock::OnClickButtonRotateZ};
-    const char* names[] = {"ButtonRotateX", "ButtonRotateY", "ButtonRotateZ"};
-    constexpr float turnWidth = (kDialogWidth - right - 24 - 16) / 3;
+    const char* const names[] = {"ButtonRotateX", "ButtonRotateY", "ButtonRotateZ"};
+    const char* const tooltips[] = {"Turn a quarter about X", "Turn a quarter about Y", "Turn a quarter about Z"};
+    const float wideTurn = (besideWidth - 2 * 8) / 3, tallTurn = (columnWidth - 2 * 8) / 3;
     for (int axis = 0; axis < 3; ++axis) {
         SceneObject* turn = UiFactory::CreateButton(card, names[axis], "", UiFactory::ButtonKind::Tonal);
-        Put(turn, {0, 1}, {0, 1}, {right + axis * (turnWidth + 8), -160}, {turnWidth, 56});
+        PlaceBy(turn, FromTopLeft(side + axis * (wideTurn + 8), 52 + catalogueHeight + 8, {wideTurn, kControlSize}),
+                FromTopLeft(12 + axis * (tallTurn + 8), 204 + catalogueHeight + 8, {tallTurn, kControlSize}));
+        UiFactory::AddTooltip(turn, tooltips[axis], Tooltip::Side::Above);
         Text* angle = turn->FindChild("Text")->GetComponent<Text>();
-        angle->GetRectTransform()->Stretch(44, 0, 8, 0);
+        angle->GetRectTransform()->Stretch(34, 0, 4, 0);
         angle->m_Alignment = TextAnchor::MiddleLeft;
-        Text* icon = MakeLabel(turn, "Icon", Icons::Utf8(Icons::RotateRight), 26, FontFace::Icons,
+        angle->m_FontSize = 18;
+        Text* icon = MakeLabel(turn, "Icon", Icons::Utf8(Icons::RotateRight), 22, FontFace::Icons,
                                UiFactory::Style().onTonal, TextAnchor::MiddleCenter);
-        Put(&icon->GetSceneObject(), {0, 0.5f}, {0, 0.5f}, {6, 0}, {36, 36});
+        icon->m_RaycastTarget = false;
+        Place(&icon->GetSceneObject(), At({0, 0.5f}, {0, 0.5f}, {6, 0}, {28, 28}));
         turn->GetComponent<Button>()->m_OnClick.AddListener(editor, rotations[axis]);
         editor->m_TextRotation[axis] = &angle->GetSceneObject();
     }
-    Text* hint = MakeLabel(card, "Hint", "Pick a block, then turn it.", 18, FontFace::Regular,
-                           kMuted, TextAnchor::UpperLeft);
-    Put(&hint->GetSceneObject(), {0, 1}, {0, 1}, {right, -228}, {kDialogWidth - right - 24, 48});
 
-    MakeDialogButton(card, "ButtonOK", "OK", 16, UiFactory::ButtonKind::Filled)
+    MakeDialogButton(card, "ButtonOK", "OK", 0, UiFactory::ButtonKind::Filled)
         ->m_OnClick.AddListener(editor, &RawImageEditBlock::OnClickButtonOK);
-    MakeDialogButton(card, "ButtonCancel", "Cancel", 16 + 132 + 8, UiFactory::ButtonKind::Text)
+    MakeDialogButton(card, "ButtonCancel", "Cancel", 1, UiFactory::ButtonKind::Text)
         ->m_OnClick.AddListener(editor, &RawImageEditBlock::OnClickButtonCancel);
     return panel;
 }
@@ -281,7 +296,7 @@ SceneObject* BuildEntryEditor(SceneObject* canvas, SceneManager* manager, Button
 SceneObject* MakeSortRow(Scene& scene, const std::shared_ptr<Texture>& placeholder) {
     SceneObject* row = scene.CreateTemplate(RawImageSortBlock::STR_ELEMENT);
     row->SetTag(RawImageSortBlock::STR_ELEMENT);
-    row->AddComponent<RectTransform>()->SetSizeDelta({0, 72});
+    row->AddComponent<RectTransform>()->SetSizeDelta({0, kRowHeight});
     auto* background = row->AddComponent<UiImage>();
     background->m_Color = kTile;
     background->m_CornerRadius = 14;
@@ -293,40 +308,38 @@ SceneObject* MakeSortRow(Scene& scene, const std::shared_ptr<Texture>& placehold
     body->GetComponent<RectTransform>()->Stretch();
     body->AddComponent<ScrollDragRelay>();
 
-    Button* handle = MakeIcon(row, "ButtonSort", Icons::DragHandle, kAction);
-    Put(&handle->GetSceneObject(), {0, 0.5f}, {0, 0.5f}, {8, 0}, {kAction, kAction});
+    Button* handle = MakeIconButton("ButtonSort", row, {0, 0.5f}, {4 + kControlSize / 2, 0}, Icons::DragHandle,
+                                    "Drag to move", Unavailable::Greyed, Tooltip::Side::Right);
     handle->GetSceneObject().AddComponent<ButtonSort>()->m_SortElement = row;
 
+    constexpr float picture = kControlSize;
     SceneObject* thumbnail = UiFactory::CreateRawImage(row, EditBlockHolder::STR_RAW_IMAGE);
-    Put(thumbnail, {0, 0.5f}, {0, 0.5f}, {8 + kAction + 12, 0}, {60, 60});
+    Place(thumbnail, At({0, 0.5f}, {0, 0.5f}, {4 + kControlSize + 6, 0}, {picture, picture}));
     thumbnail->GetComponent<RawImage>()->m_RaycastTarget = false;
     thumbnail->GetComponent<RawImage>()->SetTexture(placeholder);
 
-    Text* label = MakeLabel(row, EditBlockHolder::STR_LABEL, "", 18, FontFace::Regular, kInk, TextAnchor::MiddleLeft);
-    label->GetRectTransform()->Stretch(8 + kAction + 12 + 60 + 14, 0, 8 + kAction + 8, 0);
+    Text* label = MakeLabel(row, EditBlockHolder::STR_LABEL, "", 15, FontFace::Regular, kInk, TextAnchor::MiddleLeft);
+    label->GetRectTransform()->Stretch(4 + kControlSize + 6 + picture + 8, 0, 4 + kControlSize + 6, 0);
     label->m_Wrap = false;
     label->m_ClipToRect = true;
 
-    Button* remove = MakeIcon(row, "ButtonDelete", Icons::Delete, kAction);
-    Put(&remove->GetSceneObject(), {1, 0.5f}, {1, 0.5f}, {-8, 0}, {kAction, kAction});
+    Button* remove = MakeIconButton("ButtonDelete", row, {1, 0.5f}, {-4 - kControlSize / 2, 0}, Icons::Delete,
+                                    "Delete from the palette", Unavailable::Greyed, Tooltip::Side::Left);
     remove->m_OnClick.AddListener(element, &SortElement::OnClickButtonDelete);
     return row;
 }
 
 SceneObject* BuildSortDialog(SceneObject* canvas, ButtonSelectBlock* bar, const std::shared_ptr<Texture>& placeholder) {
     SceneObject* card = nullptr;
-    SceneObject* panel = MakeDialog(canvas, "RawImageSortBlock", 0, &card);
-    panel->SetActive(false);
+    // Tall, it takes the whole screen but a margin, so the rows have room for their words.
+    const Placement tall{{0, 0}, {1, 1}, {0.5f, 0.5f}, {8, kMargin}, {-8, -kMargin}};
+    SceneObject* panel = MakeDialog(canvas, "RawImageSortBlock", FullHeight(520), tall, &card);
     MakeTitle(card, "Sort the palette");
-    Text* hint = MakeLabel(card, "Hint", "Drag a block by its handle; the first one is current after OK.", 18,
-                           FontFace::Regular, kMuted, TextAnchor::MiddleLeft);
-    auto* hintRect = hint->GetRectTransform();
-    hintRect->SetAnchors({0, 1}, {1, 1});
-    hintRect->SetPivot({0, 1});
-    hintRect->SetOffsets({24, -88}, {-24, -56});
+    MakeCardText(card, "Hint", "Drag a block by its handle. After OK the first block is the current one.", 50, 40, 15,
+                 FontFace::Regular, kMuted);
 
     SceneObject* area = UiFactory::CreateObject(card, "List");
-    area->GetComponent<RectTransform>()->Stretch(16, 84, 16, 96);
+    area->GetComponent<RectTransform>()->Stretch(8, 12 + kControlSize + 8, 8, 94);
     SceneObject* listObject = MakeReOrderableList(area);
     auto* list = listObject->GetComponent<ReOrderableList>();
     list->dummyColor = Color{0.86f, 0.90f, 0.97f, 1};
@@ -337,9 +350,9 @@ SceneObject* BuildSortDialog(SceneObject* canvas, ButtonSelectBlock* bar, const 
     dialog->m_ButtonSelectBlock = &bar->GetSceneObject();
     dialog->m_PrefabElement = MakeSortRow(canvas->GetScene(), placeholder);
 
-    MakeDialogButton(card, "ButtonOK", "OK", 16, UiFactory::ButtonKind::Filled)
+    MakeDialogButton(card, "ButtonOK", "OK", 0, UiFactory::ButtonKind::Filled)
         ->m_OnClick.AddListener(dialog, &RawImageSortBlock::OnClickButtonOK);
-    MakeDialogButton(card, "ButtonCancel", "Cancel", 16 + 132 + 8, UiFactory::ButtonKind::Text)
+    MakeDialogButton(card, "ButtonCancel", "Cancel", 1, UiFactory::ButtonKind::Text)
         ->m_OnClick.AddListener(dialog, &RawImageSortBlock::OnClickButtonCancel);
     return panel;
 }

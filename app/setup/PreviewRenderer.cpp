@@ -32,7 +32,8 @@ SceneObject* MakeFrame(Scene& scene, SceneObject* parent) {
     frame->SetLocalPosition({0, -0.502f, 0});
     frame->SetLocalScale({3, 1, 3});
     auto tile = std::make_shared<Material>("PreviewFrame", MaterialKind::Unlit, Color{0.84f, 0.87f, 0.92f, 1});
-    tile->m_MainTexture = Shapes::GridTexture();
+    tile->m_GridLineWidth = 1.0f;
+    tile->m_GridLineColor = Color{0.42f, 0.46f, 0.55f, 0.55f};
     tile->m_MainTextureScale = {3, 3};
     frame->AddComponent<MeshFilter>(Shapes::Plane());
     frame->AddComponent<MeshRenderer>(tile);

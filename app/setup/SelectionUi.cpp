@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/setup/EditorControls.h"
 #include "app/setup/EditorSetup.h"
 #include "camera/CameraAngle.h"
 #include "platform/core/Scene.h"
@@ -27,6 +28,7 @@
 #include "selection/UiRotateBlock.h"
 
 using namespace platform;
+using namespace editor_controls;
 
 namespace {
 
@@ -163,32 +165,33 @@ void BuildRotateHandles(Scene& scene, const EditorScene& editor) {
     rotate->GetSceneObject().SetActive(true);
 }
 
-// The select-mode bar, top centre: one button per select mode in mode order, as the bar marks the
-// button at the index of the current select mode. Hidden until something is selected.
+// The select-mode bar: one button per select mode in mode order, as the bar marks the button at the
+// index of the current select mode; hidden until something is selected. Five controls along one
+// line would not fit beside the other controls on the narrowest screens, so they stand in two rows,
+// three over two, below undo and redo, right of the mode bar.
 void BuildSelectModeBar(SceneObject* canvas, EditorScene& editor) {
     static_assert(SceneManager::SELECT_NONE == 0 && SceneManager::SELECT_DUPLICATE == 4);
     struct Entry {
         int mode;
         char32_t icon;
+        const char* tooltip;
     };
-    const Entry entries[] = {{SceneManager::SELECT_NONE, Icons::Check},
-                             {SceneManager::SELECT_DELETE, Icons::Delete},
-                             {SceneManager::SELECT_MOVE, Icons::OpenWith},
-                             {SceneManager::SELECT_ROTATE, Icons::Rotation3d},
-                             {SceneManager::SELECT_DUPLICATE, Icons::ContentCopy}};
-    constexpr float pitch = 76;
-    constexpr int count = SceneManager::SELECT_DUPLICATE + 1;
-    SceneObject* bar = UiFactory::CreateObject(canvas, "ButtonSelectMode");
-    auto* rect = bar->GetComponent<RectTransform>();
-    rect->SetAnchors({0.5f, 1}, {0.5f, 1});
-    rect->SetPivot({0.5f, 1});
-    rect->SetSizeDelta({count * pitch, pitch});
-    rect->SetAnchoredPosition({0, -16});
+    const Entry entries[] = {{SceneManager::SELECT_NONE, Icons::Check, "Done"},
+                             {SceneManager::SELECT_DELETE, Icons::Delete, "Delete the selection"},
+                             {SceneManager::SELECT_MOVE, Icons::OpenWith, "Move"},
+                             {SceneManager::SELECT_ROTATE, Icons::Rotation3d, "Turn"},
+                             {SceneManager::SELECT_DUPLICATE, Icons::ContentCopy, "Duplicate"}};
+    constexpr float pitch = kControlSize + kGap;
+    constexpr int columns = 3;
+    const Vector2 size(columns * pitch - kGap, 2 * pitch - kGap);
+    SceneObject* bar = MakeRect("ButtonSelectMode", canvas, {0, 1}, {0, 1}, kContextBarCorner, size);
     auto* selectMode = bar->AddComponent<ButtonSelectMode>();
     selectMode->m_Manager = &editor.manager->GetSceneObject();
     for (const Entry& e : entries) {
-        Button* b = MakeIconButton("SelectMode" + std::to_string(e.mode), bar, {0, 0.5f},
-                                   {pitch / 2 + pitch * e.mode, 0}, e.icon, 64, Unavailable::Current);
+        const int column = e.mode % columns, row = e.mode / columns;
+        Button* b = MakeIconButton("SelectMode" + std::to_string(e.mode), bar, {0, 1},
+                                   {kControlSize / 2 + pitch * column, -kControlSize / 2 - pitch * row}, e.icon,
+                                   e.tooltip, Unavailable::Current);
         b->m_OnClick.AddListener(selectMode, &ButtonSelectMode::OnClickButtonSelectMode, e.mode);
         selectMode->m_Buttons.emplace_back(&b->GetSceneObject());
     }

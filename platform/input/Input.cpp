@@ -47,6 +47,9 @@ void Input::OnInput() {
 
 void Input::Apply(const InputEvent& e) {
     using Type = InputEvent::Type;
+    if (e.type == Type::MouseDown || e.type == Type::MouseMove || e.type == Type::MouseUp || e.type == Type::Wheel)
+        m_mouseHovers = true;
+    if (e.type == Type::MouseLeave || e.type == Type::TouchDown) m_mouseHovers = false;
     switch (e.type) {
         case Type::MouseDown:
             // A finger already holds the primary pointer: this press is the same one reported twice
@@ -59,6 +62,8 @@ void Input::Apply(const InputEvent& e) {
             return;
         case Type::MouseMove:
             if (!HeldByTouch()) m_pointer = e.position;
+            return;
+        case Type::MouseLeave:
             return;
         case Type::Wheel:
             m_wheel += e.wheel;

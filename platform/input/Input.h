@@ -27,9 +27,9 @@ enum class Key { Back, Backspace, Enter, Other };
 // One raw input event, in arrival order within a frame.
 struct InputEvent {
     // TouchCancel: the system took the finger away (a call, a gesture of its own); it ends the touch
-    // and the press without a release. Resize sets the screen size for backends without a display
-    // (a window's display follows its own size).
-    enum class Type { MouseDown, MouseMove, MouseUp, Wheel, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, Text, Quit, Resize };
+    // and the press without a release. MouseLeave: the mouse left the window. Resize sets the screen
+    // size for backends without a display (a window's display follows its own size).
+    enum class Type { MouseDown, MouseMove, MouseUp, MouseLeave, Wheel, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, Text, Quit, Resize };
     Type type = Type::MouseMove;
     Vector2 position{0.0f};  // pixels, origin bottom left
     int fingerId = 0;        // touch events
@@ -64,6 +64,10 @@ public:
     Vector2 PointerPosition() const { return m_pointer; }
     // -1 for the mouse, else the finger id of the touch mapped to the primary pointer.
     int PointerId() const { return m_pointerId; }
+    // The mouse points into the window: it was the last to move, press or turn its wheel, after any
+    // touch, and has not left the window since. Never true on a phone, whose mouse does nothing;
+    // a finger has no hover.
+    bool MouseHovers() const { return m_mouseHovers; }
 
     // Touches currently down, in the order they began; a touch that ended (or was cancelled) is still
     // listed in the frame it ended, with that phase, and is gone in the next.
@@ -93,6 +97,7 @@ private:
     bool m_pressed = false, m_held = false, m_released = false;
     Vector2 m_pointer{0.0f};
     int m_pointerId = -1;
+    bool m_mouseHovers = false;
     std::vector<Touch> m_touches;
     float m_wheel = 0;
     bool m_back = false, m_quit = false;

@@ -83,6 +83,10 @@ void SdlInputBackend::Translate(const SDL_Event& event, std::vector<InputEvent>&
             e.position = FromWindow(static_cast<float>(x), static_cast<float>(y));
             break;
         }
+        case SDL_WINDOWEVENT:
+            if (event.window.event != SDL_WINDOWEVENT_LEAVE) return;
+            e.type = InputEvent::Type::MouseLeave;
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

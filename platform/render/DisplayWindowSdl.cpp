@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "platform/core/Log.h"
-#include "platform/core/Screen.h"
 #include "platform/render/Display.h"
 #include "platform/render/FramePacer.h"
 #include "platform/render/GlInternal.h"
@@ -48,9 +47,6 @@ public:
         if (swap == SwapInterval::Immediate) SDL_GL_SetSwapInterval(0);
         m_paced = swap == SwapInterval::VSync && !synced;
 
-        float dpi = 0;
-        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m_window), &dpi, nullptr, nullptr) == 0 && dpi > 0)
-            Screen::SetDpi(dpi);
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(m_window, &w, &h);
         if (!InitDevice(w, h)) {
@@ -58,7 +54,7 @@ public:
             return false;
         }
         Log::Info("Display: window " + std::to_string(w) + "x" + std::to_string(h) + ", " + GlRendererName() +
-                  ", " + GlVersion() + (m_paced ? ", no vsync: paced to 60 frames a second" : ""));
+                  ", " + GlVersion() + ", " + std::to_string(Samples()) + " samples a pixel" + (m_paced ? ", no vsync: paced to 60 frames a second" : ""));
         return true;
     }
 
@@ -71,6 +67,13 @@ public:
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(m_window, &w, &h);
         if (w > 0 && h > 0) ResizeScreen(w, h);
+        // The window may have moved to a monitor of another density.
+        UpdateDpi();
+    }
+    float SystemDpi() const override {
+        float dpi = 0;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m_window), &dpi, nullptr, nullptr) != 0) return 0;
+        return dpi;
     }
     void Present() override {
         GlDevice& device = Device();

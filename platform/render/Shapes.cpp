@@ -238,25 +238,4 @@ std::shared_ptr<Texture> FaceTexture(int size) {
     return texture;
 }
 
-std::shared_ptr<Texture> GridTexture(int size) {
-    PLATFORM_ASSERT(size >= 8, "Shapes::GridTexture(): size too small");
-    std::vector<uint8_t> pixels(static_cast<size_t>(size) * size * 4);
-    const float halfLine = std::max(1.0f, size / 48.0f);  // pixels on each side of a cell edge
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float dx = std::min(x + 0.5f, size - (x + 0.5f));
-            const float dy = std::min(y + 0.5f, size - (y + 0.5f));
-            const float coverage = std::clamp(halfLine + 0.5f - std::min(dx, dy), 0.0f, 1.0f);
-            const float shade = 1.0f - 0.38f * coverage;
-            const uint8_t v = static_cast<uint8_t>(std::lround(shade * 255));
-            uint8_t* p = &pixels[(static_cast<size_t>(y) * size + x) * 4];
-            p[0] = p[1] = p[2] = v;
-            p[3] = 255;
-        }
-    }
-    auto texture = Texture::FromPixels(size, size, TextureFormat::Rgba8, pixels.data(), Mipmaps::Yes);
-    texture->SetWrap(TextureWrap::Repeat);
-    return texture;
-}
-
 }  // namespace platform::Shapes

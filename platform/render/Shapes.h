@@ -36,8 +36,6 @@ std::shared_ptr<Mesh> Ring(float tube = 0.05f, int segments = 64, int sides = 10
 
 // White with a soft grey border: faces of blocks of one colour stay countable.
 std::shared_ptr<Texture> FaceTexture(int size = 128);
-// One ground cell: light fill and a thin line along its edges; tiles seamlessly.
-std::shared_ptr<Texture> GridTexture(int size = 64);
 
 }  // namespace Shapes
 
