@@ -35,7 +35,7 @@ const char* CommandLine::Usage() {
            "\n"
            "Script commands, one a line; X Y are window pixels from the top left; # begins a comment:\n"
            "  frames N | seconds S | down X Y | move X Y | up | tap X Y | drag X1 Y1 X2 Y2 N\n"
-           "  pinch CX CY D1 D2 N | key back | click PATH | type TEXT\n"
+           "  pinch CX CY D1 D2 N | key back|enter|ctrl+z|... | click PATH | type TEXT\n"
            "  screenshot FILE.png | dump FILE.json | tree FILE.json\n"
            "A bad or failing line stops the run with exit status 2 and \"script:LINE: reason\".\n";
 }

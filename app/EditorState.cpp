@@ -11,8 +11,11 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Display.h"
+#include "platform/ui/DialogPanel.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TooltipPresenter.h"
+#include "platform/ui/UiModule.h"
 #include "scene/Block.h"
 #include "scene/Ground.h"
 #include "scene/SceneManager.h"
@@ -121,19 +124,18 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
     const TooltipPresenter* presenter = tooltip ? tooltip->GetComponent<TooltipPresenter>() : nullptr;
     state["tooltip"] = presenter ? presenter->ShownText() : "";
 
+    // The dialogs showing, the one on top last.
     json panels = json::array();
-    for (const Ref<SceneObject>& panel : {manager.m_RawImageMenu, manager.m_RawImageProcessing})
-        if (panel && panel->ActiveInHierarchy()) panels.push_back(panel->Name());
-    // The palette in bar order and the index of the current entry (-1 with none), and its dialogs.
+    if (const UiModule* ui = scene.FindModule<UiModule>())
+        for (const DialogPanel* dialog : ui->ShowingDialogs()) panels.push_back(dialog->GetSceneObject().Name());
+    // The palette in bar order and the index of the current entry (-1 with none).
     if (const ButtonSelectBlock* bar = FindPaletteBar(scene)) {
         json entries = json::array();
         for (const EditBlock& e : bar->Entries()) entries.push_back({{"id", e.id}, {"rotation", Vec(e.rotation)}});
         state["palette"] = {{"entries", entries}, {"current", bar->SelectedIndex()}};
-        for (const Ref<SceneObject>& panel :
-             {bar->m_RawImageEditBlock, bar->m_RawImageSortBlock, bar->m_RawImageButtonAddMax})
-            if (panel && panel->ActiveInHierarchy()) panels.push_back(panel->Name());
     }
     state["panels"] = panels;
+    if (const Display* display = Display::Current()) state["title"] = display->Title();
 
     if (manager.m_BlockHistory)
         state["history"] = {{"index", manager.m_BlockHistory->m_BlockHistoryIndex},

@@ -6,9 +6,11 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiModule.h"
 
 using namespace platform;
@@ -54,6 +56,11 @@ void Describe(const SceneObject& object, json& out) {
     }
     // Buttons, input fields and drop-downs; bars mark their current item by making it not interactable.
     if (const Selectable* control = object.GetComponent<Selectable>()) entry["interactable"] = control->IsInteractable();
+    // Labels and typed text, so that a script finds a control by what it says and reads a notice.
+    if (const InputField* field = object.GetComponent<InputField>())
+        entry["text"] = field->GetText();
+    else if (const Text* text = object.GetComponent<Text>())
+        entry["text"] = text->GetText();
     out.push_back(std::move(entry));
     for (const SceneObject* child : object.Children()) Describe(*child, out);
 }

@@ -71,7 +71,7 @@ void RawImageEditBlock::updateEditBlock() {
         SetLabel(m_TextRotation[axis], EditBlockHolder::AngleText("XYZ"[axis], m_BlockRotation[axis]));
     ThumbnailQueue* queue = ThumbnailQueue::Of(m_EditBlockManager.Get());
     RawImage* preview = m_RawImagePreview ? m_RawImagePreview->GetComponent<RawImage>() : nullptr;
-    if (!queue || !preview || m_confirming) return;
+    if (!queue || !preview || m_confirming || m_BlockId.empty()) return;
     // Only the newest preview is worth drawing.
     queue->Cancel(*this);
     preview->SetEnabled(false);

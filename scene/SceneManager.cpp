@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "scene/Block.h"
 #include "scene/Ground.h"
+#include "scene/MenuOpener.h"
 #include "scene/Rounding.h"
 
 using namespace platform;
@@ -328,8 +329,10 @@ void SceneManager::backKey() {
         m_RawImageMenu->SetActive(false);
     } else if (m_BlockHistory->m_BlockHistoryIndex >= 1) {
         StartRoutine(buttonHistory(-1));
+    } else if (m_ButtonMenu) {
+        // Nothing to undo: the back key opens the main menu, as its button does.
+        if (auto* menu = m_ButtonMenu->GetComponent<MenuOpener>()) menu->OnClickButtonMenu();
     }
-    // With nothing to undo the back key opens the main menu, which is not part of the editor yet.
 }
 
 // In add mode a resting mouse shows where a click would put the block: the place findPlacement gives,

@@ -62,7 +62,8 @@ public:
     static inline std::string FILE_PATH;
     static inline const std::string FILE_NAME_PRE = "bloq_";
     static inline const std::string FILE_EXTENSION = DesignFile::kExtension;
-    // The app's store page: the build setting TESSAREL_MARKET_URL (empty until a store listing exists).
+    // The app's store page: the build setting TESSAREL_MARKET_URL (by default the Play store page of
+    // TESSAREL_PACKAGE_ID); empty when a build has none.
     static const std::string MARKET_URL;
 
     using SelectBlock = SelectionSet::SelectBlock;
@@ -118,8 +119,7 @@ public:
     const LowFrameRateFlag* m_FpsControl = nullptr;
     bool m_FpsDownLast = false;
 
-    // Not used yet: read when the main menu lands.
-    platform::Ref<platform::SceneObject> m_ButtonMenu;  // the back key opens its menu
+    platform::Ref<platform::SceneObject> m_ButtonMenu;  // the menu button; the back key opens its menu
     // Declared for the set-up; nothing reads them.
     platform::Ref<platform::SceneObject> m_PrefabSelectBlock;
     platform::Ref<platform::SceneObject> m_PrefabCombineMeshCollider;

@@ -85,6 +85,18 @@ protected:
         ASSERT_EQ(m_runner->Run(*script), ScriptRunner::Outcome::Finished) << m_runner->Error().Message();
     }
     json State() { return DumpEditorState(*m_scene, *manager); }
+    // What `tree` says of the object at `path`: its entry, or null when it is not showing.
+    json TreeEntry(const std::string& path) {
+        const json tree = DescribeSceneTree(*m_scene);
+        for (const json& o : tree["objects"])
+            if (o["path"] == path) return o;
+        return json();
+    }
+    // The text `tree` gives the label or field at `path`; null when it is not showing.
+    json TreeText(const std::string& path) {
+        const json entry = TreeEntry(path);
+        return entry.is_null() ? json() : entry.value("text", json());
+    }
 
     // Window pixels (top-left origin) of a world point as the main camera sees it now.
     std::string At(const Vector3& world) {

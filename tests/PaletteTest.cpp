@@ -193,7 +193,7 @@ TEST_F(Palette, NinetyNineEntriesTakeOneMoreNamedAddBlock99AndThenShowTheNotice)
     EXPECT_TRUE(Shown(bar->m_RawImageButtonAddMax));
     EXPECT_FALSE(Shown(bar->m_RawImageEditBlock));
     EXPECT_TRUE(Stored() == stored) << "nothing is stored";
-    Run("click Canvas/RawImageButtonAddMax/Card/ButtonOK\n");
+    Run("click Canvas/RawImageButtonAddMax/Card/Buttons/ButtonOK\n");
     EXPECT_FALSE(Shown(bar->m_RawImageButtonAddMax));
 }
 
@@ -306,6 +306,17 @@ TEST_F(Palette, CancelLeavesThePaletteAndTheCurrentEntryAsTheyWere) {
     EXPECT_EQ(Ids(), (std::vector<std::string>{"block_cube", "block_cylinder", "block_prism", "block_triangle", "block_shere"}));
     EXPECT_EQ(manager->m_AddBlock, (EditBlock{"block_prism", Vector3(0.0f)}));
     EXPECT_EQ(bar->SelectedIndex(), 2);
+}
+
+TEST_F(Palette, TheBackKeyCancelsAPaletteDialogAndUndoesNothingBehindIt) {
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 2\nclick Canvas/ButtonSelectBlock/Actions/ButtonEdit\n"
+        "click Canvas/RawImageEditBlock/Card/ButtonRotateY\nkey back\nframes 1\n");
+    EXPECT_FALSE(Shown(bar->m_RawImageEditBlock));
+    EXPECT_EQ(State()["blocks"].size(), 1u);
+    EXPECT_EQ(Stored(), kDefaultText);
+    Run("click Canvas/ButtonSelectBlock/Actions/ButtonSort\nframes 2\nkey back\nframes 1\n");
+    EXPECT_FALSE(Shown(bar->m_RawImageSortBlock));
+    EXPECT_EQ(State()["blocks"].size(), 1u);
 }
 
 TEST_F(Palette, ModeBarHidesTheBarOutsideAddModeAndShowsItInPlace) {

@@ -26,11 +26,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiModule.h"
+#include "tests/BinaryFixture.h"
 #include "tests/TestSupport.h"
 
 using namespace platform;
 using nlohmann::json;
 namespace fs = std::filesystem;
+using namespace binary_test;
 using Kind = ScriptCommand::Kind;
 
 namespace {
@@ -80,9 +82,12 @@ TEST(ScriptParse, MalformedLinesAreReportedWithTheirLineAndReason) {
         {"drag 0 0 10 10 0", 1, "drag: N must be at least 1"},
         {"pinch 100 100 50 10 0", 1, "pinch: N must be at least 1"},
         {"pinch 100 100 -5 10 3", 1, "distances must not be negative"},
-        {"key", 1, "expected \"key back\""},
-        {"key enter", 1, "key: unknown key \"enter\""},
-        {"key back now", 1, "expected \"key back\""},
+        {"key", 1, "expected \"key KEY\""},
+        {"key escape", 1, "key: unknown key \"escape\""},
+        {"key ctrl+back", 1, "key: unknown key \"ctrl+back\""},
+        {"key alt+z", 1, "key: unknown key \"alt+z\""},
+        {"key ctrl+Z", 1, "key: unknown key \"ctrl+Z\""},
+        {"key back now", 1, "expected \"key KEY\""},
         {"click", 1, "expected \"click PATH\""},
         {"type", 1, "expected \"type TEXT\""},
         {"type   # only a comment", 1, "expected \"type TEXT\""},
@@ -171,6 +176,7 @@ struct FrameInput {
     Vector2 pointer;
     std::vector<Vector2> touches;
     std::string text;
+    bool enter = false, ctrlShiftZ = false, ctrlZ = false;
 };
 
 class InputProbe : public ComponentOf<InputProbe> {
@@ -182,6 +188,9 @@ public:
         FrameInput f{in.PointerPressedThisFrame(), in.PointerHeld(), in.PointerReleasedThisFrame(),
                      in.BackPressedThisFrame(), in.PointerPosition(), {}, in.TextThisFrame()};
         for (int i = 0; i < in.TouchCount(); ++i) f.touches.push_back(in.GetTouch(i).position);
+        f.enter = in.KeyPressedThisFrame(Key::Enter);
+        f.ctrlShiftZ = in.ShortcutPressedThisFrame('z', KeyMods::Ctrl | KeyMods::Shift);
+        f.ctrlZ = in.ShortcutPressedThisFrame('z', KeyMods::Ctrl);
         frames->push_back(f);
     }
 };
@@ -312,11 +321,15 @@ TEST_F(ScriptRun, PinchSpreadsTwoTouchesAboutTheCentre) {
 }
 
 TEST_F(ScriptRun, KeyAndTypeEachRunOneFrame) {
-    ASSERT_EQ(Run("key back\ntype Tower 2"), ScriptRunner::Outcome::Finished);
-    ASSERT_EQ(frames.size(), 2u);
+    ASSERT_EQ(Run("key back\ntype Tower 2\nkey enter\nkey ctrl+shift+z"), ScriptRunner::Outcome::Finished);
+    ASSERT_EQ(frames.size(), 4u);
     EXPECT_TRUE(frames[0].back);
     EXPECT_FALSE(frames[1].back);
     EXPECT_EQ(frames[1].text, "Tower 2");
+    EXPECT_TRUE(frames[2].enter);
+    EXPECT_FALSE(frames[2].back);
+    EXPECT_TRUE(frames[3].ctrlShiftZ);
+    EXPECT_FALSE(frames[3].ctrlZ) << "modifiers must match exactly";
 }
 
 TEST_F(ScriptRun, SecondsRunWholeFixedSteps) {
@@ -491,59 +504,42 @@ TEST_F(ScriptUi, TreeShowsWhetherEachControlIsInteractable) {
     EXPECT_TRUE(label->contains("rect"));
 }
 
+TEST_F(ScriptUi, TypeInDoubleQuotesKeepsTheSpacesAtItsEnds) {
+    ASSERT_EQ(Run("click Canvas/Name\ntype \"  a \"b\"  \"\ntype \"\ntype x\""), ScriptRunner::Outcome::Finished)
+        << lastError.Message();
+    EXPECT_EQ(field->GetComponent<InputField>()->GetText(), "  a \"b\"  \"x\"") << "a lone quote is typed as it is";
+}
+
 TEST_F(ScriptUi, TypeGoesIntoTheFieldThatWasClicked) {
     ASSERT_EQ(Run("click Canvas/Name\ntype Tower 2"), ScriptRunner::Outcome::Finished) << lastError.Message();
     EXPECT_EQ(field->GetComponent<InputField>()->GetText(), "Tower 2");
+    // The platform's text input knows where the field is, so a soft keyboard leaves it in view.
+    const Input& input = host.scene.GetModule<Input>();
+    ASSERT_TRUE(input.TextInputActive());
+    const Rect r = field->GetComponent<RectTransform>()->WorldRect();
+    EXPECT_EQ(input.TextInputCorner(), Vector2(r.x, r.y));
+    EXPECT_EQ(input.TextInputSize(), Vector2(r.width, r.height));
+    ASSERT_EQ(Run("click Canvas/Off"), ScriptRunner::Outcome::Finished);
+    EXPECT_FALSE(input.TextInputActive()) << "pressing elsewhere ends the edit";
+}
+
+TEST_F(ScriptUi, TreeGivesEveryLabelsStringAndEveryFieldsText) {
+    ASSERT_EQ(Run("click Canvas/Name\ntype Tower 2"), ScriptRunner::Outcome::Finished) << lastError.Message();
+    const json tree = DescribeSceneTree(host.scene);
+    const json* label = FindEntry(tree, "Canvas/Ok/Text");
+    const json* name = FindEntry(tree, "Canvas/Name");
+    const json* placeholder = FindEntry(tree, "Canvas/Name/Placeholder");
+    const json* button = FindEntry(tree, "Canvas/Ok");
+    ASSERT_TRUE(label && name && placeholder && button);
+    EXPECT_EQ((*label)["text"], "OK");
+    EXPECT_EQ((*name)["text"], "Tower 2");
+    EXPECT_EQ((*placeholder)["text"], "name");
+    EXPECT_FALSE(button->contains("text")) << "only labels and fields have text";
 }
 
 // ---------------------------------------------------------------------------------------------------
 // The tessarel binary, headless
 
-namespace {
-
-class BinaryRun : public ::testing::Test {
-protected:
-    // Runs tessarel in the temporary folder (so the script's relative names land there); returns its
-    // exit status and keeps its standard error. `launch` comes before the program (xvfb-run for a
-    // window), `display` is how it shows its picture.
-    int Run(const std::string& script, const std::string& extra = "", const std::string& launch = "",
-            const std::string& display = "--headless") {
-        std::ofstream(m_dir / "run.script") << script;
-        const std::string command = "cd '" + m_dir.string() + "' && " + launch + " '" + TESSAREL_BINARY + "' " +
-                                    display + " --data-dir data --script run.script " + extra +
-                                    " >stdout.txt 2>stderr.txt";
-        const int status = std::system(command.c_str());
-        std::ifstream err(m_dir / "stderr.txt");
-        std::stringstream text;
-        text << err.rdbuf();
-        stderrText = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    fs::path File(const std::string& name) const { return m_folder.Path() / name; }
-
-    test_support::TemporaryFolder m_folder;
-    const fs::path& m_dir = m_folder.Path();
-    std::string stderrText;
-};
-
-// Width and height from a PNG's header chunk.
-bool PngSize(const fs::path& path, uint32_t& width, uint32_t& height) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char header[24] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) return false;
-    width = (uint32_t(header[16]) << 24) | (uint32_t(header[17]) << 16) | (uint32_t(header[18]) << 8) | header[19];
-    height = (uint32_t(header[20]) << 24) | (uint32_t(header[21]) << 16) | (uint32_t(header[22]) << 8) | header[23];
-    return true;
-}
-
-json ReadJson(const fs::path& path) {
-    std::ifstream in(path);
-    return json::parse(in, nullptr, /*allow_exceptions=*/false);
-}
-
-}  // namespace
 
 TEST_F(BinaryRun, TapsDumpsAndTakesAScreenshot) {
     ASSERT_EQ(Run("frames 2\n"

@@ -1,5 +1,5 @@
-// The app services in the editing scene: the frame-rate readout with the control that switches the
-// debug mode, the advertising object with its interstitial backdrop, and the sign-in client. The
+// The app services in the editing scene: the frame-rate readout (the menu switches the debug mode
+// that shows it), the advertising object with its interstitial backdrop, and the sign-in client. The
 // Drive request (MyGoogleApi) is left out: nothing in the editor needs it.
 #include "app/AdMob.h"
 #include "app/FirebaseClient.h"
@@ -19,19 +19,9 @@ using namespace platform;
 using namespace editor_controls;
 
 namespace {
-constexpr char32_t kIconSpeed = 0xE9E4;
-
-// Top right: a toggle with an icon only, and the readout to its left, right-aligned against it.
+// Top right, left of the menu button: the readout, right-aligned against it. The menu's "Frame rate"
+// entry switches the debug mode that shows it.
 void BuildFrameRateReadout(SceneManager& manager, SceneObject* canvas) {
-    SceneObject* toggle = UiFactory::CreateIconButton(canvas, "ButtonDebug", kIconSpeed, UiFactory::ButtonKind::Text);
-    auto* toggleRect = toggle->GetComponent<RectTransform>();
-    toggleRect->SetAnchors({1, 1}, {1, 1});
-    toggleRect->SetSizeDelta({kControlSize, kControlSize});
-    toggleRect->SetAnchoredPosition({-kMargin - kControlSize / 2, -kMargin - kControlSize / 2});
-    toggle->FindChild("Text")->GetComponent<Text>()->m_FontSize = 26;
-    toggle->GetComponent<Button>()->m_OnClick.AddListener(&manager, &SceneManager::OnClickButtonDebug);
-    UiFactory::AddTooltip(toggle, "Frame rate");
-
     SceneObject* label = UiFactory::CreateText(canvas, "FpsDisplay", "", 20, Color{0.20f, 0.23f, 0.28f, 1},
                                                TextAnchor::MiddleRight);
     auto* labelRect = label->GetComponent<RectTransform>();

@@ -116,6 +116,8 @@ EditorScene BuildEditorScene(Scene& scene) {
     BuildSelectionUi(scene, editor);
     BuildPaletteUi(editor);
     BuildAppServices(scene, editor);
+    BuildMenuUi(scene, editor);
+    BuildFileDialogs(scene, editor);
     StartEditor(editor);
     return editor;
 }

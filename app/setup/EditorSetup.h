@@ -31,6 +31,11 @@ void BuildEditorUi(platform::Scene& scene, EditorScene& editor);
 // The app services: the frame-rate readout with its debug toggle, the advertising object (hidden from
 // the start) and the sign-in client.
 void BuildAppServices(platform::Scene& scene, EditorScene& editor);
+// The main menu with its dialogs (new design, settings, rating prompt), the menu button, the keyboard
+// shortcuts and the window title.
+void BuildMenuUi(platform::Scene& scene, EditorScene& editor);
+// The open and save dialogs with their notices, reached from the menu (after BuildMenuUi).
+void BuildFileDialogs(platform::Scene& scene, EditorScene& editor);
 // The selection's controls: the select-mode bar (on the canvas, when there is one), the move and
 // rotate handles, and the camera that draws the handles over the design.
 void BuildSelectionUi(platform::Scene& scene, EditorScene& editor);

@@ -1,6 +1,7 @@
 // A file browser panel, as the open and save dialogs place one: the data folder's path along the
-// top, ten file buttons in two rows of five (thumbnail above, design name below), and the paging row
-// (previous, "1 / 3", next) along the bottom. It fills the parent it is given.
+// top, ten file buttons in a grid (two rows of five where there is room; thumbnail above, design name
+// below), and the paging row (previous, "1 / 3", next) along the bottom. It fills the parent it is
+// given.
 #include <string>
 
 #include "app/setup/EditorSetup.h"
@@ -8,6 +9,9 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
@@ -18,7 +22,6 @@
 using namespace platform;
 
 namespace {
-constexpr int kColumns = 5;
 constexpr float kButtonWidth = 150, kThumbnail = 136, kLabelHeight = 30;
 constexpr float kPathHeight = 32, kPagingHeight = 60;
 const Color kMuted{0.37f, 0.39f, 0.41f, 1};
@@ -43,13 +46,8 @@ Text* MakeLabel(SceneObject* parent, const std::string& name, float size, const 
 }
 
 SceneObject* MakeFileButton(SceneObject* grid, FileBrowser* browser, int index) {
+    // The grid places and scales it.
     SceneObject* button = UiFactory::CreateObject(grid, "ButtonFile" + std::to_string(index));
-    auto* rect = button->GetComponent<RectTransform>();
-    // Centred in its cell of the grid, whatever the grid's size.
-    const int column = index % kColumns, row = index / kColumns;
-    const Vector2 centre((column + 0.5f) / kColumns, row == 0 ? 0.75f : 0.25f);
-    rect->SetAnchors(centre, centre);
-    rect->SetSizeDelta({kButtonWidth, kThumbnail + kLabelHeight + 14});
     auto* image = button->AddComponent<UiImage>();
     image->m_Color = Color{1, 1, 1, 1};
     image->m_CornerRadius = 10;
@@ -68,21 +66,21 @@ SceneObject* MakeFileButton(SceneObject* grid, FileBrowser* browser, int index) 
     pictureRect->SetAnchoredPosition({0, -7});
     picture->GetComponent<RawImage>()->m_RaycastTarget = false;
 
-    Text* label = MakeLabel(button, "Text", 16, kInk, TextAnchor::MiddleCenter);
+    // Small enough for a generated name (bloq_ and fourteen digits) to fit the button whole.
+    Text* label = MakeLabel(button, "Text", 13, kInk, TextAnchor::MiddleCenter);
     auto* labelRect = label->GetSceneObject().GetComponent<RectTransform>();
     labelRect->SetAnchors({0, 0}, {1, 0});
     labelRect->SetPivot({0.5f, 0});
-    labelRect->SetSizeDelta({-12, kLabelHeight});
+    labelRect->SetSizeDelta({-8, kLabelHeight});
     labelRect->SetAnchoredPosition({0, 4});
     return button;
 }
 
-Button* MakePagingButton(SceneObject* parent, const std::string& name, char32_t icon, float x) {
+// The paging row places it.
+Button* MakePagingButton(SceneObject* parent, const std::string& name, char32_t icon) {
     SceneObject* o = UiFactory::CreateIconButton(parent, name, icon);
-    auto* rect = o->GetComponent<RectTransform>();
-    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetSizeDelta({52, 52});
-    rect->SetAnchoredPosition({x, 0});
+    auto* size = o->AddComponent<LayoutElement>();
+    size->m_MinWidth = size->m_PreferredWidth = size->m_MinHeight = size->m_PreferredHeight = 52;
     return o->GetComponent<Button>();
 }
 }  // namespace
@@ -105,6 +103,11 @@ FileBrowser* BuildFileBrowser(SceneObject* parent, const EditorScene& editor) {
 
     SceneObject* grid = UiFactory::CreateObject(root, "ButtonFile");
     grid->GetComponent<RectTransform>()->Stretch(0, kPagingHeight, 0, kPathHeight);
+    // Two rows of five where there is room; fewer columns and smaller buttons on a narrow or low one.
+    auto* cells = grid->AddComponent<GridLayoutGroup>();
+    cells->m_CellSize = {kButtonWidth, kThumbnail + kLabelHeight + 14};
+    cells->m_Spacing = 12;
+    cells->m_Capacity = FileBrowser::pageSize;
     for (int i = 0; i < FileBrowser::pageSize; ++i) MakeFileButton(grid, browser, i);
     browser->m_ButtonFile = grid;
 
@@ -113,14 +116,22 @@ FileBrowser* BuildFileBrowser(SceneObject* parent, const EditorScene& editor) {
     pagingRect->SetAnchors({0, 0}, {1, 0});
     pagingRect->SetPivot({0.5f, 0});
     pagingRect->SetSizeDelta({0, kPagingHeight});
-    Button* prev = MakePagingButton(paging, "ButtonPagePrev", Icons::ChevronLeft, -96);
-    Button* next = MakePagingButton(paging, "ButtonPageNext", Icons::ChevronRight, 96);
+    // Previous, "1 / 3", next, centred; the label gives way first in a narrow list.
+    auto* row = paging->AddComponent<HorizontalLayoutGroup>();
+    row->m_ChildAlignment = TextAnchor::MiddleCenter;
+    row->m_ChildControlWidth = row->m_ChildControlHeight = true;
+    row->m_Spacing = 8;
+    Button* prev = MakePagingButton(paging, "ButtonPagePrev", Icons::ChevronLeft);
+    Text* page = MakeLabel(paging, "Page", 20, kInk, TextAnchor::MiddleCenter);
+    auto* pageSize = page->GetSceneObject().AddComponent<LayoutElement>();
+    pageSize->m_MinWidth = 56;
+    pageSize->m_PreferredWidth = 124;
+    pageSize->m_PreferredHeight = 52;
+    Button* next = MakePagingButton(paging, "ButtonPageNext", Icons::ChevronRight);
     prev->m_OnClick.AddListener(browser, &FileBrowser::OnClickButtonPage, -1);
     next->m_OnClick.AddListener(browser, &FileBrowser::OnClickButtonPage, 1);
     browser->m_ButtonPagePrev = &prev->GetSceneObject();
     browser->m_ButtonPageNext = &next->GetSceneObject();
-    Text* page = MakeLabel(paging, "Page", 20, kInk, TextAnchor::MiddleCenter);
-    page->GetSceneObject().GetComponent<RectTransform>()->Stretch();
     browser->m_Page = &page->GetSceneObject();
     root->SetActive(true);
     return browser;

@@ -7,6 +7,7 @@
 // units on its shorter side; the dialogs take one layout on a wide screen and another on a tall one.
 #include <string>
 
+#include "app/setup/DialogUi.h"
 #include "app/setup/EditorControls.h"
 #include "app/setup/EditorSetup.h"
 #include "app/setup/PaletteUi.h"
@@ -23,6 +24,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DialogPanel.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/OrientationPlacement.h"
@@ -42,7 +44,6 @@ using namespace editor_controls;
 using Placement = OrientationPlacement::Placement;
 
 namespace {
-const Color kMuted{0.42f, 0.45f, 0.50f, 1};
 const Color kTile{0.95f, 0.96f, 0.98f, 1};
 // The current entry's button: its tile tint shows as a frame around the thumbnail.
 const Color kCurrent{0.33f, 0.58f, 1.0f, 1};
@@ -124,7 +125,7 @@ SceneObject* MakeStrip(SceneObject* parent, const std::string& name, const Place
 // placed one way on a wide screen and another on a tall one.
 SceneObject* MakeDialog(SceneObject* canvas, const std::string& name, const Placement& landscape,
                         const Placement& portrait, SceneObject** card) {
-    SceneObject* panel = UiFactory::CreatePanel(canvas, name, Color{0.08f, 0.10f, 0.14f, 0.40f});
+    SceneObject* panel = UiFactory::CreatePanel(canvas, name, Color{0.06f, 0.08f, 0.12f, 0.45f});
     panel->GetComponent<RectTransform>()->Stretch();
     panel->SetActive(false);
     *card = UiFactory::CreatePanel(panel, "Card", Color{1, 1, 1, 1}, 20);
@@ -164,6 +165,13 @@ Button* MakeDialogButton(SceneObject* card, const std::string& name, const std::
     const float right = 12 + place * (kDialogButtonWidth + 8);
     Place(o, At({1, 0}, {1, 0}, {-right, 12}, {kDialogButtonWidth, kControlSize}));
     return o->GetComponent<Button>();
+}
+
+// Enter presses OK and the back key Cancel, while the dialog is the one on top.
+void AnswerKeys(SceneObject* panel, Button* ok, Button* cancel) {
+    auto* keys = panel->AddComponent<DialogPanel>();
+    keys->m_SubmitButton = ok;
+    keys->m_CancelButton = cancel;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -215,15 +223,12 @@ ButtonSelectBlock* BuildBar(SceneObject* canvas, SceneManager* manager, const st
 }
 
 SceneObject* BuildAddMaxNotice(SceneObject* canvas, ButtonSelectBlock* bar) {
-    SceneObject* card = nullptr;
-    const Placement size = Centred({kMinShortSide - 2 * kMargin, 208});
-    SceneObject* panel = MakeDialog(canvas, "RawImageButtonAddMax", size, size, &card);
-    MakeTitle(card, "The palette is full");
-    MakeCardText(card, "Text", "It holds at most 100 blocks. Delete some in the sorting dialog to make room.", 56, 72,
-                 18, FontFace::Regular, kMuted);
-    MakeDialogButton(card, "ButtonOK", "OK", 0, UiFactory::ButtonKind::Filled)
-        ->m_OnClick.AddListener(bar, &ButtonSelectBlock::OnClickButtonAddMaxOK);
-    return panel;
+    Button* ok = nullptr;
+    const Dialog notice = dialog_ui::MakeNotice(canvas, "RawImageButtonAddMax", "The palette is full",
+                                                "It holds at most 100 blocks. Delete some in the sorting dialog first.",
+                                                ok);
+    ok->m_OnClick.AddListener(bar, &ButtonSelectBlock::OnClickButtonAddMaxOK);
+    return notice.panel;
 }
 
 // The entry editor. Wide: the preview on the left, the catalogue strip and the turn buttons beside
@@ -284,10 +289,11 @@ SceneObject* BuildEntryEditor(SceneObject* canvas, SceneManager* manager, Button
         editor->m_TextRotation[axis] = &angle->GetSceneObject();
     }
 
-    MakeDialogButton(card, "ButtonOK", "OK", 0, UiFactory::ButtonKind::Filled)
-        ->m_OnClick.AddListener(editor, &RawImageEditBlock::OnClickButtonOK);
-    MakeDialogButton(card, "ButtonCancel", "Cancel", 1, UiFactory::ButtonKind::Text)
-        ->m_OnClick.AddListener(editor, &RawImageEditBlock::OnClickButtonCancel);
+    Button* ok = MakeDialogButton(card, "ButtonOK", "OK", 0, UiFactory::ButtonKind::Filled);
+    ok->m_OnClick.AddListener(editor, &RawImageEditBlock::OnClickButtonOK);
+    Button* cancel = MakeDialogButton(card, "ButtonCancel", "Cancel", 1, UiFactory::ButtonKind::Text);
+    cancel->m_OnClick.AddListener(editor, &RawImageEditBlock::OnClickButtonCancel);
+    AnswerKeys(panel, ok, cancel);
     return panel;
 }
 
@@ -336,7 +342,7 @@ SceneObject* BuildSortDialog(SceneObject* canvas, ButtonSelectBlock* bar, const 
     SceneObject* panel = MakeDialog(canvas, "RawImageSortBlock", FullHeight(520), tall, &card);
     MakeTitle(card, "Sort the palette");
     MakeCardText(card, "Hint", "Drag a block by its handle. After OK the first block is the current one.", 50, 40, 15,
-                 FontFace::Regular, kMuted);
+                 FontFace::Regular, dialog_ui::Muted());
 
     SceneObject* area = UiFactory::CreateObject(card, "List");
     area->GetComponent<RectTransform>()->Stretch(8, 12 + kControlSize + 8, 8, 94);
@@ -350,10 +356,11 @@ SceneObject* BuildSortDialog(SceneObject* canvas, ButtonSelectBlock* bar, const 
     dialog->m_ButtonSelectBlock = &bar->GetSceneObject();
     dialog->m_PrefabElement = MakeSortRow(canvas->GetScene(), placeholder);
 
-    MakeDialogButton(card, "ButtonOK", "OK", 0, UiFactory::ButtonKind::Filled)
-        ->m_OnClick.AddListener(dialog, &RawImageSortBlock::OnClickButtonOK);
-    MakeDialogButton(card, "ButtonCancel", "Cancel", 1, UiFactory::ButtonKind::Text)
-        ->m_OnClick.AddListener(dialog, &RawImageSortBlock::OnClickButtonCancel);
+    Button* ok = MakeDialogButton(card, "ButtonOK", "OK", 0, UiFactory::ButtonKind::Filled);
+    ok->m_OnClick.AddListener(dialog, &RawImageSortBlock::OnClickButtonOK);
+    Button* cancel = MakeDialogButton(card, "ButtonCancel", "Cancel", 1, UiFactory::ButtonKind::Text);
+    cancel->m_OnClick.AddListener(dialog, &RawImageSortBlock::OnClickButtonCancel);
+    AnswerKeys(panel, ok, cancel);
     return panel;
 }
 }  // namespace

@@ -55,6 +55,13 @@ public:
     void SetDpi(float dpi);
     // Waits until every GL command issued so far has finished (for measurements).
     void Finish();
+    // The window's title (kept, with nothing to show it on, when headless).
+    const std::string& Title() const { return m_title; }
+    void SetTitle(const std::string& title) {
+        if (title == m_title) return;
+        m_title = title;
+        ShowTitle();
+    }
     // The SDL_Window* of a window display, for the input backend; null when headless.
     virtual void* NativeWindow() const { return nullptr; }
 
@@ -79,6 +86,8 @@ protected:
     bool InitDevice(int width, int height);
     void ResizeScreen(int width, int height);
     void ShutdownDevice();
+    // Puts Title() on the window, where there is one.
+    virtual void ShowTitle() {}
 
 private:
     static inline Display* s_current = nullptr;
@@ -87,6 +96,7 @@ private:
     uint32_t m_generation = 0;
     int m_width = 0;
     int m_height = 0;
+    std::string m_title;
     int m_samples = kDefaultSamples;
     float m_fixedDpi = 0;
     std::string m_rendererName;

@@ -38,6 +38,7 @@ public:
         m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!m_window) return Fail("SDL_CreateWindow");
+        SetTitle(title);
         m_context = SDL_GL_CreateContext(m_window);
         if (!m_context) return Fail("SDL_GL_CreateContext (OpenGL ES 3)");
         if (SDL_GL_MakeCurrent(m_window, m_context) != 0) return Fail("SDL_GL_MakeCurrent");
@@ -89,6 +90,7 @@ public:
     void* NativeWindow() const override { return m_window; }
 
 private:
+    void ShowTitle() override { SDL_SetWindowTitle(m_window, Title().c_str()); }
     bool Fail(const char* what) {
         Log::Error(std::string("Display::OpenWindow(): ") + what + " failed: " + SDL_GetError());
         return false;
