@@ -210,6 +210,22 @@ TEST_F(ReorderableList, HidingTheListMidDragPutsTheLiftedRowBack) {
     EXPECT_EQ(listObject->FindChild("Row2"), nullptr) << "no row is left hanging over the list";
 }
 
+TEST_F(ReorderableList, AddedElementsGetTheNextIndexAndClearingKeepsTheReferencePoints) {
+    Build(2);
+    SceneObject* extra = UiFactory::CreatePanel(canvasObject, "Extra", {1, 1, 1, 1});
+    extra->GetComponent<RectTransform>()->SetSizeDelta({0, 50});
+    list->AddElement(std::vector<SceneObject*>{extra, nullptr});
+    EXPECT_EQ(extra->Parent(), content);
+    EXPECT_EQ(list->Item(2), extra);
+    ASSERT_NE(extra->GetComponent<ElementIndex>(), nullptr);
+    EXPECT_EQ(extra->GetComponent<ElementIndex>()->Index, 2);
+    ASSERT_NE(extra->GetComponent<ListElement>(), nullptr);
+    EXPECT_EQ(extra->GetComponent<ListElement>()->orderableList.Get(), list);
+    list->ClearElement();
+    EXPECT_EQ(list->elementsCount(), 0);
+    EXPECT_EQ(content->ChildCount(), 2u) << "the two corner marks stay";
+}
+
 // Auto-scroll: 20 rows in a 300-unit view.
 TEST_F(ReorderableList, TenUnitsBelowTheVisibleAreaScrollsAtTwoHundred) {
     Build(20, false);
