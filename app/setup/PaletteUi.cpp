@@ -167,8 +167,14 @@ Button* MakeDialogButton(SceneObject* card, const std::string& name, const std::
     return o->GetComponent<Button>();
 }
 
-// Enter presses OK and the back key Cancel, while the dialog is the one on top.
-void AnswerKeys(SceneObject* panel, Button* ok, Button* cancel) {
+// Cancel and OK along a card's bottom edge, bound to the dialog's handlers; Enter presses OK and the
+// back key Cancel while the dialog is the one on top.
+template <typename D>
+void AddOkCancel(SceneObject* panel, SceneObject* card, D* dialog) {
+    Button* ok = MakeDialogButton(card, "ButtonOK", "OK", 0, UiFactory::ButtonKind::Filled);
+    ok->m_OnClick.AddListener(dialog, &D::OnClickButtonOK);
+    Button* cancel = MakeDialogButton(card, "ButtonCancel", "Cancel", 1, UiFactory::ButtonKind::Text);
+    cancel->m_OnClick.AddListener(dialog, &D::OnClickButtonCancel);
     auto* keys = panel->AddComponent<DialogPanel>();
     keys->m_SubmitButton = ok;
     keys->m_CancelButton = cancel;
@@ -289,11 +295,7 @@ SceneObject* BuildEntryEditor(SceneObject* canvas, SceneManager* manager, Button
         editor->m_TextRotation[axis] = &angle->GetSceneObject();
     }
 
-    Button* ok = MakeDialogButton(card, "ButtonOK", "OK", 0, UiFactory::ButtonKind::Filled);
-    ok->m_OnClick.AddListener(editor, &RawImageEditBlock::OnClickButtonOK);
-    Button* cancel = MakeDialogButton(card, "ButtonCancel", "Cancel", 1, UiFactory::ButtonKind::Text);
-    cancel->m_OnClick.AddListener(editor, &RawImageEditBlock::OnClickButtonCancel);
-    AnswerKeys(panel, ok, cancel);
+    AddOkCancel(panel, card, editor);
     return panel;
 }
 
@@ -356,11 +358,7 @@ SceneObject* BuildSortDialog(SceneObject* canvas, ButtonSelectBlock* bar, const 
     dialog->m_ButtonSelectBlock = &bar->GetSceneObject();
     dialog->m_PrefabElement = MakeSortRow(canvas->GetScene(), placeholder);
 
-    Button* ok = MakeDialogButton(card, "ButtonOK", "OK", 0, UiFactory::ButtonKind::Filled);
-    ok->m_OnClick.AddListener(dialog, &RawImageSortBlock::OnClickButtonOK);
-    Button* cancel = MakeDialogButton(card, "ButtonCancel", "Cancel", 1, UiFactory::ButtonKind::Text);
-    cancel->m_OnClick.AddListener(dialog, &RawImageSortBlock::OnClickButtonCancel);
-    AnswerKeys(panel, ok, cancel);
+    AddOkCancel(panel, card, dialog);
     return panel;
 }
 }  // namespace
