@@ -19,6 +19,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/UiFactory.h"
 #include "tests/EditorFixture.h"
+#include "tests/PictureSupport.h"
 
 using namespace platform;
 using editor_test::Editor;
@@ -209,19 +210,8 @@ TEST_F(ThumbnailQueueing, DropsTheRequestsOfAClosedOrCancellingRequester) {
 // Pictures, drawn headless.
 
 namespace {
-// How many pixels are close in hue to a colour (brightness may differ with the light).
-int PixelsLike(const Texture& texture, const Color& c) {
-    int n = 0;
-    const Vector3 want = glm::normalize(Vector3(c.r, c.g, c.b));
-    const std::vector<uint8_t>& p = texture.Pixels();
-    for (size_t i = 0; i + 3 < p.size(); i += 4) {
-        const Vector3 got(p[i], p[i + 1], p[i + 2]);
-        if (glm::length(got) < 40) continue;
-        if (glm::dot(glm::normalize(got), want) > 0.995f) ++n;
-    }
-    return n;
-}
-const Color& ShapeColor(BlockShape shape) { return BlockMaterials::Get().shapes[static_cast<int>(shape)]->m_Color; }
+using picture_support::PixelsLike;
+using picture_support::ShapeColor;
 
 class PreviewPictures : public Preview {
 protected:
