@@ -27,12 +27,15 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 const char* CommandLine::Usage() {
-    return "usage: tessarel [--data-dir DIR] [--headless] [--size WxH] [--script FILE] [--frames N]\n"
-           "                [--help] [--version]\n"
+    return "usage: tessarel [--data-dir DIR] [--open NAME] [--headless] [--size WxH] [--dpi N]\n"
+           "                [--script FILE] [--frames N] [--help] [--version]\n"
            "\n"
            "  --data-dir DIR   keep designs, screenshots and preferences in DIR\n"
+           "  --open NAME      open the design NAME (the file NAME.bq in the data folder) at start\n"
            "  --headless       run with no display (software rendering, fixed 1/60 s frames)\n"
            "  --size WxH       window or frame size in pixels (default 1280x720)\n"
+           "  --dpi N          take the screen to have N dots per inch, as a phone would say\n"
+           "                   (default: what the system says, 96 headless)\n"
            "  --script FILE    drive the editor with the commands in FILE, then exit\n"
            "  --frames N       run N frames (at most 10000000), then exit\n"
            "  --help           show this text\n"
@@ -40,7 +43,7 @@ const char* CommandLine::Usage() {
            "\n"
            "Script commands, one a line; X Y are window pixels from the top left; # begins a comment:\n"
            "  frames N | seconds S | down X Y | move X Y | up | tap X Y | drag X1 Y1 X2 Y2 N\n"
-           "  pinch CX CY D1 D2 N | key back | click PATH | type TEXT\n"
+           "  pinch CX CY D1 D2 N | key back|enter|ctrl+z|... | click PATH | type TEXT\n"
            "  screenshot FILE.png | dump FILE.json | tree FILE.json\n"
            "Every position lies in the window; frames N is at most 10000000, seconds S at most 100000,\n"
            "the N of drag and pinch at most 100000.\n"
@@ -72,11 +75,24 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.dataDir = *v;
+        } else if (a == "--open") {
+            const std::string* v = value("--open");
+            if (!v) return std::nullopt;
+            cl.open = *v;
         } else if (a == "--size") {
             const std::string* v = value("--size");
             if (!v) return std::nullopt;
             if (!ParseSize(*v, cl.width, cl.height)) {
                 error = "--size takes WxH, each from 64 to 16384, for example 1280x720";
+                return std::nullopt;
+            }
+        } else if (a == "--dpi") {
+            const std::string* v = value("--dpi");
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            cl.dpi = std::strtof(v->c_str(), &end);
+            if (v->empty() || *end != '\0' || !(cl.dpi >= 50 && cl.dpi <= 1000)) {
+                error = "--dpi takes dots per inch from 50 to 1000, for example 420";
                 return std::nullopt;
             }
         } else if (a == "--script") {

@@ -11,7 +11,9 @@ struct CommandLine {
     bool headless = false;
     int width = 1280;
     int height = 720;
+    float dpi = 0;  // the display's density to assume; 0 asks the system
     std::string script;
+    std::optional<std::string> open;  // a design name to open at start, as the open dialog would
     long frames = -1;  // run this many frames and exit; -1 runs until the window closes
     bool help = false;
     bool version = false;

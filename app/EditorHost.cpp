@@ -8,6 +8,7 @@
 #include "platform/device/EngineModules.h"
 #include "platform/input/Input.h"
 #include "platform/io/Files.h"
+#include "platform/io/Preferences.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Renderer.h"
 
@@ -17,7 +18,11 @@ EditorHost::EditorHost(const CommandLine& options) : m_options(options) {}
 
 // The members go in reverse order: the scene (whose objects release GPU resources and whose input
 // module refers to the input backend), then the input backend, then the display with its context.
-EditorHost::~EditorHost() = default;
+EditorHost::~EditorHost() {
+    // However the run ends (the menu's exit, a closed window, the end of a script), what the last
+    // frame changed in the preferences is on disk before the process goes.
+    if (Preferences::Shared().HasPendingChanges()) Preferences::Shared().Save();
+}
 
 bool EditorHost::Open(const SetUp& setUp) {
     if (!m_options.dataDir.empty()) DataFolder::SetPath(m_options.dataDir);
@@ -26,6 +31,7 @@ bool EditorHost::Open(const SetUp& setUp) {
     m_device = DeviceBackends::Open(m_options.headless ? DeviceBackends::Kind::Headless : DeviceBackends::Kind::Window,
                                     kTitle, m_options.width, m_options.height);
     if (!m_device.display) return false;
+    if (m_options.dpi > 0) m_device.display->SetDpi(m_options.dpi);
 
     m_scene = std::make_unique<Scene>();
     AddEngineModules(*m_scene);

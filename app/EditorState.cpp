@@ -5,9 +5,17 @@
 
 #include "camera/CameraAngle.h"
 #include "history/BlockHistory.h"
+#include "palette/ButtonSelectBlock.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Display.h"
+#include "platform/ui/DialogPanel.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TooltipPresenter.h"
+#include "platform/ui/UiModule.h"
 #include "scene/Block.h"
 #include "scene/Ground.h"
 #include "scene/SceneManager.h"
@@ -18,6 +26,45 @@ using nlohmann::json;
 
 namespace {
 json Vec(const Vector3& v) { return json::array({v.x, v.y, v.z}); }
+
+const ButtonSelectBlock* FindPaletteBar(Scene& scene) {
+    for (const SceneObject* root : scene.Roots())
+        if (const auto* bar = root->GetComponentInChildren<ButtonSelectBlock>(true)) return bar;
+    return nullptr;
+}
+
+void FindHandles(SceneObject& object, int layer, std::vector<SceneObject*>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    if (object.Layer() == layer && object.GetComponent<BoxCollider>()) out.push_back(&object);
+    for (SceneObject* child : object.Children()) FindHandles(*child, layer, out);
+}
+
+// Every shown handle by name, at a window pixel (top-left origin) where a tap reaches it: the centre
+// of the first of its colliders that lies on the screen and that no other handle covers there.
+json HandlePositions(Scene& scene, const SceneManager& manager) {
+    json handles = json::object();
+    const Camera* camera = manager.m_Camera ? manager.m_Camera->GetComponent<Camera>() : nullptr;
+    if (!camera) return handles;
+    std::vector<SceneObject*> found;
+    for (SceneObject* root : scene.Roots()) FindHandles(*root, Layers::FromName(SceneManager::STR_UI), found);
+    PhysicsWorld& physics = scene.GetModule<PhysicsWorld>();
+    const LayerMask mask = Layers::Mask({SceneManager::STR_UI});
+    for (SceneObject* handle : found) {
+        std::vector<BoxCollider*> colliders;
+        handle->GetComponentsInChildren(colliders);
+        for (const BoxCollider* collider : colliders) {
+            if (&collider->GetSceneObject() != handle) continue;
+            const Vector3 s = camera->WorldToScreenPoint(collider->WorldBox().center);
+            if (s.x < 0 || s.y < 0 || s.x >= Screen::Width() || s.y >= Screen::Height()) continue;
+            const Ray ray = camera->ScreenPointToRay(Vector2(s));
+            RaycastHit hit;
+            if (!physics.Raycast(ray.origin, ray.direction, mask, hit) || hit.object != handle) continue;
+            handles[handle->Name()] = json::array({s.x, Screen::Height() - s.y});
+            break;
+        }
+    }
+    return handles;
+}
 }  // namespace
 
 json DumpEditorState(Scene& scene, SceneManager& manager) {
@@ -44,6 +91,11 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
         if (it != blocks.end()) selection.push_back(it - blocks.begin());
     }
     state["selection"] = selection;
+    state["handles"] = HandlePositions(scene, manager);
+
+    // The see-through block a resting mouse shows in add mode: the block a click would add.
+    const BlockPreview& preview = manager.m_BlockPreview;
+    state["preview"] = preview.IsShown() ? json{{"id", preview.Id()}, {"pos", Vec(preview.Position())}} : json(nullptr);
 
     if (CameraAngle* cam = manager.GetCameraAngle()) {
         state["camera"] = {{"scale", cam->m_Scale},
@@ -67,10 +119,23 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
         if (auto* text = manager.m_RawImageShowToastText->GetComponent<Text>()) toast["text"] = text->GetText();
     state["toast"] = toast;
 
+    // The tooltip a resting mouse shows, empty when none does.
+    const SceneObject* tooltip = scene.Find("TooltipCanvas/Tooltip");
+    const TooltipPresenter* presenter = tooltip ? tooltip->GetComponent<TooltipPresenter>() : nullptr;
+    state["tooltip"] = presenter ? presenter->ShownText() : "";
+
+    // The dialogs showing, the one on top last.
     json panels = json::array();
-    for (const Ref<SceneObject>& panel : {manager.m_RawImageMenu, manager.m_RawImageProcessing})
-        if (panel && panel->ActiveInHierarchy()) panels.push_back(panel->Name());
+    if (const UiModule* ui = scene.FindModule<UiModule>())
+        for (const DialogPanel* dialog : ui->ShowingDialogs()) panels.push_back(dialog->GetSceneObject().Name());
+    // The palette in bar order and the index of the current entry (-1 with none).
+    if (const ButtonSelectBlock* bar = FindPaletteBar(scene)) {
+        json entries = json::array();
+        for (const EditBlock& e : bar->Entries()) entries.push_back({{"id", e.id}, {"rotation", Vec(e.rotation)}});
+        state["palette"] = {{"entries", entries}, {"current", bar->SelectedIndex()}};
+    }
     state["panels"] = panels;
+    if (const Display* display = Display::Current()) state["title"] = display->Title();
 
     if (manager.m_BlockHistory)
         state["history"] = {{"index", manager.m_BlockHistory->m_BlockHistoryIndex},

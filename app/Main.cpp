@@ -1,5 +1,6 @@
 // tessarel: the editor's entry point.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,14 +11,17 @@
 #include "app/EditorState.h"
 #include "app/setup/EditorSetup.h"
 #include "platform/core/Scene.h"
+#include "scene/SceneManager.h"
 
 #ifndef TESSAREL_VERSION
 #define TESSAREL_VERSION "dev"
 #endif
 
 namespace {
-void SetUpEditor(platform::Scene& scene) {
+void SetUpEditor(platform::Scene& scene, const std::optional<std::string>& open) {
     EditorScene editor = BuildEditorScene(scene);
+    // As the open dialog does; a design that cannot be opened leaves the empty one and its log line.
+    if (open && editor.manager->OpenBlockFile(*open)) editor.manager->ShowToast("Successful.");
     scene.GetModule<ScriptDump>().SetSource(
         [&scene, manager = editor.manager] { return DumpEditorState(scene, *manager); });
 }
@@ -39,5 +43,5 @@ int main(int argc, char** argv) {
         std::printf("tessarel %s\n", TESSAREL_VERSION);
         return 0;
     }
-    return EditorHost::Run(*cl, SetUpEditor);
+    return EditorHost::Run(*cl, [open = cl->open](platform::Scene& scene) { SetUpEditor(scene, open); });
 }

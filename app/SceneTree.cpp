@@ -6,8 +6,11 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiModule.h"
 
 using namespace platform;
@@ -21,6 +24,20 @@ void Layout(Scene& scene) {
     if (UiModule* ui = scene.FindModule<UiModule>()) ui->LayoutAll();
 }
 
+// The part of a rectangle that the masks above it (scroll views' viewports) let show; empty when none.
+Rect VisiblePart(const SceneObject& object, Rect r) {
+    for (const SceneObject* o = object.Parent(); o; o = o->Parent())
+        if (const RectTransform* mask = o->GetComponent<RectMask2D>() ? o->GetComponent<RectTransform>() : nullptr)
+            r = r.Intersect(mask->WorldRect());
+    return r;
+}
+
+json TopLeftRect(const Rect& r) {
+    // Screen pixels have y up from the bottom; script authors read positions off a screenshot.
+    const float top = static_cast<float>(Screen::Height()) - (r.y + r.height);
+    return {{"x", r.x}, {"y", top}, {"width", r.width}, {"height", r.height}};
+}
+
 void Describe(const SceneObject& object, json& out) {
     if (!object.ActiveInHierarchy()) return;
     json entry;
@@ -31,13 +48,19 @@ void Describe(const SceneObject& object, json& out) {
     for (const auto& c : object.Components()) components.push_back(c->TypeName());
     entry["components"] = std::move(components);
     if (const RectTransform* rt = object.GetComponent<RectTransform>()) {
-        // Screen pixels have y up from the bottom; script authors read positions off a screenshot.
         const Rect r = rt->WorldRect();
-        const float top = static_cast<float>(Screen::Height()) - (r.y + r.height);
-        entry["rect"] = {{"x", r.x}, {"y", top}, {"width", r.width}, {"height", r.height}};
+        entry["rect"] = TopLeftRect(r);
+        // A control scrolled partly or wholly out of its view: what of it shows, or null.
+        if (const Rect visible = VisiblePart(object, r); visible != r)
+            entry["visible"] = visible.IsEmpty() ? json(nullptr) : TopLeftRect(visible);
     }
     // Buttons, input fields and drop-downs; bars mark their current item by making it not interactable.
     if (const Selectable* control = object.GetComponent<Selectable>()) entry["interactable"] = control->IsInteractable();
+    // Labels and typed text, so that a script finds a control by what it says and reads a notice.
+    if (const InputField* field = object.GetComponent<InputField>())
+        entry["text"] = field->GetText();
+    else if (const Text* text = object.GetComponent<Text>())
+        entry["text"] = text->GetText();
     out.push_back(std::move(entry));
     for (const SceneObject* child : object.Children()) Describe(*child, out);
 }
@@ -50,6 +73,7 @@ json DescribeSceneTree(Scene& scene) {
     for (const SceneObject* root : scene.Roots()) Describe(*root, objects);
     json tree;
     tree["screen"] = {Screen::Width(), Screen::Height()};
+    tree["dpi"] = Screen::Dpi();
     tree["objects"] = std::move(objects);
     return tree;
 }
@@ -100,5 +124,10 @@ std::optional<Rect> FindControlRect(Scene& scene, std::string_view path, std::st
         return std::nullopt;
     }
     Layout(scene);
-    return rt->WorldRect();
+    const Rect visible = VisiblePart(*object, rt->WorldRect());
+    if (visible.IsEmpty()) {
+        error = "\"" + std::string(path) + "\" is scrolled out of view";
+        return std::nullopt;
+    }
+    return visible;
 }

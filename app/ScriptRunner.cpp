@@ -61,7 +61,7 @@ const std::vector<CommandSyntax>& Syntaxes() {
          {N::Coordinate, N::Coordinate, N::Coordinate, N::Coordinate, N::Steps}, "drag X1 Y1 X2 Y2 N"},
         {"pinch", Kind::Pinch, Args::Numbers, {N::Coordinate, N::Coordinate, N::Distance, N::Distance, N::Steps},
          "pinch CX CY D1 D2 N"},
-        {"key", Kind::KeyBack, Args::Word, {}, "key back"},
+        {"key", Kind::Key, Args::Word, {}, "key KEY"},
         {"click", Kind::Click, Args::Rest, {}, "click PATH"},
         {"type", Kind::Type, Args::Rest, {}, "type TEXT"},
         {"screenshot", Kind::Screenshot, Args::Rest, {}, "screenshot FILE.png"},
@@ -162,6 +162,41 @@ std::optional<std::string> ReadNumber(const CommandSyntax& syntax, std::string_v
     return std::nullopt;
 }
 
+// A key as `key` names it: "back", "enter", "backspace", or a letter with modifiers before it ("ctrl+shift+z").
+struct KeyName {
+    platform::Key key = platform::Key::Other;
+    platform::KeyMods mods = platform::KeyMods::None;
+    char letter = 0;
+};
+
+std::optional<KeyName> ReadKey(std::string_view name) {
+    KeyName out;
+    for (;;) {
+        const size_t plus = name.find('+');
+        if (plus == std::string_view::npos) break;
+        const std::string_view mod = name.substr(0, plus);
+        if (mod == "ctrl")
+            out.mods = out.mods | platform::KeyMods::Ctrl;
+        else if (mod == "shift")
+            out.mods = out.mods | platform::KeyMods::Shift;
+        else
+            return std::nullopt;
+        name.remove_prefix(plus + 1);
+    }
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
+        out.key = platform::Key::Letter;
+        out.letter = name[0];
+        return out;
+    }
+    // The named keys take no modifiers.
+    if (out.mods != platform::KeyMods::None) return std::nullopt;
+    if (name == "back") out.key = platform::Key::Back;
+    else if (name == "enter") out.key = platform::Key::Enter;
+    else if (name == "backspace") out.key = platform::Key::Backspace;
+    else return std::nullopt;
+    return out;
+}
+
 std::optional<std::string> ParseLine(std::string_view line, ScriptCommand& command) {
     const size_t nameEnd = [&] {
         size_t i = 0;
@@ -195,12 +230,19 @@ std::optional<std::string> ParseLine(std::string_view line, ScriptCommand& comma
         case Args::Word: {
             const std::vector<std::string_view> words = SplitWords(rest);
             if (words.size() != 1) return wrongCount();
-            if (words[0] != "back") return "key: unknown key " + Quoted(words[0]) + " (the keys are: back)";
+            if (!ReadKey(words[0]))
+                return "key: unknown key " + Quoted(words[0]) +
+                       " (the keys are: back, enter, backspace, and a letter a-z after ctrl+ and shift+, as in "
+                       "ctrl+shift+z)";
+            command.text = std::string(words[0]);
             break;
         }
         case Args::Rest:
             if (rest.empty()) return wrongCount();
             command.text = std::string(rest);
+            // Text in double quotes keeps the spaces at its ends: type "  house  ".
+            if (syntax->kind == Kind::Type && rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
+                command.text = std::string(rest.substr(1, rest.size() - 2));
             if (syntax->kind == Kind::Screenshot && !EndsWithNoCase(rest, ".png"))
                 return "screenshot: the file name must end in .png";
             break;
@@ -359,9 +401,11 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
             return Drag(At(n[0], n[1]), At(n[2], n[3]), static_cast<long>(n[4]));
         case Kind::Pinch:
             return Pinch(n[0], n[1], n[2], n[3], static_cast<long>(n[4]));
-        case Kind::KeyBack:
-            inject.BackKey();
+        case Kind::Key: {
+            const KeyName key = *ReadKey(c.text);
+            inject.KeyPress(key.key, key.mods, key.letter);
             return Frames(1);
+        }
         case Kind::Type:
             inject.Text(c.text);
             return Frames(1);

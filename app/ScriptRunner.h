@@ -18,9 +18,11 @@
 //                            up at the end, one frame (N at most kMaxSteps, as for pinch)
 //   pinch CX CY D1 D2 N      two touches side by side about (CX, CY), D1 pixels apart, one frame; N
 //                            frames spreading them to D2 pixels apart; both lifted, one frame
-//   key back                 the back key, one frame
+//   key KEY                  one key press, one frame: back (Escape), enter, backspace, or a
+//                            letter with ctrl+ and shift+ before it (ctrl+z, ctrl+shift+z)
 //   click PATH               tap the centre of the active UI control at that scene path ("a/b/c")
-//   type TEXT                the rest of the line as text input to the focused field, one frame
+//   type TEXT                the rest of the line as text input to the focused field, one frame;
+//                            in double quotes it keeps spaces at its ends (type "  house  ")
 //   screenshot FILE.png      the whole window, 3D view and UI, as PNG
 //   dump FILE.json           the editor's state (see ScriptDump), plus "frame" and "time"
 //   tree FILE.json           every active scene object (see SceneTree.h)
@@ -47,11 +49,11 @@ struct ScriptCommand {
     static constexpr double kMaxSeconds = 100'000;  // about 28 hours
     static constexpr long kMaxSteps = 100'000;      // the moves of one drag or pinch
 
-    enum class Kind { Frames, Seconds, Down, Move, Up, Tap, Drag, Pinch, KeyBack, Click, Type, Screenshot, Dump, Tree };
+    enum class Kind { Frames, Seconds, Down, Move, Up, Tap, Drag, Pinch, Key, Click, Type, Screenshot, Dump, Tree };
     Kind kind = Kind::Frames;
     int line = 0;                 // 1-based line in the script file
     std::vector<double> numbers;  // the numeric arguments in the order written
-    std::string text;             // click's path, type's text, the file name of screenshot/dump/tree
+    std::string text;             // click's path, type's text, key's key, the file name of screenshot/dump/tree
 };
 
 struct ScriptError {

@@ -4,9 +4,13 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "app/setup/EditorSetup.h"
+#include "bench/BenchDesign.h"
+#include "camera/CameraAngle.h"
 #include "history/BlockHistory.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -14,30 +18,18 @@
 #include "platform/input/Input.h"
 #include "platform/io/Files.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Display.h"
 #include "platform/render/MeshFilter.h"
 #include "scene/SceneManager.h"
 
 using namespace platform;
 
 namespace {
-const char* kIds[] = {"block_cube", "block_cylinder", "block_prism", "block_triangle", "block_shere"};
-
 struct Design {
     Scene scene;
     EditorScene editor;
     explicit Design(int blocks, bool withUi = false) {
-        Log::SetQuiet(true);
-        DataFolder::SetPath("/tmp/tessarel-bench");
-        // The modules of a real run; with no display the renderer and the UI only skip drawing.
-        AddEngineModules(scene);
-        editor = BuildEditingCore(scene);
-        if (withUi) BuildEditorUi(scene, editor);
-        StartEditor(editor);
-        // A 200 x 100 floor of mixed shapes, layered when more are asked for.
-        for (int i = 0; i < blocks; ++i) {
-            const int x = i % 200, z = (i / 200) % 100, y = i / 20000;
-            editor.manager->createBlock(kIds[i % 5], Vector3(x - 99.5f, y + 0.5f, z - 49.5f), Vector3(0, 90.0f * (i % 4), 0));
-        }
+        editor = BuildBenchDesign(scene, blocks, withUi, "/tmp/tessarel-bench");
         // The design as the history knows it, like one opened from a file.
         editor.manager->m_BlockHistory->ClearHistory();
         editor.manager->m_BlockHistory->addHistory();
@@ -162,3 +154,54 @@ static void BM_MemoryOf51Snapshots(benchmark::State& state) {
     state.counters["MB"] = bytes / 1e6;
 }
 BENCHMARK(BM_MemoryOf51Snapshots)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A whole frame of the 20,000-block design with its interface, drawn headless at 1280x720, with the
+// cameras' picture multisampled (4 samples) and without, in alternating runs of frames. The view
+// moves by a hair every frame, so every frame is drawn. The iteration time is the multisampled frame.
+static void BM_Frame20000BlocksAntialiasedAgainstNot(benchmark::State& state) {
+    std::unique_ptr<Display> display = Display::OpenHeadless(1280, 720);
+    if (!display) {
+        state.SkipWithError("no headless display");
+        return;
+    }
+    double totals[2] = {0, 0};
+    long frames[2] = {0, 0};
+    int samples = 1;
+    {
+        Design design(20000, true);
+        for (int i = 0; i < 60; ++i) design.scene.RunFrame();  // rebuilds and snapshots settle
+        CameraAngle& camera = *design.editor.manager->GetCameraAngle();
+        float nudge = 0.001f;
+        auto timeFrames = [&](int samples, int count) {
+            display->SetSamples(samples);
+            double seconds = 0;
+            for (int i = -1; i < count; ++i) {
+                camera.m_Center.x = nudge;
+                nudge = -nudge;
+                const auto t0 = std::chrono::steady_clock::now();
+                design.scene.RunFrame();
+                display->Finish();
+                // The first frame after a change of buffers is left out.
+                if (i >= 0) seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            }
+            return seconds;
+        };
+        constexpr int kRun = 5;
+        for (auto _ : state) {
+            const double on = timeFrames(Display::kDefaultSamples, kRun);
+            samples = display->Samples();
+            const double off = timeFrames(1, kRun);
+            totals[0] += on;
+            totals[1] += off;
+            frames[0] += kRun;
+            frames[1] += kRun;
+            state.SetIterationTime(on / kRun);
+        }
+    }
+    const double on = totals[0] / frames[0] * 1e3, off = totals[1] / frames[1] * 1e3;
+    state.counters["antialiased_ms"] = on;
+    state.counters["plain_ms"] = off;
+    state.counters["ratio"] = on / off;
+    state.SetLabel(std::to_string(samples) + " samples against 1, " + display->GlRendererName());
+}
+BENCHMARK(BM_Frame20000BlocksAntialiasedAgainstNot)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);

@@ -17,6 +17,8 @@
 #include "platform/ui/Text.h"
 #include "scene/Block.h"
 #include "scene/Ground.h"
+#include "scene/MenuOpener.h"
+#include "scene/Rounding.h"
 
 using namespace platform;
 
@@ -41,9 +43,13 @@ void SceneManager::Awake() {
 
     m_SelectionSet.Attach(*this, self, m_GroupSelectBlock);
     m_SelectionSet.m_BlockHistoryReq = false;
+    m_SelectionMover.Attach({this, &m_SelectionSet, &self, m_GroupSelectBlock, m_GroupBlock, m_Camera});
+    m_RangeSelector.Attach({this, &m_SelectionSet, &self, m_Camera});
     m_CombineMeshBuilder.Attach({this, m_Ground, &m_StopWatch, m_RawImageProcessing, m_PrefabCombineMeshRenderer,
                                  m_GroupCombineMesh});
     m_BlockHistory->Attach(*this, m_StopWatch, m_RawImageProcessing);
+    m_BlockPreview.Attach(m_PreviewBlock);
+    m_DesignStore.Attach(*this, m_GroupBlock, FILE_PATH, m_FileName);
 }
 
 void SceneManager::OnEnable() {
@@ -78,7 +84,7 @@ void SceneManager::BlankBlock() {
     clearBlock();
     m_FileName.clear();
     updateDraw();
-    m_BlockHistory->ClearHistory();
+    ClearHistory();
     AddHistory(true);
 }
 
@@ -99,7 +105,7 @@ CameraAngle* SceneManager::GetCameraAngle() const {
 PhysicsWorld& SceneManager::physics() { return GetScene().GetModule<PhysicsWorld>(); }
 
 // ---------------------------------------------------------------------------------------------
-// The parts: selection, scene rebuild, history.
+// The parts: selection, scene rebuild, history, design files.
 
 SceneObject* SceneManager::copyBlock(SceneObject* srcBlock, bool tmp) { return m_SelectionSet.copyBlock(srcBlock, tmp); }
 void SceneManager::setSelectBlock(SceneObject* block) { m_SelectionSet.setSelectBlock(block); }
@@ -107,6 +113,10 @@ void SceneManager::ReleaseSelectBlock(bool addHistory) { m_SelectionSet.ReleaseS
 void SceneManager::setSelectBlockCenter() { m_SelectionSet.setSelectBlockCenter(); }
 void SceneManager::selectDelBlock() { m_SelectionSet.selectDelBlock(); }
 void SceneManager::selectDuplicateBlock() { m_SelectionSet.selectDuplicateBlock(); }
+
+void SceneManager::moveBlock() { m_SelectionMover.moveBlock(); }
+void SceneManager::moveBlockPosition() { m_SelectionMover.moveBlockPosition(); }
+void SceneManager::rangeBlock() { m_RangeSelector.rangeBlock(m_SelectRangeOn, m_MousePosStart, m_MousePos); }
 
 void SceneManager::SetSelectMode(int mode) {
     m_SelectMode = mode;
@@ -143,6 +153,10 @@ void SceneManager::AddHistory(bool delay) { m_BlockHistory->AddHistory(delay); }
 void SceneManager::addBlockHistory() { m_SelectionSet.addBlockHistory(); }
 void SceneManager::OnClickButtonHistory(int value) { StartRoutine(buttonHistory(value)); }
 Routine SceneManager::buttonHistory(int value) { return m_BlockHistory->buttonHistory(value); }
+void SceneManager::ClearHistory() { m_BlockHistory->ClearHistory(); }
+
+bool SceneManager::SaveBlockFile(const std::string& fileName) { return m_DesignStore.SaveBlockFile(fileName); }
+bool SceneManager::OpenBlockFile(const std::string& fileName) { return m_DesignStore.OpenBlockFile(fileName); }
 
 // ---------------------------------------------------------------------------------------------
 // Input loop.
@@ -179,6 +193,7 @@ void SceneManager::Update() {
     if (m_ButtonSelectMode) m_ButtonSelectMode->SetActive(HasSelection());
     updateProjection();
     if (input.BackPressedThisFrame()) backKey();
+    showPreview(input);
     // The low-frame-rate flag is only noted: whether the guides should follow it is not settled.
     if (m_FpsControl) m_FpsDownLast = m_FpsControl->IsFpsDown();
 }
@@ -244,11 +259,14 @@ void SceneManager::tap() {
             delBlock();
             break;
         case MODE_POINT:
-            if (m_SelectMode == SELECT_NONE) pointBlock();
-            // Moving and turning by handle taps come with the selection tools.
-            break;
         case MODE_RANGE:
-            // Range selection and handle taps come with the selection tools.
+            // A tap steps by the handle under it, or off the handles lets the selection go.
+            if (m_SelectMode == SELECT_MOVE || m_SelectMode == SELECT_ROTATE)
+                moveBlock();
+            else if (m_SelectMode == SELECT_NONE && m_Mode == MODE_POINT)
+                pointBlock();
+            else if (m_SelectMode == SELECT_NONE)
+                rangeBlock();
             break;
         default:
             break;
@@ -316,26 +334,34 @@ void SceneManager::backKey() {
         m_RawImageMenu->SetActive(false);
     } else if (m_BlockHistory->m_BlockHistoryIndex >= 1) {
         StartRoutine(buttonHistory(-1));
+    } else if (m_ButtonMenu) {
+        // Nothing to undo: the back key opens the main menu, as its button does.
+        if (auto* menu = m_ButtonMenu->GetComponent<MenuOpener>()) menu->OnClickButtonMenu();
     }
-    // With nothing to undo the back key opens the main menu, which is not part of the editor yet.
+}
+
+// In add mode a resting mouse shows where a click would put the block: the place findPlacement gives,
+// which is the add's own. A finger has no hover; a held button orbits or presses, and over a control
+// a click reaches the control, so none of them shows one.
+void SceneManager::showPreview(const Input& input) {
+    std::optional<Placement> at;
+    if (m_Mode == MODE_ADD && input.MouseHovers() && input.TouchCount() == 0 && !input.PointerHeld() &&
+        GetPrefab(m_AddBlock.id) && !isPointerOverUI())
+        at = findPlacement();
+    if (at)
+        m_BlockPreview.Show(*at->prefab, at->position, EulerToQuaternion({0, at->turn, 0}) * EulerToQuaternion(at->rotation));
+    else
+        m_BlockPreview.Hide();
 }
 
 void SceneManager::handleDrag(const Vector2& mouse) {
-    // Move handles push the selection cell by cell; they come with the selection tools, and until
-    // then no handle exists to be pressed.
-    (void)mouse;
+    m_SelectionMover.handleDrag(*m_UiButtonName, m_UiButtonPoint, mouse);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Placing, deleting and picking.
 
-Vector3 SceneManager::roundVector3(const Vector3& src) {
-    auto round2 = [](float v) {
-        // std::round rounds halves away from zero; work in doubles like the stored values do.
-        return static_cast<float>(std::round(static_cast<double>(v) * 100.0) / 100.0);
-    };
-    return {round2(src.x), round2(src.y), round2(src.z)};
-}
+Vector3 SceneManager::roundVector3(const Vector3& src) { return Rounding::roundVector3(src); }
 
 bool SceneManager::enablePosition(const Vector3& disPos, const Vector3& blockSize) {
     const Vector3 p = roundVector3(disPos);
@@ -365,8 +391,19 @@ void SceneManager::addBlock() {
 }
 
 SceneObject* SceneManager::placeBlock() {
+    const std::optional<Placement> at = findPlacement();
+    if (!at) return nullptr;
+    // The camera keeps its turn in the range that chose the block's.
+    if (CameraAngle* cam = GetCameraAngle()) cam->m_Degree = CameraAngle::NormalizeDegree(cam->m_Degree);
+    SceneObject* block = createBlock(at->prefab->Name(), at->position, at->rotation);
+    // Adding to the Y angle is a turn about the parent's vertical axis after the entry's rotation.
+    block->SetLocalRotation(EulerToQuaternion({0, at->turn, 0}) * block->LocalRotation());
+    return block;
+}
+
+std::optional<SceneManager::Placement> SceneManager::findPlacement() {
     PointerHit hit;
-    if (!castPointer(Layers::Mask({STR_TOUCH, STR_PANEL}), hit)) return nullptr;
+    if (!castPointer(Layers::Mask({STR_TOUCH, STR_PANEL}), hit)) return std::nullopt;
     SceneObject* t = hit.object;
     const Vector3 local = roundVector3(t->InverseTransformPoint(hit.point));
     Vector3 world = hit.point;
@@ -394,12 +431,11 @@ SceneObject* SceneManager::placeBlock() {
     SceneObject* prefab = GetPrefab(m_AddBlock.id);
     if (!prefab) {
         Log::Error("SceneManager::addBlock(): no template named \"" + m_AddBlock.id + "\"");
-        return nullptr;
+        return std::nullopt;
     }
-    const Vector3 rotation = m_AddBlock.rotation;
     SceneObject* prefabShape = prefab->FindChild("Shape");
     const Vector3 size = prefabShape ? prefabShape->LocalScale() : Vector3(0.0f);
-    if (!(size.x > 0)) return nullptr;
+    if (!(size.x > 0)) return std::nullopt;
 
     bool found = false;
     Vector3 best(0.0f);
@@ -413,26 +449,22 @@ SceneObject* SceneManager::placeBlock() {
                     found = true;
                 }
             }
-    if (!found) return nullptr;
-
-    SceneObject* block = createBlock(prefab->Name(), roundVector3(base + best), rotation);
+    if (!found) return std::nullopt;
 
     // Turn toward the camera's quadrant, so the entry's front faces the viewer.
-    if (CameraAngle* cam = GetCameraAngle()) {
-        const float d = cam->m_Degree = CameraAngle::NormalizeDegree(cam->m_Degree);
-        float delta = 0;
+    float turn = 0;
+    if (const CameraAngle* cam = GetCameraAngle()) {
+        const float d = CameraAngle::NormalizeDegree(cam->m_Degree);
         if (d > 0 && d <= 90)
-            delta = -90;
+            turn = -90;
         else if ((d > 90 && d <= 180) || d == -180)
-            delta = 0;
+            turn = 0;
         else if (d > -90 && d <= 0)
-            delta = 180;
+            turn = 180;
         else
-            delta = 90;
-        // Adding to the Y angle is a turn about the parent's vertical axis after the entry's rotation.
-        block->SetLocalRotation(EulerToQuaternion({0, delta, 0}) * block->LocalRotation());
+            turn = 90;
     }
-    return block;
+    return Placement{prefab, roundVector3(base + best), m_AddBlock.rotation, turn};
 }
 
 void SceneManager::delBlock() {

@@ -2,8 +2,10 @@
 // The scene controller, the hub of the editor: the edit and select modes, the current palette entry,
 // the template catalogue, the scene's references, the per-frame input loop, and placing, deleting and
 // picking blocks. Everyone reaches the editor through its operations; the larger groups of them are
-// done by classes of their own, which it holds and forwards to: the selection (SelectionSet), the
-// merged drawing (CombineMeshBuilder) and, on the same scene object, undo and redo (BlockHistory).
+// done by classes of their own, which it holds and forwards to: the selection (SelectionSet), moving
+// and turning it (SelectionMover), range selection (RangeSelector), the merged drawing
+// (CombineMeshBuilder), the design files (DesignStore) and, on the same scene object, undo and redo
+// (BlockHistory).
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,10 +15,14 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "files/DesignStore.h"
 #include "render/CombineMeshBuilder.h"
+#include "scene/BlockPreview.h"
 #include "scene/EditBlock.h"
 #include "scene/SceneServices.h"
 #include "scene/Tags.h"
+#include "selection/RangeSelector.h"
+#include "selection/SelectionMover.h"
 #include "selection/SelectionSet.h"
 #include "scene/LowFrameRateFlag.h"
 
@@ -55,8 +61,9 @@ public:
     static inline const std::string APP_NAME = "Tessarel";
     static inline std::string FILE_PATH;
     static inline const std::string FILE_NAME_PRE = "bloq_";
-    static inline const std::string FILE_EXTENSION = ".bq";
-    // The app's store page: the build setting TESSAREL_MARKET_URL (empty until a store listing exists).
+    static inline const std::string FILE_EXTENSION = DesignFile::kExtension;
+    // The app's store page: the build setting TESSAREL_MARKET_URL (by default the Play store page of
+    // TESSAREL_PACKAGE_ID); empty when a build has none.
     static const std::string MARKET_URL;
 
     using SelectBlock = SelectionSet::SelectBlock;
@@ -74,6 +81,7 @@ public:
     platform::Ref<platform::SceneObject> m_RawImageShowToastText;
     platform::Ref<platform::SceneObject> m_RawImageProcessing;         // the processing indicator
     platform::Ref<platform::SceneObject> m_AdMob;                      // the advertising host
+    platform::Ref<platform::SceneObject> m_PreviewBlock;               // the add preview's object (BlockPreview)
     std::vector<platform::Ref<platform::SceneObject>> m_PrefabBlocks;  // the template catalogue; [0] is the default
 
     // The editing state.
@@ -89,7 +97,11 @@ public:
 
     // The parts that do the controller's work; start-up hands each what it needs.
     SelectionSet m_SelectionSet;
+    SelectionMover m_SelectionMover;
+    RangeSelector m_RangeSelector;
     CombineMeshBuilder m_CombineMeshBuilder;
+    BlockPreview m_BlockPreview;
+    DesignStore m_DesignStore;
     // Times the scene rebuild and undo/redo, which share the processing indicator.
     platform::Stopwatch m_StopWatch;
 
@@ -107,8 +119,7 @@ public:
     const LowFrameRateFlag* m_FpsControl = nullptr;
     bool m_FpsDownLast = false;
 
-    // Not used yet: read when the main menu lands.
-    platform::Ref<platform::SceneObject> m_ButtonMenu;  // the back key opens its menu
+    platform::Ref<platform::SceneObject> m_ButtonMenu;  // the menu button; the back key opens its menu
     // Declared for the set-up; nothing reads them.
     platform::Ref<platform::SceneObject> m_PrefabSelectBlock;
     platform::Ref<platform::SceneObject> m_PrefabCombineMeshCollider;
@@ -123,7 +134,7 @@ public:
     void Update() override;
 
     // Scene controller and block model.
-    platform::SceneObject* GetPrefab(const std::string& id) const;
+    platform::SceneObject* GetPrefab(const std::string& id) const override;
     int GetMode() const { return m_Mode; }
     int GetSelectMode() const { return m_SelectMode; }
     void SetMode(int mode);
@@ -138,12 +149,21 @@ public:
 
     // Input loop.
     bool isPointerOverUI();
-    std::optional<std::string> rayUiButton(platform::Vector3& point);
+    std::optional<std::string> rayUiButton(platform::Vector3& point) override;
 
     // Placing, deleting, picking.
     void addBlock();
     // The placing half of addBlock (ray, face, fit, copy, turn), without the redraw and the snapshot.
     platform::SceneObject* placeBlock();
+    // Where placeBlock would put the current entry now (ray, face, fit, turn), changing nothing; none
+    // where the ray hits nothing or no position is free. The add preview shows it.
+    struct Placement {
+        platform::SceneObject* prefab = nullptr;
+        platform::Vector3 position{0.0f};  // editing frame
+        platform::Vector3 rotation{0.0f};  // the entry's Euler angles
+        float turn = 0;                    // then degrees about the vertical, toward the camera
+    };
+    std::optional<Placement> findPlacement();
     void delBlock();
     void pointBlock();
     bool enablePosition(const platform::Vector3& disPos, const platform::Vector3& blockSize) override;
@@ -162,6 +182,11 @@ public:
     void selectDuplicateBlock();
     void SetSelectMode(int mode);
 
+    // Moving and turning (SelectionMover), range selection (RangeSelector).
+    void moveBlock();
+    void moveBlockPosition();
+    void rangeBlock();
+
     // Scene rebuild (CombineMeshBuilder).
     void updateDraw() override;
     platform::Routine updateCylinder();
@@ -172,6 +197,11 @@ public:
     void addBlockHistory();
     void OnClickButtonHistory(int value);
     platform::Routine buttonHistory(int value);
+    void ClearHistory() override;
+
+    // Design files (DesignStore): write the design under a design name, or replace it by a stored one.
+    bool SaveBlockFile(const std::string& fileName);
+    bool OpenBlockFile(const std::string& fileName);
 
 private:
     // The input loop's steps, in the order Update runs them.
@@ -185,6 +215,7 @@ private:
     void showSelectArea(const platform::Vector2& area);
     void updateProjection();
     void backKey();
+    void showPreview(const platform::Input& input);
 
     void handleDrag(const platform::Vector2& mouse);
     bool castPointer(platform::LayerMask mask, PointerHit& hit);

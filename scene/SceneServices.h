@@ -3,6 +3,7 @@
 // this interface instead of the controller itself, so none of them includes SceneManager.h (which
 // includes them), and none reaches into another's folder: every call between parts goes through the
 // controller under the controller's own operation name.
+#include <optional>
 #include <string>
 
 #include "platform/core/Math.h"
@@ -20,6 +21,9 @@ public:
     // A history snapshot now, or one frame later so that blocks destroyed this frame are gone.
     virtual void AddHistory(bool delay) = 0;
     virtual bool HasSelection() const = 0;
+    // The name of the nearest on-screen handle under the pointer, with the hit point (world); none
+    // when the pointer is over no handle.
+    virtual std::optional<std::string> rayUiButton(platform::Vector3& point) = 0;
     virtual void ReleaseSelectBlock(bool addHistory) = 0;
     // Destroys every block, placed and working copies alike.
     virtual void clearBlock() = 0;
@@ -27,6 +31,10 @@ public:
     // that name.
     virtual platform::SceneObject* createBlock(const std::string& id, const platform::Vector3& pos,
                                                const platform::Vector3& rot) = 0;
+    // The template of a block id, or none.
+    virtual platform::SceneObject* GetPrefab(const std::string& id) const = 0;
+    // Empties the undo history; the next snapshot becomes its first state.
+    virtual void ClearHistory() = 0;
 
 protected:
     ~SceneServices() = default;

@@ -1,29 +1,16 @@
 #pragma once
-// The mode bar: one button per edit mode; the current mode's button is not interactable.
-#include <vector>
+// The mode bar: one button per edit mode; the current mode's button is not interactable. The palette
+// bar shows in add mode only, and a change of mode hides the select-mode bar until the input loop
+// shows it again.
+#include "selection/ModeButtons.h"
 
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
-
-namespace platform {
-class SceneObject;
-}
-class SceneManager;
-
-class ButtonMode : public platform::ComponentOf<ButtonMode> {
+class ButtonMode : public platform::ComponentOf<ButtonMode, ModeButtons> {
 public:
     static constexpr const char* kTypeName = "ButtonMode";
 
-    platform::Ref<platform::SceneObject> m_Manager;
-    std::vector<platform::Ref<platform::SceneObject>> m_Buttons;
     platform::Ref<platform::SceneObject> m_ButtonAddBlock;
     platform::Ref<platform::SceneObject> m_ButtonSelectMode;
-    SceneManager* m_SceneManager = nullptr;
-    int m_LastMode = -1;
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void LateUpdate() override;
 
     void OnClickButtonMode(int mode);

@@ -37,39 +37,18 @@ SceneObject* SelectionSet::copyBlock(SceneObject* srcBlock, bool tmp) {
 void SelectionSet::setSelectBlock(SceneObject* block) {
     PLATFORM_ASSERT(m_services, "SelectionSet::setSelectBlock(): used before Attach");
     if (!block) {
-        if (m_SelectBlock.empty()) {
-            m_BlockHistoryReq = false;
-            return;
-        }
-        bool valid = true;
-        for (const SelectBlock& entry : m_SelectBlock) {
-            SceneObject* org = entry.org.Get();
-            if (!org) continue;
-            const Block* b = org->GetComponent<Block>();
-            const Vector3 pos = m_frame->InverseTransformPoint(org->Position());
-            if (!m_services->enablePosition(pos, b ? b->m_Size : Vector3(1.0f))) {
-                valid = false;
-                break;
-            }
-        }
-        for (const SelectBlock& entry : m_SelectBlock) {
-            if (SceneObject* org = entry.org.Get()) {
-                SetShapeLayer(org, Tags::STR_BLOCK);
-                if (!valid) scene().Destroy(org);
-            }
-            scene().Destroy(entry.tmp.Get());
-        }
-        m_SelectBlock.clear();
-        m_services->updateDraw();
-        m_BlockHistoryReq = false;
+        release();
         return;
     }
-
-    for (auto it = m_SelectBlock.begin(); it != m_SelectBlock.end(); ++it) {
-        if (it->org.Get() != block) continue;
-        SetShapeLayer(block, Tags::STR_BLOCK);
-        scene().Destroy(it->tmp.Get());
-        m_SelectBlock.erase(it);
+    if (Contains(*block)) {
+        for (auto it = m_SelectBlock.begin(); it != m_SelectBlock.end(); ++it) {
+            if (it->org.Get() != block) continue;
+            SetShapeLayer(block, Tags::STR_BLOCK);
+            scene().Destroy(it->tmp.Get());
+            m_SelectBlock.erase(it);
+            break;
+        }
+        m_selected.erase(block->Serial());
         return;
     }
     SceneObject* copy = copyBlock(block, true);
@@ -77,6 +56,41 @@ void SelectionSet::setSelectBlock(SceneObject* block) {
     SetShapeLayer(block, Tags::STR_SELECT);
     SetShapeLayer(copy, Tags::STR_SELECT);
     m_SelectBlock.push_back({Ref<SceneObject>(block), Ref<SceneObject>(copy)});
+    m_selected.insert(block->Serial());
+}
+
+// Whether every selected block stands where a block may; the first refusal decides.
+bool SelectionSet::releasedWherePlaced() const {
+    for (const SelectBlock& entry : m_SelectBlock) {
+        SceneObject* org = entry.org.Get();
+        if (!org) continue;
+        const Block* b = org->GetComponent<Block>();
+        const Vector3 pos = m_frame->InverseTransformPoint(org->Position());
+        if (!m_services->enablePosition(pos, b ? b->m_Size : Vector3(1.0f))) return false;
+    }
+    return true;
+}
+
+// The copies go and the blocks stay. Where some block stands at a refused place, the fresh
+// duplicates, which can only stand there because they were never carried off their sources, are
+// removed; a block that was in the design before it was selected is never lost by a release.
+void SelectionSet::release() {
+    if (m_SelectBlock.empty()) {
+        m_BlockHistoryReq = false;
+        return;
+    }
+    const bool valid = releasedWherePlaced();
+    for (const SelectBlock& entry : m_SelectBlock) {
+        if (SceneObject* org = entry.org.Get()) {
+            SetShapeLayer(org, Tags::STR_BLOCK);
+            if (!valid && entry.fresh) scene().Destroy(org);
+        }
+        scene().Destroy(entry.tmp.Get());
+    }
+    m_SelectBlock.clear();
+    m_selected.clear();
+    m_services->updateDraw();
+    m_BlockHistoryReq = false;
 }
 
 void SelectionSet::ReleaseSelectBlock(bool addHistory) {
@@ -124,7 +138,10 @@ void SelectionSet::selectDuplicateBlock() {
     for (const SelectBlock& entry : m_SelectBlock)
         if (SceneObject* org = entry.org.Get()) blocks.push_back(org);
     ReleaseSelectBlock(false);
-    for (SceneObject* block : blocks) setSelectBlock(copyBlock(block, false));
+    for (SceneObject* block : blocks) {
+        setSelectBlock(copyBlock(block, false));
+        m_SelectBlock.back().fresh = true;
+    }
 }
 
 void SelectionSet::addBlockHistory() {

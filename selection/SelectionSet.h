@@ -1,8 +1,10 @@
 #pragma once
 // The selection set: the placed blocks picked for a group operation, each with its working copy (a
 // transparent, slightly larger copy under the selection group that moves and turns). Releasing the
-// selection commits it: the copies go, the blocks stay where they are, or all go if any of them
-// stands where no block may.
+// selection commits it: the copies go and the blocks stay where they are; fresh duplicates that still
+// stand on their sources are removed again.
+#include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -15,6 +17,8 @@ public:
     struct SelectBlock {
         platform::Ref<platform::SceneObject> org;  // the selected block, under the block group
         platform::Ref<platform::SceneObject> tmp;  // its working copy, under the selection group
+        // A duplicate made by selectDuplicateBlock that its copy has not yet carried off its source.
+        bool fresh = false;
     };
 
     // The selection, in the order the blocks were added.
@@ -28,6 +32,7 @@ public:
     void Attach(SceneServices& services, platform::SceneObject& frame, platform::Ref<platform::SceneObject> group);
 
     bool Empty() const { return m_SelectBlock.empty(); }
+    bool Contains(const platform::SceneObject& block) const { return m_selected.contains(block.Serial()); }
 
     // A copy of the block beside it; `tmp` makes it a working copy.
     platform::SceneObject* copyBlock(platform::SceneObject* srcBlock, bool tmp);
@@ -45,8 +50,12 @@ public:
 
 private:
     platform::Scene& scene() const { return m_frame->GetScene(); }
+    void release();
+    bool releasedWherePlaced() const;
 
     SceneServices* m_services = nullptr;
     platform::Ref<platform::SceneObject> m_frame;
     platform::Ref<platform::SceneObject> m_group;
+    // The serial numbers of the selected blocks, so that a toggle need not walk the selection.
+    std::unordered_set<uint64_t> m_selected;
 };

@@ -10,10 +10,12 @@
 #include <string>
 
 #include "app/EditorState.h"
+#include "app/SceneTree.h"
 #include "app/ScriptRunner.h"
 #include "app/setup/BlockTemplates.h"
 #include "app/setup/EditorSetup.h"
 #include "camera/CameraAngle.h"
+#include "files/ThumbnailQueue.h"
 #include "history/BlockHistory.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -51,7 +53,13 @@ protected:
         manager = m_editor.manager;
         camera = manager->GetCameraAngle();
         m_actions = m_scene->CreateObject("TestActions")->AddComponent<FrameActions>();
+        // Start-up settles over a few frames: the mode bar shows the palette bar in the first, the bar
+        // hands its first entry to the controller in the second, and its thumbnails are drawn one a
+        // frame after that. Tests start from an idle thumbnail queue.
         m_scene->RunFrame();
+        m_scene->RunFrame();
+        const ThumbnailQueue* queue = ThumbnailQueue::Of(m_editor.editBlockManager);
+        for (int i = 0; i < 120 && queue && queue->Pending() > 0; ++i) m_scene->RunFrame();
     }
     void TearDown() override {
         m_runner.reset();
@@ -77,6 +85,18 @@ protected:
         ASSERT_EQ(m_runner->Run(*script), ScriptRunner::Outcome::Finished) << m_runner->Error().Message();
     }
     json State() { return DumpEditorState(*m_scene, *manager); }
+    // What `tree` says of the object at `path`: its entry, or null when it is not showing.
+    json TreeEntry(const std::string& path) {
+        const json tree = DescribeSceneTree(*m_scene);
+        for (const json& o : tree["objects"])
+            if (o["path"] == path) return o;
+        return json();
+    }
+    // The text `tree` gives the label or field at `path`; null when it is not showing.
+    json TreeText(const std::string& path) {
+        const json entry = TreeEntry(path);
+        return entry.is_null() ? json() : entry.value("text", json());
+    }
 
     // Window pixels (top-left origin) of a world point as the main camera sees it now.
     std::string At(const Vector3& world) {
@@ -86,6 +106,16 @@ protected:
         return out.str();
     }
     std::string Tap(const Vector3& world) { return "tap " + At(world) + "\n"; }
+    // Window pixels (top-left origin) of the centre of the control at `path`.
+    std::string AtControl(const std::string& path) {
+        std::string error;
+        const std::optional<Rect> r = FindControlRect(*m_scene, path, error);
+        EXPECT_TRUE(r) << error;
+        if (!r) return "0 0";
+        std::ostringstream out;
+        out << r->Center().x << " " << (Screen::Height() - r->Center().y);
+        return out.str();
+    }
 
     std::vector<Vector3> BlockPositions() {
         std::vector<Vector3> out;

@@ -2,9 +2,12 @@
 // the tests read its state.
 #include "tests/EditorFixture.h"
 
+#include "app/setup/EditorControls.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputInjector.h"
 #include "platform/io/Preferences.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
 #include "platform/render/MeshRenderer.h"
 
 using namespace platform;
@@ -177,6 +180,36 @@ TEST_F(Editor, ModeButtonsSwitchModesAndAClickOnAControlNeverReachesTheScene) {
     EXPECT_TRUE(State()["blocks"].empty()) << "a click on a button adds nothing behind it";
     Run("click Canvas/ButtonCamera/Reset\nframes 1\n");
     EXPECT_TRUE(State()["blocks"].empty());
+}
+
+TEST_F(Editor, TheCurrentModeIsFilledWithTheAccentAndAButtonWithNothingToDoIsFaint) {
+    // How a control is drawn: its fill's colour and its icon's.
+    struct Look {
+        Color fill, icon;
+    };
+    auto look = [&](const char* path) {
+        SceneObject* o = m_scene->Find(path);
+        return Look{o->GetComponent<UiImage>()->DrawColor(), o->FindChild("Text")->GetComponent<Text>()->DrawColor()};
+    };
+    auto near = [](const Color& a, const Color& b) {
+        return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f &&
+               std::abs(a.a - b.a) < 0.02f;
+    };
+    const Color white{1, 1, 1, 1};
+    Run("frames 2\n");
+    const Look current = look("Canvas/ButtonMode/Mode1"), other = look("Canvas/ButtonMode/Mode2");
+    const Look nothingToUndo = look("Canvas/ButtonHistoryPrev");
+    EXPECT_TRUE(near(current.fill, editor_controls::kAccent));
+    EXPECT_TRUE(near(current.icon, white));
+    EXPECT_TRUE(near(other.icon, editor_controls::kInk));
+    EXPECT_GT(other.fill.r, 0.95f);
+    // Greyed: see-through, its icon faded, and nothing like the current mode.
+    EXPECT_LT(nothingToUndo.fill.a, 0.6f);
+    EXPECT_LT(nothingToUndo.icon.a, 0.6f);
+    EXPECT_FALSE(near(nothingToUndo.fill, current.fill));
+    Run("click Canvas/ButtonMode/Mode2\nframes 1\n");
+    EXPECT_TRUE(near(look("Canvas/ButtonMode/Mode2").fill, editor_controls::kAccent));
+    EXPECT_TRUE(near(look("Canvas/ButtonMode/Mode1").icon, editor_controls::kInk));
 }
 
 TEST_F(Editor, UndoAndRedoButtonsStepThroughTheHistory) {

@@ -81,7 +81,9 @@ TEST_F(Editor, TheDebugToggleShowsTheMeasuredRate) {
     EXPECT_FALSE(label->IsEnabled());
     EXPECT_EQ(label->GetText(), "") << "debug mode is off at start";
 
-    Run("click Canvas/ButtonDebug\nseconds 1\n");
+    const std::string toggle = "click Canvas/ButtonMenu\nclick Canvas/RawImageMenu/Card/Body/Entries/Viewport/Content/ButtonDebug\n";
+    Run(toggle + "seconds 1\n");
+    EXPECT_TRUE(State()["panels"].empty()) << "the menu closes to show the rate";
     EXPECT_TRUE(State()["debugMode"]);
     EXPECT_TRUE(label->IsEnabled());
     EXPECT_EQ(label->GetText(), "60.00 [FPS]") << "fixed 1/60 s frames";
@@ -90,7 +92,7 @@ TEST_F(Editor, TheDebugToggleShowsTheMeasuredRate) {
     EXPECT_EQ(label->GetText(), "60,00 [FPS]") << "in the device's number format";
     LocalNumber::SetDecimalSeparator('\0');
 
-    Run("click Canvas/ButtonDebug\nframes 1\n");
+    Run(toggle + "frames 1\n");
     EXPECT_FALSE(label->IsEnabled());
     EXPECT_EQ(label->GetText(), "");
 }

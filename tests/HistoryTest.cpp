@@ -84,10 +84,13 @@ TEST_F(History, RedoAtTheNewestSnapshotIsNotOffered) {
     EXPECT_EQ(Index(), 2);
 }
 
-TEST_F(History, BackKeyUndoesOneStepOnlyWhenThereIsOne) {
+TEST_F(History, BackKeyUndoesOneStepWhenThereIsOneAndElseOpensTheMenu) {
     Run("key back\nframes 3\n");
     EXPECT_EQ(Index(), 0);
     EXPECT_TRUE(State()["blocks"].empty());
+    EXPECT_EQ(State()["panels"], json::array({"RawImageMenu"})) << "nothing to undo: the menu opens";
+    Run("key back\nframes 1\n");
+    EXPECT_TRUE(State()["panels"].empty()) << "with the menu open the back key closes it";
     AddByTaps(2);
     Run("key back\nframes 3\n");
     EXPECT_EQ(Index(), 1);

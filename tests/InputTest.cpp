@@ -280,4 +280,29 @@ TEST_F(SdlInput, EscapeIsTheBackKeyOncePerPress) {
     EXPECT_EQ(Translate(KeyEvent(SDLK_BACKSPACE, 1))[0].key, Key::Backspace) << "editing keys repeat";
 }
 
+TEST_F(SdlInput, LettersCarryTheirModifiersAndShortcutsDoNotRepeat) {
+    struct Case {
+        SDL_Keycode key;
+        Uint16 mod;
+        char letter;
+        KeyMods mods;
+    };
+    const Case cases[] = {
+        {SDLK_z, KMOD_LCTRL, 'z', KeyMods::Ctrl},
+        {SDLK_z, KMOD_RCTRL | KMOD_LSHIFT, 'z', KeyMods::Ctrl | KeyMods::Shift},
+        {SDLK_s, KMOD_LGUI, 's', KeyMods::Ctrl},  // Command on a Mac keyboard
+        {SDLK_y, KMOD_NONE, 'y', KeyMods::None},
+    };
+    for (const Case& c : cases) {
+        SDL_Event e = KeyEvent(c.key, 0);
+        e.key.keysym.mod = c.mod;
+        const auto out = Translate(e);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].key, Key::Letter);
+        EXPECT_EQ(out[0].letter, c.letter);
+        EXPECT_EQ(out[0].mods, c.mods);
+    }
+    EXPECT_TRUE(Translate(KeyEvent(SDLK_z, 1)).empty()) << "a held shortcut acts once";
+}
+
 }  // namespace

@@ -262,6 +262,27 @@ TEST_F(RenderScene, CamerasDrawInDepthOrder) {
     EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 0, 255, 0, 0));
 }
 
+TEST_F(RenderScene, ACameraClearingOnlyDepthDrawsOverTheEarlierPictureWhateverStandsInFront) {
+    // The first camera sees a red cube in front; a second one at the same place, clearing only depth,
+    // sees a green cube behind it, which must show through.
+    const int front = Layers::FromName("Front"), behind = Layers::FromName("Behind");
+    AddCube({1, 0, 0, 1})->SetLayer(front);
+    SceneObject* far = AddCube({0, 1, 0, 1});
+    far->SetLayer(behind);
+    far->SetPosition({0, 0, 2});
+    camera->m_CullingMask = Layers::Bit(front);
+    SceneObject* overObject = scene.CreateObject("Over", cameraObject);
+    auto* over = overObject->AddComponent<Camera>();
+    over->m_Depth = 1;
+    over->m_FieldOfView = camera->m_FieldOfView;
+    over->m_ClearFlags = Camera::ClearFlags::Depth;
+    over->m_ClearColor = {1, 1, 1, 1};  // not used: the colour stays
+    over->m_CullingMask = Layers::Bit(behind);
+    const Image picture = Frame();
+    EXPECT_TRUE(IsColor(picture, kCx, kCy, 0, 255, 0));
+    EXPECT_TRUE(IsColor(picture, 1, 1, 0, 0, 255, 0)) << "the first camera's clear colour remains";
+}
+
 TEST_F(RenderScene, TwoReadBacksAreSeparateImagesWithTheSamePixels) {
     auto target = std::make_shared<RenderTexture>(32, 32);
     camera->m_TargetTexture = target;
@@ -335,6 +356,7 @@ TEST_F(RenderScene, AFrameIsDrawnOnlyWhenItsPictureCanHaveChanged) {
         {"the cube moved", [&] { cube->SetPosition({0.1f, 0, 0}); }},
         {"the camera turned", [&] { cameraObject->SetEulerAngles({0, 5, 0}); }},
         {"the material's colour", [&] { material->m_Color = {0, 1, 0, 1}; }},
+        {"the material's grid lines", [&] { material->m_GridLineWidth = 1; }},
         {"the texture's pixels", [&] { texture->SetPixels(std::array<uint8_t, 4>{0, 0, 0, 255}.data()); }},
         {"the mesh's data", [&] { mesh->MarkChanged(); }},
         {"the lighting", [&] { renderer->m_Lighting.light = {1, 1, 0, 1}; }},
@@ -344,7 +366,9 @@ TEST_F(RenderScene, AFrameIsDrawnOnlyWhenItsPictureCanHaveChanged) {
              batch.DrawRect({0, 0, 10, 10}, {1, 1, 1, 1});
              batch.End();
          }},
+        {"the screen's samples per pixel", [&] { Display::Current()->SetSamples(1); }},
         {"the camera's mask left the cube out", [&] { camera->m_CullingMask = 0; }},
+        {"the camera's clear flags", [&] { camera->m_ClearFlags = Camera::ClearFlags::Depth; }},
     };
     Frame();
     for (const Case& c : cases) {
@@ -361,6 +385,7 @@ TEST_F(RenderScene, AFrameIsDrawnOnlyWhenItsPictureCanHaveChanged) {
         overlay.changed = false;
     }
     renderer->RemoveOverlay(&overlay);
+    Display::Current()->SetSamples(Display::kDefaultSamples);
 }
 
 TEST_F(RenderScene, CombinedMeshDrawsLikeItsPartsDrawnApart) {
@@ -421,6 +446,67 @@ TEST_F(RenderScene, VertexColoursTintTheMaterial) {
     mesh->MarkChanged();
     AddMesh("Coloured", mesh, std::make_shared<Material>("White", MaterialKind::Unlit));
     EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 0, 255, 0));
+}
+
+TEST_F(RenderScene, TheEdgesOfATiltedCubeBlendIntoTheBackgroundAndTurnHardWithOneSample) {
+    camera->m_Orthographic = true;
+    SceneObject* cube = AddCube({1, 0, 0, 1}, MaterialKind::Unlit);
+    cube->SetEulerAngles({0, 0, 17});
+    // Pixels the cube's outline crosses: neither the cube's red nor the clear colour's blue.
+    auto blended = [](const Image& image) {
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Rgba p = PixelAt(image, x, y);
+                if (p.r > 40 && p.r < 215 && p.b > 40 && p.b < 215 && std::abs(p.r + p.b - 255) <= 3) ++n;
+            }
+        return n;
+    };
+    ASSERT_EQ(Display::Current()->Samples(), Display::kDefaultSamples);
+    // The cube is 32 pixels a side: its outline crosses about 130 pixels, most of them in part.
+    EXPECT_GT(blended(Frame()), 64);
+    Display::Current()->SetSamples(1);
+    EXPECT_EQ(blended(Frame()), 0);
+    Display::Current()->SetSamples(Display::kDefaultSamples);
+    EXPECT_GT(blended(Frame()), 64);
+    // A render texture asked for samples takes a picture as smooth; one without stays hard.
+    for (int samples : {Display::kDefaultSamples, 1}) {
+        auto target = std::make_shared<RenderTexture>(kWidth, kHeight, DepthBuffer::Bits24, samples);
+        renderer->RenderInto(*camera, target);
+        if (samples > 1)
+            EXPECT_GT(blended(Renderer::ReadPixels(*target)), 64);
+        else
+            EXPECT_EQ(blended(Renderer::ReadPixels(*target)), 0);
+    }
+}
+
+TEST_F(RenderScene, GridLinesStayOnePixelWideAtAnyZoomAndFadeWhereCellsGetTooSmall) {
+    // A white plane of 20 x 20 cells facing the camera, with black lines between the cells; two cross
+    // in the middle of the screen, between pixel columns 47 and 48 and rows 31 and 32.
+    camera->m_Orthographic = true;
+    auto material = std::make_shared<Material>("Grid", MaterialKind::Unlit, Color{1, 1, 1, 1});
+    material->m_GridLineWidth = 1;
+    material->m_GridLineColor = {0, 0, 0, 1};
+    material->m_MainTextureScale = {20, 20};
+    SceneObject* plane = AddMesh("Plane", Shapes::Plane(), material);
+    plane->SetLocalPose({0, 0, 0}, EulerToQuaternion({-90, 0, 0}), Vector3(20, 1, 20));
+    // How much of a pixel's width is line, summed along a row just above the middle.
+    const int row = kCy + 3;
+    auto ink = [row](const Image& image, int from, int to) {
+        double sum = 0;
+        for (int x = from; x < to; ++x) sum += (255 - PixelAt(image, x, row).r) / 255.0;
+        return sum;
+    };
+    for (float size : {0.1f, 1.0f, 3.0f}) {  // 320, 32 and about 11 pixels a cell
+        camera->m_OrthographicSize = size;
+        const Image image = Frame();
+        EXPECT_NEAR(ink(image, kCx - 5, kCx + 5), 1.0, 0.2) << "orthographic size " << size;
+        EXPECT_GT(PixelAt(image, kCx - 3, row).r, 250) << "orthographic size " << size;
+        EXPECT_GT(PixelAt(image, kCx + 2, row).r, 250) << "orthographic size " << size;
+    }
+    // At 1.6 pixels a cell the lines would crowd into a moire: the plane (32 pixels wide) shows plain.
+    camera->m_OrthographicSize = 20;
+    EXPECT_LT(ink(Frame(), kCx - 12, kCx + 12), 0.5);
 }
 
 TEST_F(RenderScene, ScreenFollowsTheDisplaySize) {
@@ -506,14 +592,16 @@ TEST_F(Batch, QuadsOfOneTextureAndClipShareOneDrawCall) {
     EXPECT_EQ(batch.DrawCalls(), 2);
 }
 
-TEST_F(Batch, DrawsIntoARenderTexture) {
-    RenderTexture target(16, 16);
-    batch.Begin(&target);
-    batch.DrawRect({0, 0, 8, 16}, {1, 0, 0, 1});
-    batch.End();
-    const Image image = Renderer::ReadPixels(target);
-    EXPECT_TRUE(IsColor(image, 4, 8, 255, 0, 0, 0));
-    EXPECT_EQ(PixelAt(image, 12, 8).a, 0);  // untouched: a new target starts transparent
+TEST_F(Batch, DrawsIntoARenderTextureWithOrWithoutSamples) {
+    for (int samples : {1, Display::kDefaultSamples}) {
+        RenderTexture target(16, 16, DepthBuffer::Bits24, samples);
+        batch.Begin(&target);
+        batch.DrawRect({0, 0, 8, 16}, {1, 0, 0, 1});
+        batch.End();
+        const Image image = Renderer::ReadPixels(target);
+        EXPECT_TRUE(IsColor(image, 4, 8, 255, 0, 0, 0)) << samples << " samples";
+        EXPECT_EQ(PixelAt(image, 12, 8).a, 0) << "untouched: a new target starts transparent";
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -798,16 +886,12 @@ TEST(Shapes, PrismHasItsRidgeOverTheMiddleAndWedgeItsHighEdgeAtOneSide) {
     EXPECT_EQ(topX(*Shapes::Wedge()), (std::pair{-0.5f, -0.5f}));
 }
 
-TEST(Shapes, FaceTextureIsDarkerAtItsBorderAndGridTextureTilesSeamlessly) {
+TEST(Shapes, FaceTextureIsDarkerAtItsBorder) {
     auto face = Shapes::FaceTexture(64);
     const auto& f = face->Pixels();
     const int middle = f[(32 * 64 + 32) * 4], edge = f[(32 * 64 + 0) * 4];
     EXPECT_EQ(middle, 255);
     EXPECT_LT(edge, 170);
-    auto grid = Shapes::GridTexture(64);
-    const auto& g = grid->Pixels();
-    for (int y = 0; y < 64; ++y) EXPECT_EQ(g[(y * 64 + 0) * 4], g[(y * 64 + 63) * 4]) << "row " << y;
-    EXPECT_LT(g[(32 * 64 + 0) * 4], g[(32 * 64 + 32) * 4]);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "app/SceneTree.h"
 #include "app/ScriptRunner.h"
+#include "files/DesignFile.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -26,11 +27,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiModule.h"
+#include "tests/BinaryFixture.h"
 #include "tests/TestSupport.h"
 
 using namespace platform;
 using nlohmann::json;
 namespace fs = std::filesystem;
+using namespace binary_test;
 using Kind = ScriptCommand::Kind;
 
 namespace {
@@ -80,9 +83,12 @@ TEST(ScriptParse, MalformedLinesAreReportedWithTheirLineAndReason) {
         {"drag 0 0 10 10 0", 1, "drag: N must be at least 1"},
         {"pinch 100 100 50 10 0", 1, "pinch: N must be at least 1"},
         {"pinch 100 100 -5 10 3", 1, "distances must not be negative"},
-        {"key", 1, "expected \"key back\""},
-        {"key enter", 1, "key: unknown key \"enter\""},
-        {"key back now", 1, "expected \"key back\""},
+        {"key", 1, "expected \"key KEY\""},
+        {"key escape", 1, "key: unknown key \"escape\""},
+        {"key ctrl+back", 1, "key: unknown key \"ctrl+back\""},
+        {"key alt+z", 1, "key: unknown key \"alt+z\""},
+        {"key ctrl+Z", 1, "key: unknown key \"ctrl+Z\""},
+        {"key back now", 1, "expected \"key KEY\""},
         {"click", 1, "expected \"click PATH\""},
         {"type", 1, "expected \"type TEXT\""},
         {"type   # only a comment", 1, "expected \"type TEXT\""},
@@ -185,6 +191,7 @@ struct FrameInput {
     Vector2 pointer;
     std::vector<Vector2> touches;
     std::string text;
+    bool enter = false, ctrlShiftZ = false, ctrlZ = false;
 };
 
 class InputProbe : public ComponentOf<InputProbe> {
@@ -196,6 +203,9 @@ public:
         FrameInput f{in.PointerPressedThisFrame(), in.PointerHeld(), in.PointerReleasedThisFrame(),
                      in.BackPressedThisFrame(), in.PointerPosition(), {}, in.TextThisFrame()};
         for (int i = 0; i < in.TouchCount(); ++i) f.touches.push_back(in.GetTouch(i).position);
+        f.enter = in.KeyPressedThisFrame(Key::Enter);
+        f.ctrlShiftZ = in.ShortcutPressedThisFrame('z', KeyMods::Ctrl | KeyMods::Shift);
+        f.ctrlZ = in.ShortcutPressedThisFrame('z', KeyMods::Ctrl);
         frames->push_back(f);
     }
 };
@@ -326,11 +336,15 @@ TEST_F(ScriptRun, PinchSpreadsTwoTouchesAboutTheCentre) {
 }
 
 TEST_F(ScriptRun, KeyAndTypeEachRunOneFrame) {
-    ASSERT_EQ(Run("key back\ntype Tower 2"), ScriptRunner::Outcome::Finished);
-    ASSERT_EQ(frames.size(), 2u);
+    ASSERT_EQ(Run("key back\ntype Tower 2\nkey enter\nkey ctrl+shift+z"), ScriptRunner::Outcome::Finished);
+    ASSERT_EQ(frames.size(), 4u);
     EXPECT_TRUE(frames[0].back);
     EXPECT_FALSE(frames[1].back);
     EXPECT_EQ(frames[1].text, "Tower 2");
+    EXPECT_TRUE(frames[2].enter);
+    EXPECT_FALSE(frames[2].back);
+    EXPECT_TRUE(frames[3].ctrlShiftZ);
+    EXPECT_FALSE(frames[3].ctrlZ) << "modifiers must match exactly";
 }
 
 TEST_F(ScriptRun, SecondsRunWholeFixedSteps) {
@@ -532,60 +546,42 @@ TEST_F(ScriptUi, TreeShowsWhetherEachControlIsInteractable) {
     EXPECT_TRUE(label->contains("rect"));
 }
 
+TEST_F(ScriptUi, TypeInDoubleQuotesKeepsTheSpacesAtItsEnds) {
+    ASSERT_EQ(Run("click Canvas/Name\ntype \"  a \"b\"  \"\ntype \"\ntype x\""), ScriptRunner::Outcome::Finished)
+        << lastError.Message();
+    EXPECT_EQ(field->GetComponent<InputField>()->GetText(), "  a \"b\"  \"x\"") << "a lone quote is typed as it is";
+}
+
 TEST_F(ScriptUi, TypeGoesIntoTheFieldThatWasClicked) {
     ASSERT_EQ(Run("click Canvas/Name\ntype Tower 2"), ScriptRunner::Outcome::Finished) << lastError.Message();
     EXPECT_EQ(field->GetComponent<InputField>()->GetText(), "Tower 2");
+    // The platform's text input knows where the field is, so a soft keyboard leaves it in view.
+    const Input& input = host.scene.GetModule<Input>();
+    ASSERT_TRUE(input.TextInputActive());
+    const Rect r = field->GetComponent<RectTransform>()->WorldRect();
+    EXPECT_EQ(input.TextInputCorner(), Vector2(r.x, r.y));
+    EXPECT_EQ(input.TextInputSize(), Vector2(r.width, r.height));
+    ASSERT_EQ(Run("click Canvas/Off"), ScriptRunner::Outcome::Finished);
+    EXPECT_FALSE(input.TextInputActive()) << "pressing elsewhere ends the edit";
+}
+
+TEST_F(ScriptUi, TreeGivesEveryLabelsStringAndEveryFieldsText) {
+    ASSERT_EQ(Run("click Canvas/Name\ntype Tower 2"), ScriptRunner::Outcome::Finished) << lastError.Message();
+    const json tree = DescribeSceneTree(host.scene);
+    const json* label = FindEntry(tree, "Canvas/Ok/Text");
+    const json* name = FindEntry(tree, "Canvas/Name");
+    const json* placeholder = FindEntry(tree, "Canvas/Name/Placeholder");
+    const json* button = FindEntry(tree, "Canvas/Ok");
+    ASSERT_TRUE(label && name && placeholder && button);
+    EXPECT_EQ((*label)["text"], "OK");
+    EXPECT_EQ((*name)["text"], "Tower 2");
+    EXPECT_EQ((*placeholder)["text"], "name");
+    EXPECT_FALSE(button->contains("text")) << "only labels and fields have text";
 }
 
 // ---------------------------------------------------------------------------------------------------
 // The tessarel binary, headless
 
-namespace {
-
-class BinaryRun : public ::testing::Test {
-protected:
-    // Runs tessarel in the temporary folder (so the script's relative names land there); returns its
-    // exit status and keeps its standard error.
-    int Run(const std::string& script, const std::string& extra = "") {
-        std::ofstream(m_dir / "run.script") << script;
-        return RunWith("--headless --data-dir data --script run.script " + extra);
-    }
-    // Runs tessarel with these arguments in the temporary folder.
-    int RunWith(const std::string& arguments) {
-        const std::string command = "cd '" + m_dir.string() + "' && '" + TESSAREL_BINARY + "' " + arguments +
-                                    " >stdout.txt 2>stderr.txt";
-        const int status = std::system(command.c_str());
-        std::ifstream err(m_dir / "stderr.txt");
-        std::stringstream text;
-        text << err.rdbuf();
-        stderrText = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    fs::path File(const std::string& name) const { return m_folder.Path() / name; }
-
-    test_support::TemporaryFolder m_folder;
-    const fs::path& m_dir = m_folder.Path();
-    std::string stderrText;
-};
-
-// Width and height from a PNG's header chunk.
-bool PngSize(const fs::path& path, uint32_t& width, uint32_t& height) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char header[24] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) return false;
-    width = (uint32_t(header[16]) << 24) | (uint32_t(header[17]) << 16) | (uint32_t(header[18]) << 8) | header[19];
-    height = (uint32_t(header[20]) << 24) | (uint32_t(header[21]) << 16) | (uint32_t(header[22]) << 8) | header[23];
-    return true;
-}
-
-json ReadJson(const fs::path& path) {
-    std::ifstream in(path);
-    return json::parse(in, nullptr, /*allow_exceptions=*/false);
-}
-
-}  // namespace
 
 TEST_F(BinaryRun, TapsDumpsAndTakesAScreenshot) {
     ASSERT_EQ(Run("frames 2\n"
@@ -609,7 +605,41 @@ TEST_F(BinaryRun, TapsDumpsAndTakesAScreenshot) {
     const json tree = ReadJson(File("tree.json"));
     ASSERT_TRUE(tree.is_object());
     EXPECT_EQ(tree["screen"], json::array({320, 240}));
+    EXPECT_EQ(tree["dpi"], 96);  // headless, unless --dpi says otherwise
     EXPECT_FALSE(tree["objects"].empty());
+}
+
+TEST_F(BinaryRun, TheDpiOptionSizesTheInterfaceForThatDensity) {
+    ASSERT_EQ(Run("frames 1\ntree tree.json\n", "--size 1080x2340 --dpi 420"), 0) << stderrText;
+    const json tree = ReadJson(File("tree.json"));
+    EXPECT_EQ(tree["dpi"], 420);
+    bool found = false;
+    for (const json& o : tree["objects"])
+        if (o["path"] == "Canvas/ButtonMode/Mode1") {
+            found = true;
+            EXPECT_NEAR(o["rect"]["width"].get<double>(), 56 * 420 / 160.0, 0.01);  // 56 dp
+        }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(Run("frames 1\n", "--dpi 20"), 2);
+    EXPECT_NE(stderrText.find("--dpi takes dots per inch"), std::string::npos) << stderrText;
+}
+
+TEST_F(BinaryRun, AWindowShowsTheSamePixelsAsAHeadlessRun) {
+    const bool haveXvfb = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+    SKIP_OR_FAIL_UNLESS(haveXvfb, "xvfb-run for a window");
+    // A block added, the pointer resting over the ground, and frames enough for everything to settle:
+    // a picture with edges of every kind, the same whatever the clock.
+    // One density for both, whatever the X server would report.
+    auto run = [&](const std::string& shot, const std::string& launch, const std::string& display) {
+        return Run("frames 3\ntap 640 400\nmove 700 300\nframes 30\nscreenshot " + shot + "\n", "--dpi 96", launch,
+                   display);
+    };
+    ASSERT_EQ(run("headless.png", "", "--headless"), 0) << stderrText;
+    ASSERT_EQ(run("window.png", "xvfb-run -a -s '-screen 0 1280x720x24'", ""), 0) << stderrText;
+    std::ifstream a(File("headless.png"), std::ios::binary), b(File("window.png"), std::ios::binary);
+    const std::string headless((std::istreambuf_iterator<char>(a)), {}), window((std::istreambuf_iterator<char>(b)), {});
+    ASSERT_FALSE(headless.empty());
+    EXPECT_TRUE(headless == window) << "the window's picture differs from the headless one";
 }
 
 TEST_F(BinaryRun, ABadLineExitsWithStatusTwoBeforeAnythingRuns) {
@@ -664,6 +694,26 @@ TEST_F(BinaryRun, ExtremeLinesAndOptionsExitWithStatusTwoAndAReason) {
         EXPECT_NE(stderrText.find(c.reason), std::string::npos) << stderrText;
         EXPECT_FALSE(fs::exists(File("after.json")));
     }
+}
+
+TEST_F(BinaryRun, OpensTheNamedDesignAtStartOrStartsEmptyWithTheLogLine) {
+    std::string error;
+    fs::create_directories(File("data"));
+    ASSERT_TRUE(DesignFile::Save(File("data").string(), "house",
+                                 {{"block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0}}, {"block_prism", {0.5f, 1.5f, 0.5f}, {0, 90, 0}}},
+                                 error));
+    ASSERT_EQ(Run("frames 2\ndump opened.json\n", "--open house"), 0) << stderrText;
+    const json opened = ReadJson(File("opened.json"));
+    EXPECT_EQ(opened["fileName"], "house");
+    EXPECT_EQ(opened["blocks"].size(), 2u);
+    EXPECT_EQ(opened["history"]["count"], 1);
+    EXPECT_EQ(opened["toast"]["text"], "Successful.");
+
+    ASSERT_EQ(Run("frames 2\ndump failed.json\n", "--open ../house"), 0) << stderrText;
+    EXPECT_NE(stderrText.find("XML Load Error :"), std::string::npos) << stderrText;
+    const json failed = ReadJson(File("failed.json"));
+    EXPECT_EQ(failed["fileName"], "");
+    EXPECT_TRUE(failed["blocks"].empty());
 }
 
 TEST_F(BinaryRun, OutputPathsThatAreNotRegularFilesAreRefusedAndLeftAsTheyAre) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/DialogPanel.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiImage.h"
 #include "tests/UiFixture.h"
@@ -327,4 +328,67 @@ TEST_F(UiEvents, BoundListenersFollowTheCopyOfATemplate) {
     // A listener whose target is gone is skipped.
     scene.Destroy(holder, Scene::When::Now);
     Tap({350, 320});
+}
+
+TEST_F(UiEvents, EnterAndTheBackKeyAnswerTheDialogShownLastAndAreUsedUp) {
+    struct Dialog {
+        SceneObject* panel;
+        int ok = 0, cancel = 0;
+    };
+    // Two dialogs with OK and Cancel, and one with neither (a menu that leaves the back key to the scene).
+    auto make = [&](const char* name, bool buttons, Dialog& d) {
+        d.panel = UiFactory::CreatePanel(canvasObject, name, Color{1, 1, 1, 1});
+        auto* dialog = d.panel->AddComponent<DialogPanel>();
+        if (buttons) {
+            auto* ok = UiFactory::CreateButton(d.panel, "OK", "OK")->GetComponent<Button>();
+            auto* cancel = UiFactory::CreateButton(d.panel, "Cancel", "Cancel")->GetComponent<Button>();
+            ok->m_OnClick.AddListener([&d] { ++d.ok; });
+            cancel->m_OnClick.AddListener([&d] { ++d.cancel; });
+            dialog->m_SubmitButton = ok;
+            dialog->m_CancelButton = cancel;
+        }
+        d.panel->SetActive(false);
+    };
+    Dialog first, second, menu;
+    make("First", true, first);
+    make("Second", true, second);
+    make("Menu", false, menu);
+    // What the scene's steps see of the keys after the dialogs had theirs.
+    bool backSeen = false, enterSeen = false;
+    auto press = [&](Key key) {
+        InputEvent e = Event(InputEvent::Type::KeyDown);
+        e.key = key;
+        input->QueueEvent(e);
+        Frame();
+        backSeen = input->BackPressedThisFrame();
+        enterSeen = input->KeyPressedThisFrame(Key::Enter);
+    };
+
+    second.panel->SetActive(true);
+    first.panel->SetActive(true);
+    EXPECT_EQ(first.panel->SiblingIndex(), static_cast<int>(canvasObject->ChildCount()) - 1)
+        << "drawn over the rest and hit first, as a control made after it would otherwise be";
+    press(Key::Enter);
+    EXPECT_EQ(first.ok, 1) << "the one shown last is on top";
+    EXPECT_EQ(second.ok, 0);
+    EXPECT_FALSE(enterSeen);
+    first.panel->SetActive(false);
+    press(Key::Back);
+    EXPECT_EQ(second.cancel, 1);
+    EXPECT_FALSE(backSeen) << "the dialog used the key";
+
+    // Not interactable: the key is used up, the button not clicked.
+    second.panel->FindChild("OK")->GetComponent<Button>()->SetInteractable(false);
+    press(Key::Enter);
+    EXPECT_EQ(second.ok, 0);
+
+    menu.panel->SetActive(true);
+    press(Key::Back);
+    EXPECT_TRUE(backSeen) << "a dialog without a Cancel button leaves the back key alone";
+    EXPECT_EQ(second.cancel, 1);
+
+    menu.panel->SetActive(false);
+    second.panel->SetActive(false);
+    press(Key::Back);
+    EXPECT_TRUE(backSeen) << "no dialog showing";
 }

@@ -7,7 +7,10 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/OrientationPlacement.h"
+#include "platform/ui/SplitLayoutGroup.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "tests/UiFixture.h"
 
@@ -17,6 +20,26 @@ namespace {
 using UiRect = UiScene;
 using UiLayoutGroups = UiScene;
 }  // namespace
+
+TEST_F(UiRect, OrientationPlacementFollowsTheScreenAndPutsARectangleBackWhenShown) {
+    SceneObject* bar = UiFactory::CreatePanel(canvasObject, "Bar", {1, 1, 1, 1});
+    auto* placement = bar->AddComponent<OrientationPlacement>();
+    placement->m_Landscape = {{0, 0}, {1, 0}, {0, 0}, {100, 10}, {-200, 90}};
+    placement->m_Portrait = {{0, 0}, {1, 0}, {0, 0}, {100, 300}, {-10, 380}};
+    placement->Apply();
+    Frame();
+    auto* rect = bar->GetComponent<RectTransform>();
+    ExpectRectNear(rect->WorldRect(), {100, 10, 500, 80});
+    Screen::SetSize(600, 800);
+    Frame();
+    ExpectRectNear(rect->WorldRect(), {100, 300, 490, 80});
+    // Moved while hidden, it is back in place once shown.
+    bar->SetActive(false);
+    rect->SetAnchoredPosition({-1000, 300});
+    bar->SetActive(true);
+    Frame();
+    ExpectRectNear(rect->WorldRect(), {100, 300, 490, 80});
+}
 
 TEST_F(UiRect, AnchorsAndPivotsPlaceRectanglesAndFollowAResize) {
     struct Case {
@@ -96,6 +119,21 @@ TEST_F(UiRect, ScaleWithScreenSizeKeepsControlsTheSameShareOfTheScreen) {
     Screen::SetDpi(480);
     Frame();
     EXPECT_NEAR(canvas->ScaleFactor(), 3.0f, 1e-5f);  // a 160-dpi unit on a 480-dpi phone
+    // At least a pixel a unit, and never fewer than 300 units on the shorter side.
+    canvas->m_MinPixelsPerUnit = 1;
+    canvas->m_MinShortSide = 300;
+    struct Limited {
+        int w, h;
+        float dpi, scale;
+    };
+    const Limited limited[] = {{1280, 720, 96, 1.0f}, {1080, 2340, 420, 2.625f}, {1280, 720, 420, 2.4f},
+                               {720, 1280, 420, 2.4f}, {240, 200, 96, 200 / 300.0f}};
+    for (const Limited& c : limited) {
+        Screen::SetSize(c.w, c.h);
+        Screen::SetDpi(c.dpi);
+        Frame();
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f) << c.w << "x" << c.h << " at " << c.dpi << " dpi";
+    }
     Screen::SetDpi(96);
 }
 
@@ -189,4 +227,84 @@ TEST_F(UiLayoutGroups, LayoutGroupControlsSizesAndAFitterSizesTheContent) {
     EXPECT_FLOAT_EQ(crt->GetRect().height, 30 + 50 + 20 + 2 * 4);
     for (SceneObject* row : content->Children()) EXPECT_FLOAT_EQ(row->GetComponent<RectTransform>()->GetRect().width, 300);
     EXPECT_FLOAT_EQ(content->Child(1)->GetComponent<RectTransform>()->WorldRect().YMax(), 550 - 30 - 4);
+}
+
+TEST_F(UiLayoutGroups, AGridKeepsItsCellsWholeAndScalesThemDownToFitNarrowAndLowRectangles) {
+    SceneObject* gridObject = UiFactory::CreateObject(canvasObject, "Grid");
+    auto* grid = gridObject->AddComponent<GridLayoutGroup>();
+    grid->m_CellSize = {100, 120};
+    grid->m_Spacing = 10;
+    grid->m_Capacity = 10;
+    std::vector<SceneObject*> cells;
+    for (int i = 0; i < 10; ++i) {
+        cells.push_back(UiFactory::CreateObject(gridObject, "Cell" + std::to_string(i)));
+        UiFactory::CreateText(cells.back(), "Text", "x", 20, Color{0, 0, 0, 1});
+    }
+    struct Case {
+        float width, height;
+        int columns;
+        float scale;
+    };
+    const Case cases[] = {
+        {600, 300, 5, 1.0f},                                // two rows of five at full size
+        {1200, 200, 10, 1.0f},                               // one row fits
+        {300, 700, 2, 1.0f},                                 // two columns of five rows: 640 high
+        {230, 400, 3, 230.0f / 320.0f},                      // narrow and low: three columns shrink least
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Place(gridObject, 0, 0, c.width, c.height);
+        Frame();
+        EXPECT_EQ(grid->Columns(), c.columns);
+        EXPECT_NEAR(grid->CellScale(), c.scale, 1e-4);
+        const Rect area = gridObject->GetComponent<RectTransform>()->WorldRect();
+        for (int i = 0; i < 10; ++i) {
+            const Rect r = cells[i]->GetComponent<RectTransform>()->WorldRect();
+            EXPECT_NEAR(r.width, 100 * c.scale, 0.01) << i;
+            EXPECT_NEAR(r.height, 120 * c.scale, 0.01) << i;
+            EXPECT_TRUE(area.Contains({r.x + 0.01f, r.y + 0.01f}) && area.Contains({r.x + r.width - 0.01f, r.y + r.height - 0.01f}))
+                << i;
+            if (i > 0) {
+                const Rect before = cells[i - 1]->GetComponent<RectTransform>()->WorldRect();
+                EXPECT_FALSE(before.Overlaps(r)) << i;
+            }
+        }
+        // Row by row, from the top left: the second cell is right of the first.
+        EXPECT_GT(cells[1]->GetComponent<RectTransform>()->WorldRect().x, cells[0]->GetComponent<RectTransform>()->WorldRect().x);
+        // The label inside scales with its cell.
+        EXPECT_NEAR(cells[0]->FindChild("Text")->LossyScale().y, c.scale, 1e-4);
+    }
+    // A hidden cell keeps its place: the cells after it do not move up.
+    Place(gridObject, 0, 0, 600, 300);
+    Frame();
+    const Rect last = cells[9]->GetComponent<RectTransform>()->WorldRect();
+    cells[3]->SetActive(false);
+    Frame();
+    ExpectRectNear(cells[9]->GetComponent<RectTransform>()->WorldRect(), last);
+}
+
+TEST_F(UiLayoutGroups, ASplitPutsItsPaneBesideTheRestWhenWideAndAboveItOtherwise) {
+    SceneObject* body = UiFactory::CreateObject(canvasObject, "Body");
+    auto* split = body->AddComponent<SplitLayoutGroup>();
+    split->m_PaneSize = {200, 100};
+    split->m_Spacing = 10;
+    SceneObject* pane = UiFactory::CreateObject(body, "Pane");
+    SceneObject* rest = UiFactory::CreateObject(body, "Rest");
+    struct Case {
+        float width, height;
+        bool wide;
+        Rect pane, rest;  // screen pixels, origin bottom left
+    };
+    const Case cases[] = {
+        {700, 300, true, {0, 0, 200, 300}, {210, 0, 490, 300}},
+        {400, 500, false, {0, 400, 400, 100}, {0, 0, 400, 390}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Place(body, 0, 0, c.width, c.height);
+        Frame();
+        EXPECT_EQ(split->IsWide(), c.wide);
+        ExpectRectNear(pane->GetComponent<RectTransform>()->WorldRect(), c.pane);
+        ExpectRectNear(rest->GetComponent<RectTransform>()->WorldRect(), c.rest);
+    }
 }

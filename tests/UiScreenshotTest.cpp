@@ -167,3 +167,34 @@ TEST(UiScreenshot, TestCanvasMatchesTheReferencePicture) {
     EXPECT_LE(differing, shot.width * shot.height / 500) << "see " << actual;
     EXPECT_LT(meanDifference, 1.0) << "see " << actual;
 }
+
+TEST(UiScreenshot, ASeeThroughImageWithABorderLetsWhatIsBehindShowInsideTheBorder) {
+    std::unique_ptr<Display> display = Display::OpenHeadless(200, 200);
+    SKIP_OR_FAIL_UNLESS(display, "headless OpenGL ES display");
+    Scene scene;
+    scene.AddModule<Renderer>();
+    scene.AddModule<UiModule>();
+    scene.CreateObject("Camera")->AddComponent<Camera>()->m_ClearColor = {1, 1, 1, 1};
+    SceneObject* canvasObject = UiFactory::CreateCanvas(scene);
+    canvasObject->GetComponent<Canvas>()->m_ScaleMode = Canvas::ScaleMode::ConstantPixelSize;
+    SceneObject* box = UiFactory::CreateObject(canvasObject, "Box");
+    Place(box, 50, 50, 100, 100);
+    auto* image = box->AddComponent<UiImage>();
+    image->m_Color = {0, 0, 1, 0.2f};
+    image->m_OutlineWidth = 2;
+    image->m_OutlineColor = {0, 0, 0, 1};
+    scene.RunFrame();
+    const Image shot = Renderer::ReadScreen();
+    auto expect = [&](int x, int y, int r, int g, int b) {
+        const uint8_t* p = shot.At(x, y);
+        EXPECT_NEAR(p[0], r, 2) << x << "," << y;
+        EXPECT_NEAR(p[1], g, 2) << x << "," << y;
+        EXPECT_NEAR(p[2], b, 2) << x << "," << y;
+    };
+    expect(100, 100, 204, 204, 255);  // a fifth of blue over white
+    expect(53, 100, 204, 204, 255);   // just inside the border
+    expect(50, 100, 0, 0, 0);         // the border
+    expect(51, 100, 0, 0, 0);
+    expect(100, 149, 0, 0, 0);
+    expect(20, 20, 255, 255, 255);    // outside
+}

@@ -1,9 +1,10 @@
-// The app services in the editing scene: the frame-rate readout with the control that switches the
-// debug mode, the advertising object with its interstitial backdrop, and the sign-in client. The
+// The app services in the editing scene: the frame-rate readout (the menu switches the debug mode
+// that shows it), the advertising object with its interstitial backdrop, and the sign-in client. The
 // Drive request (MyGoogleApi) is left out: nothing in the editor needs it.
 #include "app/AdMob.h"
 #include "app/FirebaseClient.h"
 #include "app/FpsDisplay.h"
+#include "app/setup/EditorControls.h"
 #include "app/setup/EditorSetup.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -15,27 +16,19 @@
 #include "scene/SceneManager.h"
 
 using namespace platform;
+using namespace editor_controls;
 
 namespace {
-constexpr char32_t kIconSpeed = 0xE9E4;
-
-// Top right: a small toggle, and the readout to its left, right-aligned against it.
+// Top right, left of the menu button: the readout, right-aligned against it. The menu's "Frame rate"
+// entry switches the debug mode that shows it.
 void BuildFrameRateReadout(SceneManager& manager, SceneObject* canvas) {
-    SceneObject* toggle = UiFactory::CreateIconButton(canvas, "ButtonDebug", kIconSpeed, UiFactory::ButtonKind::Text);
-    auto* toggleRect = toggle->GetComponent<RectTransform>();
-    toggleRect->SetAnchors({1, 1}, {1, 1});
-    toggleRect->SetSizeDelta({48, 48});
-    toggleRect->SetAnchoredPosition({-40, -40});
-    toggle->FindChild("Text")->GetComponent<Text>()->m_FontSize = 26;
-    toggle->GetComponent<Button>()->m_OnClick.AddListener(&manager, &SceneManager::OnClickButtonDebug);
-
     SceneObject* label = UiFactory::CreateText(canvas, "FpsDisplay", "", 20, Color{0.20f, 0.23f, 0.28f, 1},
                                                TextAnchor::MiddleRight);
     auto* labelRect = label->GetComponent<RectTransform>();
     labelRect->SetAnchors({1, 1}, {1, 1});
     labelRect->SetPivot({1, 0.5f});
-    labelRect->SetSizeDelta({160, 48});
-    labelRect->SetAnchoredPosition({-72, -40});
+    labelRect->SetSizeDelta({160, kControlSize});
+    labelRect->SetAnchoredPosition({-kMargin - kControlSize - kGap, -kMargin - kControlSize / 2});
     Text* text = label->GetComponent<Text>();
     text->m_Wrap = false;
     text->m_RaycastTarget = false;
@@ -54,8 +47,10 @@ void BuildAdvertising(SceneManager& manager, SceneObject* canvas) {
     SceneObject* close = UiFactory::CreateIconButton(background, "ButtonAdClose", Icons::Close);
     auto* closeRect = close->GetComponent<RectTransform>();
     closeRect->SetAnchors({1, 1}, {1, 1});
-    closeRect->SetAnchoredPosition({-48, -48});
+    closeRect->SetSizeDelta({kControlSize, kControlSize});
+    closeRect->SetAnchoredPosition({-kMargin - kControlSize / 2, -kMargin - kControlSize / 2});
     close->GetComponent<Button>()->m_OnClick.AddListener(admob, &AdMob::OnClickButtonAd);
+    UiFactory::AddTooltip(close, "Close");
     background->SetActive(false);
     admob->m_Background = background;
 

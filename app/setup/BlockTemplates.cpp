@@ -53,7 +53,7 @@ BlockMaterials& BlockMaterials::Get() {
             materials.shapes[i] = m;
         }
         materials.transparent =
-            std::make_shared<Material>("Transparent", MaterialKind::Transparent, Color{0.55f, 0.85f, 1.0f, 0.45f});
+            std::make_shared<Material>("Transparent", MaterialKind::Transparent, Color{0.78f, 0.42f, 1.0f, 0.5f});
         materials.transparent->m_MainTexture = face;
         materials.merged = std::make_shared<Material>("CombineMesh", MaterialKind::OpaqueLit);
     }

@@ -28,8 +28,11 @@ SceneObject* MakeGroundPanel(Scene& scene) {
     SceneObject* plane = scene.CreateObject("Plane", panel);
     plane->SetLayer(SceneManager::STR_PANEL);
     plane->SetLocalPosition({0, -0.002f, 0});
-    auto grid = std::make_shared<Material>("Ground", MaterialKind::OpaqueLit, Color{0.93f, 0.94f, 0.96f});
-    grid->m_MainTexture = Shapes::GridTexture();
+    // Unlit, so the ground keeps its light tone from any elevation (a light that follows the camera
+    // would grey it out looking straight down); one-pixel lines between the cells at any zoom.
+    auto grid = std::make_shared<Material>("Ground", MaterialKind::Unlit, Color{0.92f, 0.93f, 0.96f});
+    grid->m_GridLineWidth = 1.0f;
+    grid->m_GridLineColor = Color{0.42f, 0.46f, 0.55f, 0.55f};
     plane->AddComponent<MeshFilter>(Shapes::Plane());
     plane->AddComponent<MeshRenderer>(grid);
     return panel;
@@ -80,6 +83,11 @@ EditorScene BuildEditingCore(Scene& scene) {
     SceneObject* groupBlock = scene.CreateObject("GroupBlock", managerObj);
     SceneObject* groupSelect = scene.CreateObject("GroupSelectBlock", managerObj);
     SceneObject* groupCombine = scene.CreateObject("GroupCombineMesh");
+    // Where a click in add mode would put the block, drawn by the main camera; its material is its own.
+    SceneObject* preview = scene.CreateObject("BlockPreview", managerObj);
+    preview->SetLayer(kMergedLayer);
+    preview->AddComponent<MeshFilter>();
+    preview->AddComponent<MeshRenderer>(nullptr);
 
     managerObj->AddComponent<Ground>();
     managerObj->AddComponent<FpsControl>();
@@ -89,9 +97,11 @@ EditorScene BuildEditingCore(Scene& scene) {
     manager->m_GroupBlock = groupBlock;
     manager->m_GroupCombineMesh = groupCombine;
     manager->m_GroupSelectBlock = groupSelect;
+    manager->m_PreviewBlock = preview;
     manager->m_Camera = cameraObj;
     manager->m_PrefabBlocks = catalogue;
     editor.manager = manager;
+    BuildPreviewRenderer(scene, editor);
     return editor;
 }
 
@@ -103,7 +113,11 @@ void StartEditor(EditorScene& editor) {
 EditorScene BuildEditorScene(Scene& scene) {
     EditorScene editor = BuildEditingCore(scene);
     BuildEditorUi(scene, editor);
+    BuildSelectionUi(scene, editor);
+    BuildPaletteUi(editor);
     BuildAppServices(scene, editor);
+    BuildMenuUi(scene, editor);
+    BuildFileDialogs(scene, editor);
     StartEditor(editor);
     return editor;
 }

@@ -2,6 +2,7 @@
 // and processing indicator, on one screen-space canvas.
 #include <string>
 
+#include "app/setup/EditorControls.h"
 #include "app/setup/EditorSetup.h"
 #include "camera/ButtonCamera.h"
 #include "history/BlockHistory.h"
@@ -13,12 +14,14 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Tooltip.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiFactory.h"
 #include "scene/SceneManager.h"
 #include "selection/ButtonMode.h"
 
 using namespace platform;
+using namespace editor_controls;
 
 namespace {
 // Icons the toolkit's table does not name.
@@ -28,21 +31,6 @@ constexpr char32_t kIconKeyboardUp = 0xE316;
 constexpr char32_t kIconKeyboardDown = 0xE313;
 constexpr char32_t kIconCenterFocus = 0xE3B4;  // reset the view
 constexpr char32_t kIconHourglass = 0xE88B;
-
-const Color kInk{0.20f, 0.23f, 0.28f, 1};
-const Color kAccent{0.16f, 0.45f, 0.86f, 1};
-
-// A control placed at `position` from its anchor point, with its pivot where given.
-SceneObject* MakeRect(const std::string& name, SceneObject* parent, const Vector2& anchor, const Vector2& pivot,
-                      const Vector2& position, const Vector2& size) {
-    SceneObject* o = UiFactory::CreateObject(parent, name);
-    auto* rect = o->GetComponent<RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(pivot);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return o;
-}
 
 // A label filling its parent.
 Text* AddLabel(SceneObject* parent, const std::string& text, FontFace face, float size, const Color& color) {
@@ -54,48 +42,26 @@ Text* AddLabel(SceneObject* parent, const std::string& text, FontFace face, floa
     return t;
 }
 
-// How a button that is not interactable looks: greyed out, or marked as the bar's current item.
-enum class Unavailable { Greyed, Current };
-
-// A round-cornered, finger-sized button showing one icon, floating over the 3D view.
-Button* MakeIconButton(const std::string& name, SceneObject* parent, const Vector2& anchor, const Vector2& position,
-                       char32_t icon, float size = 64, Unavailable unavailable = Unavailable::Greyed) {
-    SceneObject* o = UiFactory::CreateIconButton(parent, name, icon);
-    auto* rect = o->GetComponent<RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetSizeDelta({size, size});
-    rect->SetAnchoredPosition(position);
-    auto* image = o->GetComponent<UiImage>();
-    image->m_Color = Color{1, 1, 1, 0.94f};
-    image->m_CornerRadius = size * 0.25f;
-    image->m_ShadowSize = 6;
-    auto* button = o->GetComponent<Button>();
-    button->m_Colors.normalColor = Color{1, 1, 1, 1};
-    button->m_Colors.highlightedColor = Color{0.96f, 0.97f, 1.0f, 1};
-    button->m_Colors.pressedColor = Color{0.80f, 0.84f, 0.90f, 1.0f};
-    button->m_Colors.disabledColor = unavailable == Unavailable::Current ? Color{0.78f, 0.87f, 1.0f, 1.0f}
-                                                                         : Color{0.85f, 0.86f, 0.88f, 0.55f};
-    Text* label = o->FindChild("Text")->GetComponent<Text>();
-    label->m_FontSize = size * 0.56f;
-    label->m_Color = kInk;
-    return button;
-}
-// The icon of each edit mode's button.
-char32_t ModeIcon(int mode) {
+// The icon and the tooltip of each edit mode's button.
+struct ModeLook {
+    char32_t icon;
+    const char* tooltip;
+};
+ModeLook ModeButton(int mode) {
     switch (mode) {
         case SceneManager::MODE_NONE:
-            return Icons::PanTool;
+            return {Icons::PanTool, "View only"};
         case SceneManager::MODE_ADD:
-            return Icons::Add;
+            return {Icons::Add, "Add blocks"};
         case SceneManager::MODE_DELETE:
-            return Icons::Delete;
+            return {Icons::Delete, "Delete blocks"};
         case SceneManager::MODE_POINT:
-            return Icons::TouchApp;
+            return {Icons::TouchApp, "Pick blocks"};
         case SceneManager::MODE_RANGE:
-            return Icons::SelectAll;
+            return {Icons::SelectAll, "Select by rectangle"};
         default:
-            PLATFORM_ASSERT(false, "ModeIcon(): no icon for this mode");
-            return Icons::Help;
+            PLATFORM_ASSERT(false, "ModeButton(): no button for this mode");
+            return {Icons::Help, ""};
     }
 }
 
@@ -104,85 +70,110 @@ char32_t ModeIcon(int mode) {
 void BuildSelectArea(SceneObject* canvas, SceneManager* manager) {
     SceneObject* area = MakeRect("SelectArea", canvas, {0, 0}, {0, 1}, {0, 0}, {0, 0});
     auto* areaImage = area->AddComponent<UiImage>();
-    areaImage->m_Color = Color{0.25f, 0.55f, 1.0f, 0.18f};
-    areaImage->m_OutlineWidth = 2;
+    // A light see-through fill with a thin border: the blocks under it stay in sight.
+    areaImage->m_Color = Color{0.25f, 0.55f, 1.0f, 0.2f};
+    areaImage->m_OutlineWidth = 1.5f;
     areaImage->m_OutlineColor = Color{0.2f, 0.5f, 1.0f, 0.9f};
     areaImage->m_RaycastTarget = false;
     manager->m_SelectArea = area;
 }
 
-// The mode bar down the left edge: one button per edit mode. ButtonMode marks the button at the index
-// of the current mode, so the buttons go in mode order from 0.
+// The mode bar down the left edge, centred: one button per edit mode. ButtonMode marks the button at
+// the index of the current mode, so the buttons go in mode order from 0, from the top.
 void BuildModeBar(SceneObject* canvas, SceneManager* manager) {
     static_assert(SceneManager::MODE_NONE == 0);
     constexpr int count = SceneManager::MODE_RANGE + 1;
-    constexpr float pitch = 76;
-    SceneObject* modeBar = MakeRect("ButtonMode", canvas, {0, 0.5f}, {0, 0.5f}, {16, 0}, {pitch, count * pitch});
+    constexpr float pitch = kControlSize + kGap;
+    static_assert(count * pitch - kGap == kModeBarHeight);
+    SceneObject* modeBar =
+        MakeRect("ButtonMode", canvas, {0, 0.5f}, {0, 0.5f}, {kMargin, 0}, {kControlSize, kModeBarHeight});
     ButtonMode* buttonMode = modeBar->AddComponent<ButtonMode>();
     buttonMode->m_Manager = &manager->GetSceneObject();
     for (int mode = 0; mode < count; ++mode) {
-        Button* b = MakeIconButton("Mode" + std::to_string(mode), modeBar, {0.5f, 1.0f}, {0, -pitch / 2 - pitch * mode},
-                                   ModeIcon(mode), 64, Unavailable::Current);
+        const ModeLook look = ModeButton(mode);
+        Button* b = MakeIconButton("Mode" + std::to_string(mode), modeBar, {0.5f, 1.0f},
+                                   {0, -kControlSize / 2 - pitch * mode}, look.icon, look.tooltip,
+                                   Unavailable::Current, Tooltip::Side::Right);
         b->m_OnClick.AddListener(buttonMode, &ButtonMode::OnClickButtonMode, mode);
         buttonMode->m_Buttons.emplace_back(&b->GetSceneObject());
     }
 }
 
-// Undo and redo, top left.
+// Undo and redo along the top edge, right of the mode bar's column (which reaches the top on the
+// shortest screens).
 void BuildHistoryButtons(SceneObject* canvas, SceneManager* manager) {
     BlockHistory* history = manager->GetSceneObject().GetComponent<BlockHistory>();
-    Button* undo = MakeIconButton("ButtonHistoryPrev", canvas, {0, 1}, {54, -54}, Icons::Undo);
-    Button* redo = MakeIconButton("ButtonHistoryNext", canvas, {0, 1}, {130, -54}, Icons::Redo);
+    const float left = kMargin + kControlSize + kMargin + kControlSize / 2;
+    const float y = -kMargin - kControlSize / 2;
+    Button* undo = MakeIconButton("ButtonHistoryPrev", canvas, {0, 1}, {left, y}, Icons::Undo, "Undo");
+    Button* redo =
+        MakeIconButton("ButtonHistoryNext", canvas, {0, 1}, {left + kControlSize + kGap, y}, Icons::Redo, "Redo");
     undo->m_OnClick.AddListener(manager, &SceneManager::OnClickButtonHistory, -1);
     redo->m_OnClick.AddListener(manager, &SceneManager::OnClickButtonHistory, 1);
     history->m_ButtonHistoryPrev = &undo->GetSceneObject();
     history->m_ButtonHistoryNext = &redo->GetSceneObject();
 }
 
-// Camera buttons, bottom right: zoom, a cross of pan arrows around the reset button.
+// Camera buttons, bottom right: a cross of pan arrows around the reset button, zoom in and out in
+// its upper corners.
 void BuildCameraPad(SceneObject* canvas, SceneObject* camera) {
-    SceneObject* cameraPad = MakeRect("ButtonCamera", canvas, {1, 0}, {1, 0}, {-16, 16}, {220, 300});
+    constexpr float pitch = kControlSize + kGap;
+    constexpr float side = kCameraPadSide;
+    SceneObject* cameraPad = MakeRect("ButtonCamera", canvas, {1, 0}, {1, 0}, {-kMargin, kMargin}, {side, side});
     ButtonCamera* buttonCamera = cameraPad->AddComponent<ButtonCamera>();
     buttonCamera->m_Camera = camera;
     struct Pad {
         const char* name;
-        Vector2 at;
+        int column, row;  // from the bottom left
         char32_t icon;
+        const char* tooltip;
         void (ButtonCamera::*down)(int);
         void (ButtonCamera::*up)(int);
         int value;
     };
     const Pad pads[] = {
-        {"ZoomIn", {-146, 264}, Icons::ZoomIn, &ButtonCamera::OnPointerDownButtonCameraScale,
+        {"ZoomIn", 0, 2, Icons::ZoomIn, "Zoom in", &ButtonCamera::OnPointerDownButtonCameraScale,
          &ButtonCamera::OnPointerUpButtonCameraScale, -1},
-        {"ZoomOut", {-70, 264}, Icons::ZoomOut, &ButtonCamera::OnPointerDownButtonCameraScale,
+        {"ZoomOut", 2, 2, Icons::ZoomOut, "Zoom out", &ButtonCamera::OnPointerDownButtonCameraScale,
          &ButtonCamera::OnPointerUpButtonCameraScale, 1},
-        {"PanUp", {-110, 182}, kIconKeyboardUp, &ButtonCamera::OnPointerDownButtonCameraCenterY,
+        {"PanUp", 1, 2, kIconKeyboardUp, "Pan up", &ButtonCamera::OnPointerDownButtonCameraCenterY,
          &ButtonCamera::OnPointerUpButtonCameraCenterY, 1},
-        {"PanLeft", {-182, 110}, kIconKeyboardLeft, &ButtonCamera::OnPointerDownButtonCameraCenterX,
+        {"PanLeft", 0, 1, kIconKeyboardLeft, "Pan left", &ButtonCamera::OnPointerDownButtonCameraCenterX,
          &ButtonCamera::OnPointerUpButtonCameraCenterX, -1},
-        {"PanRight", {-38, 110}, kIconKeyboardRight, &ButtonCamera::OnPointerDownButtonCameraCenterX,
+        {"PanRight", 2, 1, kIconKeyboardRight, "Pan right", &ButtonCamera::OnPointerDownButtonCameraCenterX,
          &ButtonCamera::OnPointerUpButtonCameraCenterX, 1},
-        {"PanDown", {-110, 38}, kIconKeyboardDown, &ButtonCamera::OnPointerDownButtonCameraCenterY,
+        {"PanDown", 1, 0, kIconKeyboardDown, "Pan down", &ButtonCamera::OnPointerDownButtonCameraCenterY,
          &ButtonCamera::OnPointerUpButtonCameraCenterY, -1},
     };
+    auto at = [&](int column, int row) {
+        return Vector2(kControlSize / 2 + pitch * column, kControlSize / 2 + pitch * row);
+    };
     for (const Pad& pad : pads) {
-        Button* b = MakeIconButton(pad.name, cameraPad, {1, 0}, pad.at, pad.icon, 64);
+        // Tooltips go where they cover no other button of the pad, or the fewest.
+        const Tooltip::Side side = pad.row == 2 ? Tooltip::Side::Above : Tooltip::Side::Left;
+        Button* b = MakeIconButton(pad.name, cameraPad, {0, 0}, at(pad.column, pad.row), pad.icon, pad.tooltip,
+                                   Unavailable::Greyed, side);
         b->m_OnPointerDown.AddListener(buttonCamera, pad.down, pad.value);
         b->m_OnPointerUp.AddListener(buttonCamera, pad.up, pad.value);
     }
-    Button* reset = MakeIconButton("Reset", cameraPad, {1, 0}, {-110, 110}, kIconCenterFocus, 64);
+    Button* reset = MakeIconButton("Reset", cameraPad, {0, 0}, at(1, 1), kIconCenterFocus, "Reset view",
+                                   Unavailable::Greyed, Tooltip::Side::Left);
     reset->m_OnClick.AddListener(buttonCamera, &ButtonCamera::OnClickButtonCameraCenter);
 }
 
 // Toast, bottom centre.
 void BuildToast(SceneObject* canvas, SceneManager* manager) {
-    SceneObject* toast = MakeRect("Toast", canvas, {0.5f, 0}, {0.5f, 0}, {0, 40}, {520, 64});
+    // Above the camera pad, as wide as the narrowest screen allows; longer messages take a second line.
+    const float above = kMargin + kCameraPadSide + kMargin;
+    SceneObject* toast =
+        MakeRect("Toast", canvas, {0.5f, 0}, {0.5f, 0}, {0, above}, {kMinShortSide - 2 * kMargin, 64});
     auto* toastImage = toast->AddComponent<UiImage>();
     toastImage->m_Color = Color{0.15f, 0.17f, 0.21f, 0.92f};
     toastImage->m_CornerRadius = 32;
     toastImage->m_RaycastTarget = false;
-    Text* toastText = AddLabel(toast, "", FontFace::Medium, 24, Color{1, 1, 1, 1});
+    Text* toastText = AddLabel(toast, "", FontFace::Medium, 20, Color{1, 1, 1, 1});
+    toastText->m_Wrap = true;
+    toastText->GetSceneObject().GetComponent<RectTransform>()->Stretch(16, 4, 16, 4);
     manager->m_RawImageShowToast = toast;
     manager->m_RawImageShowToastText = &toastText->GetSceneObject();
 }
@@ -213,11 +204,7 @@ void BuildEditorUi(Scene& scene, EditorScene& editor) {
     canvas->SetActive(false);
     canvas->SetLayer(SceneManager::STR_UI);
     canvas->AddComponent<RectTransform>();
-    Canvas* scaler = canvas->AddComponent<Canvas>();
-    scaler->m_ScaleMode = Canvas::ScaleMode::ScaleWithScreenSize;
-    scaler->m_ReferenceResolution = {1280, 720};
-    // Halfway between width and height: the same control size in landscape and portrait.
-    scaler->m_MatchWidthOrHeight = 0.5f;
+    ConfigureEditorCanvas(*canvas->AddComponent<Canvas>());
     editor.canvas = canvas;
 
     BuildSelectArea(canvas, editor.manager);
@@ -226,4 +213,5 @@ void BuildEditorUi(Scene& scene, EditorScene& editor) {
     BuildCameraPad(canvas, editor.camera);
     BuildToast(canvas, editor.manager);
     BuildProcessingIndicator(canvas, editor.manager);
+    BuildTooltipCanvas(scene);
 }

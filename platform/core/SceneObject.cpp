@@ -1,6 +1,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Scene.h"
@@ -90,8 +91,10 @@ std::string SceneObject::Path() const {
 
 void SceneObject::DetachFromParent() {
     if (m_parent) {
+        // Children most often leave soon after they came (a copy made beside its source and moved to
+        // its own parent), so the search starts from the end, and so does the shifting.
         auto& siblings = m_parent->m_children;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+        siblings.erase(std::next(std::find(siblings.rbegin(), siblings.rend(), this)).base());
         m_parent = nullptr;
     } else if (m_isTemplate) {
         auto& t = m_scene->m_templates;

@@ -6,7 +6,9 @@ class Screen {
 public:
     static int Width() { return s_width; }
     static int Height() { return s_height; }
-    // Dots per inch of the display; 96 on a desktop monitor when the backend cannot tell.
+    // What a desktop monitor is taken to have when nothing says otherwise.
+    static constexpr float kDesktopDpi = 96.0f;
+    // Dots per inch of the display (the display backend sets it).
     static float Dpi() { return s_dpi; }
     // Set by the window or headless backend.
     static void SetSize(int width, int height) {
@@ -18,7 +20,7 @@ public:
 private:
     static inline int s_width = 1280;
     static inline int s_height = 720;
-    static inline float s_dpi = 96.0f;
+    static inline float s_dpi = kDesktopDpi;
 };
 
 }  // namespace platform

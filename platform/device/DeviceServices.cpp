@@ -3,6 +3,13 @@
 #include "platform/device/CurlWebClient.h"
 #include "platform/device/DesktopAdClient.h"
 #include "platform/device/DesktopSignInClient.h"
+#include "platform/device/HostAppLifecycle.h"
+#include "platform/device/SdlUrlHandler.h"
+#ifdef __ANDROID__
+#include "platform/device/AndroidShareSheet.h"
+#else
+#include "platform/device/DesktopShareSheet.h"
+#endif
 
 namespace platform {
 
@@ -10,7 +17,15 @@ DeviceServices::DeviceServices(Scene& scene)
     : SceneModule(scene),
       m_ads(std::make_unique<DesktopAdClient>()),
       m_signIn(std::make_unique<DesktopSignInClient>()),
-      m_web(std::make_unique<CurlWebClient>()) {}
+      m_web(std::make_unique<CurlWebClient>()),
+#ifdef __ANDROID__
+      m_share(std::make_unique<AndroidShareSheet>()),
+#else
+      m_share(std::make_unique<DesktopShareSheet>()),
+#endif
+      m_urls(std::make_unique<SdlUrlHandler>()),
+      m_lifecycle(std::make_unique<HostAppLifecycle>(scene)) {
+}
 
 DeviceServices::~DeviceServices() = default;
 

@@ -31,6 +31,7 @@ void Input::OnInput() {
     m_back = false;
     m_wheel = 0;
     m_keys = 0;
+    m_shortcuts.clear();
     m_text.clear();
     m_touches.erase(std::remove_if(m_touches.begin(), m_touches.end(),
                                    [](const Touch& t) {
@@ -46,11 +47,40 @@ void Input::OnInput() {
     for (const InputEvent& e : m_frameEvents) Apply(e);
 }
 
+bool Input::ShortcutPressedThisFrame(char letter, KeyMods mods) const {
+    for (const auto& [l, m] : m_shortcuts)
+        if (l == letter && m == mods) return true;
+    return false;
+}
+
+void Input::UseKey(Key key) {
+    m_keys &= ~(1u << static_cast<int>(key));
+    if (key == Key::Back) m_back = false;
+    if (key == Key::Letter) m_shortcuts.clear();
+}
+
+void Input::StartTextInput(const Vector2& corner, const Vector2& size) {
+    if (m_textInput && corner == m_textInputCorner && size == m_textInputSize) return;
+    m_textInput = true;
+    m_textInputCorner = corner;
+    m_textInputSize = size;
+    if (m_backend) m_backend->SetTextInput(true, corner, size);
+}
+
+void Input::StopTextInput() {
+    if (!m_textInput) return;
+    m_textInput = false;
+    if (m_backend) m_backend->SetTextInput(false, m_textInputCorner, m_textInputSize);
+}
+
 void Input::Apply(const InputEvent& e) {
     using Type = InputEvent::Type;
     // A position or wheel turn that is not a finite number is no real input, and every ray, camera
     // angle and transform made from it would be poisoned.
     if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y) || !std::isfinite(e.wheel)) return;
+    if (e.type == Type::MouseDown || e.type == Type::MouseMove || e.type == Type::MouseUp || e.type == Type::Wheel)
+        m_mouseHovers = true;
+    if (e.type == Type::MouseLeave || e.type == Type::TouchDown) m_mouseHovers = false;
     switch (e.type) {
         case Type::MouseDown:
             // A finger already holds the primary pointer: this press is the same one reported twice
@@ -63,6 +93,8 @@ void Input::Apply(const InputEvent& e) {
             return;
         case Type::MouseMove:
             if (!HeldByTouch()) m_pointer = e.position;
+            return;
+        case Type::MouseLeave:
             return;
         case Type::Wheel:
             m_wheel += e.wheel;
@@ -121,6 +153,7 @@ void Input::Apply(const InputEvent& e) {
         }
         case Type::KeyDown:
             if (e.key == Key::Back) m_back = true;
+            if (e.key == Key::Letter) m_shortcuts.emplace_back(e.letter, e.mods);
             m_keys |= 1u << static_cast<int>(e.key);
             return;
         case Type::Text:

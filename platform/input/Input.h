@@ -6,6 +6,7 @@
 // Fed from SDL events in the window (SdlInputBackend) or from the InputInjector for headless runs and
 // tests; both go through QueueEvent so they have the same effect.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -21,19 +22,28 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-// Keys the program reacts to: the back key (Escape on the desktop), and the editing keys of text fields.
-enum class Key { Back, Backspace, Enter, Other };
+// Keys the program reacts to: the back key (Escape on the desktop), the editing keys of text fields,
+// and the letters, which with Ctrl held make the desktop's shortcuts.
+enum class Key { Back, Backspace, Enter, Letter, Other };
+
+// Modifier keys held down with a key press.
+enum class KeyMods : unsigned { None = 0, Ctrl = 1, Shift = 2 };
+constexpr KeyMods operator|(KeyMods a, KeyMods b) {
+    return static_cast<KeyMods>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
 
 // One raw input event, in arrival order within a frame.
 struct InputEvent {
     // TouchCancel: the system took the finger away (a call, a gesture of its own); it ends the touch
-    // and the press without a release. Resize sets the screen size for backends without a display
-    // (a window's display follows its own size).
-    enum class Type { MouseDown, MouseMove, MouseUp, Wheel, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, Text, Quit, Resize };
+    // and the press without a release. MouseLeave: the mouse left the window. Resize sets the screen
+    // size for backends without a display (a window's display follows its own size).
+    enum class Type { MouseDown, MouseMove, MouseUp, MouseLeave, Wheel, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, Text, Quit, Resize };
     Type type = Type::MouseMove;
     Vector2 position{0.0f};  // pixels, origin bottom left
     int fingerId = 0;        // touch events
     Key key = Key::Other;    // key events
+    char letter = 0;         // Key::Letter: 'a' to 'z'
+    KeyMods mods = KeyMods::None;  // key events: the modifiers held
     std::string text;        // text input (UTF-8)
     int width = 0, height = 0;  // resize
     float wheel = 0;         // wheel notches, positive away from the user
@@ -44,6 +54,11 @@ class InputBackend {
 public:
     virtual ~InputBackend() = default;
     virtual void Poll(std::vector<InputEvent>& out) = 0;
+    // Text input for the field being edited (the phone's soft keyboard): on, with the field's
+    // rectangle in screen pixels (bottom-left corner and size), or off.
+    virtual void SetTextInput(bool active, const Vector2& corner, const Vector2& size) {
+        (void)active, (void)corner, (void)size;
+    }
 };
 
 class Input : public SceneModule {
@@ -64,6 +79,10 @@ public:
     Vector2 PointerPosition() const { return m_pointer; }
     // -1 for the mouse, else the finger id of the touch mapped to the primary pointer.
     int PointerId() const { return m_pointerId; }
+    // The mouse points into the window: it was the last to move, press or turn its wheel, after any
+    // touch, and has not left the window since. Never true on a phone, whose mouse does nothing;
+    // a finger has no hover.
+    bool MouseHovers() const { return m_mouseHovers; }
 
     // Touches currently down, in the order they began; a touch that ended (or was cancelled) is still
     // listed in the frame it ended, with that phase, and is gone in the next.
@@ -78,9 +97,22 @@ public:
     bool BackPressedThisFrame() const { return m_back; }
     // Pressed (or repeated, for the editing keys) in this frame.
     bool KeyPressedThisFrame(Key key) const { return (m_keys >> static_cast<int>(key)) & 1u; }
+    // A letter pressed in this frame with exactly these modifiers held (Ctrl+Z is 'z', KeyMods::Ctrl).
+    bool ShortcutPressedThisFrame(char letter, KeyMods mods) const;
+    // Takes this frame's press of a key away from whoever asks later in the frame: the user interface
+    // answers Enter and the back key in its dialogs before the scene's steps look at them.
+    void UseKey(Key key);
     bool QuitRequested() const { return m_quit; }
     // UTF-8 text typed in this frame.
     const std::string& TextThisFrame() const { return m_text; }
+
+    // Text input for the field being edited: the platform's soft keyboard comes up and keeps the
+    // field's rectangle (screen pixels, bottom-left corner and size) in view above it.
+    void StartTextInput(const Vector2& corner, const Vector2& size);
+    void StopTextInput();
+    bool TextInputActive() const { return m_textInput; }
+    Vector2 TextInputCorner() const { return m_textInputCorner; }
+    Vector2 TextInputSize() const { return m_textInputSize; }
 
 private:
     void Apply(const InputEvent& event);
@@ -93,11 +125,15 @@ private:
     bool m_pressed = false, m_held = false, m_released = false;
     Vector2 m_pointer{0.0f};
     int m_pointerId = -1;
+    bool m_mouseHovers = false;
     std::vector<Touch> m_touches;
     float m_wheel = 0;
     bool m_back = false, m_quit = false;
     unsigned m_keys = 0;  // bit per Key pressed in this frame
+    std::vector<std::pair<char, KeyMods>> m_shortcuts;  // letters pressed in this frame
     std::string m_text;
+    bool m_textInput = false;
+    Vector2 m_textInputCorner{0.0f}, m_textInputSize{0.0f};
 };
 
 }  // namespace platform

@@ -45,10 +45,14 @@ void InputInjector::TouchUp(int fingerId, const Vector2& position) {
     Send(InputEvent::Type::TouchUp, position, fingerId);
 }
 
-void InputInjector::BackKey() {
+void InputInjector::BackKey() { KeyPress(Key::Back); }
+
+void InputInjector::KeyPress(Key key, KeyMods mods, char letter) {
     InputEvent e;
     e.type = InputEvent::Type::KeyDown;
-    e.key = Key::Back;
+    e.key = key;
+    e.mods = mods;
+    e.letter = letter;
     m_input.QueueEvent(e);
 }
 

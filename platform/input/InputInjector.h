@@ -37,6 +37,8 @@ public:
     void TouchUp(int fingerId, const Vector2& position);
 
     void BackKey();
+    // Another key: Enter, Backspace, or a letter ('a' to 'z') with modifiers (a shortcut).
+    void KeyPress(Key key, KeyMods mods = KeyMods::None, char letter = 0);
     void Text(std::string_view utf8);
     void Quit();
 

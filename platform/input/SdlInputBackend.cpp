@@ -24,6 +24,26 @@ Vector2 SdlInputBackend::FromWindow(float x, float y) const {
     return {x * sx, static_cast<float>(pixelH) - y * sy};
 }
 
+void SdlInputBackend::SetTextInput(bool active, const Vector2& corner, const Vector2& size) {
+    if (!active) {
+        SDL_StopTextInput();
+        return;
+    }
+    // SDL takes the rectangle in window units from the top left.
+    int windowW = 0, windowH = 0, pixelW = 0, pixelH = 0;
+    SDL_GetWindowSize(m_window, &windowW, &windowH);
+    SDL_GL_GetDrawableSize(m_window, &pixelW, &pixelH);
+    const float sx = pixelW > 0 ? static_cast<float>(windowW) / static_cast<float>(pixelW) : 1.0f;
+    const float sy = pixelH > 0 ? static_cast<float>(windowH) / static_cast<float>(pixelH) : 1.0f;
+    SDL_Rect rect;
+    rect.x = static_cast<int>(corner.x * sx);
+    rect.y = static_cast<int>((static_cast<float>(pixelH) - corner.y - size.y) * sy);
+    rect.w = static_cast<int>(size.x * sx);
+    rect.h = static_cast<int>(size.y * sy);
+    SDL_SetTextInputRect(&rect);
+    SDL_StartTextInput();
+}
+
 Vector2 SdlInputBackend::FromNormalised(float x, float y) const {
     int pixelW = 0, pixelH = 0;
     SDL_GL_GetDrawableSize(m_window, &pixelW, &pixelH);
@@ -83,6 +103,10 @@ void SdlInputBackend::Translate(const SDL_Event& event, std::vector<InputEvent>&
             e.position = FromWindow(static_cast<float>(x), static_cast<float>(y));
             break;
         }
+        case SDL_WINDOWEVENT:
+            if (event.window.event != SDL_WINDOWEVENT_LEAVE) return;
+            e.type = InputEvent::Type::MouseLeave;
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -103,6 +127,10 @@ void SdlInputBackend::Translate(const SDL_Event& event, std::vector<InputEvent>&
         case SDL_KEYDOWN: {
             const SDL_Keycode key = event.key.keysym.sym;
             e.type = InputEvent::Type::KeyDown;
+            // Command on a Mac keyboard does what Ctrl does elsewhere.
+            const Uint16 mod = event.key.keysym.mod;
+            if (mod & (KMOD_CTRL | KMOD_GUI)) e.mods = e.mods | KeyMods::Ctrl;
+            if (mod & KMOD_SHIFT) e.mods = e.mods | KeyMods::Shift;
             if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
                 if (event.key.repeat) return;  // holding the back key is one press
                 e.key = Key::Back;
@@ -111,6 +139,11 @@ void SdlInputBackend::Translate(const SDL_Event& event, std::vector<InputEvent>&
             } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
                 if (event.key.repeat) return;
                 e.key = Key::Enter;
+            } else if (key >= SDLK_a && key <= SDLK_z) {
+                // A held shortcut acts once, not once per repeat.
+                if (event.key.repeat) return;
+                e.key = Key::Letter;
+                e.letter = static_cast<char>('a' + (key - SDLK_a));
             } else {
                 e.key = Key::Other;
             }

@@ -21,6 +21,8 @@ public:
     // coordinates (top left, window units) to the display's pixels (bottom left).
     explicit SdlInputBackend(SDL_Window* window);
     void Poll(std::vector<InputEvent>& out) override;
+    // SDL's text input with its rectangle, which a phone keeps in view above the soft keyboard.
+    void SetTextInput(bool active, const Vector2& corner, const Vector2& size) override;
     // One event, as Poll converts it (exposed for tests).
     void Translate(const SDL_Event& event, std::vector<InputEvent>& out);
 

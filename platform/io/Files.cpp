@@ -278,16 +278,27 @@ std::string Files::MoveAside(const std::string& path, std::string_view tag, std:
     return {};
 }
 
-bool Files::ReadAllBytes(const std::string& path, std::vector<uint8_t>& out, std::string* error) {
+namespace {
+// Reads the whole file straight into `out` (a byte vector or a string): sized from the file's length,
+// then grown while more arrives.
+template <typename Buffer>
+bool ReadInto(const std::string& path, Buffer& out, std::string* error) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         SetError(error, Reason(path));
         return false;
     }
-    out.clear();
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
+    struct stat info;
+    size_t expected = 0;
+    if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode)) expected = static_cast<size_t>(info.st_size);
+    out.resize(expected + 1);
+    size_t size = 0;
+    for (;;) {
+        size += std::fread(out.data() + size, 1, out.size() - size, f);
+        if (size < out.size()) break;
+        out.resize(out.size() * 2);
+    }
+    out.resize(size);
     const bool failed = std::ferror(f);
     std::fclose(f);
     if (failed) {
@@ -296,12 +307,14 @@ bool Files::ReadAllBytes(const std::string& path, std::vector<uint8_t>& out, std
     }
     return true;
 }
+}  // namespace
+
+bool Files::ReadAllBytes(const std::string& path, std::vector<uint8_t>& out, std::string* error) {
+    return ReadInto(path, out, error);
+}
 
 bool Files::ReadAllText(const std::string& path, std::string& out, std::string* error) {
-    std::vector<uint8_t> bytes;
-    if (!ReadAllBytes(path, bytes, error)) return false;
-    out.assign(bytes.begin(), bytes.end());
-    return true;
+    return ReadInto(path, out, error);
 }
 
 namespace {

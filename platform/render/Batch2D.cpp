@@ -141,7 +141,10 @@ void Batch2D::Submit() {
     UploadQuads(m_vertices.size() / 4);
     SetDrawState(*device);
     for (const Run& run : m_runs) DrawRun(run, *device);
-    if (!m_target) ++device->screenWrites;
+    if (m_target)
+        m_target->Resolve();
+    else
+        ++device->screenWrites;
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

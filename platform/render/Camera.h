@@ -33,6 +33,10 @@ public:
     LayerMask m_CullingMask = Layers::Everything;
     std::shared_ptr<RenderTexture> m_TargetTexture;  // null: the screen
     Color m_ClearColor{0.19f, 0.3f, 0.47f, 1.0f};
+    // What the camera clears before it draws: colour and depth, or only depth, so that it draws over
+    // the picture of the cameras before it and nothing they drew hides what it draws.
+    enum class ClearFlags { SolidColor, Depth };
+    ClearFlags m_ClearFlags = ClearFlags::SolidColor;
     float m_Depth = 0;  // drawing order: lower first
 
     // Size of what it renders to: the target texture, else the screen.

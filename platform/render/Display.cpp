@@ -1,5 +1,6 @@
 #include "platform/render/Display.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Assert.h"
@@ -32,7 +33,10 @@ void main() {
 }
 )";
 
-// Hemispheric ambient plus one directional light; unlit materials skip both.
+// Hemispheric ambient plus one directional light; unlit materials skip both. Grid lines are found
+// from how far the texture coordinates are from a whole number, in pixels (their change across a
+// pixel, fwidth), so they keep their width and edge at any distance; they fade out where a tile
+// shrinks below a few pixels, which would otherwise shimmer into a grey moire.
 const char* kMeshFragment = R"(#version 300 es
 precision highp float;
 in vec3 v_normal;
@@ -45,13 +49,23 @@ uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
 uniform vec3 u_skyAmbient;
 uniform vec3 u_groundAmbient;
+uniform float u_gridLineWidth;
+uniform vec4 u_gridLineColor;
 out vec4 o_color;
 void main() {
     vec4 albedo = texture(u_texture, v_uv) * u_color * v_color;
     vec3 n = normalize(v_normal);
     vec3 light = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5)
                + u_lightColor * max(dot(n, u_lightDirection), 0.0);
-    o_color = vec4(mix(albedo.rgb, albedo.rgb * light, u_lit), albedo.a);
+    vec3 rgb = mix(albedo.rgb, albedo.rgb * light, u_lit);
+    if (u_gridLineWidth > 0.0) {
+        vec2 perPixel = max(fwidth(v_uv), vec2(1e-6));
+        vec2 away = abs(fract(v_uv + 0.5) - 0.5) / perPixel;
+        vec2 cover = clamp(0.5 * u_gridLineWidth + 0.5 - away, 0.0, 1.0)
+                   * clamp((1.0 / perPixel - 3.0) / 6.0, 0.0, 1.0);
+        rgb = mix(rgb, u_gridLineColor.rgb, max(cover.x, cover.y) * u_gridLineColor.a);
+    }
+    o_color = vec4(rgb, albedo.a);
 }
 )";
 
@@ -146,12 +160,13 @@ GlDevice::~GlDevice() {
     if (mesh.program) glDeleteProgram(mesh.program);
     if (batch.program) glDeleteProgram(batch.program);
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
-    if (screenFramebuffer) glDeleteFramebuffers(1, &screenFramebuffer);
-    if (screenColor) glDeleteRenderbuffers(1, &screenColor);
-    if (screenDepth) glDeleteRenderbuffers(1, &screenDepth);
+    const GLuint framebuffers[] = {screenFramebuffer, sceneFramebuffer};
+    glDeleteFramebuffers(2, framebuffers);
+    const GLuint renderbuffers[] = {screenColor, screenDepth, sceneColor, sceneDepth};
+    glDeleteRenderbuffers(4, renderbuffers);
 }
 
-bool GlDevice::Init(int width, int height) {
+bool GlDevice::Init(int width, int height, int samples) {
     mesh.program = gl::CompileProgram(kMeshVertex, kMeshFragment, "mesh");
     batch.program = gl::CompileProgram(kBatchVertex, kBatchFragment, "batch");
     if (!mesh.program || !batch.program) return false;
@@ -169,6 +184,8 @@ bool GlDevice::Init(int width, int height) {
     mesh.lightColor = glGetUniformLocation(p, "u_lightColor");
     mesh.skyAmbient = glGetUniformLocation(p, "u_skyAmbient");
     mesh.groundAmbient = glGetUniformLocation(p, "u_groundAmbient");
+    mesh.gridLineWidth = glGetUniformLocation(p, "u_gridLineWidth");
+    mesh.gridLineColor = glGetUniformLocation(p, "u_gridLineColor");
     glUseProgram(p);
     glUniform1i(mesh.texture, 0);
 
@@ -187,32 +204,66 @@ bool GlDevice::Init(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
 
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     glGenFramebuffers(1, &screenFramebuffer);
-    glGenRenderbuffers(1, &screenColor);
-    glGenRenderbuffers(1, &screenDepth);
-    ResizeScreen(width, height);
+    glGenFramebuffers(1, &sceneFramebuffer);
+    ResizeScreen(width, height, samples);
     return gl::CheckErrors("GlDevice::Init()");
 }
 
-void GlDevice::ResizeScreen(int width, int height) {
+namespace {
+// (Re)makes a renderbuffer's storage; a renderbuffer of no use is released.
+void Storage(GLuint& buffer, bool wanted, int samples, GLenum format, int width, int height) {
+    if (!wanted) {
+        if (buffer) glDeleteRenderbuffers(1, &buffer);
+        buffer = 0;
+        return;
+    }
+    if (!buffer) glGenRenderbuffers(1, &buffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    if (samples > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+}
+
+void Attach(GLuint framebuffer, GLuint color, GLuint depth, const char* name) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (color && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error(std::string("Renderer: the ") + name + " framebuffer is incomplete");
+    // A new buffer starts black rather than with whatever the memory held.
+    glClearColor(0, 0, 0, 1);
+    if (color) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+}  // namespace
+
+void GlDevice::ResizeScreen(int width, int height, int samples) {
     ++screenWrites;
     screenWidth = width;
     screenHeight = height;
-    glBindRenderbuffer(GL_RENDERBUFFER, screenColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, screenDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    screenSamples = std::clamp(samples, 1, std::max(1, maxSamples));
+    const bool multisampled = screenSamples > 1;
+    Storage(screenColor, true, 1, GL_RGBA8, width, height);
+    Storage(screenDepth, !multisampled, 1, GL_DEPTH_COMPONENT24, width, height);
+    Storage(sceneColor, multisampled, screenSamples, GL_RGBA8, width, height);
+    Storage(sceneDepth, multisampled, screenSamples, GL_DEPTH_COMPONENT24, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, screenColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, screenDepth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Error("Renderer: the screen framebuffer is incomplete");
-    // A new screen starts black rather than with whatever the memory held.
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Attach(sceneFramebuffer, sceneColor, sceneDepth, "multisampled scene");
+    Attach(screenFramebuffer, screenColor, screenDepth, "screen");
+}
+
+void GlDevice::ResolveScene() {
+    if (screenSamples <= 1) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screenFramebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
 }
 
 Display::Display() = default;
@@ -235,22 +286,43 @@ bool Display::InitDevice(int width, int height) {
     };
     m_rendererName = text(GL_RENDERER);
     m_version = text(GL_VERSION);
-    if (!m_device->Init(width, height)) {
+    if (!m_device->Init(width, height, m_samples)) {
         m_device.reset();
         s_current = nullptr;
         return false;
     }
     Screen::SetSize(width, height);
+    UpdateDpi();
     return true;
+}
+
+void Display::SetDpi(float dpi) {
+    m_fixedDpi = dpi > 0 ? dpi : 0;
+    UpdateDpi();
+}
+
+void Display::UpdateDpi() {
+    const float system = SystemDpi();
+    Screen::SetDpi(m_fixedDpi > 0 ? m_fixedDpi : system > 0 ? system : Screen::kDesktopDpi);
 }
 
 void Display::ResizeScreen(int width, int height) {
     if (width == m_width && height == m_height) return;
     m_width = width;
     m_height = height;
-    if (m_device) m_device->ResizeScreen(width, height);
+    if (m_device) m_device->ResizeScreen(width, height, m_samples);
     Screen::SetSize(width, height);
 }
+
+void Display::SetSamples(int samples) {
+    m_samples = std::max(1, samples);
+    if (m_device) {
+        m_device->ResizeScreen(m_width, m_height, m_samples);
+        m_samples = m_device->screenSamples;
+    }
+}
+
+int Display::Samples() const { return m_device ? m_device->screenSamples : m_samples; }
 
 void Display::Finish() { glFinish(); }
 

@@ -3,7 +3,9 @@
 // no display at all (EGL surfaceless on Mesa) for headless runs and tests. Both draw the same way:
 // the cameras and the 2D batch render into an off-screen "screen" framebuffer of the display's
 // size, which Present() shows in the window. So the screen can be read back at any time between
-// frames, in both modes.
+// frames, in both modes. Cameras drawing into the screen are multisampled (4 samples unless set
+// otherwise) and resolved into it before anything reads it, so edges are smooth in the window and
+// in headless pictures alike.
 //
 // One display exists at a time; while it lives it is Display::Current() and its GL context is
 // current on the calling (main) thread. Screen::Width()/Height() follow its size.
@@ -42,8 +44,24 @@ public:
     virtual void BeginFrame() = 0;
     // Shows the screen framebuffer (window), or finishes its drawing (headless).
     virtual void Present() = 0;
+    // Samples per pixel of the cameras' pictures on the screen: 1 draws without multisampling;
+    // more than the context offers gives what it offers.
+    static constexpr int kDefaultSamples = 4;
+    void SetSamples(int samples);
+    int Samples() const;
+    // Dots per inch of the screen the picture is shown on (Screen::Dpi(), which sizes the user
+    // interface): what the system reports, 96 when it cannot tell, unless SetDpi fixed a value (a
+    // test pretending a phone's density); SetDpi(0) follows the system again.
+    void SetDpi(float dpi);
     // Waits until every GL command issued so far has finished (for measurements).
     void Finish();
+    // The window's title (kept, with nothing to show it on, when headless).
+    const std::string& Title() const { return m_title; }
+    void SetTitle(const std::string& title) {
+        if (title == m_title) return;
+        m_title = title;
+        ShowTitle();
+    }
     // The SDL_Window* of a window display, for the input backend; null when headless.
     virtual void* NativeWindow() const { return nullptr; }
 
@@ -58,10 +76,18 @@ public:
 
 protected:
     Display();
+    // The backend's one question to the system about density: the window's monitor on a desktop,
+    // the screen's density on a phone; 0 when it cannot tell (headless).
+    virtual float SystemDpi() const = 0;
+    // Puts the density in use into Screen::Dpi(); InitDevice does it, a backend whose screen can
+    // change (a window moved to another monitor) again when it may have.
+    void UpdateDpi();
     // Called by a backend once its context is current: sets up the shared GL objects.
     bool InitDevice(int width, int height);
     void ResizeScreen(int width, int height);
     void ShutdownDevice();
+    // Puts Title() on the window, where there is one.
+    virtual void ShowTitle() {}
 
 private:
     static inline Display* s_current = nullptr;
@@ -70,6 +96,9 @@ private:
     uint32_t m_generation = 0;
     int m_width = 0;
     int m_height = 0;
+    std::string m_title;
+    int m_samples = kDefaultSamples;
+    float m_fixedDpi = 0;
     std::string m_rendererName;
     std::string m_version;
 };

@@ -46,11 +46,12 @@ public:
             return Fail("cannot make the context current without a surface");
         if (!InitDevice(width, height)) return Fail("the renderer's GL objects could not be made");
         Log::Info("Display: headless " + std::to_string(width) + "x" + std::to_string(height) + ", " +
-                  GlRendererName() + ", " + GlVersion());
+                  GlRendererName() + ", " + GlVersion() + ", " + std::to_string(Samples()) + " samples a pixel");
         return true;
     }
 
     bool IsHeadless() const override { return true; }
+    float SystemDpi() const override { return 0; }
     void SetSize(int width, int height) override { ResizeScreen(width, height); }
     void BeginFrame() override {}
     void Present() override { glFlush(); }

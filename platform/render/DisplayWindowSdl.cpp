@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "platform/core/Log.h"
-#include "platform/core/Screen.h"
 #include "platform/render/Display.h"
 #include "platform/render/FramePacer.h"
 #include "platform/render/GlInternal.h"
@@ -39,6 +38,7 @@ public:
         m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!m_window) return Fail("SDL_CreateWindow");
+        SetTitle(title);
         m_context = SDL_GL_CreateContext(m_window);
         if (!m_context) return Fail("SDL_GL_CreateContext (OpenGL ES 3)");
         if (SDL_GL_MakeCurrent(m_window, m_context) != 0) return Fail("SDL_GL_MakeCurrent");
@@ -48,9 +48,6 @@ public:
         if (swap == SwapInterval::Immediate) SDL_GL_SetSwapInterval(0);
         m_paced = swap == SwapInterval::VSync && !synced;
 
-        float dpi = 0;
-        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m_window), &dpi, nullptr, nullptr) == 0 && dpi > 0)
-            Screen::SetDpi(dpi);
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(m_window, &w, &h);
         if (!InitDevice(w, h)) {
@@ -58,7 +55,7 @@ public:
             return false;
         }
         Log::Info("Display: window " + std::to_string(w) + "x" + std::to_string(h) + ", " + GlRendererName() +
-                  ", " + GlVersion() + (m_paced ? ", no vsync: paced to 60 frames a second" : ""));
+                  ", " + GlVersion() + ", " + std::to_string(Samples()) + " samples a pixel" + (m_paced ? ", no vsync: paced to 60 frames a second" : ""));
         return true;
     }
 
@@ -71,6 +68,13 @@ public:
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(m_window, &w, &h);
         if (w > 0 && h > 0) ResizeScreen(w, h);
+        // The window may have moved to a monitor of another density.
+        UpdateDpi();
+    }
+    float SystemDpi() const override {
+        float dpi = 0;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m_window), &dpi, nullptr, nullptr) != 0) return 0;
+        return dpi;
     }
     void Present() override {
         GlDevice& device = Device();
@@ -86,6 +90,7 @@ public:
     void* NativeWindow() const override { return m_window; }
 
 private:
+    void ShowTitle() override { SDL_SetWindowTitle(m_window, Title().c_str()); }
     bool Fail(const char* what) {
         Log::Error(std::string("Display::OpenWindow(): ") + what + " failed: " + SDL_GetError());
         return false;

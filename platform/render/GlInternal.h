@@ -19,6 +19,7 @@ struct MeshProgram {
     GLint mvp = -1, model = -1, normalMatrix = -1;
     GLint color = -1, uvTransform = -1, texture = -1, lit = -1, useVertexColor = -1;
     GLint lightDirection = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1;
+    GLint gridLineWidth = -1, gridLineColor = -1;
 };
 struct BatchProgram {
     GLuint program = 0;
@@ -30,19 +31,30 @@ class GlDevice {
 public:
     GlDevice() = default;
     ~GlDevice();
-    bool Init(int width, int height);
-    void ResizeScreen(int width, int height);
+    bool Init(int width, int height, int samples);
+    void ResizeScreen(int width, int height, int samples);
 
     MeshProgram mesh;
     BatchProgram batch;
     GLuint whiteTexture = 0;  // 1x1 white, for materials and quads without a texture
 
-    // The off-screen screen: colour and depth renderbuffers.
+    // The off-screen screen: what is read back and shown. With multisampling the cameras draw into
+    // the scene framebuffer (multisampled colour and depth), which is resolved into the screen's
+    // colour; without it they draw into the screen, which then has a depth buffer of its own.
     GLuint screenFramebuffer = 0;
     GLuint screenColor = 0;
     GLuint screenDepth = 0;
+    GLuint sceneFramebuffer = 0;
+    GLuint sceneColor = 0;
+    GLuint sceneDepth = 0;
     int screenWidth = 0;
     int screenHeight = 0;
+    int screenSamples = 1;  // in use: 1 without multisampling
+    int maxSamples = 1;     // what the context offers
+    // Where cameras drawing into the screen draw.
+    GLuint CameraFramebuffer() const { return screenSamples > 1 ? sceneFramebuffer : screenFramebuffer; }
+    // Copies what the cameras drew into the screen (nothing to do without multisampling).
+    void ResolveScene();
     // Counts what was drawn into the screen (and its reallocations), so the renderer can tell whether
     // the screen still holds the frame it drew last.
     uint64_t screenWrites = 0;

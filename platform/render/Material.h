@@ -31,6 +31,11 @@ public:
     std::shared_ptr<Texture> m_MainTexture;      // null: plain colour
     Vector2 m_MainTextureScale{1.0f, 1.0f};      // tiling: texture coordinates are multiplied by it
     Vector2 m_MainTextureOffset{0.0f, 0.0f};     // then moved by it
+    // Lines where the tiled texture coordinates are whole numbers (between the tiles), as wide on
+    // the screen at any distance and smooth-edged: width in pixels (0 draws none) and colour, whose
+    // alpha is their strength. Tiles too small on the screen to tell apart lose their lines.
+    float m_GridLineWidth = 0;
+    Color m_GridLineColor{0, 0, 0, 0.3f};
 
     static constexpr const char* kInstanceSuffix = " (Instance)";
 };

@@ -95,6 +95,7 @@ bool Renderer::SceneChanged(const GlDevice& device) {
     r.clear();
     r.push_back(gl::CurrentGeneration());
     r.push_back(static_cast<uint64_t>(device.screenWidth) << 32 | static_cast<uint32_t>(device.screenHeight));
+    r.push_back(static_cast<uint64_t>(device.screenSamples));
     Put(r, &m_Lighting.direction.x, 3);
     r.push_back(m_Lighting.followCamera);
     Put(r, m_Lighting.light);
@@ -108,6 +109,7 @@ bool Renderer::SceneChanged(const GlDevice& device) {
         Put(r, camera->GetSceneObject().LocalToWorld());
         Put(r, camera->ProjectionMatrix());
         Put(r, camera->m_ClearColor);
+        r.push_back(static_cast<uint64_t>(camera->m_ClearFlags));
         r.push_back(camera->m_CullingMask);
         for (const MeshRenderer* renderer : m_renderers) {
             const SceneObject& object = renderer->GetSceneObject();
@@ -125,6 +127,8 @@ bool Renderer::SceneChanged(const GlDevice& device) {
             Put(r, material->m_Color);
             Put(r, &material->m_MainTextureScale.x, 2);
             Put(r, &material->m_MainTextureOffset.x, 2);
+            Put(r, &material->m_GridLineWidth, 1);
+            Put(r, material->m_GridLineColor);
             const Texture* texture = material->m_MainTexture.get();
             Put(r, texture);
             r.push_back(texture ? texture->Version() : 0);
@@ -134,14 +138,19 @@ bool Renderer::SceneChanged(const GlDevice& device) {
 }
 
 void Renderer::DrawCameras(GlDevice& device) {
-    // A camera drawing into the screen clears all of it; with none, the screen is black.
-    if (std::none_of(m_cameras.begin(), m_cameras.end(), [](const Camera* c) { return !c->m_TargetTexture; })) {
-        glBindFramebuffer(GL_FRAMEBUFFER, device.screenFramebuffer);
+    // A camera clearing the screen's colour clears all of it; with none, the screen is black.
+    if (std::none_of(m_cameras.begin(), m_cameras.end(), [](const Camera* c) {
+            return !c->m_TargetTexture && c->m_ClearFlags == Camera::ClearFlags::SolidColor;
+        })) {
         glViewport(0, 0, device.screenWidth, device.screenHeight);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The multisampled buffer too, so a camera drawing over it later finds no old picture.
+        for (GLuint framebuffer : {device.CameraFramebuffer(), device.screenFramebuffer}) {
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
         ++device.screenWrites;
     }
     for (Camera* camera : m_cameras) DrawCamera(*camera);
@@ -185,6 +194,10 @@ void Renderer::DrawCamera(Camera& camera) {
     UseMeshProgram(eye, pass);
     DrawOpaqueCollectTransparent(camera.m_CullingMask, pass);
     DrawTransparent(pass);
+    if (RenderTexture* target = camera.m_TargetTexture.get())
+        target->Resolve();
+    else
+        device->ResolveScene();
 
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
@@ -199,7 +212,7 @@ void Renderer::BindAndClearTarget(Camera& camera, GlDevice& device) {
         width = target->Width();
         height = target->Height();
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, device.screenFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, device.CameraFramebuffer());
         width = device.screenWidth;
         height = device.screenHeight;
         ++device.screenWrites;
@@ -207,6 +220,10 @@ void Renderer::BindAndClearTarget(Camera& camera, GlDevice& device) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
+    if (camera.m_ClearFlags == Camera::ClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        return;
+    }
     const Color& clear = camera.m_ClearColor;
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -286,6 +303,9 @@ void Renderer::DrawRenderer(const MeshRenderer& renderer, const Mesh& mesh, cons
         glUniform4f(program.uvTransform, material.m_MainTextureScale.x, material.m_MainTextureScale.y,
                     material.m_MainTextureOffset.x, material.m_MainTextureOffset.y);
         glUniform1f(program.lit, material.m_Kind == MaterialKind::Unlit ? 0.0f : 1.0f);
+        glUniform1f(program.gridLineWidth, material.m_GridLineWidth);
+        const Color& line = material.m_GridLineColor;
+        glUniform4f(program.gridLineColor, line.r, line.g, line.b, line.a);
         glBindTexture(GL_TEXTURE_2D, material.m_MainTexture ? material.m_MainTexture->GpuHandle()
                                                              : pass.device.whiteTexture);
     }
@@ -320,7 +340,7 @@ Image Renderer::ReadPixels(RenderTexture& texture) {
         Log::Error("Renderer::ReadPixels(): no display is open; the image is blank");
         return Image(texture.Width(), texture.Height());
     }
-    const GLuint framebuffer = texture.GpuFramebuffer();
+    const GLuint framebuffer = texture.GpuReadFramebuffer();
     Image image = ReadFramebuffer(framebuffer, texture.Width(), texture.Height());
     glBindFramebuffer(GL_FRAMEBUFFER, gl::Device()->screenFramebuffer);
     return image;

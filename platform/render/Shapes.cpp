@@ -160,6 +160,64 @@ std::shared_ptr<Mesh> Plane() {
     return b.Build("Plane");
 }
 
+std::shared_ptr<Mesh> Arrow(float shaft, float head, float headLength, int segments) {
+    PLATFORM_ASSERT(segments >= 3 && headLength > 0 && headLength <= 1 && head > 0,
+                    "Shapes::Arrow(): needs 3 segments and a head of positive size within the length");
+    Builder b;
+    const float neck = 1.0f - headLength;
+    auto around = [&](int s) {
+        const float a = 2 * kPi * static_cast<float>(s % segments) / segments;
+        return Vector3(0, std::cos(a), std::sin(a));
+    };
+    const Vector3 back(-1, 0, 0), base(neck, 0, 0);
+    const uint32_t tail = b.Add({0, 0, 0}, back, {0.5f, 0.5f});
+    for (int s = 0; s < segments; ++s) {
+        const Vector3 r0 = around(s), r1 = around(s + 1);
+        // The shaft: its back cap and its side (none when the head is the whole arrow).
+        b.Triangle(tail, b.Add(shaft * r0, back, {0.5f, 0}), b.Add(shaft * r1, back, {0.5f, 0}));
+        if (neck > 0) {
+            const uint32_t a = b.Add(shaft * r0, r0, {0.5f, 0}), c = b.Add(shaft * r1, r1, {0.5f, 0});
+            const uint32_t d = b.Add(base + shaft * r1, r1, {0.5f, 1}), e = b.Add(base + shaft * r0, r0, {0.5f, 1});
+            b.Triangle(a, c, d);
+            b.Triangle(a, d, e);
+        }
+        // The head: the ring under it, from the shaft out to its rim, and its cone.
+        const uint32_t i0 = b.Add(base + shaft * r0, back, {0.5f, 0}), i1 = b.Add(base + shaft * r1, back, {0.5f, 0});
+        const uint32_t o0 = b.Add(base + head * r0, back, {0.5f, 0}), o1 = b.Add(base + head * r1, back, {0.5f, 0});
+        b.Triangle(i0, o0, o1);
+        b.Triangle(i0, o1, i1);
+        auto slope = [&](const Vector3& r) { return glm::normalize(r * headLength + Vector3(head, 0, 0)); };
+        const Vector3 mid = glm::normalize(r0 + r1);
+        b.Triangle(b.Add(base + head * r0, slope(r0), {0.5f, 0}), b.Add(base + head * r1, slope(r1), {0.5f, 0}),
+                   b.Add({1, 0, 0}, slope(mid), {0.5f, 1}));
+    }
+    return b.Build("Arrow");
+}
+
+std::shared_ptr<Mesh> Ring(float tube, int segments, int sides) {
+    PLATFORM_ASSERT(segments >= 3 && sides >= 3 && tube > 0, "Shapes::Ring(): needs 3 segments, 3 sides and a tube");
+    Builder b;
+    std::vector<uint32_t> grid;
+    for (int s = 0; s <= segments; ++s) {
+        const float a = 2 * kPi * static_cast<float>(s % segments) / segments;
+        const Vector3 radial(0, std::cos(a), std::sin(a));
+        for (int t = 0; t <= sides; ++t) {
+            const float c = 2 * kPi * static_cast<float>(t % sides) / sides;
+            const Vector3 n = std::cos(c) * radial + std::sin(c) * Vector3(1, 0, 0);
+            grid.push_back(b.Add(radial + tube * n, n, {0.5f, 0.5f}));
+        }
+    }
+    const int row = sides + 1;
+    for (int s = 0; s < segments; ++s) {
+        for (int t = 0; t < sides; ++t) {
+            const uint32_t a = grid[s * row + t], c = grid[(s + 1) * row + t + 1];
+            b.Triangle(a, grid[(s + 1) * row + t], c);
+            b.Triangle(a, c, grid[s * row + t + 1]);
+        }
+    }
+    return b.Build("Ring");
+}
+
 std::shared_ptr<Texture> FaceTexture(int size) {
     PLATFORM_ASSERT(size >= 8, "Shapes::FaceTexture(): size too small");
     std::vector<uint8_t> pixels(static_cast<size_t>(size) * size * 4);
@@ -177,27 +235,6 @@ std::shared_ptr<Texture> FaceTexture(int size) {
     }
     auto texture = Texture::FromPixels(size, size, TextureFormat::Rgba8, pixels.data(), Mipmaps::Yes);
     texture->SetWrap(TextureWrap::Clamp);
-    return texture;
-}
-
-std::shared_ptr<Texture> GridTexture(int size) {
-    PLATFORM_ASSERT(size >= 8, "Shapes::GridTexture(): size too small");
-    std::vector<uint8_t> pixels(static_cast<size_t>(size) * size * 4);
-    const float halfLine = std::max(1.0f, size / 48.0f);  // pixels on each side of a cell edge
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float dx = std::min(x + 0.5f, size - (x + 0.5f));
-            const float dy = std::min(y + 0.5f, size - (y + 0.5f));
-            const float coverage = std::clamp(halfLine + 0.5f - std::min(dx, dy), 0.0f, 1.0f);
-            const float shade = 1.0f - 0.38f * coverage;
-            const uint8_t v = static_cast<uint8_t>(std::lround(shade * 255));
-            uint8_t* p = &pixels[(static_cast<size_t>(y) * size + x) * 4];
-            p[0] = p[1] = p[2] = v;
-            p[3] = 255;
-        }
-    }
-    auto texture = Texture::FromPixels(size, size, TextureFormat::Rgba8, pixels.data(), Mipmaps::Yes);
-    texture->SetWrap(TextureWrap::Repeat);
     return texture;
 }
 

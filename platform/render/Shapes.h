@@ -27,10 +27,15 @@ std::shared_ptr<Mesh> Sphere(int rings = 16, int segments = 32);
 // A one-unit square in the x-z plane, facing +y (the ground).
 std::shared_ptr<Mesh> Plane();
 
+// Handle shapes, drawn over a design to move and turn a selection; smooth normals.
+// An arrow along +x from the origin to x = 1: a round shaft of radius `shaft`, and a cone of radius
+// `head` and length `headLength` for a tip (a `headLength` of 1 makes a plain cone).
+std::shared_ptr<Mesh> Arrow(float shaft = 0.06f, float head = 0.16f, float headLength = 0.3f, int segments = 16);
+// A ring of radius 1 about the x axis (in the y-z plane), its tube of radius `tube`.
+std::shared_ptr<Mesh> Ring(float tube = 0.05f, int segments = 64, int sides = 10);
+
 // White with a soft grey border: faces of blocks of one colour stay countable.
 std::shared_ptr<Texture> FaceTexture(int size = 128);
-// One ground cell: light fill and a thin line along its edges; tiles seamlessly.
-std::shared_ptr<Texture> GridTexture(int size = 64);
 
 }  // namespace Shapes
 

@@ -16,9 +16,12 @@ void Button::OnPointerUp(PointerEventData& e) {
     m_OnPointerUp.Invoke();
 }
 
-void Button::OnPointerClick(PointerEventData&) {
-    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+void Button::OnPointerClick(PointerEventData&) { Press(); }
+
+bool Button::Press() {
+    if (!IsActiveAndEnabled() || !IsInteractable()) return false;
     m_OnClick.Invoke();
+    return true;
 }
 
 void Button::OnDisable() {

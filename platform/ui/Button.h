@@ -14,6 +14,10 @@ public:
     // Raised when a press that raised m_OnPointerDown ends, also when it ends as a drag.
     UiEvent<> m_OnPointerUp;
 
+    // Clicks the button as a tap on it would, when it is active and interactable (keyboard
+    // shortcuts); true when it was clicked.
+    bool Press();
+
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
     void OnPointerClick(PointerEventData& e) override;

@@ -13,20 +13,28 @@
 namespace platform {
 
 float Canvas::ComputeScaleFactor(int w, int h, float dpi) const {
+    float scale = 1.0f;
     switch (m_ScaleMode) {
         case ScaleMode::ConstantPixelSize:
-            return m_ScaleFactor > 0 ? m_ScaleFactor : 1.0f;
+            scale = m_ScaleFactor > 0 ? m_ScaleFactor : 1.0f;
+            break;
         case ScaleMode::ConstantPhysicalSize:
-            return dpi > 0 && m_ReferenceDpi > 0 ? dpi / m_ReferenceDpi : 1.0f;
+            scale = dpi > 0 && m_ReferenceDpi > 0 ? dpi / m_ReferenceDpi : 1.0f;
+            scale = std::max(scale, m_MinPixelsPerUnit);
+            break;
         case ScaleMode::ScaleWithScreenSize:
         default: {
             if (w <= 0 || h <= 0 || m_ReferenceResolution.x <= 0 || m_ReferenceResolution.y <= 0) return 1.0f;
             const float lw = std::log2(static_cast<float>(w) / m_ReferenceResolution.x);
             const float lh = std::log2(static_cast<float>(h) / m_ReferenceResolution.y);
             const float match = std::clamp(m_MatchWidthOrHeight, 0.0f, 1.0f);
-            return std::exp2(lw + (lh - lw) * match);
+            scale = std::exp2(lw + (lh - lw) * match);
+            break;
         }
     }
+    if (m_MinShortSide > 0 && w > 0 && h > 0)
+        scale = std::min(scale, static_cast<float>(std::min(w, h)) / m_MinShortSide);
+    return scale;
 }
 
 RectTransform* Canvas::GetRectTransform() const { return GetSceneObject().GetComponent<RectTransform>(); }

@@ -5,7 +5,10 @@
 // scale factor, so the tree is laid out in canvas units: with ScaleWithScreenSize a screen of the
 // reference resolution has one unit per pixel and other screens scale by a mix of their width and
 // height ratios, so controls keep a finger-friendly share of any window or phone; ConstantPhysicalSize
-// makes a unit a fixed fraction of an inch from the display's dots per inch.
+// makes a unit a fixed fraction of an inch from the display's dots per inch. Two limits apply on
+// top: a unit of at least m_MinPixelsPerUnit pixels (physical size), and a scale small enough that
+// the screen's shorter side holds m_MinShortSide units (any mode), so a layout made for that many
+// units fits on the smallest screens.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -24,6 +27,8 @@ public:
     float m_MatchWidthOrHeight = 0.5f;
     float m_ScaleFactor = 1.0f;      // ConstantPixelSize
     float m_ReferenceDpi = 160.0f;   // ConstantPhysicalSize: a unit is 1/160 inch (an Android dp)
+    float m_MinPixelsPerUnit = 0;    // ConstantPhysicalSize: 0 for no lower limit
+    float m_MinShortSide = 0;        // 0 for no limit
     // Canvases draw in ascending order; the last drawn is on top and takes pointer hits first.
     int m_SortingOrder = 0;
 

@@ -6,21 +6,11 @@
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Utf8.h"
 
 namespace platform {
-
-namespace {
-std::function<void(bool)>& SoftKeyboard() {
-    static std::function<void(bool)> handler;
-    return handler;
-}
-}  // namespace
-
-void InputField::SetSoftKeyboardHandler(std::function<void(bool visible)> handler) {
-    SoftKeyboard() = std::move(handler);
-}
 
 void InputField::SetTextWithoutNotify(std::string_view text) {
     std::u32string cps = DecodeUtf8(text);
@@ -103,14 +93,22 @@ void InputField::ActivateInputField() {
     m_focusTime = GetScene().GetTime().TimeSinceStart();
     // Text typed in the frame of the press belongs to whatever had the focus before.
     m_lastTypedFrame = GetScene().GetTime().FrameCount();
-    if (SoftKeyboard()) SoftKeyboard()(true);
+    ShowTextInput();
     Refresh();
+}
+
+void InputField::ShowTextInput() {
+    Input* input = GetScene().FindModule<Input>();
+    const RectTransform* rt = GetSceneObject().GetComponent<RectTransform>();
+    if (!input || !rt) return;
+    const Rect r = rt->WorldRect();
+    input->StartTextInput({r.x, r.y}, {r.width, r.height});
 }
 
 void InputField::DeactivateInputField() {
     if (!m_focused) return;
     m_focused = false;
-    if (SoftKeyboard()) SoftKeyboard()(false);
+    if (Input* input = GetScene().FindModule<Input>()) input->StopTextInput();
     Refresh();
     m_OnEndEdit.Invoke(m_text);
 }
@@ -154,6 +152,8 @@ void InputField::Update() {
         DeactivateInputField();
         return;
     }
+    // The field may move (a resized window, a scrolled dialog): the keyboard keeps up with it.
+    ShowTextInput();
     const uint64_t frame = GetScene().GetTime().FrameCount();
     if (frame != m_lastTypedFrame) {
         m_lastTypedFrame = frame;

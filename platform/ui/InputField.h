@@ -2,12 +2,12 @@
 // A one-line (or multi-line) text input field.
 //
 // A press on the field selects it and starts editing: the caret shows (at the pressed place), the
-// soft keyboard is asked for, and text the Input module receives is inserted at the caret. The
+// platform's text input is asked for with the field's rectangle (a phone's soft keyboard comes up and
+// keeps the field in view), and text the Input module receives is inserted at the caret. The
 // Backspace key deletes before the caret and Enter ends the edit of a one-line field; control
 // characters in the text do the same ("\b", "\r" or "\n"; "\x7f" deletes after the caret), so
 // scripts can edit by typing. Pressing anywhere else ends the edit. The current text is readable and
 // settable at any time.
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,10 +49,6 @@ public:
     // module's text every frame while it is focused).
     void ProcessTyping(std::string_view typed);
 
-    // Called with true when editing starts and false when it stops, for the window backend to show
-    // or hide the phone's soft keyboard (SDL_StartTextInput / SDL_StopTextInput).
-    static void SetSoftKeyboardHandler(std::function<void(bool visible)> handler);
-
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerClick(PointerEventData& e) override;
     void OnSelect(BaseEventData& e) override;
@@ -67,6 +63,8 @@ protected:
 private:
     void Refresh();
     void Changed();
+    // Tells the platform's text input where the field is while it is being edited.
+    void ShowTextInput();
 
     std::string m_text;
     int m_caret = 0;  // code points

@@ -15,7 +15,7 @@ namespace platform {
 
 class RectTransform;
 
-// Base of HorizontalLayoutGroup and VerticalLayoutGroup.
+// Base of HorizontalLayoutGroup, VerticalLayoutGroup and GridLayoutGroup.
 class LayoutGroup : public Component {
 public:
     RectOffset m_Padding;
@@ -29,13 +29,13 @@ public:
     virtual bool IsVertical() const = 0;
 
     // Sizes of the whole group's content plus padding, along an axis (0 horizontal, 1 vertical).
-    LayoutSizes Sizes(int axis) const;
+    virtual LayoutSizes Sizes(int axis) const;
     float MinSize(int axis) const { return Sizes(axis).min; }
     float PreferredSize(int axis) const { return Sizes(axis).preferred; }
     float FlexibleSize(int axis) const { return Sizes(axis).flexible; }
 
     // Places and sizes the children inside the group's rectangle.
-    void Arrange();
+    virtual void Arrange();
     // The children taking part, in display order.
     void GetLayoutChildren(std::vector<RectTransform*>& out) const;
 

@@ -16,25 +16,34 @@ Selectable::SelectionState Selectable::CurrentSelectionState() const {
     return SelectionState::Normal;
 }
 
+namespace {
+Color TintOf(const ColorBlock& colors, Selectable::SelectionState state) {
+    Color tint;
+    switch (state) {
+        case Selectable::SelectionState::Normal: tint = colors.normalColor; break;
+        case Selectable::SelectionState::Highlighted: tint = colors.highlightedColor; break;
+        case Selectable::SelectionState::Pressed: tint = colors.pressedColor; break;
+        case Selectable::SelectionState::Selected: tint = colors.selectedColor; break;
+        case Selectable::SelectionState::Disabled: tint = colors.disabledColor; break;
+    }
+    const float m = colors.colorMultiplier;
+    return {std::min(tint.r * m, 1.0f), std::min(tint.g * m, 1.0f), std::min(tint.b * m, 1.0f), std::min(tint.a * m, 1.0f)};
+}
+}  // namespace
+
 void Selectable::UpdateTransition(bool instant) {
     Graphic* target = m_TargetGraphic.Get();
-    if (!target) return;
-    Color tint;
-    switch (CurrentSelectionState()) {
-        case SelectionState::Normal: tint = m_Colors.normalColor; break;
-        case SelectionState::Highlighted: tint = m_Colors.highlightedColor; break;
-        case SelectionState::Pressed: tint = m_Colors.pressedColor; break;
-        case SelectionState::Selected: tint = m_Colors.selectedColor; break;
-        case SelectionState::Disabled: tint = m_Colors.disabledColor; break;
-    }
-    const float m = m_Colors.colorMultiplier;
-    tint = {std::min(tint.r * m, 1.0f), std::min(tint.g * m, 1.0f), std::min(tint.b * m, 1.0f), std::min(tint.a * m, 1.0f)};
+    Graphic* content = m_ContentGraphic.Get();
+    if (!target && !content) return;
+    const SelectionState state = CurrentSelectionState();
     // The first tint and the change of the interactable flag (a bar marking its current item) show
     // at once; pointer states fade.
     const bool now = instant || !m_transitionApplied || m_wasInteractable != m_interactable;
     m_transitionApplied = true;
     m_wasInteractable = m_interactable;
-    target->CrossFadeColor(tint, now ? 0.0f : m_Colors.fadeDuration);
+    const float duration = now ? 0.0f : m_Colors.fadeDuration;
+    if (target) target->CrossFadeColor(TintOf(m_Colors, state), duration);
+    if (content) content->CrossFadeColor(TintOf(m_ContentColors, state), duration);
 }
 
 void Selectable::OnPointerEnter(PointerEventData&) { m_pointerInside = true; }

@@ -35,6 +35,11 @@ public:
 
     ColorBlock m_Colors;
     Ref<Graphic> m_TargetGraphic;  // the graphic that is tinted; usually the control's own UiImage
+    // A second graphic the states tint, in colours of their own: the control's icon or label, so that
+    // a bar's current item can show a light icon on a dark fill and a greyed one a faded icon. The
+    // fade follows m_Colors; none leaves the content as it is.
+    Ref<Graphic> m_ContentGraphic;
+    ColorBlock m_ContentColors;
 
     bool IsInteractable() const { return m_interactable; }
     void SetInteractable(bool interactable) { m_interactable = interactable; }

@@ -14,6 +14,7 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TooltipPresenter.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
@@ -244,6 +245,32 @@ SceneObject* UiFactory::CreateScrollView(SceneObject* parent, std::string_view n
     scroll->m_Content = crt;
     scroll->m_Viewport = vrt;
     return o;
+}
+
+SceneObject* UiFactory::CreateTooltipPresenter(SceneObject* parent) {
+    SceneObject* o = CreateObject(parent, "Tooltip");
+    o->GetComponent<RectTransform>()->Stretch();
+    auto* presenter = o->AddComponent<TooltipPresenter>();
+    SceneObject* bubble = CreatePanel(o, "Bubble", Color{0.13f, 0.15f, 0.19f, 0.94f}, 8);
+    auto* rt = bubble->GetComponent<RectTransform>();
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0, 0});
+    bubble->GetComponent<UiImage>()->m_RaycastTarget = false;
+    bubble->GetComponent<UiImage>()->m_ShadowSize = 6;
+    SceneObject* text = CreateText(bubble, "Text", "", 16, Color{1, 1, 1, 1}, TextAnchor::MiddleCenter);
+    const float pad = presenter->m_Padding;
+    text->GetComponent<RectTransform>()->Stretch(pad, pad, pad, pad);
+    text->GetComponent<Text>()->m_Wrap = false;
+    bubble->SetActive(false);
+    return o;
+}
+
+Tooltip* UiFactory::AddTooltip(SceneObject* control, std::string_view text, Tooltip::Side side) {
+    PLATFORM_ASSERT(control, "UiFactory::AddTooltip(): no control");
+    auto* tooltip = control->AddComponent<Tooltip>();
+    tooltip->m_Text = text;
+    tooltip->m_Side = side;
+    return tooltip;
 }
 
 }  // namespace platform

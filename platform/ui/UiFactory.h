@@ -9,6 +9,9 @@
 //   CreateDropdown:   root [UiImage, Dropdown] > "Label" [Text], "Arrow" [Text, icon font]
 //   CreateScrollView: root [UiImage, ScrollRect] > "Viewport" [RectMask2D] > "Content"
 //                     [Vertical/HorizontalLayoutGroup, ContentSizeFitter]
+//   CreateTooltipPresenter: root [TooltipPresenter], filling its parent > "Bubble" [UiImage] > "Text"
+//
+// AddTooltip gives any control the text a mouse resting on it shows.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "platform/core/Math.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Tooltip.h"
 
 namespace platform {
 
@@ -61,6 +65,9 @@ public:
     static SceneObject* CreateDropdown(SceneObject* parent, std::string_view name,
                                        const std::vector<std::string>& options);
     static SceneObject* CreateScrollView(SceneObject* parent, std::string_view name, Axis direction);
+    // Put it on a canvas drawn over every other one.
+    static SceneObject* CreateTooltipPresenter(SceneObject* parent);
+    static Tooltip* AddTooltip(SceneObject* control, std::string_view text, Tooltip::Side side = Tooltip::Side::Below);
 };
 
 }  // namespace platform

@@ -36,15 +36,12 @@ void UiImage::Draw(UiDrawContext& ctx) {
         return;
     }
     const float radius = m_CornerRadius * scale;
-    if (m_OutlineWidth > 0) {
-        const Color outline = m_OutlineColor * CurrentTint();
-        const float w = std::max(1.0f, std::round(m_OutlineWidth * scale));
-        UiTextures::DrawRoundedRect(ctx.batch, screen, radius, 0, outline);
-        const Rect inner{screen.x + w, screen.y + w, screen.width - 2 * w, screen.height - 2 * w};
-        UiTextures::DrawRoundedRect(ctx.batch, inner, std::max(0.0f, radius - w), 0, color);
-        return;
-    }
     UiTextures::DrawRoundedRect(ctx.batch, screen, radius, 0, color);
+    // The border goes over the fill as a band: a see-through fill stays see-through inside it.
+    if (m_OutlineWidth > 0) {
+        const float w = std::max(1.0f, std::round(m_OutlineWidth * scale));
+        UiTextures::DrawRoundedBorder(ctx.batch, screen, radius, w, m_OutlineColor * CurrentTint());
+    }
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/render/Display.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/DialogPanel.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
@@ -36,6 +37,13 @@ void UiModule::Register(Canvas* canvas) {
 
 void UiModule::Unregister(Canvas* canvas) { std::erase(m_canvases, canvas); }
 
+void UiModule::Register(DialogPanel* dialog) {
+    std::erase(m_dialogs, dialog);
+    m_dialogs.push_back(dialog);
+}
+
+void UiModule::Unregister(DialogPanel* dialog) { std::erase(m_dialogs, dialog); }
+
 void UiModule::Register(EventSystem* eventSystem) {
     if (!m_eventSystem) m_eventSystem = eventSystem;
 }
@@ -64,7 +72,10 @@ void UiModule::LayoutAll() {
 
 void UiModule::OnInput() {
     LayoutAll();
-    if (m_eventSystem && m_eventSystem->IsActiveAndEnabled()) m_eventSystem->Process(GetScene().FindModule<Input>());
+    Input* input = GetScene().FindModule<Input>();
+    if (m_eventSystem && m_eventSystem->IsActiveAndEnabled()) m_eventSystem->Process(input);
+    // Dialogs take their keys before the scene's per-frame steps read them.
+    if (input) DialogPanel::HandleKeys(GetScene(), *input);
 }
 
 void UiModule::CollectObject(SceneObject& object, const Rect& clip, std::vector<DrawItem>& items,

@@ -18,6 +18,7 @@
 namespace platform {
 
 class Canvas;
+class DialogPanel;
 class EventSystem;
 class Graphic;
 class RenderTexture;
@@ -37,6 +38,10 @@ public:
     void Unregister(EventSystem* eventSystem);
     // The enabled event system, or null (then no pointer events are dispatched).
     EventSystem* GetEventSystem() const { return m_eventSystem; }
+    // Dialogs showing, in the order they were shown.
+    void Register(DialogPanel* dialog);
+    void Unregister(DialogPanel* dialog);
+    const std::vector<DialogPanel*>& ShowingDialogs() const { return m_dialogs; }
 
     // Lays out every canvas for the current screen size.
     void LayoutAll();
@@ -70,6 +75,7 @@ private:
 
     Renderer* m_renderer = nullptr;  // the frame's renderer, when there was one at creation
     std::vector<Canvas*> m_canvases;
+    std::vector<DialogPanel*> m_dialogs;
     EventSystem* m_eventSystem = nullptr;
     std::unique_ptr<Batch2D> m_batch;
     std::vector<DrawItem> m_items;

@@ -1,0 +1,52 @@
+#pragma once
+// The main menu: a new design (after a confirmation), the open, save and settings dialogs, a
+// screenshot of the 3D view handed to the share sheet, the rating prompt, and quitting.
+//
+// The screenshot is the main camera's picture alone, rendered once into a target of the screen's size
+// (no user interface in it), stored as JPEG in the data folder's "Screenshot" folder under
+// APP_NAME + "_" + local time + ".jpg", then offered for sharing with the store page in the text.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
+class RawImageMenu : public platform::ComponentOf<RawImageMenu> {
+public:
+    static constexpr const char* kTypeName = "RawImageMenu";
+
+    static constexpr const char* SCREENSHOT_FOLDER = "Screenshot";
+    static constexpr int SCREENSHOT_QUALITY = 75;
+
+    // Fields, in declaration order (set-up).
+    platform::Ref<platform::SceneObject> m_Manager;  // the scene controller's object
+    platform::Ref<platform::SceneObject> m_Camera;   // the main camera
+    platform::Ref<platform::SceneObject> m_RawImageMenu;
+    platform::Ref<platform::SceneObject> m_RawImageFileNew;
+    platform::Ref<platform::SceneObject> m_RawImageFileOpen;
+    platform::Ref<platform::SceneObject> m_RawImageFileSave;
+    platform::Ref<platform::SceneObject> m_RawImageSetting;
+    platform::Ref<platform::SceneObject> m_RawImageQuestionLike;
+
+    void OnClickButtonFileOpen();
+    void OnClickButtonFileNew();
+    void OnClickButtonFileNewOK();
+    void OnClickButtonFileNewCancel();
+    void OnClickButtonFileSave();
+    void OnClickButtonSetting();
+    void OnClickButtonScreenshot();
+    void OnClickButtonLike();
+    void OnClickButtonExit();
+    void OnClickButtonBack();
+
+    // Renders the main camera once at the screen's size and writes it as JPEG to `path` (atomically);
+    // false, with a log line, when it cannot.
+    bool captchaScreen(const std::string& path);
+    // Where the last screenshot went (empty before the first): tests and the log read it.
+    const std::string& LastScreenshotPath() const { return m_lastScreenshot; }
+
+private:
+    void show(const platform::Ref<platform::SceneObject>& panel, bool visible);
+
+    std::string m_lastScreenshot;
+};

@@ -1,0 +1,74 @@
+#pragma once
+// How the editor's controls are sized and made, shared by every part of the set-up that puts
+// controls on the editor's canvas.
+//
+// The sizing rule, one for all: controls are laid out in canvas units with the sizes below, and
+// the canvas (ConfigureEditorCanvas) makes a unit one dp, 1/160 inch from the display's density,
+// never less than a pixel; only on a screen whose shorter side is under kMinShortSide dp do units
+// shrink, so that the layout still fits. A control of kControlSize is therefore at least 56 px on
+// a desktop and at least 48 dp on any phone whose shorter side is 268 dp or more (every phone
+// made). A layout must fit a canvas of kMinShortSide units on its shorter side, in portrait and
+// landscape (16:9 gives 312 x 555), with nothing overlapping and nothing leaving the screen.
+//
+// Where things go (kMargin from the edges):
+//   left edge, centred vertically  the mode bar, one column of kControlSize (kModeBarHeight tall)
+//   top edge, right of that column undo and redo
+//   below them (kContextBarCorner)  a bar of the current mode, up to 3 x 2 controls: the select-mode
+//                                  bar while something is selected
+//   top-right corner               the frame-rate toggle and readout
+//   bottom-right corner            the camera pad, 3 x 3 controls (kCameraPadSide square)
+//   bottom edge, centred           the toast, above the camera pad's height
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/ui/Tooltip.h"
+
+namespace platform {
+class Button;
+class Canvas;
+class Scene;
+class SceneObject;
+}  // namespace platform
+
+namespace editor_controls {
+
+inline constexpr float kControlSize = 56;   // side of every tappable control, canvas units
+inline constexpr float kGap = 4;            // between the controls of one group
+inline constexpr float kMargin = 12;        // from the screen's edges, and between groups
+inline constexpr float kMinShortSide = 312;  // canvas units the shorter side always holds
+inline constexpr float kModeBarHeight = 5 * kControlSize + 4 * kGap;
+inline constexpr float kCameraPadSide = 3 * kControlSize + 2 * kGap;
+// The top-left corner of the mode's own bar: right of the mode bar's column, below undo and redo.
+inline constexpr platform::Vector2 kContextBarCorner{kMargin + kControlSize + kMargin,
+                                                     -(kMargin + kControlSize + kMargin)};
+// On the shortest screens the mode bar comes within kGap of the top and bottom edges.
+static_assert(kModeBarHeight + 2 * kGap <= kMinShortSide, "the mode bar must fit the shortest screen");
+
+// The editor's colours.
+inline constexpr platform::Color kInk{0.20f, 0.23f, 0.28f, 1};
+inline constexpr platform::Color kAccent{0.16f, 0.45f, 0.86f, 1};
+
+// Gives a canvas the sizing rule above.
+void ConfigureEditorCanvas(platform::Canvas& canvas);
+
+// A rectangle placed at `position` from its anchor point, with its pivot where given.
+platform::SceneObject* MakeRect(const std::string& name, platform::SceneObject* parent, const platform::Vector2& anchor,
+                                const platform::Vector2& pivot, const platform::Vector2& position,
+                                const platform::Vector2& size);
+
+// How an icon button that is not interactable looks: greyed out (nothing to undo), or marked as
+// its bar's current item (the current mode): filled with the accent colour, the icon white.
+enum class Unavailable { Greyed, Current };
+
+// A round-cornered icon button of kControlSize, centred at `position` from its anchor point, with
+// the tooltip a mouse resting on it shows, on the side given where the screen has room.
+platform::Button* MakeIconButton(const std::string& name, platform::SceneObject* parent, const platform::Vector2& anchor,
+                                 const platform::Vector2& position, char32_t icon, const std::string& tooltip,
+                                 Unavailable unavailable = Unavailable::Greyed,
+                                 platform::Tooltip::Side tooltipSide = platform::Tooltip::Side::Below);
+
+// Tooltips of every canvas show on a canvas of their own, drawn over all others.
+inline constexpr int kTooltipSortingOrder = 1000;
+void BuildTooltipCanvas(platform::Scene& scene);
+
+}  // namespace editor_controls

@@ -1,0 +1,226 @@
+// The main menu and what hangs off it: the menu button, the menu panel with its entries, the
+// new-design question, the settings dialog and the rating prompt; the processing indicator's control;
+// the keyboard shortcuts and the window title.
+#include <string>
+
+#include "app/ButtonMenu.h"
+#include "app/RawImageMenu.h"
+#include "app/RawImageProcessing.h"
+#include "app/RawImageQuestionLike.h"
+#include "app/RawImageSetting.h"
+#include "app/ShortcutKeys.h"
+#include "app/WindowTitle.h"
+#include "app/setup/DialogUi.h"
+#include "app/setup/EditorControls.h"
+#include "app/setup/EditorSetup.h"
+#include "history/BlockHistory.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DialogPanel.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiImage.h"
+#include "scene/SceneManager.h"
+
+using namespace platform;
+using namespace dialog_ui;
+
+namespace {
+constexpr char32_t kIconNoteAdd = 0xE89C;
+constexpr char32_t kIconSpeed = 0xE9E4;
+constexpr float kEntryHeight = 52;
+
+// The menu button in the top-right corner, floating over the 3D view like the other tool buttons.
+SceneObject* MakeMenuButton(SceneObject* canvas) {
+    using namespace editor_controls;
+    Button* button = MakeIconButton("ButtonMenu", canvas, {1, 1}, {-kMargin - kControlSize / 2, -kMargin - kControlSize / 2},
+                                    Icons::Menu, "Menu");
+    return &button->GetSceneObject();
+}
+
+// One entry of the menu's list: an icon and a label on a row that lights up under the pointer.
+Button* AddEntry(SceneObject* list, const std::string& name, char32_t icon, const std::string& label) {
+    SceneObject* o = UiFactory::CreateButton(list, name, label, UiFactory::ButtonKind::Text);
+    o->GetComponent<RectTransform>()->SetSizeDelta({0, kEntryHeight});
+    auto* image = o->GetComponent<UiImage>();
+    image->m_Color = Color{1, 1, 1, 1};
+    image->m_CornerRadius = 12;
+    auto* button = o->GetComponent<Button>();
+    button->m_TargetGraphic = image;
+    button->m_Colors.highlightedColor = Color{0.93f, 0.95f, 0.99f, 1};
+    button->m_Colors.pressedColor = Color{0.85f, 0.89f, 0.97f, 1};
+    Text* text = o->FindChild("Text")->GetComponent<Text>();
+    text->m_Alignment = TextAnchor::MiddleLeft;
+    text->m_Color = Ink();
+    text->GetRectTransform()->Stretch(60, 0, 12, 0);
+    SceneObject* iconObj = UiFactory::CreateText(o, "Icon", Icons::Utf8(icon), 26, Accent(), TextAnchor::MiddleCenter);
+    Place(iconObj, {0, 0}, {0, 1}, {0, 0.5f}, {48, 0}, {8, 0});
+    iconObj->GetComponent<Text>()->m_FontFace = FontFace::Icons;
+    return button;
+}
+
+struct MenuPanels {
+    SceneObject* menu = nullptr;
+    SceneObject* fileNew = nullptr;
+    SceneObject* setting = nullptr;
+    SceneObject* questionLike = nullptr;
+};
+
+RawImageMenu* BuildMenuPanel(SceneObject* canvas, EditorScene& editor, MenuPanels& panels) {
+    const int entries = 8;
+    Dialog d = MakeDialog(canvas, "RawImageMenu", SceneManager::APP_NAME,
+                          {420, kTitleHeight + entries * (kEntryHeight + 8) + 8 + 16});
+    // No button row: the list reaches down to the card's bottom and scrolls when the window is low.
+    d.buttons->SetActive(false);
+    d.body->GetComponent<RectTransform>()->Stretch(12, 12, 12, kTitleHeight);
+    SceneObject* scroll = UiFactory::CreateScrollView(d.body, "Entries", Axis::Vertical);
+    scroll->GetComponent<RectTransform>()->Stretch();
+    SceneObject* list = scroll->FindChild("Viewport")->FindChild("Content");
+
+    auto* menu = d.panel->AddComponent<RawImageMenu>();
+    menu->m_Manager = &editor.manager->GetSceneObject();
+    menu->m_Camera = editor.camera;
+    menu->m_RawImageMenu = d.panel;
+    struct Entry {
+        const char* name;
+        char32_t icon;
+        std::string label;
+        void (RawImageMenu::*click)();
+    };
+    const Entry table[] = {
+        {"ButtonFileNew", kIconNoteAdd, "New design", &RawImageMenu::OnClickButtonFileNew},
+        {"ButtonFileOpen", Icons::FolderOpen, "Open\u2026", &RawImageMenu::OnClickButtonFileOpen},
+        {"ButtonFileSave", Icons::Save, "Save\u2026", &RawImageMenu::OnClickButtonFileSave},
+        {"ButtonScreenshot", Icons::Share, "Share a screenshot", &RawImageMenu::OnClickButtonScreenshot},
+        {"ButtonSetting", Icons::Settings, "Settings", &RawImageMenu::OnClickButtonSetting},
+        {"ButtonLike", Icons::Star, "Rate " + SceneManager::APP_NAME, &RawImageMenu::OnClickButtonLike},
+    };
+    for (const Entry& e : table) AddEntry(list, e.name, e.icon, e.label)->m_OnClick.AddListener(menu, e.click);
+    // The debug mode's switch: the frame rate shows at the top right once the menu has closed.
+    Button* debug = AddEntry(list, "ButtonDebug", kIconSpeed, "Frame rate");
+    debug->m_OnClick.AddListener(editor.manager, &SceneManager::OnClickButtonDebug);
+    debug->m_OnClick.AddListener(menu, &RawImageMenu::OnClickButtonBack);
+    AddEntry(list, "ButtonExit", Icons::ExitToApp, "Exit")->m_OnClick.AddListener(menu, &RawImageMenu::OnClickButtonExit);
+    AddCloseButton(d, "ButtonBack")->m_OnClick.AddListener(menu, &RawImageMenu::OnClickButtonBack);
+    // The back key closes the menu through the scene controller's own rule, so the dialog leaves it.
+    panels.menu = d.panel;
+    return menu;
+}
+
+void BuildFileNew(SceneObject* canvas, RawImageMenu* menu, MenuPanels& panels) {
+    Button *ok = nullptr, *cancel = nullptr;
+    Dialog d = MakeQuestion(canvas, "RawImageFileNew", "New design",
+                            "Start over with an empty design? Whatever is not saved is lost.", "OK", ok, cancel);
+    ok->m_OnClick.AddListener(menu, &RawImageMenu::OnClickButtonFileNewOK);
+    cancel->m_OnClick.AddListener(menu, &RawImageMenu::OnClickButtonFileNewCancel);
+    menu->m_RawImageFileNew = d.panel;
+    panels.fileNew = d.panel;
+}
+
+void BuildSetting(SceneObject* canvas, EditorScene& editor, RawImageMenu* menu, MenuPanels& panels) {
+    Dialog d = MakeDialog(canvas, "RawImageSetting", "Settings", {480, 260});
+    SceneObject* label = UiFactory::CreateText(d.body, "Label", "Camera projection", 20, Ink(), TextAnchor::MiddleLeft);
+    Place(label, {0, 1}, {1, 1}, {0.5f, 1}, {0, 32}, {0, -4});
+    SceneObject* dropdown = UiFactory::CreateDropdown(d.body, "DropdownCameraMode", {"Perspective", "Orthographic"});
+    Place(dropdown, {0, 1}, {1, 1}, {0.5f, 1}, {0, 52}, {0, -44});
+
+    auto* setting = d.panel->AddComponent<RawImageSetting>();
+    setting->m_Manager = &editor.manager->GetSceneObject();
+    setting->m_RawImageMenu = panels.menu;
+    setting->m_RawImageSetting = d.panel;
+    setting->m_Camera = editor.camera;
+    setting->m_DropdowCameraMde = dropdown->GetComponent<Dropdown>();
+    Button* cancel = AddButton(d, "ButtonCancel", "Cancel", UiFactory::ButtonKind::Text);
+    Button* ok = AddButton(d, "ButtonOK", "OK", UiFactory::ButtonKind::Filled);
+    cancel->m_OnClick.AddListener(setting, &RawImageSetting::OnClickButtonCancel);
+    ok->m_OnClick.AddListener(setting, &RawImageSetting::OnClickButtonOK);
+    SetKeys(d, ok, cancel);
+    menu->m_RawImageSetting = d.panel;
+    panels.setting = d.panel;
+}
+
+void BuildQuestionLike(SceneObject* canvas, RawImageMenu* menu, MenuPanels& panels) {
+    // The three answers stand in a row where the card is wide and one above the other where it is
+    // narrow, so their words fit a phone either way up.
+    constexpr float answerWidth = 132, answerHeight = 48, gap = 8, messageHeight = 56;
+    Dialog d = MakeDialog(canvas, "RawImageQuestionLike", "Enjoying " + SceneManager::APP_NAME + "?",
+                          {460, kTitleHeight + messageHeight + gap + 3 * answerHeight + 2 * gap + kSide});
+    d.buttons->SetActive(false);
+    d.body->GetComponent<RectTransform>()->Stretch(kSide, kSide, kSide, kTitleHeight);
+    Text* message = AddMessage(d, "A rating in the store helps others find " + SceneManager::APP_NAME + ".");
+    Place(&message->GetSceneObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, messageHeight}, {0, 0});
+    SceneObject* answers = UiFactory::CreateObject(d.body, "Answers");
+    answers->GetComponent<RectTransform>()->Stretch(0, 0, 0, messageHeight + gap);
+    auto* grid = answers->AddComponent<GridLayoutGroup>();
+    grid->m_CellSize = {answerWidth, answerHeight};
+    grid->m_Spacing = gap;
+    d.buttons = answers;
+
+    auto* prompt = d.panel->AddComponent<RawImageQuestionLike>();
+    prompt->m_RawImageQuestionLike = d.panel;
+    Button* yes = AddButton(d, "ButtonYes", "Rate now", UiFactory::ButtonKind::Filled);
+    Button* later = AddButton(d, "ButtonLater", "Later", UiFactory::ButtonKind::Text);
+    Button* notNeeded = AddButton(d, "ButtonNotNeeded", "Not needed", UiFactory::ButtonKind::Text);
+    yes->m_OnClick.AddListener(prompt, &RawImageQuestionLike::OnClickButtoQuestionLikeYes);
+    later->m_OnClick.AddListener(prompt, &RawImageQuestionLike::OnClickButtoQuestionLikeLater);
+    notNeeded->m_OnClick.AddListener(prompt, &RawImageQuestionLike::OnClickButtoQuestionLikeNotNeeded);
+    // Escape answers "later": it puts the question off without deciding it.
+    SetKeys(d, yes, later);
+    menu->m_RawImageQuestionLike = d.panel;
+    panels.questionLike = d.panel;
+}
+
+// The processing indicator takes every touch while it shows; a tap on it puts it away.
+void WireProcessingIndicator(SceneManager& manager) {
+    SceneObject* processing = manager.m_RawImageProcessing.Get();
+    if (!processing) return;
+    auto* indicator = processing->AddComponent<RawImageProcessing>();
+    indicator->m_Manager = &manager.GetSceneObject();
+    indicator->m_RawImageProcessing = processing;
+    auto* button = processing->AddComponent<Button>();
+    button->m_TargetGraphic = processing->GetComponent<UiImage>();
+    // The shade keeps its look whatever the pointer does.
+    button->m_Colors.highlightedColor = button->m_Colors.pressedColor = Color{1, 1, 1, 1};
+    button->m_OnClick.AddListener(indicator, &RawImageProcessing::OnClickButtonOK);
+    // A dialog of its own, without keys: while it shows, the shortcuts wait.
+    processing->AddComponent<DialogPanel>();
+}
+}  // namespace
+
+void BuildMenuUi(Scene& scene, EditorScene& editor) {
+    if (!editor.canvas) return;
+    SceneObject* canvas = editor.canvas;
+    SceneManager& manager = *editor.manager;
+
+    SceneObject* menuButton = MakeMenuButton(canvas);
+    MenuPanels panels;
+    RawImageMenu* menu = BuildMenuPanel(canvas, editor, panels);
+    BuildFileNew(canvas, menu, panels);
+    BuildSetting(canvas, editor, menu, panels);
+    BuildQuestionLike(canvas, menu, panels);
+    WireProcessingIndicator(manager);
+
+    auto* buttonMenu = menuButton->AddComponent<ButtonMenu>();
+    buttonMenu->m_Manager = &manager.GetSceneObject();
+    buttonMenu->m_RawImageMenu = panels.menu;
+    buttonMenu->m_RawImageFileNew = panels.fileNew;
+    buttonMenu->m_RawImageQuestionLike = panels.questionLike;
+    buttonMenu->m_RawImageSetting = panels.setting;
+    menuButton->GetComponent<Button>()->m_OnClick.AddListener(buttonMenu, &ButtonMenu::OnClickButtonMenu);
+    manager.m_ButtonMenu = menuButton;
+    manager.m_RawImageMenu = panels.menu;
+
+    SceneObject* services = scene.CreateObject("MenuServices");
+    auto* shortcuts = services->AddComponent<ShortcutKeys>();
+    shortcuts->m_ButtonMenu = menuButton;
+    shortcuts->m_RawImageMenu = panels.menu;
+    if (auto* history = manager.GetSceneObject().GetComponent<BlockHistory>()) {
+        shortcuts->m_ButtonHistoryPrev = history->m_ButtonHistoryPrev;
+        shortcuts->m_ButtonHistoryNext = history->m_ButtonHistoryNext;
+    }
+    services->AddComponent<WindowTitle>()->m_Manager = &manager.GetSceneObject();
+}

@@ -1,0 +1,362 @@
+#include "files/DesignFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <pugixml.hpp>
+
+#include "platform/io/Files.h"
+#include "scene/Rounding.h"
+
+using namespace platform;
+
+namespace {
+// The six numbers of a block, in file order, after its id.
+constexpr const char* kNumberNames[6] = {"posX", "posY", "posZ", "rotX", "rotY", "rotZ"};
+
+float& NumberSlot(DesignFile::Block& block, int index) {
+    return index < 3 ? block.pos[index] : block.rot[index - 3];
+}
+float NumberSlot(const DesignFile::Block& block, int index) {
+    return index < 3 ? block.pos[index] : block.rot[index - 3];
+}
+
+// Which of a block's seven children a name is: kIdSlot, the index into kNumberNames, or -1. Every
+// element of every block goes through here, so it looks at the letters instead of comparing strings.
+constexpr int kIdSlot = 6;
+int ChildSlot(const char* name) {
+    if (name[0] == 'i') return name[1] == 'd' && name[2] == '\0' ? kIdSlot : -1;
+    int base;
+    if (name[0] == 'p' && name[1] == 'o' && name[2] == 's')
+        base = 0;
+    else if (name[0] == 'r' && name[1] == 'o' && name[2] == 't')
+        base = 3;
+    else
+        return -1;
+    if (name[3] < 'X' || name[3] > 'Z' || name[4] != '\0') return -1;
+    return base + (name[3] - 'X');
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Appends the written form of a number (see FormatNumber); false, appending nothing, for NaN and
+// infinities.
+bool AppendNumber(std::string& out, float value) {
+    if (!std::isfinite(value)) return false;
+    // The shortest digits that read back as this float, as d.ddde±x; laid out below.
+    char sci[32];
+    const std::to_chars_result r = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+    std::string_view s(sci, static_cast<size_t>(r.ptr - sci));
+    if (s.front() == '-') {
+        out += '-';
+        s.remove_prefix(1);
+    }
+    const size_t e = s.find('e');
+    // The significant digits without the point: at most nine for a float.
+    char digitBuffer[16];
+    size_t count = 0;
+    digitBuffer[count++] = s[0];
+    for (size_t k = 2; k < e; ++k) digitBuffer[count++] = s[k];
+    const std::string_view digits(digitBuffer, count);
+    int exponent = 0;
+    std::string_view exponentText = s.substr(e + 1);
+    const bool negativeExponent = exponentText.front() == '-';
+    exponentText.remove_prefix(1);  // to_chars always writes the exponent's sign
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+    if (negativeExponent) exponent = -exponent;
+
+    if (exponent <= -5 || exponent >= 7) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += '.';
+            out.append(digits.substr(1));
+        }
+        out += negativeExponent ? "E-" : "E+";
+        const int magnitude = std::abs(exponent);
+        if (magnitude < 10) out += '0';
+        out += std::to_string(magnitude);
+    } else if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<size_t>(-exponent - 1), '0');
+        out += digits;
+    } else {
+        const size_t whole = static_cast<size_t>(exponent) + 1;
+        if (digits.size() <= whole) {
+            out += digits;
+            out.append(whole - digits.size(), '0');
+        } else {
+            out.append(digits.substr(0, whole));
+            out += '.';
+            out.append(digits.substr(whole));
+        }
+    }
+    return true;
+}
+
+// Text content as XML needs it: the three characters that would end or start markup, escaped.
+void AppendEscaped(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+}
+}  // namespace
+
+std::string DesignFile::PathOf(const std::string& folder, const std::string& name) {
+    return folder + "/" + name + kExtension;
+}
+
+bool DesignFile::CheckName(const std::string& name, std::string& why) {
+    if (name.empty()) {
+        why = "a design name cannot be empty";
+        return false;
+    }
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\') {
+            why = "the design name " + Quoted(name) + " holds a path separator";
+            return false;
+        }
+        if (u < 0x20 || u == 0x7f) {
+            why = "the design name holds a control character";
+            return false;
+        }
+    }
+    if (name.find("..") != std::string::npos) {
+        why = "the design name " + Quoted(name) + " holds \"..\"";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> DesignFile::List(const std::string& folder) {
+    const std::string_view extension(kExtension);
+    std::vector<std::string> names = Files::List(folder, extension);
+    std::vector<std::string> designs;
+    designs.reserve(names.size());
+    for (std::string& file : names) {
+        // "house.bq.bq" is the design "house.bq": only the last extension goes.
+        file.resize(file.size() - extension.size());
+        if (!file.empty()) designs.push_back(std::move(file));
+    }
+    return designs;
+}
+
+std::string DesignFile::FormatNumber(float value) {
+    std::string out;
+    AppendNumber(out, value);
+    return out;
+}
+
+bool DesignFile::ParseNumber(std::string_view text, double& value) {
+    // One pass that checks the whole form: from_chars alone would also take "inf", "nan" and a
+    // partial match. Digits are gathered on the way for the common case below.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end && IsSpace(*p)) ++p;
+    const char* const start = p;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    const char* const intStart = p;
+    uint64_t digits = 0;
+    for (; p < end && IsDigit(*p); ++p) digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+    const size_t intDigits = static_cast<size_t>(p - intStart);
+    const char* fracStart = p;
+    size_t fracDigits = 0;
+    if (p < end && *p == '.') {
+        fracStart = ++p;
+        for (; p < end && IsDigit(*p); ++p) digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+        fracDigits = static_cast<size_t>(p - fracStart);
+    }
+    if (intDigits + fracDigits == 0) return false;
+    bool hasExponent = false;
+    long exponent = 0;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        hasExponent = true;
+        ++p;
+        const bool negativeExponent = p < end && *p == '-';
+        if (p < end && (*p == '+' || *p == '-')) ++p;
+        const char* const expStart = p;
+        // Only its sign and rough size matter below; capped so a long run of digits cannot overflow.
+        for (; p < end && IsDigit(*p); ++p)
+            if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
+        if (p == expStart) return false;
+        if (negativeExponent) exponent = -exponent;
+    }
+    const char* const numberEnd = p;
+    while (p < end && IsSpace(*p)) ++p;
+    if (p != end) return false;
+
+    // The form every file written here has (a few digits, maybe a fraction, no exponent) is exact as
+    // whole digits over a power of ten, both exactly doubles: their quotient is the correctly rounded
+    // value, the one from_chars gives, in a fraction of its time.
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (!hasExponent && intDigits + fracDigits <= 15) {
+        const double magnitude = static_cast<double>(digits) / kPowersOfTen[fracDigits];
+        value = negative ? -magnitude : magnitude;
+        return true;
+    }
+
+    const char* const body = *start == '+' ? start + 1 : start;
+    double parsed = 0;
+    const std::from_chars_result r = std::from_chars(body, numberEnd, parsed);
+    if (r.ptr != numberEnd) return false;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too small for a double is zero for a float too; too large is no number a design can hold.
+        const char* lead = intStart;
+        while (lead < intStart + intDigits && *lead == '0') ++lead;
+        long magnitude = static_cast<long>(intStart + intDigits - lead);
+        if (magnitude == 0) {
+            const char* zeros = fracStart;
+            while (zeros < fracStart + fracDigits && *zeros == '0') ++zeros;
+            magnitude = -static_cast<long>(zeros - fracStart);
+        }
+        if (magnitude + exponent > 0) return false;
+        parsed = negative ? -0.0 : 0.0;
+    } else if (r.ec != std::errc()) {
+        return false;
+    }
+    if (!std::isfinite(static_cast<float>(parsed))) return false;
+    value = parsed;
+    return true;
+}
+
+bool DesignFile::Write(const std::vector<Block>& blocks, std::string& out, std::string& error) {
+    // The layout is fixed, so it is written straight out: building pugixml's document of 300,000
+    // nodes for a 20,000-block design, serialising and freeing it took two thirds of a save.
+    out.clear();
+    out.reserve(96 + blocks.size() * 200);
+    out += "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n";
+    if (blocks.empty()) {
+        out += "  <blocks />\n</root>\n";
+        return true;
+    }
+    out += "  <blocks>\n";
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const Block& b = blocks[i];
+        out += "    <block>\n      <id>";
+        AppendEscaped(out, b.id);
+        out += "</id>\n";
+        for (int k = 0; k < 6; ++k) {
+            out += "      <";
+            out += kNumberNames[k];
+            out += '>';
+            if (!AppendNumber(out, NumberSlot(b, k))) {
+                error = "block " + std::to_string(i + 1) + " (" + b.id + "): its " + kNumberNames[k] +
+                        " is not a finite number";
+                out.clear();
+                return false;
+            }
+            out += "</";
+            out += kNumberNames[k];
+            out += ">\n";
+        }
+        out += "    </block>\n";
+    }
+    out += "  </blocks>\n</root>\n";
+    return true;
+}
+
+bool DesignFile::Parse(std::string& bytes, const KnownId& knownId, std::vector<Block>& out, std::string& error) {
+    out.clear();
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(bytes.data(), bytes.size());
+    if (!parsed) {
+        error = std::string("not well-formed XML (") + parsed.description() + ") at byte " +
+                std::to_string(parsed.offset);
+        return false;
+    }
+    const pugi::xml_node root = doc.document_element();
+    if (std::strcmp(root.name(), "root") != 0) {
+        error = root ? "the document element is <" + std::string(root.name()) + ">, not <root>"
+                     : std::string("the document has no element");
+        return false;
+    }
+    const pugi::xml_node list = root.child("blocks");
+    if (!list) {
+        error = "<root> has no <blocks> element";
+        return false;
+    }
+
+    std::vector<Block> blocks;
+    std::vector<std::string> known;  // a design uses a few ids many times: look each up once
+    size_t index = 0;
+    for (pugi::xml_node block = list.first_child(); block; block = block.next_sibling()) {
+        if (block.type() != pugi::node_element || std::strcmp(block.name(), "block") != 0) continue;
+        ++index;
+        // The first child of each name counts; others are ignored.
+        pugi::xml_node id, numbers[6];
+        for (pugi::xml_node child = block.first_child(); child; child = child.next_sibling()) {
+            // Only elements have names here: text and CDATA have none, comments and processing
+            // instructions are not kept.
+            const int slot = ChildSlot(child.name());
+            if (slot == kIdSlot) {
+                if (!id) id = child;
+            } else if (slot >= 0 && !numbers[slot]) {
+                numbers[slot] = child;
+            }
+        }
+        const auto where = [index] { return "block " + std::to_string(index); };
+        if (!id) {
+            error = where() + " has no <id>";
+            return false;
+        }
+        Block b;
+        b.id = id.text().get();  // exactly as written: " block_cube " names no template
+        for (int k = 0; k < 6; ++k) {
+            if (!numbers[k]) {
+                error = where() + " has no <" + kNumberNames[k] + ">";
+                return false;
+            }
+            double value = 0;
+            const char* text = numbers[k].text().get();
+            if (!ParseNumber(text, value)) {
+                error = where() + ": <" + kNumberNames[k] + "> " + Quoted(text) + " is not a number";
+                return false;
+            }
+            // Conditioned as the grid does: to a float, then to two decimals.
+            NumberSlot(b, k) = static_cast<float>(value);
+        }
+        b.pos = Rounding::roundVector3(b.pos);
+        b.rot = Rounding::roundVector3(b.rot);
+        if (knownId && std::find(known.begin(), known.end(), b.id) == known.end()) {
+            if (!knownId(b.id)) {
+                error = where() + ": no block template is named " + Quoted(b.id);
+                return false;
+            }
+            known.push_back(b.id);
+        }
+        blocks.push_back(std::move(b));
+    }
+    out = std::move(blocks);
+    return true;
+}
+
+bool DesignFile::Save(const std::string& folder, const std::string& name, const std::vector<Block>& blocks,
+                      std::string& error) {
+    if (!CheckName(name, error)) return false;
+    std::string bytes;
+    if (!Write(blocks, bytes, error)) return false;
+    return Files::WriteAllText(PathOf(folder, name), bytes, &error);
+}
+
+bool DesignFile::Load(const std::string& folder, const std::string& name, const KnownId& knownId,
+                      std::vector<Block>& out, std::string& error) {
+    out.clear();
+    if (!CheckName(name, error)) return false;
+    const std::string path = PathOf(folder, name);
+    std::string bytes;
+    if (!Files::ReadAllText(path, bytes, &error)) return false;
+    if (Parse(bytes, knownId, out, error)) return true;
+    error = path + ": " + error;
+    return false;
+}

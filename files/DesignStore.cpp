@@ -1,0 +1,67 @@
+#include "files/DesignStore.h"
+
+#include <vector>
+
+#include "files/DesignFile.h"
+#include "platform/core/Assert.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "scene/Block.h"
+#include "scene/SceneServices.h"
+#include "scene/Tags.h"
+
+using namespace platform;
+
+void DesignStore::Attach(SceneServices& services, Ref<SceneObject> groupBlock, const std::string& folder,
+                         std::string& fileName) {
+    m_services = &services;
+    m_groupBlock = std::move(groupBlock);
+    m_folder = &folder;
+    m_fileName = &fileName;
+}
+
+bool DesignStore::SaveBlockFile(const std::string& fileName) {
+    PLATFORM_ASSERT(m_services && m_groupBlock, "DesignStore::SaveBlockFile(): used before Attach");
+    std::string error;
+    if (!DesignFile::CheckName(fileName, error)) {
+        Log::Error("XML Save Error :" + error);
+        return false;
+    }
+    m_services->ReleaseSelectBlock(true);
+
+    std::vector<SceneObject*> found;
+    m_groupBlock->GetScene().FindAllWithTag(Tags::STR_BLOCK, found);
+    std::vector<DesignFile::Block> blocks;
+    blocks.reserve(found.size());
+    for (const SceneObject* object : found) {
+        const Block* block = object->GetComponent<Block>();
+        if (!block || block->m_Temp) continue;  // working copies are never saved
+        blocks.push_back({block->m_Id, object->LocalPosition(), object->LocalEulerAngles()});
+    }
+    if (!DesignFile::Save(*m_folder, fileName, blocks, error)) {
+        Log::Error("XML Save Error :" + error);
+        return false;
+    }
+    *m_fileName = fileName;
+    return true;
+}
+
+bool DesignStore::OpenBlockFile(const std::string& fileName) {
+    PLATFORM_ASSERT(m_services, "DesignStore::OpenBlockFile(): used before Attach");
+    std::vector<DesignFile::Block> blocks;
+    std::string error;
+    const auto knownId = [this](const std::string& id) { return m_services->GetPrefab(id) != nullptr; };
+    if (!DesignFile::Load(*m_folder, fileName, knownId, blocks, error)) {
+        Log::Error("XML Load Error :" + error);
+        return false;
+    }
+    // Everything is read and checked: only now does the design on screen go.
+    m_services->ReleaseSelectBlock(false);
+    m_services->clearBlock();
+    for (const DesignFile::Block& b : blocks) m_services->createBlock(b.id, b.pos, b.rot);
+    *m_fileName = fileName;
+    m_services->updateDraw();
+    m_services->ClearHistory();
+    m_services->AddHistory(true);
+    return true;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The save dialog: a name field, proposed with the current design's name or, for a design not yet
+// saved, "bloq_" and the local date and time; the design list, where a tap takes a stored name into
+// the field; and OK, which saves under the trimmed name (replacing a design of that name). A notice
+// beside the field shows while the name cannot be used. A failed write shows its own notice and
+// keeps the dialog. Every successful save is counted in the preferences ("SaveCount"), and every
+// fifth brings the rating prompt unless it was declined ("QuestionLike" below 0).
+#include <string>
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+class InputField;
+}
+
+class RawImageFileSave : public platform::ComponentOf<RawImageFileSave> {
+public:
+    static constexpr const char* kTypeName = "RawImageFileSave";
+
+    static constexpr const char* KEY_SAVE_COUNT = "SaveCount";
+    static constexpr const char* KEY_QUESTION_LIKE = "QuestionLike";
+    static constexpr const char* TEXT_SUCCESSFUL = "Successful.";
+
+    // Fields, in declaration order (set-up).
+    platform::Ref<platform::SceneObject> m_Manager;  // the scene controller's object
+    platform::Ref<platform::SceneObject> m_RawImageMenu;
+    platform::Ref<platform::SceneObject> m_RawImageFileSave;
+    platform::Ref<platform::SceneObject> m_RawImageFileFailedWrite;
+    platform::Ref<platform::SceneObject> m_RawImageQuestionLike;
+    platform::Ref<platform::SceneObject> m_FileBrowser;
+    platform::Ref<platform::InputField> m_InputField;
+    platform::Ref<platform::SceneObject> m_InvalidName;
+
+    // A name a design can be stored under: not empty, not beginning with ".", and free of what no
+    // file name may hold ("/", NUL) and of what would reach outside the data folder ("\", "..",
+    // control characters).
+    static bool isFileNameValid(const std::string& fileName);
+    // The text without white space at either end (any Unicode white space, as a phone's keyboard
+    // may type).
+    static std::string Trim(std::string_view text);
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+    void callbackClickButtonFile(const std::string& fileName);
+    void OnClickButtonOK();
+    void OnClickButtonCancel();
+    void OnClickButtonFailedWriteOK();
+};

@@ -1,0 +1,68 @@
+#pragma once
+// The one queue in front of the preview renderer. Every list that shows thumbnails (the file
+// browsers, the palette bar, the entry editor, the sorting dialog) asks here instead of driving the
+// renderer itself, so passes that overlap never read each other's pictures:
+//
+//   queue->RequestEntry(*this, entry, [button = Ref<SceneObject>(obj)](std::shared_ptr<Texture> t) {
+//       if (button) ...show t on it...
+//   });
+//
+// Requests are served one a frame, oldest first, whoever made them: the item is built in the preview,
+// and at the end of that frame its picture goes to the request's delivery. The preview camera draws
+// only while requests wait; when the last is served the preview is emptied and the camera stops.
+//
+// A request belongs to the component that made it. It is dropped, never drawn or delivered, once that
+// component is disabled, inactive or gone (a closed dialog gets nothing), or when it calls Cancel (a
+// list that redraws itself asks anew). A delivery should hold Refs, not pointers, to what it fills.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "scene/EditBlock.h"
+
+namespace platform {
+class Texture;
+}
+class EditBlockManager;
+
+class ThumbnailQueue : public platform::ComponentOf<ThumbnailQueue> {
+public:
+    static constexpr const char* kTypeName = "ThumbnailQueue";
+    using Delivery = std::function<void(std::shared_ptr<platform::Texture>)>;
+
+    // The preview renderer it drives; the set-up puts the queue on the renderer's own object.
+    platform::Ref<EditBlockManager> m_EditBlockManager;
+
+    // The queue of the preview renderer on `editBlockManager` (the object every thumbnail user is
+    // given), or none.
+    static ThumbnailQueue* Of(const platform::SceneObject* editBlockManager);
+
+    // A thumbnail of one palette entry.
+    void RequestEntry(const platform::Component& requester, const EditBlock& entry, Delivery deliver);
+    // A thumbnail of the stored design of that name; a design that cannot be read gives an empty
+    // picture.
+    void RequestDesign(const platform::Component& requester, const std::string& fileName, Delivery deliver);
+    // Drops every request of `requester` that is not drawn yet.
+    void Cancel(const platform::Component& requester);
+    // Requests waiting, the one being drawn included.
+    size_t Pending() const { return m_requests.size() + (m_drawing ? 1 : 0); }
+
+private:
+    struct Request {
+        platform::Ref<platform::Component> requester;
+        bool design = false;
+        EditBlock entry;
+        std::string fileName;
+        Delivery deliver;
+    };
+    void add(Request request);
+    platform::Routine serve();
+
+    std::deque<Request> m_requests;
+    bool m_drawing = false;
+    platform::RoutineHandle m_serving;
+};

@@ -1,0 +1,11 @@
+#include "selection/ButtonSelectMode.h"
+
+#include "scene/SceneManager.h"
+
+void ButtonSelectMode::LateUpdate() {
+    if (m_SceneManager) showMode(m_SceneManager->m_SelectMode);
+}
+
+void ButtonSelectMode::OnClickButtonSelectMode(int mode) {
+    if (m_SceneManager) m_SceneManager->SetSelectMode(mode);
+}

@@ -1,0 +1,423 @@
+// Design files: the format byte for byte, the number forms, lenient reading, the store's save and
+// open in the editing scene, failed opens that change nothing, and names that stay in the data folder.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "files/DesignFile.h"
+#include "platform/core/Log.h"
+#include "platform/io/Files.h"
+#include "tests/EditorFixture.h"
+
+using namespace platform;
+using editor_test::Editor;
+using editor_test::json;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::string text;
+    EXPECT_TRUE(Files::ReadAllText(path, text)) << path;
+    return text;
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+uint32_t Bits(float v) {
+    uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// A design file's text with the given blocks, as a person might write one by hand.
+std::string Document(const std::string& blocks) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n<blocks>\n" + blocks + "</blocks>\n</root>\n";
+}
+std::string BlockXml(const std::string& id, const std::string& x = "0.5", const std::string& y = "0.5",
+                     const std::string& z = "0.5", const std::string& rest = "<rotX>0</rotX><rotY>0</rotY><rotZ>0</rotZ>") {
+    return "<block><id>" + id + "</id><posX>" + x + "</posX><posY>" + y + "</posY><posZ>" + z + "</posZ>" + rest +
+           "</block>\n";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The format.
+
+TEST(DesignFile, WritesTheGoldenFileByteForByte) {
+    const std::vector<DesignFile::Block> blocks = {
+        {"block_cube", {0.5f, 0.5f, -1.5f}, {0, 90, 0}},
+        {"block_prism", {-2.0f, 1.25f, 1e-5f}, {-0.0f, 1.5e8f, 359.999f}},
+    };
+    std::string bytes, error;
+    ASSERT_TRUE(DesignFile::Write(blocks, bytes, error)) << error;
+    EXPECT_EQ(bytes, ReadFile(TESSAREL_TEST_DATA "/design/golden.bq"));
+
+    ASSERT_TRUE(DesignFile::Write({}, bytes, error)) << error;
+    EXPECT_EQ(bytes, ReadFile(TESSAREL_TEST_DATA "/design/empty.bq"));
+
+    // Characters of markup in an id are escaped and read back as they were.
+    ASSERT_TRUE(DesignFile::Write({{"a&b <c>", {0, 0, 0}, {0, 0, 0}}}, bytes, error)) << error;
+    EXPECT_NE(bytes.find("<id>a&amp;b &lt;c&gt;</id>"), std::string::npos) << bytes;
+    std::vector<DesignFile::Block> back;
+    ASSERT_TRUE(DesignFile::Parse(bytes, nullptr, back, error)) << error;
+    EXPECT_EQ(back.at(0).id, "a&b <c>");
+}
+
+TEST(DesignFile, WritesTheShortestInvariantDigitsThatReadBackExactly) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0f, "0"},
+        {-0.0f, "-0"},
+        {90.0f, "90"},
+        {-2.0f, "-2"},
+        {0.5f, "0.5"},
+        {0.1f, "0.1"},
+        {0.125f, "0.125"},
+        {359.999f, "359.999"},
+        {-99.5f, "-99.5"},
+        {0.0001f, "0.0001"},
+        {1e-5f, "1E-05"},
+        {-2.5e-7f, "-2.5E-07"},
+        {1e-45f, "1E-45"},
+        {1000000.0f, "1000000"},
+        {1234567.0f, "1234567"},
+        {1e7f, "1E+07"},
+        {1.5e8f, "1.5E+08"},
+        // 12345680 needs seven digits; 12345678 is a different float and needs all eight.
+        {12345680.0f, "1.234568E+07"},
+        {12345678.0f, "1.2345678E+07"},
+        {3.4028235e38f, "3.4028235E+38"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = DesignFile::FormatNumber(c.value);
+        EXPECT_EQ(text, c.text);
+        double back = 0;
+        ASSERT_TRUE(DesignFile::ParseNumber(text, back)) << text;
+        EXPECT_EQ(Bits(static_cast<float>(back)), Bits(c.value)) << text;
+    }
+    EXPECT_EQ(DesignFile::FormatNumber(std::nanf("")), "");
+    EXPECT_EQ(DesignFile::FormatNumber(INFINITY), "");
+    std::string bytes, error;
+    EXPECT_FALSE(DesignFile::Write({{"block_cube", {NAN, 0, 0}, {0, 0, 0}}}, bytes, error));
+    EXPECT_NE(error.find("posX"), std::string::npos) << error;
+}
+
+TEST(DesignFile, ReadsNumbersInTheInvariantFormOnly) {
+    const std::pair<const char*, double> good[] = {
+        {"1.5", 1.5}, {" 1.5 ", 1.5}, {"\t\n1.5\r\n", 1.5}, {"+1.5", 1.5}, {"-0", -0.0}, {".5", 0.5},
+        {"5.", 5.0},  {"1e3", 1000}, {"1E-05", 1e-5},      {"2.5E+08", 2.5e8}, {"1e-400", 0.0}, {"007", 7},
+    };
+    for (const auto& [text, want] : good) {
+        double got = 42;
+        ASSERT_TRUE(DesignFile::ParseNumber(text, got)) << text;
+        EXPECT_EQ(got, want) << text;
+    }
+    const char* bad[] = {"", " ", "1,5", "1.5.2", "abc", "0x10", "inf", "nan", "Infinity", "1e", "e5", "1e+",
+                         "--1", "+-1", "1 5", "1.5f", ".", "-", "1e400", "3.5e38"};
+    for (const char* text : bad) {
+        double got = 0;
+        EXPECT_FALSE(DesignFile::ParseNumber(text, got)) << '"' << text << '"';
+    }
+}
+
+TEST(DesignFile, ConditionsEveryValueToTwoDecimalsHalvesAwayFromZero) {
+    // Written as the file gives them, read as the grid keeps them.
+    const std::pair<const char*, float> cases[] = {
+        {"0.125", 0.13f}, {"-0.125", -0.13f}, {"1E-05", 0.0f}, {"359.999", 360.0f},
+        {"0.005", 0.0f},  {"-0", -0.0f},      {"1.5E+08", 1.5e8f}, {" 1.5 ", 1.5f},
+    };
+    for (const auto& [text, want] : cases) {
+        std::string bytes = Document(BlockXml("block_cube", text, text, text, std::string("<rotX>") + text +
+                                                                                  "</rotX><rotY>" + text +
+                                                                                  "</rotY><rotZ>" + text + "</rotZ>"));
+        std::vector<DesignFile::Block> blocks;
+        std::string error;
+        ASSERT_TRUE(DesignFile::Parse(bytes, nullptr, blocks, error)) << text << ": " << error;
+        ASSERT_EQ(blocks.size(), 1u);
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_EQ(Bits(blocks[0].pos[a]), Bits(want)) << text;
+            EXPECT_EQ(Bits(blocks[0].rot[a]), Bits(want)) << text;
+        }
+    }
+}
+
+TEST(DesignFile, ReadsFilesWrittenDifferentlyByHand) {
+    const std::string body =
+        "<root>\n\t<blocks>\n\t\t<block><id>block_cube</id><posX>1.5</posX><posY>0.5</posY><posZ>2.5</posZ>"
+        "<rotX>0</rotX><rotY>90</rotY><rotZ>0</rotZ></block>\n\t</blocks>\n</root>";
+    std::string crlf;
+    for (char c : body) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string variants[] = {
+        body,                                                                // no declaration, no mark, tabs
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + crlf,  // CRLF
+        "<?xml version='1.0'?><root><blocks><block>  <rotZ>0</rotZ><rotY>90</rotY><rotX>0</rotX>"
+        "<posZ>2.5</posZ><posY>0.5</posY><posX>1.5</posX><id>block_cube</id></block></blocks></root>",  // any order
+        // Attributes, comments, processing instructions, unknown elements, repeated children (the first
+        // counts), a block nested too deep (not read), CDATA and an entity.
+        "<!-- a design --><root version=\"2\"><?app hint?><meta><block><id>nope</id></block></meta>"
+        "<blocks count=\"1\"><note>hi</note><block kind=\"x\"><id a=\"1\">block&#95;cube</id><!-- c -->"
+        "<posX unit=\"m\"><![CDATA[1.5]]></posX><posX>9</posX><posY>0.5</posY><posZ> 2.5 </posZ>"
+        "<rotX>0</rotX><rotY>90</rotY><rotZ>0</rotZ><extra><block/></extra></block></blocks>"
+        "<blocks><block><id>nope</id></block></blocks></root>",
+    };
+    for (const std::string& variant : variants) {
+        std::string bytes = variant;
+        std::vector<DesignFile::Block> blocks;
+        std::string error;
+        const auto known = [](const std::string& id) { return id == "block_cube"; };
+        ASSERT_TRUE(DesignFile::Parse(bytes, known, blocks, error)) << variant << "\n" << error;
+        ASSERT_EQ(blocks.size(), 1u) << variant;
+        EXPECT_EQ(blocks[0].id, "block_cube");
+        ExpectNear(blocks[0].pos, {1.5f, 0.5f, 2.5f}, 0);
+        ExpectNear(blocks[0].rot, {0, 90, 0}, 0);
+    }
+}
+
+TEST(DesignFile, RefusesNamesThatLeaveTheDataFolder) {
+    const std::string refused[] = {"",      "../x",     "..",  "a/b", "/tmp/x", "a\\b",
+                                   "a..b", std::string("x\0y", 3), "a\nb", "tab\there", "del\x7f"};
+    for (const std::string& name : refused) {
+        std::string why;
+        EXPECT_FALSE(DesignFile::CheckName(name, why)) << name;
+        EXPECT_FALSE(why.empty());
+    }
+    for (const std::string name : {"house", "bloq_20240131235959", "a:b*c d", ".hidden", "house.bq", "日本"}) {
+        std::string why;
+        EXPECT_TRUE(DesignFile::CheckName(name, why)) << name << ": " << why;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The store in the editing scene.
+
+using SavingAndOpening = Editor;
+
+namespace {
+// The parts of the state that a failed open must leave alone.
+json Kept(const json& state) {
+    return {state["blocks"], state["selection"], state["fileName"], state["history"]};
+}
+}  // namespace
+
+TEST_F(SavingAndOpening, SavesTheDesignAndOpensItAgain) {
+    manager->createBlock("block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0});
+    manager->createBlock("block_prism", {-1.5f, 0.5f, 2.5f}, {0, 180, 0});
+    manager->createBlock("block_shere", {0.5f, 1.5f, 0.5f}, {0, 0, 90});
+    const json saved = State()["blocks"];
+    ASSERT_TRUE(manager->SaveBlockFile("house"));
+    EXPECT_EQ(manager->m_FileName, "house");
+    const std::string path = m_data.File("house.bq");
+    EXPECT_TRUE(Files::Exists(path));
+    EXPECT_FALSE(Files::Exists(path + ".tmp"));
+
+    manager->BlankBlock();
+    Run("frames 2\n");
+    EXPECT_TRUE(State()["blocks"].empty());
+    ASSERT_TRUE(manager->OpenBlockFile("house"));
+    EXPECT_EQ(manager->m_FileName, "house");
+    Run("frames 2\n");
+    const json state = State();
+    ASSERT_EQ(state["blocks"].size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(state["blocks"][i]["id"], saved[i]["id"]);
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_NEAR(state["blocks"][i]["pos"][a].get<float>(), saved[i]["pos"][a].get<float>(), 1e-5);
+            EXPECT_NEAR(state["blocks"][i]["rot"][a].get<float>(), saved[i]["rot"][a].get<float>(), 1e-3);
+        }
+    }
+    // The history starts afresh with the opened design; the merged meshes show it.
+    EXPECT_EQ(state["history"]["count"], 1);
+    EXPECT_EQ(state["history"]["index"], 0);
+    EXPECT_GT(state["mergedObjects"].get<int>(), 0);
+}
+
+TEST_F(SavingAndOpening, WritesTheGoldenFileFromTheEditingScene) {
+    manager->createBlock("block_cube", {0.5f, 0.5f, -1.5f}, {0, 90, 0});
+    manager->createBlock("block_cylinder", {-2.0f, 1.25f, 10.5f}, {0, 180, 0});
+    ASSERT_TRUE(manager->SaveBlockFile("scene"));
+    EXPECT_EQ(ReadFile(m_data.File("scene.bq")), ReadFile(TESSAREL_TEST_DATA "/design/scene.bq"));
+}
+
+TEST_F(SavingAndOpening, SavingReleasesTheSelectionAndWritesNoWorkingCopies) {
+    Run("frames 1\n");
+    SceneObject* a = manager->createBlock("block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0});
+    manager->createBlock("block_cube", {1.5f, 0.5f, 0.5f}, {0, 0, 0});
+    manager->SetMode(SceneManager::MODE_POINT);
+    manager->setSelectBlock(a);
+    ASSERT_TRUE(manager->HasSelection());
+    ASSERT_TRUE(manager->SaveBlockFile("two"));
+    EXPECT_FALSE(manager->HasSelection());
+    std::string bytes = ReadFile(m_data.File("two.bq"));
+    std::vector<DesignFile::Block> blocks;
+    std::string error;
+    ASSERT_TRUE(DesignFile::Parse(bytes, nullptr, blocks, error)) << error;
+    EXPECT_EQ(blocks.size(), 2u);
+}
+
+TEST_F(SavingAndOpening, AnEmptyDesignSavesAsAnEmptyBlocksElementAndOpens) {
+    ASSERT_TRUE(manager->SaveBlockFile("nothing"));
+    EXPECT_EQ(ReadFile(m_data.File("nothing.bq")), ReadFile(TESSAREL_TEST_DATA "/design/empty.bq"));
+    manager->createBlock("block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0});
+    EXPECT_TRUE(manager->OpenBlockFile("nothing"));
+    Run("frames 2\n");
+    EXPECT_TRUE(State()["blocks"].empty());
+}
+
+TEST_F(SavingAndOpening, SavingTwiceUnderOneNameKeepsOneFileOfTheSecondState) {
+    manager->createBlock("block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0});
+    ASSERT_TRUE(manager->SaveBlockFile("again"));
+    manager->createBlock("block_cube", {1.5f, 0.5f, 0.5f}, {0, 0, 0});
+    ASSERT_TRUE(manager->SaveBlockFile("again"));
+    EXPECT_EQ(DesignFile::List(m_data.Path().string()), std::vector<std::string>{"again"});
+    std::string bytes = ReadFile(m_data.File("again.bq"));
+    std::vector<DesignFile::Block> blocks;
+    std::string error;
+    ASSERT_TRUE(DesignFile::Parse(bytes, nullptr, blocks, error));
+    EXPECT_EQ(blocks.size(), 2u);
+}
+
+TEST_F(SavingAndOpening, AFailedSaveLogsAndKeepsTheName) {
+    manager->m_FileName = "before";
+    const std::string folder = SceneManager::FILE_PATH;
+    SceneManager::FILE_PATH = m_data.File("no/such/folder");
+    LogCapture log;
+    EXPECT_FALSE(manager->SaveBlockFile("after"));
+    SceneManager::FILE_PATH = folder;
+    EXPECT_EQ(manager->m_FileName, "before");
+    EXPECT_TRUE(log.Contains("XML Save Error :"));
+}
+
+TEST_F(SavingAndOpening, AFileWrittenUnderADecimalCommaLocaleReadsBackUnchanged) {
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string restore = previous ? previous : "C";
+    const bool comma = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    SKIP_OR_FAIL_UNLESS(comma, "de_DE.UTF-8 locale (scripts/install-deps.sh makes it)");
+    char check[16];
+    std::snprintf(check, sizeof check, "%.2f", 1.25);
+    EXPECT_STREQ(check, "1,25");  // the locale really writes a comma
+
+    manager->createBlock("block_cube", {0.25f, 0.5f, -1.75f}, {0, 0, 0});
+    manager->createBlock("block_cylinder", {10.5f, 2.5f, 0.75f}, {0, 270, 0});
+    const json before = State()["blocks"];
+    const bool saved = manager->SaveBlockFile("komma");
+    const std::string text = ReadFile(m_data.File("komma.bq"));
+    const bool opened = manager->OpenBlockFile("komma");
+    std::setlocale(LC_ALL, restore.c_str());
+
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(opened);
+    EXPECT_NE(text.find("<posX>0.25</posX>"), std::string::npos) << text;
+    EXPECT_EQ(text.find(','), std::string::npos) << text;
+    Run("frames 2\n");
+    const json after = State()["blocks"];
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i]["pos"], before[i]["pos"]);
+}
+
+TEST_F(SavingAndOpening, AFailedOpenLeavesDesignNameSelectionAndHistoryAsTheyWere) {
+    // Ten good blocks, then the tenth names nothing.
+    std::string tenth;
+    for (int i = 0; i < 9; ++i) tenth += BlockXml("block_cube", std::to_string(i) + ".5");
+    tenth += BlockXml("block_nothing");
+    const std::string missingChild =
+        "<block><id>block_cube</id><posX>0.5</posX><posY>0.5</posY><posZ>0.5</posZ><rotX>0</rotX><rotZ>0</rotZ></block>\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"not XML", "this is not a design"},
+        {"cut short", Document(BlockXml("block_cube")).substr(0, 60)},
+        {"wrong root", "<design><blocks/></design>"},
+        {"no blocks", "<root><block><id>block_cube</id></block></root>"},
+        {"a missing child", Document(missingChild)},
+        {"a bad number", Document(BlockXml("block_cube", "1,5"))},
+        {"an empty number", Document(BlockXml("block_cube", ""))},
+        {"an unknown id in the tenth block", Document(tenth)},
+        {"an id with spaces", Document(BlockXml(" block_cube "))},
+    };
+
+    // A design on screen with a name, a history and a selection.
+    Run("frames 1\n");
+    manager->SetMode(SceneManager::MODE_ADD);
+    Run(Tap({0.5f, 0, 0.5f}) + Tap({2.5f, 0, 0.5f}) + "frames 1\n");
+    manager->m_FileName = "mine";
+    manager->SetMode(SceneManager::MODE_POINT);
+    Run("frames 1\n" + Tap({0.5f, 0.5f, 0.5f}) + "frames 2\n");
+    const json before = State();
+    ASSERT_EQ(before["blocks"].size(), 3u);  // two blocks and one working copy
+    ASSERT_EQ(before["selection"].size(), 1u);
+    ASSERT_EQ(before["history"]["count"], 3);
+
+    for (const auto& [what, text] : cases) {
+        WriteFile(m_data.File("bad.bq"), text);
+        LogCapture log;
+        EXPECT_FALSE(manager->OpenBlockFile("bad")) << what;
+        EXPECT_TRUE(log.Contains("XML Load Error :")) << what;
+        Run("frames 2\n");
+        EXPECT_EQ(Kept(State()), Kept(before)) << what;
+    }
+    {
+        LogCapture log;
+        EXPECT_FALSE(manager->OpenBlockFile("missing")) << "a missing file";
+        EXPECT_TRUE(log.Contains("XML Load Error :")) << "a missing file";
+        Run("frames 2\n");
+        EXPECT_EQ(Kept(State()), Kept(before)) << "a missing file";
+    }
+}
+
+TEST_F(SavingAndOpening, RefusedNamesWriteNothingOutsideTheDataFolder) {
+    // The data folder is a child of a folder of our own, so "../" would land in it.
+    const std::filesystem::path outside = m_data.Path() / "outside";
+    const std::filesystem::path inside = outside / "data";
+    std::filesystem::create_directories(inside);
+    SceneManager::FILE_PATH = inside.string();
+    WriteFile((outside / "x.bq").string(), Document(BlockXml("block_cube")));
+    manager->createBlock("block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0});
+    manager->m_FileName = "mine";
+    const std::string refused[] = {"../x", "../y", "/tmp/tessarel-refused", "sub/x", std::string("x\0y", 3), "..", "a\nb"};
+    for (const std::string& name : refused) {
+        LogCapture log;
+        EXPECT_FALSE(manager->SaveBlockFile(name)) << name;
+        EXPECT_TRUE(log.Contains("XML Save Error :")) << name;
+        EXPECT_FALSE(manager->OpenBlockFile(name)) << name;
+        EXPECT_TRUE(log.Contains("XML Load Error :")) << name;
+    }
+    Run("frames 2\n");
+    EXPECT_EQ(manager->m_FileName, "mine");
+    EXPECT_EQ(State()["blocks"].size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists("/tmp/tessarel-refused.bq"));
+    EXPECT_FALSE(std::filesystem::exists(outside / "y.bq"));
+    EXPECT_TRUE(std::filesystem::is_empty(inside));
+    std::vector<std::string> outsideFiles;
+    for (const auto& entry : std::filesystem::directory_iterator(outside)) outsideFiles.push_back(entry.path().filename());
+    std::sort(outsideFiles.begin(), outsideFiles.end());
+    EXPECT_EQ(outsideFiles, (std::vector<std::string>{"data", "x.bq"}));
+}
+
+TEST_F(SavingAndOpening, FilesItWritesParseWithPythonsXmlParser) {
+    SKIP_OR_FAIL_UNLESS(std::system("python3 -c 'import xml.etree.ElementTree' 2>/dev/null") == 0, "python3");
+    manager->createBlock("block_cube", {0.5f, 0.5f, 0.5f}, {0, 90, 0});
+    manager->createBlock("block_triangle", {-1.25f, 2.5f, 3.5f}, {0, 0, 0});
+    ASSERT_TRUE(manager->SaveBlockFile("python"));
+    const std::string script = m_data.File("check.py");
+    WriteFile(script,
+              "import sys, xml.etree.ElementTree as ET\n"
+              "root = ET.parse(sys.argv[1]).getroot()\n"
+              "assert root.tag == 'root', root.tag\n"
+              "blocks = root.find('blocks').findall('block')\n"
+              "assert [b.find('id').text for b in blocks] == ['block_cube', 'block_triangle']\n"
+              "assert [c.tag for c in blocks[1]] == ['id','posX','posY','posZ','rotX','rotY','rotZ']\n"
+              "assert float(blocks[1].find('posX').text) == -1.25\n");
+    const std::string command = "python3 " + script + " " + m_data.File("python.bq");
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}

@@ -1,0 +1,270 @@
+// The open, save and delete dialogs end to end: scripts click and type as a person would, then the
+// tests read the dump, the scene tree and the data folder.
+#include <filesystem>
+
+#include "files/DesignFile.h"
+#include "platform/io/Files.h"
+#include "platform/io/LocalTime.h"
+#include "tests/BinaryFixture.h"
+#include "tests/EditorFixture.h"
+
+using namespace platform;
+using namespace editor_test;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kMenu = "Canvas/RawImageMenu/Card/Body/Entries/Viewport/Content/";
+const std::string kSave = "Canvas/RawImageFileSave/Card/";
+const std::string kOpen = "Canvas/RawImageFileOpen/Card/";
+const std::string kOpenList = kOpen + "Body/Designs/FileBrowser/";
+const std::string kSaveList = kSave + "Body/Designs/FileBrowser/";
+
+class FileDialogs : public Editor {
+protected:
+    void TearDown() override {
+        Editor::TearDown();
+        LocalTime::SetFixed(0);
+    }
+    json Panels() { return State()["panels"]; }
+    bool Showing(const std::string& panel) {
+        for (const json& p : Panels())
+            if (p == panel) return true;
+        return false;
+    }
+    int Prefs(const char* key, int fallback = -99) { return Preferences::Shared().GetInt(key, fallback); }
+    bool Stored(const std::string& name) { return Files::Exists(m_data.File(name + ".bq")); }
+    void Store(const std::string& name, std::vector<DesignFile::Block> blocks = {{"block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0}}}) {
+        std::string why;
+        ASSERT_TRUE(DesignFile::Save(m_data.Path().string(), name, blocks, why)) << why;
+    }
+    // From wherever the editor is, to the save dialog through the menu (a fresh showing).
+    void ShowSaveDialog() {
+        if (Showing("RawImageFileSave")) Run("click " + kSave + "Body/Name/Buttons/ButtonCancel\n");
+        if (!Showing("RawImageMenu")) Run("click Canvas/ButtonMenu\n");
+        Run("click " + kMenu + "ButtonFileSave\n");
+        ASSERT_EQ(Panels(), json::array({"RawImageFileSave"}));
+    }
+    void ShowOpenDialog() {
+        if (!Showing("RawImageMenu")) Run("click Canvas/ButtonMenu\n");
+        Run("click " + kMenu + "ButtonFileOpen\nframes 1\n");
+        ASSERT_EQ(Panels(), json::array({"RawImageFileOpen"}));
+    }
+    // Types a new name in place of the proposed one.
+    void TypeName(const std::string& name) {
+        Run("click " + kSave + "Body/Name/InputFieldName/ButtonClear\n" + (name.empty() ? "" : "type \"" + name + "\"\n") +
+            "frames 1\n");
+    }
+    void SaveAs(const std::string& name) {
+        ShowSaveDialog();
+        TypeName(name);
+        Run("click " + kSave + "Body/Name/Buttons/ButtonOK\n");
+    }
+    json InvalidNameNotice() { return TreeText(kSave + "Body/Name/InvalidName"); }
+};
+
+using SaveDialog = FileDialogs;
+using OpenDialog = FileDialogs;
+using FileShortcuts = FileDialogs;
+
+}  // namespace
+
+TEST_F(SaveDialog, TrimsTheNameRefusesNamesNoFileCanHaveAndSavesTheRestAsTyped) {
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n");
+    struct Case {
+        const char* typed;
+        const char* saved;  // null: refused
+    };
+    const Case cases[] = {
+        {"  house  ", "house"}, {"", nullptr},      {"   ", nullptr},      {".hidden", nullptr}, {"a/b", nullptr},
+        {"a\\b", nullptr},      {"up..", nullptr},  {"a:b", "a:b"},        {"a*b", "a*b"},       {"my house", "my house"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.typed + "\"");
+        ShowSaveDialog();
+        TypeName(c.typed);
+        EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), c.typed);
+        EXPECT_EQ(InvalidNameNotice().is_string(), c.saved == nullptr) << "the notice shows while the name is refused";
+        const auto before = Files::List(m_data.Path().string(), ".bq");
+        Run("click " + kSave + "Body/Name/Buttons/ButtonOK\nframes 1\n");
+        if (!c.saved) {
+            EXPECT_EQ(Panels(), json::array({"RawImageFileSave"})) << "OK does nothing";
+            EXPECT_EQ(Files::List(m_data.Path().string(), ".bq"), before);
+            continue;
+        }
+        EXPECT_TRUE(Stored(c.saved));
+        const json s = State();
+        EXPECT_TRUE(s["panels"].empty()) << "back in the editing scene";
+        EXPECT_EQ(s["fileName"], c.saved);
+        EXPECT_EQ(s["toast"]["text"], "Successful.");
+        EXPECT_TRUE(s["toast"]["visible"]);
+    }
+    EXPECT_EQ(Files::List(m_data.Path().string(), ".bq"),
+              (std::vector<std::string>{"a*b.bq", "a:b.bq", "house.bq", "my house.bq"}));
+    EXPECT_EQ(Prefs("SaveCount"), 4);
+}
+
+TEST_F(SaveDialog, ProposesATimestampedNameThenTheSavedOneAndTakesANameFromTheList) {
+    LocalTime::SetFixed(1706741999);
+    ShowSaveDialog();
+    EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), "bloq_" + LocalTime::Format("yyyyMMddHHmmss"));
+    EXPECT_TRUE(InvalidNameNotice().is_null());
+    Run("click " + kSave + "Body/Name/Buttons/ButtonOK\n");
+    EXPECT_TRUE(Stored("bloq_" + LocalTime::Format("yyyyMMddHHmmss")));
+
+    SaveAs("house");
+    ShowSaveDialog();
+    EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), "house") << "the current design's name";
+    // A tap on a stored design takes its name into the field and saves nothing yet.
+    Run("frames 2\nclick " + kSaveList + "ButtonFile/ButtonFile0\n");
+    EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), "bloq_" + LocalTime::Format("yyyyMMddHHmmss"));
+    EXPECT_EQ(Panels(), json::array({"RawImageFileSave"}));
+    EXPECT_EQ(State()["fileName"], "house");
+    // Cancel goes back to the menu.
+    Run("click " + kSave + "Body/Name/Buttons/ButtonCancel\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+}
+
+TEST_F(SaveDialog, EveryFifthSuccessfulSaveAsksForARatingUntilDeclinedAndFailedSavesDoNotCount) {
+    // A design file's path that is a folder cannot be written over, not even by root (the tests run as
+    // root, for whom a read-only folder is no obstacle).
+    fs::create_directories(m_data.Path() / "blocked.bq");
+    int saved = 0;
+    for (int i = 1; i <= 15; ++i) {
+        SCOPED_TRACE("save " + std::to_string(i));
+        if (i == 3) {
+            SaveAs("blocked");
+            EXPECT_TRUE(Showing("RawImageFileFailedWrite"));
+            EXPECT_TRUE(Showing("RawImageFileSave")) << "the dialog stays behind the notice";
+            EXPECT_EQ(State()["fileName"], saved > 0 ? "design " + std::to_string(saved) : "");
+            Run("click Canvas/RawImageFileFailedWrite/Card/Buttons/ButtonOK\n");
+            EXPECT_EQ(Panels(), json::array({"RawImageFileSave"}));
+            EXPECT_EQ(Prefs("SaveCount"), saved) << "a failed save is not counted";
+        }
+        SaveAs("design " + std::to_string(i));
+        ++saved;
+        EXPECT_EQ(Prefs("SaveCount"), saved);
+        const bool asked = Showing("RawImageQuestionLike");
+        EXPECT_EQ(asked, i == 5 || i == 10) << "the 5th and 10th; after the 10th's answer declines it, no more";
+        if (i == 5) Run("click Canvas/RawImageQuestionLike/Card/Body/Answers/ButtonLater\n");
+        if (i == 10) Run("click Canvas/RawImageQuestionLike/Card/Body/Answers/ButtonNotNeeded\n");
+    }
+    EXPECT_EQ(Prefs("QuestionLike"), -1);
+}
+
+TEST_F(OpenDialog, OpensATappedDesignWithTheToastAndADamagedOneLeavesTheDesignAndShowsTheNotice) {
+    Store("tower", {{"block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0}}, {"block_cube", {0.5f, 1.5f, 0.5f}, {0, 0, 0}}});
+    ASSERT_TRUE(Files::WriteAllText(m_data.File("broken.bq"), "<root><blocks><block><id>block_cube</id>"));
+    Run(Tap({4.5f, 0, 4.5f}) + "frames 1\n");
+
+    ShowOpenDialog();
+    EXPECT_EQ(TreeText(kOpenList + "ButtonFile/ButtonFile0/Text"), "broken");
+    Run("click " + kOpenList + "ButtonFile/ButtonFile0\nframes 1\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileOpen", "RawImageFileNotSupported"}));
+    ExpectPositions(BlockPositions(), {{4.5f, 0.5f, 4.5f}});
+    EXPECT_EQ(State()["fileName"], "");
+    Run("click Canvas/RawImageFileNotSupported/Card/Buttons/ButtonOK\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileOpen"})) << "the dialog stays open";
+
+    Run("click " + kOpenList + "ButtonFile/ButtonFile1\nframes 2\n");
+    const json s = State();
+    EXPECT_TRUE(s["panels"].empty());
+    EXPECT_EQ(s["fileName"], "tower");
+    EXPECT_EQ(s["toast"]["text"], "Successful.");
+    ExpectPositions(BlockPositions(), {{0.5f, 0.5f, 0.5f}, {0.5f, 1.5f, 0.5f}});
+
+    // Back returns to the menu.
+    ShowOpenDialog();
+    Run("click " + kOpen + "ButtonBack\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+}
+
+TEST_F(OpenDialog, DeletingAsksFirstAndTheOpenDesignStaysOnScreenWithItsName) {
+    Store("house");
+    Store("shed");
+    ShowOpenDialog();
+    Run("click " + kOpenList + "ButtonFile/ButtonFile0\nframes 2\n");
+    ASSERT_EQ(State()["fileName"], "house");
+    const auto blocks = BlockPositions();
+
+    ShowOpenDialog();
+    Run("click " + kOpenList + "ButtonFile/ButtonFile0/ButtonDelete\n");
+    EXPECT_EQ(TreeText("Canvas/RawImageFileDelete/Card/Body/Message"), "Do you want to delete 'house' ?");
+    Run("click Canvas/RawImageFileDelete/Card/Buttons/ButtonCancel\n");
+    EXPECT_TRUE(Stored("house")) << "Cancel deletes nothing";
+    EXPECT_EQ(Panels(), json::array({"RawImageFileOpen"}));
+
+    Run("click " + kOpenList + "ButtonFile/ButtonFile0/ButtonDelete\nclick Canvas/RawImageFileDelete/Card/Buttons/ButtonOK\nframes 1\n");
+    EXPECT_FALSE(Stored("house"));
+    EXPECT_EQ(TreeText(kOpenList + "ButtonFile/ButtonFile0/Text"), "shed") << "the list is drawn again";
+    const json s = State();
+    EXPECT_EQ(s["panels"], json::array({"RawImageFileOpen"}));
+    EXPECT_EQ(s["toast"]["text"], "Successful.");
+    EXPECT_EQ(s["fileName"], "house");
+    ExpectPositions(BlockPositions(), blocks);
+}
+
+TEST_F(OpenDialog, DeletingTheOnlyDesignOnTheLastPageGoesBackAPageAndAFailedDeleteShowsItsNotice) {
+    for (int i = 0; i <= 10; ++i) Store("d" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    ShowOpenDialog();
+    EXPECT_EQ(TreeText(kOpenList + "Paging/Page"), "1 / 2");
+    Run("click " + kOpenList + "Paging/ButtonPageNext\n");
+    EXPECT_EQ(TreeText(kOpenList + "Paging/Page"), "2 / 2");
+    EXPECT_EQ(TreeText(kOpenList + "ButtonFile/ButtonFile0/Text"), "d10");
+    Run("click " + kOpenList + "ButtonFile/ButtonFile0/ButtonDelete\nclick Canvas/RawImageFileDelete/Card/Buttons/ButtonOK\n");
+    EXPECT_FALSE(Stored("d10"));
+    EXPECT_EQ(TreeText(kOpenList + "Paging/Page"), "1 / 1");
+    EXPECT_EQ(TreeText(kOpenList + "ButtonFile/ButtonFile9/Text"), "d09");
+
+    // Between the question and the answer the file turned into a folder with something in it.
+    Run("click " + kOpenList + "ButtonFile/ButtonFile0/ButtonDelete\n");
+    fs::remove(m_data.Path() / "d00.bq");
+    fs::create_directories(m_data.Path() / "d00.bq" / "inside");
+    LogCapture log;
+    Run("click Canvas/RawImageFileDelete/Card/Buttons/ButtonOK\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileOpen", "RawImageFileFailedDelete"}));
+    EXPECT_TRUE(log.Contains("File Delete Error :"));
+    EXPECT_EQ(TreeText(kOpenList + "ButtonFile/ButtonFile0/Text"), "d00") << "the list is not drawn again";
+    Run("click Canvas/RawImageFileFailedDelete/Card/Buttons/ButtonOK\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileOpen"}));
+}
+
+TEST_F(FileShortcuts, CtrlSAndCtrlOShowTheDialogsWhereEnterSavesAndEscapeGoesBack) {
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 1\nkey ctrl+s\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileSave"}));
+    Run("key ctrl+z\nseconds 1\n");
+    EXPECT_EQ(State()["blocks"].size(), 1u) << "no undo behind a dialog";
+    Run("click " + kSave + "Body/Name/InputFieldName/ButtonClear\ntype garden\nkey enter\nframes 1\n");
+    EXPECT_TRUE(Stored("garden")) << "Enter in the name field is OK";
+    EXPECT_TRUE(Panels().empty());
+
+    Run("key ctrl+o\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileOpen"}));
+    Run("key back\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"})) << "Escape is Back";
+    Run("key ctrl+s\nkey back\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"})) << "from the menu too; Escape is Cancel";
+    Run("key back\n");
+    EXPECT_TRUE(Panels().empty());
+    EXPECT_EQ(State()["blocks"].size(), 1u) << "none of these Escapes undid anything";
+}
+
+using FileDialogsBinary = binary_test::BinaryRun;
+
+TEST_F(FileDialogsBinary, TheWindowTitleNamesTheSavedDesign) {
+    const std::string save = "Canvas/RawImageFileSave/Card/";
+    ASSERT_EQ(Run("frames 1\n"
+                  "key ctrl+s\n"
+                  "click " + save + "Body/Name/InputFieldName/ButtonClear\n"
+                  "type house\n"
+                  "click " + save + "Body/Name/Buttons/ButtonOK\n"
+                  "frames 1\n"
+                  "dump state.json\n"),
+              0)
+        << stderrText;
+    const json state = binary_test::ReadJson(File("state.json"));
+    EXPECT_EQ(state["fileName"], "house");
+    EXPECT_EQ(state["title"], "house \u2013 Tessarel");
+    EXPECT_TRUE(std::filesystem::exists(File("data/house.bq")));
+}

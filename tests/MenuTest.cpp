@@ -1,0 +1,433 @@
+// The main menu and its dialogs end to end: opening it releases the selection, the new-design
+// question, the settings, the rating prompt with the store page, the screenshot handed to the share
+// sheet, the keyboard's shortcuts and dialog keys, and quitting from the menu.
+#include <regex>
+
+#include "app/RawImageMenu.h"
+#include "app/RawImageQuestionLike.h"
+#include "app/WindowTitle.h"
+#include "files/DesignFile.h"
+#include "files/FileBrowser.h"
+#include "platform/device/DeviceServices.h"
+#include "platform/io/LocalTime.h"
+#include "platform/render/Display.h"
+#include "platform/render/ImageCodec.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/DialogPanel.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "tests/BinaryFixture.h"
+#include "tests/EditorFixture.h"
+
+using namespace platform;
+using namespace editor_test;
+using nlohmann::json;
+
+namespace {
+
+const std::string kMenu = "Canvas/RawImageMenu/Card/Body/Entries/Viewport/Content/";
+
+// What the device services were asked to do.
+struct DeviceCalls {
+    std::vector<std::string> urls;
+    std::vector<ShareRequest> shares;
+};
+class RecordingUrls : public UrlHandler {
+public:
+    explicit RecordingUrls(DeviceCalls& calls) : m_calls(calls) {}
+    bool OpenUrl(const std::string& url, std::string&) override {
+        m_calls.urls.push_back(url);
+        return true;
+    }
+
+private:
+    DeviceCalls& m_calls;
+};
+class RecordingShare : public ShareSheet {
+public:
+    explicit RecordingShare(DeviceCalls& calls) : m_calls(calls) {}
+    bool Share(const ShareRequest& request, std::string&) override {
+        m_calls.shares.push_back(request);
+        return true;
+    }
+
+private:
+    DeviceCalls& m_calls;
+};
+
+class MainMenu : public Editor {
+protected:
+    void SetUp() override {
+        Editor::SetUp();
+        DeviceServices& device = m_scene->GetModule<DeviceServices>();
+        device.Install(std::make_unique<RecordingUrls>(calls));
+        device.Install(std::make_unique<RecordingShare>(calls));
+    }
+    json Panels() { return State()["panels"]; }
+    int Prefs(const char* key, int fallback = -99) { return Preferences::Shared().GetInt(key, fallback); }
+    int Snapshots() { return State()["history"]["count"]; }
+
+    DeviceCalls calls;
+};
+
+using Settings = MainMenu;
+using RatingPrompt = MainMenu;
+using Shortcuts = MainMenu;
+
+}  // namespace
+
+TEST_F(MainMenu, OpeningReleasesTheSelectionAndRecordsAnUndoStepOnlyAfterAMove) {
+    Run(Tap({0.5f, 0, 0.5f}) + Tap({2.5f, 0, 0.5f}) + "frames 1\nclick Canvas/ButtonMode/Mode3\n");
+    ASSERT_EQ(Snapshots(), 3);
+    Run(Tap({0.5f, 0.5f, 0.5f}) + "frames 1\n");
+    ASSERT_EQ(State()["selection"].size(), 1u);
+
+    Run("click Canvas/ButtonMenu\nframes 1\n");
+    EXPECT_TRUE(State()["selection"].empty());
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+    EXPECT_EQ(Snapshots(), 3) << "nothing moved: no undo step";
+
+    Run("click Canvas/RawImageMenu/Card/ButtonBack\n");
+    Run(Tap({0.5f, 0.5f, 0.5f}) + "frames 1\nclick Canvas/ButtonSelectMode/SelectMode" +
+        std::to_string(SceneManager::SELECT_MOVE) + "\nframes 1\n");
+    ASSERT_EQ(State()["selection"].size(), 1u);
+    // One step up by a tap on the upward arrow: the move's undo step is due, not yet taken.
+    const json up = State()["handles"]["Button_Move_Y_plus"];
+    ASSERT_TRUE(up.is_array());
+    Run("tap " + std::to_string(up[0].get<float>()) + " " + std::to_string(up[1].get<float>()) + "\nframes 1\n");
+    ASSERT_EQ(Snapshots(), 3);
+    Run("click Canvas/ButtonMenu\nframes 1\n");
+    EXPECT_TRUE(State()["selection"].empty());
+    EXPECT_EQ(Snapshots(), 4) << "the move is recorded before the menu opens";
+    EXPECT_EQ(State()["blocks"][0]["pos"][1], 1.5) << "and the block stays where it was moved";
+}
+
+TEST_F(MainMenu, ANewDesignIsAskedForFirstAndCancelGoesBackToTheMenu) {
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n");
+    manager->m_FileName = "house";
+    Run("click Canvas/ButtonMenu\nclick " + kMenu + "ButtonFileNew\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileNew"}));
+    Run("click Canvas/RawImageFileNew/Card/Buttons/ButtonCancel\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+    EXPECT_EQ(State()["blocks"].size(), 1u);
+
+    Run("click " + kMenu + "ButtonFileNew\nclick Canvas/RawImageFileNew/Card/Buttons/ButtonOK\nframes 2\n");
+    const json s = State();
+    EXPECT_TRUE(s["panels"].empty()) << "back in the editing scene";
+    EXPECT_TRUE(s["blocks"].empty());
+    EXPECT_EQ(s["fileName"], "");
+    EXPECT_EQ(s["history"]["count"], 1);
+}
+
+TEST_F(MainMenu, EachEntryShowsItsDialogAndTheBackControlClosesTheMenu) {
+    struct Case {
+        const char* entry;
+        json panels;
+    };
+    const Case cases[] = {
+        {"ButtonSetting", {"RawImageSetting"}},
+        {"ButtonLike", {"RawImageQuestionLike"}},
+        {"ButtonScreenshot", {"RawImageMenu"}},  // the menu stays open
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        RunInFrame([&] { manager->m_RawImageMenu->SetActive(true); });
+        Run(std::string("click ") + kMenu + c.entry + "\n");
+        EXPECT_EQ(Panels(), c.panels);
+        RunInFrame([&] {
+            for (const char* panel : {"RawImageSetting", "RawImageQuestionLike", "RawImageMenu"})
+                m_editor.canvas->FindChild(panel)->SetActive(false);
+        });
+    }
+    Run("click Canvas/ButtonMenu\nclick Canvas/RawImageMenu/Card/ButtonBack\n");
+    EXPECT_TRUE(Panels().empty());
+}
+
+TEST_F(Settings, OkStoresTheChosenProjectionAndCancelStoresNothing) {
+    const std::string open = "click Canvas/ButtonMenu\nclick " + kMenu + "ButtonSetting\n";
+    const std::string dropdown = "Canvas/RawImageSetting/Card/Body/DropdownCameraMode";
+    Run(open);
+    // On first use the orthographic option shows, although nothing is stored.
+    EXPECT_EQ(TreeText(dropdown + "/Label"), "Orthographic");
+    Run("click " + dropdown + "\nclick Canvas/Dropdown List/Item 0\nclick Canvas/RawImageSetting/Card/Buttons/ButtonCancel\n");
+    EXPECT_EQ(Prefs("CameraMode"), -99) << "Cancel stores nothing";
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+    EXPECT_TRUE(State()["camera"]["orthographic"]);
+
+    Run("click " + kMenu + "ButtonSetting\nclick " + dropdown +
+        "\nclick Canvas/Dropdown List/Item 0\nclick Canvas/RawImageSetting/Card/Buttons/ButtonOK\nframes 1\n");
+    EXPECT_EQ(Prefs("CameraMode"), 0);
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+    Run("click Canvas/RawImageMenu/Card/ButtonBack\nframes 1\n");
+    EXPECT_FALSE(State()["camera"]["orthographic"]) << "the stored projection applies from the next frame";
+}
+
+TEST_F(RatingPrompt, EachAnswerIsStoredAndOnlyTheRateAnswerOpensTheStorePage) {
+    auto* prompt = m_editor.canvas->FindChild("RawImageQuestionLike")->GetComponent<RawImageQuestionLike>();
+    prompt->m_MarketUrl = "https://play.google.com/store/apps/details?id=com.example.tessarel";
+    const std::string ask = "click Canvas/ButtonMenu\nclick " + kMenu + "ButtonLike\n";
+    const std::string answer = "click Canvas/RawImageQuestionLike/Card/Body/Answers/";
+    Run(ask + answer + "ButtonNotNeeded\n");
+    EXPECT_EQ(Prefs("QuestionLike"), -1);
+    EXPECT_TRUE(Panels().empty()) << "no answer goes back to the menu";
+    Run(ask + answer + "ButtonLater\n");
+    EXPECT_EQ(Prefs("QuestionLike"), 0);
+    EXPECT_TRUE(calls.urls.empty());
+    Run(ask + answer + "ButtonYes\n");
+    EXPECT_EQ(Prefs("QuestionLike"), 1);
+    EXPECT_EQ(calls.urls, std::vector<std::string>{prompt->m_MarketUrl});
+    EXPECT_TRUE(Panels().empty());
+
+    // Escape puts the question off; with no store page set the rate answer opens nothing and says so.
+    Run(ask + "key back\n");
+    EXPECT_EQ(Prefs("QuestionLike"), 0);
+    prompt->m_MarketUrl.clear();
+    LogCapture log;
+    Run(ask + answer + "ButtonYes\n");
+    EXPECT_EQ(Prefs("QuestionLike"), 1);
+    EXPECT_EQ(calls.urls.size(), 1u);
+    EXPECT_TRUE(log.Contains("MARKET_URL is empty"));
+}
+
+TEST_F(Shortcuts, UndoAndRedoPressTheirButtonsAndWaitWhileADialogShows) {
+    Run(Tap({0.5f, 0, 0.5f}) + Tap({2.5f, 0, 0.5f}) + "frames 1\n");
+    const auto index = [&] { return State()["history"]["index"].get<int>(); };
+    Run("key ctrl+z\nseconds 1\n");
+    EXPECT_EQ(index(), 1);
+    Run("key ctrl+z\nseconds 1\nkey ctrl+z\nseconds 1\n");
+    EXPECT_EQ(index(), 0) << "the undo button stops at the first state";
+    Run("key ctrl+y\nseconds 1\nkey ctrl+shift+z\nseconds 1\n");
+    EXPECT_EQ(index(), 2);
+    EXPECT_EQ(State()["blocks"].size(), 2u);
+    Run("key z\nkey ctrl+shift+y\nseconds 1\n");
+    EXPECT_EQ(index(), 2) << "only the exact chords";
+
+    Run("click Canvas/ButtonMenu\nkey ctrl+z\nseconds 1\n");
+    EXPECT_EQ(index(), 2) << "not behind the menu";
+}
+
+TEST_F(Shortcuts, CtrlNAsksForANewDesignAndEnterAndEscapeAnswerTheDialogOnTop) {
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n");
+    Run("key ctrl+n\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileNew"}));
+    Run("key back\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"})) << "Escape is Cancel, which returns to the menu";
+    EXPECT_EQ(State()["history"]["index"], 1) << "and the back key did not also undo";
+    Run("key back\n");
+    EXPECT_TRUE(Panels().empty()) << "the menu closes by the input loop's own rule";
+
+    Run("key ctrl+n\nkey enter\nframes 2\n");
+    EXPECT_TRUE(Panels().empty());
+    EXPECT_TRUE(State()["blocks"].empty()) << "Enter is OK";
+
+    // From the open menu too; Enter in the settings is its OK.
+    Run("click Canvas/ButtonMenu\nclick " + kMenu + "ButtonSetting\nkey enter\n");
+    EXPECT_EQ(Prefs("CameraMode"), 1);
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+    Run("key ctrl+n\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileNew"}));
+}
+
+TEST_F(MainMenu, AScreenshotThatCannotBeTakenSharesNothingAndKeepsTheMenuOpen) {
+    // The logic fixture has no display to render with.
+    LogCapture log;
+    Run("click Canvas/ButtonMenu\nclick " + kMenu + "ButtonScreenshot\n");
+    EXPECT_TRUE(calls.shares.empty());
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+    EXPECT_TRUE(log.Contains("Screenshot Error :"));
+}
+
+TEST(WindowTitleText, NamesTheDesignOrSaysItIsNew) {
+    EXPECT_EQ(WindowTitle::ForDesign(""), "New design \u2013 Tessarel");
+    EXPECT_EQ(WindowTitle::ForDesign("house 2"), "house 2 \u2013 Tessarel");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// With a display: the screenshot's picture
+
+namespace {
+class Screenshot : public MainMenu {
+protected:
+    void SetUp() override {
+        m_display = Display::OpenHeadless(800, 600);
+        if (!m_display) return;
+        MainMenu::SetUp();
+        Screen::SetSize(800, 600);
+        Run("frames 2\n");
+    }
+    void TearDown() override {
+        MainMenu::TearDown();
+        LocalTime::SetFixed(0);
+        m_display.reset();
+    }
+    std::unique_ptr<Display> m_display;
+};
+
+double MeanDifference(const Image& a, const Image& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4)
+        for (int c = 0; c < 3; ++c) sum += std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
+    return sum / (a.rgba.size() / 4 * 3.0);
+}
+}  // namespace
+
+TEST_F(Screenshot, IsTheMainCameraAloneAtTheWindowsSizeInTheScreenshotFolderAsJpeg) {
+    SKIP_OR_FAIL_UNLESS(m_display, "headless OpenGL ES display");
+    Run(Tap({0.5f, 0, 0.5f}) + Tap({1.5f, 0, 0.5f}) + "frames 2\n");
+    LocalTime::SetFixed(1706741999);  // 2024-01-31 23:59:59 UTC
+    const std::string stamp = LocalTime::Format("yyyyMMddHHmmss");
+    Run("click Canvas/ButtonMenu\nframes 1\nclick " + kMenu + "ButtonScreenshot\nframes 1\n");
+
+    const std::string folder = m_data.File("Screenshot");
+    const std::string path = folder + "/Tessarel_" + stamp + ".jpg";
+    ASSERT_EQ(Files::List(folder, ".jpg"), std::vector<std::string>{"Tessarel_" + stamp + ".jpg"});
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(Files::ReadAllBytes(path, bytes));
+    Image shot;
+    ASSERT_TRUE(DecodeJpeg(bytes, shot));
+    EXPECT_EQ(shot.width, 800);
+    EXPECT_EQ(shot.height, 600);
+
+    // The picture is what the main camera alone renders: the menu in the middle of the window is not in it.
+    auto target = std::make_shared<RenderTexture>(800, 600);
+    m_scene->GetModule<Renderer>().RenderInto(*m_editor.camera->GetComponent<Camera>(), target);
+    const Image camera = Renderer::ReadPixels(*target);
+    const Image window = Renderer::ReadScreen();
+    EXPECT_LT(MeanDifference(shot, camera), 3.0) << "JPEG at quality 75 stays close to the camera's picture";
+    EXPECT_GT(MeanDifference(shot, window), 3 * MeanDifference(shot, camera)) << "the window has the menu on it";
+
+    ASSERT_EQ(calls.shares.size(), 1u);
+    EXPECT_EQ(calls.shares[0].path, path);
+    EXPECT_EQ(calls.shares[0].mimeType, "image/jpeg");
+    EXPECT_EQ(calls.shares[0].subject, "Tessarel_" + stamp);
+    EXPECT_EQ(calls.shares[0].text, "Tessarel\n<" + SceneManager::MARKET_URL + ">\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+
+    // A second one in the same second replaces the first.
+    Run("click " + kMenu + "ButtonScreenshot\n");
+    EXPECT_EQ(Files::List(folder, ".jpg").size(), 1u);
+    EXPECT_EQ(calls.shares.size(), 2u);
+
+    // The screenshot folder is no design: the open dialog lists none.
+    Run("click " + kMenu + "ButtonFileOpen\nframes 1\n");
+    const std::string list = "Canvas/RawImageFileOpen/Card/Body/Designs/FileBrowser/";
+    EXPECT_EQ(TreeText(list + "Paging/Page"), "1 / 1");
+    EXPECT_TRUE(TreeEntry(list + "ButtonFile/ButtonFile0").is_null());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The binary: quitting from the menu, the window title
+
+using MenuBinary = binary_test::BinaryRun;
+
+TEST_F(MenuBinary, ExitEndsTheRunWithStatusZeroAndTheSettingStored) {
+    const std::string entries = "Canvas/RawImageMenu/Card/Body/Entries/Viewport/Content/";
+    ASSERT_EQ(Run("frames 1\n"
+                  "dump before.json\n"
+                  "click Canvas/ButtonMenu\n"
+                  "click " + entries + "ButtonSetting\n"
+                  "click Canvas/RawImageSetting/Card/Body/DropdownCameraMode\n"
+                  "click Canvas/Dropdown List/Item 0\n"
+                  "click Canvas/RawImageSetting/Card/Buttons/ButtonOK\n"
+                  "click " + entries + "ButtonExit\n"
+                  "frames 10\n"
+                  "dump after.json\n"),
+              0)
+        << stderrText;
+    EXPECT_EQ(binary_test::ReadJson(File("before.json"))["title"], "New design \u2013 Tessarel");
+    EXPECT_FALSE(std::filesystem::exists(File("after.json"))) << "the run ended at the exit";
+    const json prefs = binary_test::ReadJson(File("data/preferences.json"));
+    ASSERT_TRUE(prefs.is_object()) << "the preferences are on disk";
+    EXPECT_EQ(prefs.value("CameraMode", -1), 0) << prefs.dump();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Every dialog fits every window, landscape and portrait, at a desktop's and at a phone's density
+
+namespace {
+using DialogLayout = MainMenu;
+
+bool Inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.width <= outer.x + outer.width + slack &&
+           inner.y + inner.height <= outer.y + outer.height + slack;
+}
+
+// Checks the dialog's controls against the window and its card; scrolled content is masked by its
+// viewport and checked there; dialogs that list designs are checked with a full page of them.
+void ExpectFits(SceneObject& object, const Rect& window, const Rect& card) {
+    if (!object.ActiveInHierarchy()) return;
+    const std::string at = object.Path();
+    if (const auto* rt = object.GetComponent<RectTransform>()) {
+        const Rect r = rt->WorldRect();
+        EXPECT_TRUE(Inside(r, window)) << at;
+        EXPECT_TRUE(Inside(r, card)) << at;
+        // Readable: a one-line label is not cut off, a wrapped one fits its box. Labels that show
+        // data (a design's name, the folder's path) clip on purpose and are left out.
+        Text* text = object.GetComponent<Text>();
+        if (text && !text->GetText().empty() && !(text->m_ClipToRect && !text->m_Wrap)) {
+            // In the label's own units: a grid may scale its cells below the canvas's scale.
+            const float s = text->PixelScale();
+            if (text->m_Wrap)
+                EXPECT_LE(text->PreferredHeight(r.width / s) * s, r.height + 1) << at;
+            else
+                EXPECT_LE(text->PreferredWidth() * s, r.width + 1) << at << " \"" << text->GetText() << "\"";
+        }
+    }
+    if (object.Name() == "Viewport") return;
+    for (SceneObject* child : object.Children()) ExpectFits(*child, window, card);
+}
+}  // namespace
+
+TEST_F(DialogLayout, EveryDialogStaysInsideTheWindowWithItsTextsWhole) {
+    struct Case {
+        int width, height;
+        float scale;  // canvas units to pixels
+    };
+    const Case cases[] = {
+        {640, 360, 1.0f},      {1280, 720, 1.0f},     {2340, 1080, 1.6f},  {2340, 1080, 2.625f},
+        {1080, 2340, 2.625f},  {720, 1280, 2.0f},     {360, 640, 1.0f},
+        // The smallest canvas the editor's sizing allows: 312 units on the shorter side.
+        {555, 312, 1.0f},      {312, 555, 1.0f},
+    };
+    // A full page of designs, one with a long name.
+    for (int i = 0; i < 10; ++i) {
+        std::string why;
+        ASSERT_TRUE(DesignFile::Save(SceneManager::FILE_PATH, i == 3 ? std::string(60, 'w') : "design " + std::to_string(i),
+                                     {{"block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0}}}, why))
+            << why;
+    }
+    Canvas* canvas = m_editor.canvas->GetComponent<Canvas>();
+    canvas->m_ScaleMode = Canvas::ScaleMode::ConstantPixelSize;
+    std::vector<SceneObject*> dialogs;
+    for (SceneObject* child : m_editor.canvas->Children())
+        if (child->GetComponent<DialogPanel>() && child->FindChild("Card")) dialogs.push_back(child);
+    ASSERT_GE(dialogs.size(), 4u);
+    for (const Case& c : cases) {
+        Screen::SetSize(c.width, c.height);
+        canvas->m_ScaleFactor = c.scale;
+        for (SceneObject* dialog : dialogs) {
+            SCOPED_TRACE(dialog->Name() + " at " + std::to_string(c.width) + "x" + std::to_string(c.height) + " scale " +
+                         std::to_string(c.scale));
+            dialog->SetActive(true);
+            Canvas::ForceUpdateCanvases(*m_scene);
+            const Rect window{0, 0, float(c.width), float(c.height)};
+            const Rect card = dialog->FindChild("Card")->GetComponent<RectTransform>()->WorldRect();
+            EXPECT_TRUE(Inside(card, window));
+            for (SceneObject* child : dialog->FindChild("Card")->Children()) ExpectFits(*child, window, card);
+            // The design list shows its whole page, no button over another.
+            if (auto* browser = dialog->GetComponentInChildren<FileBrowser>()) {
+                std::vector<Rect> buttons;
+                for (SceneObject* b : browser->m_ButtonFile->Children())
+                    if (b->ActiveSelf()) buttons.push_back(b->GetComponent<RectTransform>()->WorldRect());
+                EXPECT_EQ(buttons.size(), 10u);
+                for (size_t i = 0; i < buttons.size(); ++i)
+                    for (size_t j = i + 1; j < buttons.size(); ++j) EXPECT_FALSE(buttons[i].Overlaps(buttons[j])) << i << " " << j;
+            }
+            dialog->SetActive(false);
+        }
+    }
+    test_support::SetTestScreen();
+}
