@@ -206,6 +206,19 @@ TEST_F(ThumbnailQueueing, DropsTheRequestsOfAClosedOrCancellingRequester) {
     EXPECT_FALSE(CameraOn());
 }
 
+TEST_F(ThumbnailQueueing, AFirstRequestMadeWhileItsPanelIsBeingShownIsServed) {
+    // A panel's list asks for its pictures before the panel is active in the hierarchy.
+    SceneObject* panel = m_scene->CreateObject("Panel");
+    panel->SetActive(false);
+    Asker* list = m_scene->CreateObject("List", panel)->AddComponent<Asker>();
+    int delivered = 0;
+    queue->RequestEntry(*list, EditBlock{"block_cube", {}}, [&delivered](std::shared_ptr<Texture>) { ++delivered; });
+    panel->SetActive(true);
+    Run("frames 1\n");
+    EXPECT_EQ(delivered, 1);
+    EXPECT_FALSE(CameraOn());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Pictures, drawn headless.
 
