@@ -1,17 +1,25 @@
 #include "app/CommandLine.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <string_view>
 
 namespace {
+// A whole number written with digits only, within [low, high].
+bool ParseWhole(std::string_view text, long low, long high, long& out) {
+    long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
 bool ParseSize(const std::string& text, int& w, int& h) {
     const size_t x = text.find('x');
     if (x == std::string::npos) return false;
-    char* end = nullptr;
-    const long pw = std::strtol(text.c_str(), &end, 10);
-    if (end != text.c_str() + x) return false;
-    const long ph = std::strtol(text.c_str() + x + 1, &end, 10);
-    if (*end != '\0') return false;
-    if (pw < 64 || ph < 64 || pw > 16384 || ph > 16384) return false;
+    long pw = 0, ph = 0;
+    if (!ParseWhole(std::string_view(text).substr(0, x), 64, 16384, pw) ||
+        !ParseWhole(std::string_view(text).substr(x + 1), 64, 16384, ph))
+        return false;
     w = static_cast<int>(pw);
     h = static_cast<int>(ph);
     return true;
@@ -29,7 +37,7 @@ const char* CommandLine::Usage() {
            "  --dpi N          take the screen to have N dots per inch, as a phone would say\n"
            "                   (default: what the system says, 96 headless)\n"
            "  --script FILE    drive the editor with the commands in FILE, then exit\n"
-           "  --frames N       run N frames, then exit\n"
+           "  --frames N       run N frames (at most 10000000), then exit\n"
            "  --help           show this text\n"
            "  --version        show the version\n"
            "\n"
@@ -37,6 +45,8 @@ const char* CommandLine::Usage() {
            "  frames N | seconds S | down X Y | move X Y | up | tap X Y | drag X1 Y1 X2 Y2 N\n"
            "  pinch CX CY D1 D2 N | key back|enter|ctrl+z|... | click PATH | type TEXT\n"
            "  screenshot FILE.png | dump FILE.json | tree FILE.json\n"
+           "Every position lies in the window; frames N is at most 10000000, seconds S at most 100000,\n"
+           "the N of drag and pinch at most 100000.\n"
            "A bad or failing line stops the run with exit status 2 and \"script:LINE: reason\".\n";
 }
 
@@ -60,6 +70,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--data-dir") {
             const std::string* v = value("--data-dir");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--data-dir needs a folder name";
+                return std::nullopt;
+            }
             cl.dataDir = *v;
         } else if (a == "--open") {
             const std::string* v = value("--open");
@@ -69,7 +83,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             const std::string* v = value("--size");
             if (!v) return std::nullopt;
             if (!ParseSize(*v, cl.width, cl.height)) {
-                error = "--size takes WxH, for example 1280x720";
+                error = "--size takes WxH, each from 64 to 16384, for example 1280x720";
                 return std::nullopt;
             }
         } else if (a == "--dpi") {
@@ -84,14 +98,16 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--script") {
             const std::string* v = value("--script");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--script needs a file name";
+                return std::nullopt;
+            }
             cl.script = *v;
         } else if (a == "--frames") {
             const std::string* v = value("--frames");
             if (!v) return std::nullopt;
-            char* end = nullptr;
-            cl.frames = std::strtol(v->c_str(), &end, 10);
-            if (v->empty() || *end != '\0' || cl.frames < 0) {
-                error = "--frames takes a whole number";
+            if (!ParseWhole(*v, 0, kMaxFrames, cl.frames)) {
+                error = "--frames takes a whole number from 0 to " + std::to_string(kMaxFrames);
                 return std::nullopt;
             }
         } else {

@@ -5,6 +5,8 @@
 #include <vector>
 
 struct CommandLine {
+    static constexpr long kMaxFrames = 10'000'000;  // about 46 hours at 60 frames a second
+
     std::string dataDir;
     bool headless = false;
     int width = 1280;

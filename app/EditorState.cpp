@@ -5,6 +5,7 @@
 
 #include "camera/CameraAngle.h"
 #include "history/BlockHistory.h"
+#include "palette/ButtonSelectBlock.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/physics/BoxCollider.h"
@@ -25,6 +26,12 @@ using nlohmann::json;
 
 namespace {
 json Vec(const Vector3& v) { return json::array({v.x, v.y, v.z}); }
+
+const ButtonSelectBlock* FindPaletteBar(Scene& scene) {
+    for (const SceneObject* root : scene.Roots())
+        if (const auto* bar = root->GetComponentInChildren<ButtonSelectBlock>(true)) return bar;
+    return nullptr;
+}
 
 void FindHandles(SceneObject& object, int layer, std::vector<SceneObject*>& out) {
     if (!object.ActiveInHierarchy()) return;
@@ -121,6 +128,12 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
     json panels = json::array();
     if (const UiModule* ui = scene.FindModule<UiModule>())
         for (const DialogPanel* dialog : ui->ShowingDialogs()) panels.push_back(dialog->GetSceneObject().Name());
+    // The palette in bar order and the index of the current entry (-1 with none).
+    if (const ButtonSelectBlock* bar = FindPaletteBar(scene)) {
+        json entries = json::array();
+        for (const EditBlock& e : bar->Entries()) entries.push_back({{"id", e.id}, {"rotation", Vec(e.rotation)}});
+        state["palette"] = {{"entries", entries}, {"current", bar->SelectedIndex()}};
+    }
     state["panels"] = panels;
     if (const Display* display = Display::Current()) state["title"] = display->Title();
 

@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -23,6 +24,20 @@ void Layout(Scene& scene) {
     if (UiModule* ui = scene.FindModule<UiModule>()) ui->LayoutAll();
 }
 
+// The part of a rectangle that the masks above it (scroll views' viewports) let show; empty when none.
+Rect VisiblePart(const SceneObject& object, Rect r) {
+    for (const SceneObject* o = object.Parent(); o; o = o->Parent())
+        if (const RectTransform* mask = o->GetComponent<RectMask2D>() ? o->GetComponent<RectTransform>() : nullptr)
+            r = r.Intersect(mask->WorldRect());
+    return r;
+}
+
+json TopLeftRect(const Rect& r) {
+    // Screen pixels have y up from the bottom; script authors read positions off a screenshot.
+    const float top = static_cast<float>(Screen::Height()) - (r.y + r.height);
+    return {{"x", r.x}, {"y", top}, {"width", r.width}, {"height", r.height}};
+}
+
 void Describe(const SceneObject& object, json& out) {
     if (!object.ActiveInHierarchy()) return;
     json entry;
@@ -33,10 +48,11 @@ void Describe(const SceneObject& object, json& out) {
     for (const auto& c : object.Components()) components.push_back(c->TypeName());
     entry["components"] = std::move(components);
     if (const RectTransform* rt = object.GetComponent<RectTransform>()) {
-        // Screen pixels have y up from the bottom; script authors read positions off a screenshot.
         const Rect r = rt->WorldRect();
-        const float top = static_cast<float>(Screen::Height()) - (r.y + r.height);
-        entry["rect"] = {{"x", r.x}, {"y", top}, {"width", r.width}, {"height", r.height}};
+        entry["rect"] = TopLeftRect(r);
+        // A control scrolled partly or wholly out of its view: what of it shows, or null.
+        if (const Rect visible = VisiblePart(object, r); visible != r)
+            entry["visible"] = visible.IsEmpty() ? json(nullptr) : TopLeftRect(visible);
     }
     // Buttons, input fields and drop-downs; bars mark their current item by making it not interactable.
     if (const Selectable* control = object.GetComponent<Selectable>()) entry["interactable"] = control->IsInteractable();
@@ -108,5 +124,10 @@ std::optional<Rect> FindControlRect(Scene& scene, std::string_view path, std::st
         return std::nullopt;
     }
     Layout(scene);
-    return rt->WorldRect();
+    const Rect visible = VisiblePart(*object, rt->WorldRect());
+    if (visible.IsEmpty()) {
+        error = "\"" + std::string(path) + "\" is scrolled out of view";
+        return std::nullopt;
+    }
+    return visible;
 }

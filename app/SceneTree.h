@@ -8,6 +8,7 @@
 //     "objects": [ { "path": "Canvas/ModeBar/Button01", "tag": "Untagged", "layer": "UI",
 //                    "components": ["RectTransform", "Image", "Button"],
 //                    "rect": {"x": 10, "y": 20, "width": 96, "height": 96},   // UI controls only
+//                    "visible": {...} or null,   // only when a scroll view cuts it: what shows
 //                    "interactable": true },                                 // controls with a button
 //                  ... ] }
 // in hierarchy order (roots in creation order, each followed by its children in sibling order). The
@@ -30,6 +31,7 @@ nlohmann::json DescribeSceneTree(platform::Scene& scene);
 // The object at `path` (names joined by "/"), active or not; null with the reason in `error`.
 platform::SceneObject* FindObjectByPath(platform::Scene& scene, std::string_view path, std::string& error);
 
-// The screen rectangle (pixels, origin bottom left) of the active UI control at `path`; nothing, with
-// the reason in `error`, when there is no such object, it is inactive, or it is not on a canvas.
+// The screen rectangle (pixels, origin bottom left) of the active UI control at `path`, the part of it a
+// scroll view lets show; nothing, with the reason in `error`, when there is no such object, it is
+// inactive, it is not on a canvas, or it is scrolled out of view.
 std::optional<platform::Rect> FindControlRect(platform::Scene& scene, std::string_view path, std::string& error);

@@ -1,12 +1,16 @@
 #include "app/ScriptRunner.h"
 
+#include <cctype>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
 
 #include "app/SceneTree.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputInjector.h"
@@ -28,11 +32,11 @@ enum class Args {
 
 // What each numeric argument must be.
 enum class Num {
-    Coordinate,  // any finite number
-    Seconds,     // finite, not negative
-    Distance,    // finite, not negative
-    Frames,      // whole number, not negative
-    Steps,       // whole number, at least 1
+    Coordinate,  // a number in the range of a 32-bit float (the runner checks that it lies in the window)
+    Seconds,     // not negative, at most ScriptCommand::kMaxSeconds
+    Distance,    // not negative, in the range of a 32-bit float
+    Frames,      // whole number, from 0 to ScriptCommand::kMaxFrames
+    Steps,       // whole number, from 1 to ScriptCommand::kMaxSteps
 };
 
 // How one command is written: its name, its arguments and the usage line shown when they are wrong.
@@ -106,32 +110,55 @@ bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
     return true;
 }
 
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 // Reads one numeric argument; on failure returns the reason.
 std::optional<std::string> ReadNumber(const CommandSyntax& syntax, std::string_view word, Num what, double& out) {
+    const std::string name = std::string(syntax.name) + ": ";
     const char* first = word.data();
     const char* last = word.data() + word.size();
+    // from_chars takes no leading '+'; a written "+5" is still a plain number to a script author, but
+    // "+-5" is not.
+    if (last - first >= 2 && *first == '+' && (std::isdigit(static_cast<unsigned char>(first[1])) || first[1] == '.'))
+        ++first;
     if (what == Num::Frames || what == Num::Steps) {
+        const long low = what == Num::Frames ? 0 : 1;
+        const long high = what == Num::Frames ? ScriptCommand::kMaxFrames : ScriptCommand::kMaxSteps;
         long value = 0;
         const auto [end, ec] = std::from_chars(first, last, value);
-        if (ec != std::errc() || end != last) {
+        if (end != last || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
             double probe = 0;
             const auto [pend, pec] = std::from_chars(first, last, probe);
-            if (pec == std::errc() && pend == last)
-                return std::string(syntax.name) + ": " + Quoted(word) + " is not a whole number";
-            return std::string(syntax.name) + ": " + Quoted(word) + " is not a number";
+            if (pec == std::errc() && pend == last && std::isfinite(probe))
+                return name + Quoted(word) + " is not a whole number";
+            return name + Quoted(word) + " is not a number";
         }
-        if (what == Num::Frames && value < 0) return std::string(syntax.name) + ": the frame count must not be negative";
-        if (what == Num::Steps && value < 1) return std::string(syntax.name) + ": N must be at least 1";
+        const bool negative = ec == std::errc() ? value < 0 : *first == '-';
+        if (!negative && (ec != std::errc() || value > high))
+            return name + Quoted(word) + " is over the limit of " + std::to_string(high);
+        if (negative || value < low)
+            return name + (what == Num::Frames ? "the frame count must not be negative" : "N must be at least 1");
         out = static_cast<double>(value);
         return std::nullopt;
     }
-    // from_chars takes no leading '+'; a written "+5" is still a plain number to a script author.
-    if (first != last && *first == '+') ++first;
     const auto [end, ec] = std::from_chars(first, last, out, std::chars_format::general);
-    if (ec != std::errc() || end != last || !std::isfinite(out))
-        return std::string(syntax.name) + ": " + Quoted(word) + " is not a number";
-    if (what == Num::Seconds && out < 0) return std::string(syntax.name) + ": S must not be negative";
-    if (what == Num::Distance && out < 0) return std::string(syntax.name) + ": distances must not be negative";
+    if (end != last || (ec != std::errc() && ec != std::errc::result_out_of_range) || std::isnan(out))
+        return name + Quoted(word) + " is not a number";
+    if (ec == std::errc() && std::isinf(out)) return name + Quoted(word) + " is not a finite number";
+    const bool negative = ec == std::errc() ? out < 0 : *first == '-';
+    if (what == Num::Seconds) {
+        if (negative) return name + "S must not be negative";
+        if (ec == std::errc::result_out_of_range || out > ScriptCommand::kMaxSeconds)
+            return name + Quoted(word) + " is over the limit of " + Number(ScriptCommand::kMaxSeconds);
+        return std::nullopt;
+    }
+    // Every position and distance ends up in a 32-bit float; one beyond its range has no value there.
+    if (ec == std::errc::result_out_of_range || std::fabs(out) > FLT_MAX) return name + Quoted(word) + " is out of range";
+    if (what == Num::Distance && negative) return name + "distances must not be negative";
     return std::nullopt;
 }
 
@@ -223,6 +250,44 @@ std::optional<std::string> ParseLine(std::string_view line, ScriptCommand& comma
     return std::nullopt;
 }
 
+const char* NameOf(Kind kind) {
+    for (const CommandSyntax& s : Syntaxes())
+        if (s.kind == kind) return s.name;
+    return "?";
+}
+
+using Places = std::vector<std::pair<double, double>>;
+
+// Where a command puts the pointer or its fingers, window pixels from the top left.
+Places PlacesOf(const ScriptCommand& c) {
+    const std::vector<double>& n = c.numbers;
+    switch (c.kind) {
+        case Kind::Down:
+        case Kind::Move:
+        case Kind::Tap:
+            return {{n[0], n[1]}};
+        case Kind::Drag:
+            return {{n[0], n[1]}, {n[2], n[3]}};
+        case Kind::Pinch:
+            return {{n[0] - n[2] / 2, n[1]}, {n[0] + n[2] / 2, n[1]}, {n[0] - n[3] / 2, n[1]}, {n[0] + n[3] / 2, n[1]}};
+        default:
+            return {};
+    }
+}
+
+// Every place must lie in the window: a real finger cannot touch outside it, and a position far
+// outside has no sensible ray or gesture.
+std::optional<std::string> OutsideWindow(Kind kind, const Places& places) {
+    const int width = platform::Screen::Width(), height = platform::Screen::Height();
+    for (const auto& [x, y] : places)
+        if (!(x >= 0 && x < width && y >= 0 && y < height))
+            return std::string(NameOf(kind)) + ": (" + Number(x) + ", " + Number(y) + ") is outside the " +
+                   std::to_string(width) + "x" + std::to_string(height) + " window";
+    return std::nullopt;
+}
+
+std::optional<std::string> OutsideWindow(const ScriptCommand& c) { return OutsideWindow(c.kind, PlacesOf(c)); }
+
 }  // namespace
 
 std::string ScriptError::Message() const { return "script:" + std::to_string(line) + ": " + reason; }
@@ -265,6 +330,12 @@ std::optional<Script> Script::Load(const std::string& path, ScriptError& error) 
 ScriptRunner::Outcome ScriptRunner::Run(const Script& script) {
     m_stopped = false;
     m_error = {};
+    // A position outside the window stops the run before anything has happened.
+    for (const ScriptCommand& command : script.Commands())
+        if (auto reason = OutsideWindow(command)) {
+            Fail(command, std::move(*reason));
+            return Outcome::Failed;
+        }
     for (const ScriptCommand& command : script.Commands()) {
         if (!Execute(command)) return m_stopped ? Outcome::Stopped : Outcome::Failed;
     }
@@ -304,6 +375,8 @@ bool ScriptRunner::WriteJson(const ScriptCommand& command, const nlohmann::json&
 
 bool ScriptRunner::Execute(const ScriptCommand& c) {
     const auto& n = c.numbers;
+    // The window may have shrunk since the run began.
+    if (auto reason = OutsideWindow(c)) return Fail(c, std::move(*reason));
     // Every event takes the path an SDL event takes: Input::QueueEvent, applied at the next frame.
     platform::InputInjector inject(m_host.GetScene().GetModule<platform::Input>());
     switch (c.kind) {
@@ -404,6 +477,10 @@ bool ScriptRunner::Click(const ScriptCommand& c) {
     std::string why;
     const std::optional<platform::Rect> rect = FindControlRect(m_host.GetScene(), c.text, why);
     if (!rect) return Fail(c, "click: " + why);
+    // A control off the screen cannot be touched either.
+    const platform::Vector2 centre = rect->Center();
+    if (auto reason = OutsideWindow(c.kind, {{centre.x, platform::Screen::Height() - centre.y}}))
+        return Fail(c, *reason + " (the centre of \"" + c.text + "\")");
     // The rectangle is in screen pixels already (origin bottom left).
     return Tap(rect->Center());
 }

@@ -4,16 +4,18 @@
 //
 // One command a line; a `#` at the start of a line or after a space or tab starts a comment; blank
 // lines are ignored. Positions are window pixels with the origin at the TOP LEFT, as in a screenshot;
-// the runner turns them into the engine's screen pixels (origin bottom left, y up).
+// the runner turns them into the engine's screen pixels (origin bottom left, y up). Every position,
+// the fingers of a pinch included, must lie in the window (0 <= X < width, 0 <= Y < height).
 //
-//   frames N                 run N frames
-//   seconds S                run frames until S seconds have passed (S * 60 frames when headless)
+//   frames N                 run N frames (N at most kMaxFrames)
+//   seconds S                run frames until S seconds have passed (S * 60 frames when headless;
+//                            S at most kMaxSeconds)
 //   down X Y                 press the primary pointer at (X, Y)        } these three take effect in
 //   move X Y                 move the primary pointer to (X, Y)         } the next frame and run none
 //   up                       release the primary pointer where it is    } of their own
 //   tap X Y                  down, one frame, up, one frame
 //   drag X1 Y1 X2 Y2 N       down at the start, one frame; N frames each moving an N-th of the way;
-//                            up at the end, one frame
+//                            up at the end, one frame (N at most kMaxSteps, as for pinch)
 //   pinch CX CY D1 D2 N      two touches side by side about (CX, CY), D1 pixels apart, one frame; N
 //                            frames spreading them to D2 pixels apart; both lifted, one frame
 //   key KEY                  one key press, one frame: back (Escape), enter, backspace, or a
@@ -25,9 +27,12 @@
 //   dump FILE.json           the editor's state (see ScriptDump), plus "frame" and "time"
 //   tree FILE.json           every active scene object (see SceneTree.h)
 //
-// The whole script is parsed before anything runs. A malformed line, and any failure while running
-// (a missing control, a file that cannot be written), stops the run with exit status 2 and the message
-// "script:LINE: reason" on standard error. Relative file names are relative to the current directory.
+// The whole script is parsed, and its positions checked against the window, before anything runs. A
+// malformed line (a number that is not one, out of the range of a 32-bit float or over its limit), a
+// position outside the window, and any failure while running (a missing control, a file that cannot be
+// written, an output path that exists and is not a regular file) stops the run with exit status 2 and
+// the message "script:LINE: reason" on standard error. Relative file names are relative to the current
+// directory.
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,6 +45,10 @@
 #include "platform/core/Scene.h"
 
 struct ScriptCommand {
+    static constexpr long kMaxFrames = 10'000'000;  // about 46 hours at 60 frames a second
+    static constexpr double kMaxSeconds = 100'000;  // about 28 hours
+    static constexpr long kMaxSteps = 100'000;      // the moves of one drag or pinch
+
     enum class Kind { Frames, Seconds, Down, Move, Up, Tap, Drag, Pinch, Key, Click, Type, Screenshot, Dump, Tree };
     Kind kind = Kind::Frames;
     int line = 0;                 // 1-based line in the script file

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -21,6 +22,19 @@ constexpr float kGlideFraction = 10.0f;  // a tenth of the remaining angle per f
 constexpr float kDegenerate = 1e-6f;
 
 float clampScale(float scale) { return std::min(std::max(scale, CameraAngle::MIN_SCALE), CameraAngle::MAX_SCALE); }
+
+bool finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A field that is finite becomes the good value; one that is not takes the good value back.
+template <typename T>
+void keep(T& field, T& good, bool isFinite, const char* name) {
+    if (isFinite) {
+        good = field;
+        return;
+    }
+    field = good;
+    Log::Error(std::string("CameraAngle: ") + name + " was not a finite number; it keeps its last value");
+}
 }  // namespace
 
 float CameraAngle::NormalizeDegree(float degree) {
@@ -35,11 +49,28 @@ Camera& CameraAngle::camera() const {
     return *m_camera;
 }
 
-void CameraAngle::Start() { m_Scale = clampScale(m_Scale); }
+void CameraAngle::keepFinite() {
+    keep(m_Scale, m_good.scale, std::isfinite(m_Scale), "m_Scale");
+    keep(m_Angle, m_good.angle, std::isfinite(m_Angle), "m_Angle");
+    keep(m_Degree, m_good.degree, std::isfinite(m_Degree), "m_Degree");
+    keep(m_Center, m_good.center, finite(m_Center), "m_Center");
+    if (!std::isfinite(m_Distance)) m_Distance = m_Scale * kDistancePerScale;
+}
+
+void CameraAngle::Start() {
+    keepFinite();
+    m_Scale = clampScale(m_Scale);
+}
 
 void CameraAngle::Update() { copyCameraSetting(); }
 
-void CameraAngle::SetScale(float scale) { m_Scale = clampScale(scale); }
+void CameraAngle::SetScale(float scale) {
+    if (std::isfinite(scale)) m_Scale = clampScale(scale);
+}
+
+void CameraAngle::SetCenter(const Vector3& center) {
+    if (finite(center)) m_Center = center;
+}
 
 float CameraAngle::GetDegree() {
     m_Degree = NormalizeDegree(m_Degree);
@@ -51,6 +82,7 @@ bool CameraAngle::GetCameraMode() const { return camera().m_Orthographic; }
 void CameraAngle::SetCameraMode(int value) { camera().m_Orthographic = value != 0; }
 
 void CameraAngle::copyCameraSetting() {
+    keepFinite();
     Camera& main = camera();
     main.m_OrthographicSize = m_Scale;
     m_Distance = m_Scale * kDistancePerScale;
@@ -64,6 +96,7 @@ void CameraAngle::copyCameraSetting() {
 }
 
 void CameraAngle::LateUpdate() {
+    keepFinite();
     m_Angle = std::min(std::max(m_Angle, 0.0f), 90.0f);
     m_Degree = NormalizeDegree(m_Degree);
 

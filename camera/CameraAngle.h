@@ -2,6 +2,9 @@
 // The orbit camera: looks at a centre from an elevation and a turn about the vertical axis, at a
 // distance that follows the zoom, and glides a tenth of the way toward new angles every frame.
 // Gestures and the camera buttons only change the numbers; the component places the camera.
+//
+// A NaN or an infinity never reaches the camera: the setters refuse one, and a field written directly
+// with one goes back to its last good value at the component's next step (with a log line).
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -31,9 +34,10 @@ public:
     void LateUpdate() override;
 
     float GetScale() const { return m_Scale; }
+    // Both keep the current value when given a NaN or an infinity.
     void SetScale(float scale);
     const platform::Vector3& GetCenter() const { return m_Center; }
-    void SetCenter(const platform::Vector3& center) { m_Center = center; }
+    void SetCenter(const platform::Vector3& center);
     // Brings m_Degree into (-180, 180], stores and returns it.
     float GetDegree();
     bool GetCameraMode() const;  // true: orthographic
@@ -58,9 +62,16 @@ public:
     static float NormalizeDegree(float degree);
 
 private:
+    // The fields as they were at the last step where all were finite.
+    struct Good {
+        platform::Vector3 center{0.0f};
+        float scale = 10.0f, angle = 45.0f, degree = 135.0f;
+    };
+    void keepFinite();
     platform::Camera& camera() const;
     platform::Vector3 pointAtDepth(const platform::Vector3& mousePos, float depth) const;
     platform::Vector3 pointAlongProjection(const platform::Vector3& mousePos, int axisA, int axisB, float a,
                                            float b) const;
     mutable platform::Ref<platform::Camera> m_camera;
+    Good m_good;
 };

@@ -38,10 +38,15 @@ Routine ThumbnailQueue::serve() {
     EditBlockManager* renderer = m_EditBlockManager.Get();
     PLATFORM_ASSERT(renderer, "ThumbnailQueue::serve(): no preview renderer (m_EditBlockManager)");
     renderer->SetCameraEnabled(true);
+    // Until the first wait this runs inside the request call, where a panel that is being shown may
+    // not be active yet: its request is drawn all the same, and its delivery checked as every other.
+    bool insideRequestCall = true;
     while (!m_requests.empty()) {
         Request request = std::move(m_requests.front());
         m_requests.pop_front();
-        if (!Wanted(request.requester)) continue;  // costs no frame
+        const bool wanted = Wanted(request.requester) || (insideRequestCall && request.requester);
+        if (!wanted) continue;  // costs no frame
+        insideRequestCall = false;
         if (request.design)
             renderer->OpenBlockFile(request.fileName);
         else

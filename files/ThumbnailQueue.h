@@ -13,7 +13,9 @@
 //
 // A request belongs to the component that made it. It is dropped, never drawn or delivered, once that
 // component is disabled, inactive or gone (a closed dialog gets nothing), or when it calls Cancel (a
-// list that redraws itself asks anew). A delivery should hold Refs, not pointers, to what it fills.
+// list that redraws itself asks anew). The first request of an idle queue is drawn even if its
+// requester is not active yet, since it comes in the middle of a panel being shown; its delivery is
+// still checked. A delivery should hold Refs, not pointers, to what it fills.
 #include <deque>
 #include <functional>
 #include <memory>

@@ -284,8 +284,13 @@ Vector2 SceneManager::followHeldPointer(const Input& input, const Vector2& mouse
     if (m_CameraAngleOn) {
         if (moved) m_EventOn = false;
         if (CameraAngle* cam = GetCameraAngle()) {
-            cam->m_Degree += (mouse.x - m_MousePos.x) / 5.0f;
-            cam->m_Angle += (mouse.y - m_MousePos.y) / -5.0f;
+            // Positions far apart can overflow the sum: the camera then keeps its angles.
+            const float degree = cam->m_Degree + (mouse.x - m_MousePos.x) / 5.0f;
+            const float angle = cam->m_Angle + (mouse.y - m_MousePos.y) / -5.0f;
+            if (std::isfinite(degree) && std::isfinite(angle)) {
+                cam->m_Degree = degree;
+                cam->m_Angle = angle;
+            }
         }
     }
     if (m_UiButtonName && moved) {

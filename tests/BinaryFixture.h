@@ -28,9 +28,12 @@ protected:
     int Run(const std::string& script, const std::string& extra = "", const std::string& launch = "",
             const std::string& display = "--headless") {
         std::ofstream(m_dir / "run.script") << script;
+        return RunWith(display + " --data-dir data --script run.script " + extra, launch);
+    }
+    // Runs tessarel with just these arguments, the same way.
+    int RunWith(const std::string& arguments, const std::string& launch = "") {
         const std::string command = "cd '" + m_dir.string() + "' && " + launch + " '" + TESSAREL_BINARY + "' " +
-                                    display + " --data-dir data --script run.script " + extra +
-                                    " >stdout.txt 2>stderr.txt";
+                                    arguments + " >stdout.txt 2>stderr.txt";
         const int status = std::system(command.c_str());
         std::ifstream err(m_dir / "stderr.txt");
         std::stringstream text;

@@ -15,6 +15,7 @@
 #include "app/setup/BlockTemplates.h"
 #include "app/setup/EditorSetup.h"
 #include "camera/CameraAngle.h"
+#include "files/ThumbnailQueue.h"
 #include "history/BlockHistory.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -52,7 +53,13 @@ protected:
         manager = m_editor.manager;
         camera = manager->GetCameraAngle();
         m_actions = m_scene->CreateObject("TestActions")->AddComponent<FrameActions>();
+        // Start-up settles over a few frames: the mode bar shows the palette bar in the first, the bar
+        // hands its first entry to the controller in the second, and its thumbnails are drawn one a
+        // frame after that. Tests start from an idle thumbnail queue.
         m_scene->RunFrame();
+        m_scene->RunFrame();
+        const ThumbnailQueue* queue = ThumbnailQueue::Of(m_editor.editBlockManager);
+        for (int i = 0; i < 120 && queue && queue->Pending() > 0; ++i) m_scene->RunFrame();
     }
     void TearDown() override {
         m_runner.reset();

@@ -22,16 +22,20 @@ namespace {
 
 struct Control {
     std::string path;
-    float x, y, width, height;  // window pixels, top-left origin
+    float x, y, width, height;  // window pixels, top-left origin: the part that shows
+    float fullWidth, fullHeight;
 };
 
-// The tappable controls of the tree: everything that says whether it is interactable.
+// The tappable controls of the tree: everything that says whether it is interactable, where it shows
+// (a control a scroll view cuts counts by its visible part, one it hides not at all).
 std::vector<Control> Controls(const json& tree) {
     std::vector<Control> out;
     for (const json& o : tree["objects"]) {
         if (!o.contains("interactable") || !o.contains("rect")) continue;
-        const json& r = o["rect"];
-        out.push_back({o["path"], r["x"], r["y"], r["width"], r["height"]});
+        const json& full = o["rect"];
+        if (o.contains("visible") && o["visible"].is_null()) continue;
+        const json& r = o.contains("visible") ? o["visible"] : full;
+        out.push_back({o["path"], r["x"], r["y"], r["width"], r["height"], full["width"], full["height"]});
     }
     return out;
 }
@@ -95,8 +99,8 @@ TEST_F(EditorLayout, EveryControlIsInsideTheWindowApartFromTheOthersAndLargeEnou
                     EXPECT_LE(a.x + a.width, width + slack) << a.path;
                     EXPECT_LE(a.y + a.height, height + slack) << a.path;
                     if (!tooSmallForFingers) {
-                        EXPECT_GE(a.width, least - slack) << a.path;
-                        EXPECT_GE(a.height, least - slack) << a.path;
+                        EXPECT_GE(a.fullWidth, least - slack) << a.path;
+                        EXPECT_GE(a.fullHeight, least - slack) << a.path;
                     }
                     for (size_t j = i + 1; j < controls.size(); ++j) {
                         const Control& b = controls[j];

@@ -4,6 +4,8 @@
 
 #include "app/setup/EditorControls.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputInjector.h"
+#include "platform/io/Preferences.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/render/MeshRenderer.h"
@@ -116,9 +118,9 @@ TEST_F(Editor, PinchZoomsWithinItsLimitsAndDragsOrbit) {
     // Spreading by 50 pixels zooms in by 1; the first frame only records the distance.
     Run("pinch 640 360 100 150 10\n");
     EXPECT_NEAR(camera->m_Scale, 9.0f, 1e-3);
-    Run("pinch 640 360 100 2000 40\n");
+    Run("pinch 640 360 100 1270 40\n");
     EXPECT_EQ(camera->m_Scale, 1.0f);
-    Run("pinch 640 360 2000 10 40\n");
+    Run("pinch 640 360 1270 10 40\nframes 1\npinch 640 360 1270 10 40\n");  // the fingers stay in the window
     EXPECT_EQ(camera->m_Scale, 30.0f);
 
     const float degree = camera->m_Degree, angle = camera->m_Angle;
@@ -234,6 +236,70 @@ TEST_F(Editor, TheMouseWheelZoomsLikeAPinchWithinTheSameLimits) {
     EXPECT_EQ(camera->m_Scale, 30.0f);
     wheel(3, {54, 720 - 284});  // over the mode bar: the controls take it
     EXPECT_EQ(camera->m_Scale, 30.0f);
+}
+
+// Another input path than the script (a backend, a test) may hand over any float: whatever arrives,
+// the camera keeps finite values within its limits and the next tap still places a block.
+TEST_F(Editor, GesturesOfAnySizeLeaveTheCameraFiniteAndTheEditorWorking) {
+    InputInjector inject(m_scene->GetModule<Input>());
+    const float nan = std::nanf(""), inf = INFINITY;
+    auto frame = [&] { m_scene->RunFrame(); };
+    auto pinch = [&](float from, float to) {
+        inject.TouchDown(0, {-from, 360});
+        inject.TouchDown(1, {from, 360});
+        frame();
+        inject.TouchMove(0, {-to, 360});
+        inject.TouchMove(1, {to, 360});
+        frame();
+        inject.TouchUp(0, {-to, 360});
+        inject.TouchUp(1, {to, 360});
+        frame();
+    };
+    auto drag = [&](const Vector2& from, const Vector2& to) {
+        inject.PointerDown(from);
+        frame();
+        inject.PointerMove(to);
+        frame();
+        inject.PointerUp(to);
+        frame();
+    };
+    auto expectSound = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(camera->m_Scale >= CameraAngle::MIN_SCALE && camera->m_Scale <= CameraAngle::MAX_SCALE);
+        for (float v : {camera->m_Angle, camera->m_Degree, camera->m_Distance, camera->m_Center.x})
+            EXPECT_TRUE(std::isfinite(v)) << v;
+        const Vector3 p = m_editor.camera->Position(), e = m_editor.camera->LocalEulerAngles();
+        for (float v : {p.x, p.y, p.z, e.x, e.y}) EXPECT_TRUE(std::isfinite(v)) << v;
+    };
+    pinch(1, 1e30f);
+    expectSound("pinch out to 1e30");
+    pinch(1e30f, 1);
+    expectSound("pinch in from 1e30");
+    pinch(3e38f, -3e38f);
+    expectSound("pinch across 3e38");
+    pinch(nan, inf);
+    expectSound("pinch of NaN and infinity");
+    drag({-3e38f, -3e38f}, {3e38f, 3e38f});
+    expectSound("drag across 3e38");
+    drag({640, 360}, {nan, inf});
+    expectSound("drag to NaN");
+    InputEvent wheel;
+    wheel.type = InputEvent::Type::Wheel;
+    wheel.wheel = nan;
+    m_scene->GetModule<Input>().QueueEvent(wheel);
+    frame();
+    expectSound("wheel of NaN");
+
+    camera->m_Angle = 45;
+    camera->m_Degree = 135;
+    Run("frames 60\n");
+    for (int mode : {1, 0}) {
+        Preferences::Shared().SetInt("CameraMode", mode);
+        Run("frames 1\n");
+        const size_t before = BlockPositions().size();
+        Run(Tap({0.5f + mode * 3, 0, 0.5f}) + "frames 2\n");
+        EXPECT_EQ(BlockPositions().size(), before + 1) << "camera mode " << mode;
+    }
 }
 
 TEST_F(Editor, RebuildBucketsFollowMaterialNamesCopiesAndWhatIsShown) {

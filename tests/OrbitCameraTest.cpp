@@ -72,6 +72,36 @@ TEST_F(OrbitCamera, SetUpScaleAboveThirtyIsClampedAtStart) {
     EXPECT_FLOAT_EQ(a->m_Distance, 180);
 }
 
+TEST_F(OrbitCamera, NonFiniteValuesAreRefusedAndTheLastGoodOneKept) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    angle->SetScale(12);
+    angle->SetCenter({1, 2, 3});
+    for (float bad : {nan, inf, -inf}) {
+        angle->SetScale(bad);
+        angle->SetCenter({bad, 0, 0});
+        EXPECT_FLOAT_EQ(angle->GetScale(), 12) << bad;
+        ExpectNear(angle->GetCenter(), {1, 2, 3});
+    }
+    angle->m_Angle = 30;
+    angle->m_Degree = 20;
+    scene.RunFrame();
+    // Fields written directly (as gestures and buttons do) go back at the component's next step.
+    LogCapture log;
+    angle->m_Scale = nan;
+    angle->m_Angle = inf;
+    angle->m_Degree = -inf;
+    angle->m_Center = {0, nan, 0};
+    scene.RunFrame();
+    EXPECT_FLOAT_EQ(angle->m_Scale, 12);
+    EXPECT_FLOAT_EQ(angle->m_Distance, 72);
+    EXPECT_FLOAT_EQ(angle->m_Angle, 30);
+    EXPECT_FLOAT_EQ(angle->m_Degree, 20);
+    ExpectNear(angle->m_Center, {1, 2, 3});
+    EXPECT_EQ(log.CountErrors(), 4);
+    const Vector3 p = object->LocalPosition(), e = object->LocalEulerAngles();
+    for (float v : {p.x, p.y, p.z, e.x, e.y, e.z, camera->m_OrthographicSize}) EXPECT_TRUE(std::isfinite(v));
+}
+
 TEST_F(OrbitCamera, ScaleTenStandsSixtyAwayAndShowsTwentyUnits) {
     angle->m_Center = {3, 1, -2};
     scene.RunFrame();  // still gliding from the identity pose: the distance holds all the same

@@ -19,6 +19,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/UiFactory.h"
 #include "tests/EditorFixture.h"
+#include "tests/PictureSupport.h"
 
 using namespace platform;
 using editor_test::Editor;
@@ -205,23 +206,25 @@ TEST_F(ThumbnailQueueing, DropsTheRequestsOfAClosedOrCancellingRequester) {
     EXPECT_FALSE(CameraOn());
 }
 
+TEST_F(ThumbnailQueueing, AFirstRequestMadeWhileItsPanelIsBeingShownIsServed) {
+    // A panel's list asks for its pictures before the panel is active in the hierarchy.
+    SceneObject* panel = m_scene->CreateObject("Panel");
+    panel->SetActive(false);
+    Asker* list = m_scene->CreateObject("List", panel)->AddComponent<Asker>();
+    int delivered = 0;
+    queue->RequestEntry(*list, EditBlock{"block_cube", {}}, [&delivered](std::shared_ptr<Texture>) { ++delivered; });
+    panel->SetActive(true);
+    Run("frames 1\n");
+    EXPECT_EQ(delivered, 1);
+    EXPECT_FALSE(CameraOn());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Pictures, drawn headless.
 
 namespace {
-// How many pixels are close in hue to a colour (brightness may differ with the light).
-int PixelsLike(const Texture& texture, const Color& c) {
-    int n = 0;
-    const Vector3 want = glm::normalize(Vector3(c.r, c.g, c.b));
-    const std::vector<uint8_t>& p = texture.Pixels();
-    for (size_t i = 0; i + 3 < p.size(); i += 4) {
-        const Vector3 got(p[i], p[i + 1], p[i + 2]);
-        if (glm::length(got) < 40) continue;
-        if (glm::dot(glm::normalize(got), want) > 0.995f) ++n;
-    }
-    return n;
-}
-const Color& ShapeColor(BlockShape shape) { return BlockMaterials::Get().shapes[static_cast<int>(shape)]->m_Color; }
+using picture_support::PixelsLike;
+using picture_support::ShapeColor;
 
 class PreviewPictures : public Preview {
 protected:

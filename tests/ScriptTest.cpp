@@ -2,6 +2,7 @@
 // by frame (window pixels from the top left becoming screen pixels from the bottom left), the scene tree, and whole runs of the tessarel binary.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,7 +75,7 @@ TEST(ScriptParse, MalformedLinesAreReportedWithTheirLineAndReason) {
         {"tap ten 20", 1, "tap: \"ten\" is not a number"},
         {"move 10 20px", 1, "move: \"20px\" is not a number"},
         {"down nan 0", 1, "\"nan\" is not a number"},
-        {"down 1e999 0", 1, "\"1e999\" is not a number"},
+        {"down 1e999 0", 1, "\"1e999\" is out of range"},
         {"frames 2.5", 1, "frames: \"2.5\" is not a whole number"},
         {"frames two", 1, "frames: \"two\" is not a number"},
         {"frames -1", 1, "must not be negative"},
@@ -95,6 +96,20 @@ TEST(ScriptParse, MalformedLinesAreReportedWithTheirLineAndReason) {
         {"tree", 1, "expected \"tree FILE.json\""},
         {"screenshot", 1, "expected \"screenshot FILE.png\""},
         {"screenshot shot.jpg", 1, "must end in .png"},
+        // Numbers beyond what a 32-bit float holds, not finite, over a stated limit, or doubly signed.
+        {"tap 1e39 100", 1, "tap: \"1e39\" is out of range"},
+        {"tap -1e39 100", 1, "tap: \"-1e39\" is out of range"},
+        {"tap inf 100", 1, "tap: \"inf\" is not a finite number"},
+        {"tap 100 -nan", 1, "tap: \"-nan\" is not a number"},
+        {"pinch 640 360 10 1e39 5", 1, "pinch: \"1e39\" is out of range"},
+        {"seconds 1e300", 1, "seconds: \"1e300\" is over the limit of 100000"},
+        {"frames 99999999999999999999", 1, "frames: \"99999999999999999999\" is over the limit of 10000000"},
+        {"frames 10000001", 1, "is over the limit of 10000000"},
+        {"frames -99999999999999999999", 1, "frames: the frame count must not be negative"},
+        {"drag 0 0 10 10 100001", 1, "drag: \"100001\" is over the limit of 100000"},
+        {"tap +-5 10", 1, "tap: \"+-5\" is not a number"},
+        {"tap ++5 10", 1, "tap: \"++5\" is not a number"},
+        {"frames +", 1, "frames: \"+\" is not a number"},
         // Line numbers count every line: comments, blank lines and lines of spaces too.
         {"# set-up\n\nframes 1\n   \n\ttap x 1\n", 5, "\"x\" is not a number"},
         {"frames 1\r\nbogus\r\n", 2, "unknown command \"bogus\""},
@@ -264,7 +279,7 @@ TEST_F(ScriptRun, WindowPixelsFlipToABottomLeftOriginOfTheCurrentScreen) {
     };
     const Case cases[] = {
         {720, "down 0 0", {0, 720}},  // the window's top-left corner
-        {720, "down 0 720", {0, 0}},  // its bottom-left corner
+        {720, "down 0 719.5", {0, 0.5f}},  // its bottom-left pixel
         {720, "down 100 200", {100, 520}},
         {720, "down 1279 719.5", {1279, 0.5f}},
         {240, "down 50 60", {50, 180}},  // the flip follows the screen's height
@@ -351,6 +366,11 @@ TEST_F(ScriptRun, ClickFailuresNameTheLineAndStopTheRun) {
     hidden->AddComponent<RectTransform>();
     hidden->SetActive(false);
     host.scene.CreateObject("Plain", canvas);
+    RectTransform* away = host.scene.CreateObject("Away", canvas)->AddComponent<RectTransform>();
+    away->SetAnchors({0, 0}, {0, 0});
+    away->SetPivot({0, 0});
+    away->SetAnchoredPosition({5000, 20});
+    away->SetSizeDelta({100, 50});
 
     struct Case {
         const char* path;
@@ -361,6 +381,7 @@ TEST_F(ScriptRun, ClickFailuresNameTheLineAndStopTheRun) {
         {"Canvas/Missing", "no object \"Missing\" under \"Canvas\""},
         {"Canvas/Hidden", "\"Canvas/Hidden\" is not active"},
         {"Canvas/Plain", "\"Canvas/Plain\" is not a UI control"},
+        {"Canvas/Away", "click: (5050, 675) is outside the 1280x720 window (the centre of \"Canvas/Away\")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -373,6 +394,27 @@ TEST_F(ScriptRun, ClickFailuresNameTheLineAndStopTheRun) {
         EXPECT_EQ(frames.size(), 1u);
         EXPECT_TRUE(host.screenshots.empty());
     }
+}
+
+TEST_F(ScriptRun, PositionsOutsideTheWindowStopTheRunBeforeAnythingRuns) {
+    const char* lines[] = {
+        "tap 640 720",  // one pixel below the last row
+        "tap 1280 0",         "tap -0.5 0",           "down 0 -1",
+        "move 10 1e30",       "tap 3e38 100",         "drag 3e38 0 0 0 7",
+        "drag 10 10 -3e38 10 7",
+        "pinch 640 360 1e30 10 3",  // the fingers start a 1e30 pixels apart
+        "pinch 640 360 10 1282 3",  // and end beyond the edges
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        frames.clear();
+        EXPECT_EQ(Run(std::string("frames 1\n") + line + "\nframes 1\n"), ScriptRunner::Outcome::Failed);
+        EXPECT_EQ(lastError.line, 2);
+        EXPECT_NE(lastError.reason.find("is outside the 1280x720 window"), std::string::npos) << lastError.reason;
+        EXPECT_TRUE(frames.empty());
+    }
+    EXPECT_EQ(Run("tap 0 0\ntap 1279.5 719.5\npinch 640 360 1278 2 2"), ScriptRunner::Outcome::Finished)
+        << lastError.Message();
 }
 
 TEST_F(ScriptRun, AnUnwritableFileFailsAtItsLine) {
@@ -615,6 +657,45 @@ TEST_F(BinaryRun, AFailingCommandExitsWithStatusTwoAndRunsNothingAfterIt) {
     EXPECT_FALSE(fs::exists(File("after.json")));
 }
 
+// Extreme values from outside end the run with a clear error, never with a signal.
+TEST_F(BinaryRun, ExtremeLinesAndOptionsExitWithStatusTwoAndAReason) {
+    struct Case {
+        const char* script;
+        const char* reason;
+    };
+    const Case lines[] = {
+        {"tap 1e39 100", "script:1: tap: \"1e39\" is out of range"},
+        {"tap -1e39 100", "script:1: tap: \"-1e39\" is out of range"},
+        {"tap nan 100", "script:1: tap: \"nan\" is not a number"},
+        {"tap 100 inf", "script:1: tap: \"inf\" is not a finite number"},
+        {"drag 3e38 100 3e38 200 7", "script:1: drag: (3e+38, 100) is outside the 1280x720 window"},
+        {"pinch 640 360 1e30 1e30 5", "script:1: pinch: (-5e+29, 360) is outside the 1280x720 window"},
+        {"seconds 1e300", "script:1: seconds: \"1e300\" is over the limit of 100000"},
+        {"frames 99999999999999999999", "script:1: frames: \"99999999999999999999\" is over the limit"},
+        {"tap +-5 10", "script:1: tap: \"+-5\" is not a number"},
+        {"frames 1\ntap 640 720", "script:2: tap: (640, 720) is outside the 1280x720 window"},
+    };
+    for (const Case& c : lines) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(Run(std::string(c.script) + "\ndump after.json\n"), 2);
+        EXPECT_NE(stderrText.find(c.reason), std::string::npos) << stderrText;
+        EXPECT_FALSE(fs::exists(File("after.json")));
+    }
+    const Case options[] = {
+        {"--script ''", "--script needs a file name"},
+        {"--script run.script --frames 99999999999999999999", "--frames takes a whole number from 0 to 10000000"},
+        {"--script run.script --frames -1", "--frames takes a whole number"},
+        {"--script run.script --size +640x480", "--size takes WxH"},
+    };
+    std::ofstream(m_dir / "run.script") << "dump after.json\n";
+    for (const Case& c : options) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(RunWith(std::string("--headless ") + c.script), 2);
+        EXPECT_NE(stderrText.find(c.reason), std::string::npos) << stderrText;
+        EXPECT_FALSE(fs::exists(File("after.json")));
+    }
+}
+
 TEST_F(BinaryRun, OpensTheNamedDesignAtStartOrStartsEmptyWithTheLogLine) {
     std::string error;
     fs::create_directories(File("data"));
@@ -635,10 +716,32 @@ TEST_F(BinaryRun, OpensTheNamedDesignAtStartOrStartsEmptyWithTheLogLine) {
     EXPECT_TRUE(failed["blocks"].empty());
 }
 
-TEST_F(BinaryRun, AMissingScriptFileExitsWithStatusTwo) {
-    const std::string command = "cd '" + m_dir.string() + "' && '" + TESSAREL_BINARY +
-                                "' --headless --script missing.script >/dev/null 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+TEST_F(BinaryRun, OutputPathsThatAreNotRegularFilesAreRefusedAndLeftAsTheyAre) {
+    std::ofstream(m_dir / "victim") << "kept";
+    fs::create_symlink(m_dir / "victim", m_dir / "link.json");
+    fs::create_symlink(m_dir / "victim", m_dir / "link.png");
+    fs::create_directories(m_dir / "folder.json");
+    ASSERT_EQ(::mkfifo((m_dir / "fifo.json").c_str(), 0600), 0);
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"dump link.json", "script:2: cannot write link.json: link.json is a symbolic link, not a regular file"},
+        {"tree fifo.json", "script:2: cannot write fifo.json: fifo.json is a FIFO, not a regular file"},
+        {"dump folder.json", "script:2: cannot write folder.json: folder.json is a folder, not a regular file"},
+        {"screenshot link.png", "is a symbolic link, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Run(std::string("frames 1\n") + c.line + "\n", "--size 320x240"), 2);
+        EXPECT_NE(stderrText.find(c.reason), std::string::npos) << stderrText;
+    }
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.json"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.png"));
+    EXPECT_TRUE(fs::is_fifo(m_dir / "fifo.json"));
+    EXPECT_TRUE(fs::is_directory(m_dir / "folder.json"));
+    std::ifstream victim(m_dir / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), std::istreambuf_iterator<char>()), "kept");
 }
+
+TEST_F(BinaryRun, AMissingScriptFileExitsWithStatusTwo) { EXPECT_EQ(RunWith("--headless --script missing.script"), 2); }

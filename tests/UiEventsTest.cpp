@@ -366,6 +366,8 @@ TEST_F(UiEvents, EnterAndTheBackKeyAnswerTheDialogShownLastAndAreUsedUp) {
 
     second.panel->SetActive(true);
     first.panel->SetActive(true);
+    EXPECT_EQ(first.panel->SiblingIndex(), static_cast<int>(canvasObject->ChildCount()) - 1)
+        << "drawn over the rest and hit first, as a control made after it would otherwise be";
     press(Key::Enter);
     EXPECT_EQ(first.ok, 1) << "the one shown last is on top";
     EXPECT_EQ(second.ok, 0);

@@ -9,6 +9,7 @@
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/OrientationPlacement.h"
 #include "platform/ui/SplitLayoutGroup.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "tests/UiFixture.h"
@@ -19,6 +20,26 @@ namespace {
 using UiRect = UiScene;
 using UiLayoutGroups = UiScene;
 }  // namespace
+
+TEST_F(UiRect, OrientationPlacementFollowsTheScreenAndPutsARectangleBackWhenShown) {
+    SceneObject* bar = UiFactory::CreatePanel(canvasObject, "Bar", {1, 1, 1, 1});
+    auto* placement = bar->AddComponent<OrientationPlacement>();
+    placement->m_Landscape = {{0, 0}, {1, 0}, {0, 0}, {100, 10}, {-200, 90}};
+    placement->m_Portrait = {{0, 0}, {1, 0}, {0, 0}, {100, 300}, {-10, 380}};
+    placement->Apply();
+    Frame();
+    auto* rect = bar->GetComponent<RectTransform>();
+    ExpectRectNear(rect->WorldRect(), {100, 10, 500, 80});
+    Screen::SetSize(600, 800);
+    Frame();
+    ExpectRectNear(rect->WorldRect(), {100, 300, 490, 80});
+    // Moved while hidden, it is back in place once shown.
+    bar->SetActive(false);
+    rect->SetAnchoredPosition({-1000, 300});
+    bar->SetActive(true);
+    Frame();
+    ExpectRectNear(rect->WorldRect(), {100, 300, 490, 80});
+}
 
 TEST_F(UiRect, AnchorsAndPivotsPlaceRectanglesAndFollowAResize) {
     struct Case {

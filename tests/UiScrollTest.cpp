@@ -5,6 +5,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/ScrollDragRelay.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "tests/UiFixture.h"
@@ -123,6 +124,33 @@ TEST_F(UiScroll, VelocitySetFromCodeMovesTheContent) {
     Frame(2);
     EXPECT_FLOAT_EQ(RowTop(0), 400);
     EXPECT_EQ(scroll->Velocity().y, 0);
+}
+
+namespace {
+// A row that takes drags itself.
+class DragTaker : public ComponentOf<DragTaker>, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+public:
+    static constexpr const char* kTypeName = "DragTaker";
+    int drags = 0;
+    void OnBeginDrag(PointerEventData&) override { ++drags; }
+    void OnDrag(PointerEventData&) override { ++drags; }
+    void OnEndDrag(PointerEventData&) override { ++drags; }
+};
+}  // namespace
+
+TEST_F(UiScroll, DragOnARelayScrollsTheViewInsteadOfTheRowThatTakesDrags) {
+    scroll->m_MovementType = ScrollRect::MovementType::Clamped;
+    SceneObject* row = content->Child(1);
+    auto* taker = row->AddComponent<DragTaker>();
+    SceneObject* body = UiFactory::CreatePanel(row, "Body", {1, 1, 1, 0});
+    body->GetComponent<RectTransform>()->Stretch();
+    body->AddComponent<ScrollDragRelay>();
+    Frame();
+    MouseDown({250, 325});
+    for (int i = 1; i <= 6; ++i) MouseMove({250, 325.0f + 10 * i});
+    EXPECT_EQ(taker->drags, 0);
+    EXPECT_FLOAT_EQ(RowTop(0), 450) << "the content followed the pointer from the drag threshold on";
+    MouseUp({250, 385});
 }
 
 TEST_F(UiHorizontalScroll, HorizontalContentMovedPastItsEndComesBackToShowTheEnd) {

@@ -115,6 +115,7 @@ EditorScene BuildEditorScene(Scene& scene) {
     EditorScene editor = BuildEditingCore(scene);
     BuildEditorUi(scene, editor);
     BuildSelectionUi(scene, editor);
+    BuildPaletteUi(editor);
     BuildAppServices(scene, editor);
     BuildMenuUi(scene, editor);
     BuildFileDialogs(scene, editor);

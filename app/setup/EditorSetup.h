@@ -39,6 +39,9 @@ void BuildFileDialogs(platform::Scene& scene, EditorScene& editor);
 // The selection's controls: the select-mode bar (on the canvas, when there is one), the move and
 // rotate handles, and the camera that draws the handles over the design.
 void BuildSelectionUi(platform::Scene& scene, EditorScene& editor);
+// The palette bar along the bottom edge, its full-palette notice, the entry editor and the sorting
+// dialog, wired to the controller, the preview renderer and the mode bar.
+void BuildPaletteUi(EditorScene& editor);
 // A file browser filling `parent`, for the open and save dialogs; it lists the folder each time it
 // (with its dialog) is shown. Its file buttons are the children of its child "ButtonFile".
 FileBrowser* BuildFileBrowser(platform::SceneObject* parent, const EditorScene& editor);

@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Screen.h"
 
@@ -74,6 +75,9 @@ void Input::StopTextInput() {
 
 void Input::Apply(const InputEvent& e) {
     using Type = InputEvent::Type;
+    // A position or wheel turn that is not a finite number is no real input, and every ray, camera
+    // angle and transform made from it would be poisoned.
+    if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y) || !std::isfinite(e.wheel)) return;
     if (e.type == Type::MouseDown || e.type == Type::MouseMove || e.type == Type::MouseUp || e.type == Type::Wheel)
         m_mouseHovers = true;
     if (e.type == Type::MouseLeave || e.type == Type::TouchDown) m_mouseHovers = false;

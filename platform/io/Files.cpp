@@ -1,13 +1,19 @@
 #include "platform/io/Files.h"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include <SDL.h>
@@ -20,9 +26,28 @@ namespace platform {
 
 namespace {
 std::string g_dataPath;
+bool g_dataSettled = false;
+bool g_dataUsable = false;
 
 void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
+}
+
+std::string Reason(const std::string& path) { return path + ": " + std::strerror(errno); }
+
+// Nothing is ever written under the stand-in path of a missing data folder.
+bool Refused(const std::string& path, std::string* error) {
+    const std::string_view none = DataFolder::kNone;
+    if (path.compare(0, none.size(), none) != 0) return false;
+    if (path.size() > none.size() && path[none.size()] != '/') return false;
+    SetError(error, path + ": there is no usable data folder, so saving is switched off");
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Earlier builds kept their files one folder deeper, in <data folder>/Tessarel. Whatever the data
@@ -40,19 +65,110 @@ void MoveUpEarlierDataFolder(const std::string& path) {
     if (fs::is_empty(earlier, ec) && fs::remove(earlier, ec))
         Log::Info("Moved the files of " + earlier.string() + " into " + path);
 }
+
+// An environment variable that names an absolute folder; empty otherwise (unset, empty or relative
+// values are ignored, as the XDG base directory rules ask).
+std::string AbsoluteFolderFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || value[0] != '/') return {};
+    return value;
+}
+
+std::string HomeFromPasswordFile() {
+    const passwd* entry = ::getpwuid(::getuid());
+    if (!entry || !entry->pw_dir || entry->pw_dir[0] != '/') return {};
+    return entry->pw_dir;
+}
+
+void TrimTrailingSlashes(std::string& path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+}
+
+// Takes `path` as the data folder (empty: there is none) and says once, in the log, when it cannot be used.
+void SettleDataFolder(std::string path) {
+    g_dataSettled = true;
+    const char* consequence = "; designs, screenshots and preferences will not be saved";
+    if (path.empty()) {
+        g_dataPath = DataFolder::kNone;
+        g_dataUsable = false;
+        Log::Error(std::string("Data Folder Error :there is no data folder (neither XDG_DATA_HOME nor HOME names an "
+                               "absolute folder)") +
+                   consequence);
+        return;
+    }
+    TrimTrailingSlashes(path);
+    std::string why;
+    g_dataUsable = Files::CreateFolder(path, &why) && Files::CanWriteInto(path, &why);
+    if (!g_dataUsable) Log::Error("Data Folder Error :" + why + consequence);
+    g_dataPath = std::move(path);
+}
 }  // namespace
 
 const std::string& DataFolder::Path() {
-    if (g_dataPath.empty()) g_dataPath = DefaultPath();
+    if (!g_dataSettled) SettleDataFolder(DefaultPath());
     return g_dataPath;
 }
 
-void DataFolder::SetPath(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    std::error_code ec;
-    fs::create_directories(path, ec);
-    if (ec) Log::Error("Data Folder Error :" + path + ": " + ec.message());
-    g_dataPath = std::move(path);
+void DataFolder::SetPath(std::string path) { SettleDataFolder(std::move(path)); }
+
+bool DataFolder::Usable() {
+    Path();
+    return g_dataUsable;
+}
+
+std::string DataFolder::DefaultPath() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // The XDG rules: $XDG_DATA_HOME, else $HOME/.local/share; the home from the password file when
+    // HOME is unusable. Never a shared folder such as /tmp, which any local user could fill first.
+    std::string base = AbsoluteFolderFromEnvironment("XDG_DATA_HOME");
+    if (base.empty()) {
+        std::string home = AbsoluteFolderFromEnvironment("HOME");
+        if (home.empty()) home = HomeFromPasswordFile();
+        if (!home.empty()) base = Files::Join(home, ".local/share");
+    }
+    if (base.empty()) return {};
+    std::string path = Files::Join(base, "Tessarel");
+#else
+    // SDL knows each other platform's per-user app data folder.
+    char* pref = SDL_GetPrefPath("", "Tessarel");
+    if (!pref) return {};
+    std::string path(pref);
+    SDL_free(pref);
+#endif
+    TrimTrailingSlashes(path);
+    if (Files::CreateFolder(path)) MoveUpEarlierDataFolder(path);
+    return path;
+}
+
+Files::Kind Files::KindOf(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return Kind::Missing;
+    if (S_ISREG(st.st_mode)) return Kind::Regular;
+    if (S_ISDIR(st.st_mode)) return Kind::Folder;
+    if (S_ISLNK(st.st_mode)) return Kind::Link;
+    if (S_ISFIFO(st.st_mode)) return Kind::Fifo;
+    if (S_ISSOCK(st.st_mode)) return Kind::Socket;
+    return Kind::Device;
+}
+
+const char* Files::Describe(Kind kind) {
+    switch (kind) {
+        case Kind::Missing:
+            return "missing";
+        case Kind::Regular:
+            return "a regular file";
+        case Kind::Folder:
+            return "a folder";
+        case Kind::Link:
+            return "a symbolic link";
+        case Kind::Fifo:
+            return "a FIFO";
+        case Kind::Device:
+            return "a device";
+        case Kind::Socket:
+            return "a socket";
+    }
+    return "something else";
 }
 
 std::vector<std::string> Files::List(const std::string& folder, std::string_view suffix) {
@@ -82,16 +198,42 @@ bool Files::FolderExists(const std::string& path) {
 }
 
 bool Files::CreateFolder(const std::string& path, std::string* error) {
-    std::error_code ec;
-    fs::create_directories(path, ec);
-    if (ec) {
-        SetError(error, path + ": " + ec.message());
+    if (Refused(path, error)) return false;
+    if (path.empty()) {
+        SetError(error, "an empty folder name");
+        return false;
+    }
+    // One level at a time, so that every folder made here is private to the user.
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string prefix = path.substr(0, end);
+        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
+            SetError(error, Reason(prefix));
+            return false;
+        }
+        if (end == std::string::npos) break;
+    }
+    if (!FolderExists(path)) {
+        SetError(error, path + " is " + Describe(KindOf(path)) + ", not a folder");
+        return false;
+    }
+    return true;
+}
+
+bool Files::CanWriteInto(const std::string& folder, std::string* error) {
+    if (Refused(folder, error)) return false;
+    if (!FolderExists(folder)) {
+        SetError(error, folder + " is " + Describe(KindOf(folder)) + ", not a folder");
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        SetError(error, Reason(folder));
         return false;
     }
     return true;
 }
 
 bool Files::Delete(const std::string& path, std::string* error) {
+    if (Refused(path, error)) return false;
     std::error_code ec;
     if (!fs::remove(path, ec)) {
         SetError(error, path + ": " + (ec ? ec.message() : std::string("no such file")));
@@ -101,11 +243,39 @@ bool Files::Delete(const std::string& path, std::string* error) {
 }
 
 bool Files::Rename(const std::string& from, const std::string& to, std::string* error) {
+    if (Refused(to, error)) return false;
     if (std::rename(from.c_str(), to.c_str()) != 0) {
         SetError(error, from + " -> " + to + ": " + std::strerror(errno));
         return false;
     }
     return true;
+}
+
+std::string Files::MoveAside(const std::string& path, std::string_view tag, std::string* error) {
+    if (Refused(path, error)) return {};
+    const std::string base = path + "." + std::string(tag) + "-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    for (int n = 1; n <= 1000; ++n) {
+        const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+        // A hard link never replaces an existing name, so two damaged files never overwrite each other.
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            if (::unlink(path.c_str()) == 0) return aside;
+            SetError(error, Reason(path));
+            ::unlink(aside.c_str());
+            return {};
+        }
+        if (errno == EEXIST) continue;
+        if (errno == ENOENT) {
+            SetError(error, Reason(path));
+            return {};
+        }
+        // A file system without hard links (or a folder to move): a rename to a name that is still free.
+        if (KindOf(aside) != Kind::Missing) continue;
+        if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        SetError(error, path + " -> " + aside + ": " + std::strerror(errno));
+        return {};
+    }
+    SetError(error, path + ": every name to move it aside to is taken");
+    return {};
 }
 
 namespace {
@@ -115,7 +285,7 @@ template <typename Buffer>
 bool ReadInto(const std::string& path, Buffer& out, std::string* error) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        SetError(error, path + ": " + std::strerror(errno));
+        SetError(error, Reason(path));
         return false;
     }
     struct stat info;
@@ -147,11 +317,45 @@ bool Files::ReadAllText(const std::string& path, std::string& out, std::string* 
     return ReadInto(path, out, error);
 }
 
+namespace {
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+// A new temporary file beside `path`, named after this process and a count of its writes. O_EXCL and
+// O_NOFOLLOW: a file or link already at that name (left by a process that had the same id) is never
+// written through; the next count is tried instead.
+int CreateTemporary(const std::string& path, std::string& temp) {
+    static std::atomic<unsigned long> writes{0};
+    const std::string stem = path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = stem + std::to_string(writes++);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// After a rename the folder's entry must reach the disk too, or a power cut may bring back the old
+// file. Some file systems cannot sync a folder; the file itself is safe by then, so that is no failure.
+void SyncFolderOf(const std::string& path) {
+    const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+}  // namespace
+
 bool Files::WriteAllBytes(const std::string& path, const void* data, size_t size, std::string* error) {
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (Refused(path, error)) return false;
+    if (const Kind kind = KindOf(path); kind != Kind::Missing && kind != Kind::Regular) {
+        // Replacing a link, a FIFO or a device by a regular file, or writing through it, is never what
+        // the person asked for; a folder cannot be replaced at all.
+        SetError(error, path + " is " + Describe(kind) + ", not a regular file; it was left as it is");
+        return false;
+    }
+    std::string temp;
+    const int fd = CreateTemporary(path, temp);
     if (fd < 0) {
-        SetError(error, temp + ": " + std::strerror(errno));
+        SetError(error, Reason(temp));
         return false;
     }
     const char* p = static_cast<const char*>(data);
@@ -160,7 +364,7 @@ bool Files::WriteAllBytes(const std::string& path, const void* data, size_t size
         const ssize_t w = ::write(fd, p, left);
         if (w < 0) {
             if (errno == EINTR) continue;
-            SetError(error, temp + ": " + std::strerror(errno));
+            SetError(error, Reason(temp));
             ::close(fd);
             ::unlink(temp.c_str());
             return false;
@@ -168,7 +372,7 @@ bool Files::WriteAllBytes(const std::string& path, const void* data, size_t size
         p += w;
         left -= static_cast<size_t>(w);
     }
-    // The descriptor is closed whatever fsync says.
+    // The descriptor is closed whatever fsync says; either failing fails the write.
     const bool synced = ::fsync(fd) == 0;
     const int syncErrno = errno;
     const bool closed = ::close(fd) == 0;
@@ -178,11 +382,30 @@ bool Files::WriteAllBytes(const std::string& path, const void* data, size_t size
         return false;
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        SetError(error, path + ": " + std::strerror(errno));
+        SetError(error, Reason(path));
         ::unlink(temp.c_str());
         return false;
     }
+    SyncFolderOf(path);
     return true;
+}
+
+void Files::RemoveStaleTemporaries(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const std::string prefix = fs::path(path).filename().string() + std::string(kTemporaryMark);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        // "<pid>-<count>": only a writer that no longer runs leaves its temporary behind for good.
+        long pid = 0;
+        const char* first = name.data() + prefix.size();
+        const auto [next, bad] = std::from_chars(first, name.data() + name.size(), pid);
+        if (bad != std::errc() || next == first || *next != '-' || pid <= 0) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
 }
 
 std::string Files::Join(std::string_view folder, std::string_view name) {
@@ -190,23 +413,6 @@ std::string Files::Join(std::string_view folder, std::string_view name) {
     if (!out.empty() && out.back() != '/') out += '/';
     out += name;
     return out;
-}
-
-std::string DataFolder::DefaultPath() {
-    // SDL knows each platform's per-user app data folder and creates it. With no organisation the
-    // folder is named after the app alone: ~/.local/share/Tessarel on Linux.
-    if (char* pref = SDL_GetPrefPath("", "Tessarel")) {
-        std::string path(pref);
-        SDL_free(pref);
-        while (path.size() > 1 && path.back() == '/') path.pop_back();
-        MoveUpEarlierDataFolder(path);
-        return path;
-    }
-    const std::string path = "/tmp/Tessarel";
-    Log::Error(std::string("Data Folder Error :") + SDL_GetError() + "; using " + path);
-    std::error_code ec;
-    fs::create_directories(path, ec);
-    return path;
 }
 
 }  // namespace platform

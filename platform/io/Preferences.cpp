@@ -1,6 +1,7 @@
 #include "platform/io/Preferences.h"
 
-#include <ctime>
+#include <climits>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -11,42 +12,118 @@ namespace platform {
 
 namespace {
 std::unique_ptr<Preferences> g_shared;
+
+using nlohmann::json;
+
+std::string FolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
 }
 
-Preferences::Preferences() : Preferences(Files::Join(DataFolder::Path(), "preferences.json")) {}
+// The text as the file can hold it: JSON is UTF-8, so bytes that are not become U+FFFD.
+std::string StorableText(std::string_view key, std::string_view value) {
+    std::string text(value);
+    try {
+        (void)json(text).dump();
+    } catch (const json::type_error&) {
+        text = json::parse(json(text).dump(-1, ' ', false, json::error_handler_t::replace)).get<std::string>();
+        Log::Error("Preferences Error :the text of \"" + std::string(key) +
+                   "\" is not UTF-8; it is kept with its bad bytes replaced by U+FFFD");
+    }
+    return text;
+}
+}  // namespace
 
-Preferences::Preferences(std::string filePath) : m_path(std::move(filePath)) { Load(); }
+Preferences::Preferences() : Preferences(Files::Join(DataFolder::Path(), "preferences.json"), !DataFolder::Usable()) {}
+
+Preferences::Preferences(std::string filePath) : Preferences(std::move(filePath), false) {}
+
+Preferences::Preferences(std::string filePath, bool folderAlreadyReported)
+    : m_path(std::move(filePath)), m_folderReported(folderAlreadyReported) {
+    Load();
+}
+
+// Whether the store can be saved where it is; if not, says why in one line.
+bool Preferences::CheckPlace() {
+    if (const Files::Kind kind = Files::KindOf(m_path); kind != Files::Kind::Missing && kind != Files::Kind::Regular) {
+        Log::Error("Preferences Error :" + m_path + " is " + Files::Describe(kind) +
+                   ", not a regular file; preferences will not be read or saved");
+        return false;
+    }
+    std::string why;
+    if (!Files::CanWriteInto(FolderOf(m_path), &why)) {
+        if (!m_folderReported) Log::Error("Preferences Error :" + why + "; preferences will not be saved");
+        return false;
+    }
+    return true;
+}
 
 void Preferences::Load() {
     m_values.clear();
     m_dirty = false;
-    if (!Files::Exists(m_path)) return;
-    std::string text, error;
-    if (!Files::ReadAllText(m_path, text, &error)) {
-        Log::Error("Preferences Load Error :" + error);
+    m_retry = true;
+    m_saving = CheckPlace();
+    if (Files::KindOf(m_path) != Files::Kind::Regular) return;
+    if (m_saving) Files::RemoveStaleTemporaries(m_path);
+
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(m_path, ec);
+    if (!ec && size > kMaxFileBytes) {
+        // Reading a huge store would take the memory of a phone at every start.
+        MoveAside("is " + std::to_string(size) + " bytes, over the limit of 1 MiB, and was not read");
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    bool valid = doc.is_object();
-    if (valid) {
-        for (auto it = doc.begin(); it != doc.end(); ++it) {
-            if (it->is_number_integer())
-                m_values[it.key()] = static_cast<int>(it->get<int64_t>());
-            else if (it->is_string())
-                m_values[it.key()] = it->get<std::string>();
-            else
-                valid = false;
+    std::string text, error;
+    if (ec || !Files::ReadAllText(m_path, text, &error)) {
+        // Saving now would replace values that could not even be read.
+        Log::Error("Preferences Load Error :" + (ec ? m_path + ": " + ec.message() : error) +
+                   "; preferences will not be saved");
+        m_saving = false;
+        return;
+    }
+    Parse(text);
+}
+
+void Preferences::Parse(const std::string& text) {
+    // The parser stops at a NUL as if the text ended there: what follows would go unseen.
+    bool valid = text.find('\0') == std::string::npos;
+    const json doc = valid ? json::parse(text, nullptr, false) : json();
+    valid = valid && doc.is_object();
+    for (auto it = doc.begin(); valid && it != doc.end(); ++it) {
+        if (it->is_number_unsigned()) {
+            const uint64_t v = it->get<uint64_t>();
+            valid = v <= static_cast<uint64_t>(INT_MAX);
+            if (valid) m_values[it.key()] = static_cast<int>(v);
+        } else if (it->is_number_integer()) {
+            const int64_t v = it->get<int64_t>();
+            valid = v >= INT_MIN && v <= INT_MAX;
+            if (valid) m_values[it.key()] = static_cast<int>(v);
+        } else if (it->is_string()) {
+            m_values[it.key()] = it->get<std::string>();
+        } else {
+            valid = false;
         }
     }
     if (valid) return;
-    // Keep the unreadable file for inspection instead of overwriting it on the next save.
     m_values.clear();
-    const std::string aside = m_path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-    std::string renameError;
-    if (Files::Rename(m_path, aside, &renameError))
-        Log::Error("Preferences Load Error :" + m_path + " is not a valid store; moved aside to " + aside);
-    else
-        Log::Error("Preferences Load Error :" + m_path + " is not a valid store and could not be moved: " + renameError);
+    MoveAside("is not a valid store");
+}
+
+// Keeps a store that cannot be used for inspection instead of overwriting it on the next save.
+void Preferences::MoveAside(const std::string& why) {
+    const std::string what = "Preferences Load Error :" + m_path + " " + why;
+    if (!m_saving) {
+        Log::Error(what + "; it was left as it is");
+        return;
+    }
+    std::string error;
+    const std::string aside = Files::MoveAside(m_path, "corrupt", &error);
+    if (!aside.empty()) {
+        Log::Error(what + "; moved aside to " + aside);
+        return;
+    }
+    Log::Error(what + " and could not be moved aside (" + error + "); preferences will not be saved");
+    m_saving = false;
 }
 
 void Preferences::Reload() { Load(); }
@@ -67,39 +144,61 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
 
 bool Preferences::HasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
 
+void Preferences::Changed() {
+    m_dirty = true;
+    m_retry = true;
+}
+
 void Preferences::SetInt(std::string_view key, int value) {
     m_values[std::string(key)] = value;
-    m_dirty = true;
+    Changed();
 }
 
 void Preferences::SetString(std::string_view key, std::string_view value) {
-    m_values[std::string(key)] = std::string(value);
-    m_dirty = true;
+    m_values[std::string(key)] = StorableText(key, value);
+    Changed();
 }
 
 void Preferences::DeleteKey(std::string_view key) {
     auto it = m_values.find(key);
     if (it == m_values.end()) return;
     m_values.erase(it);
-    m_dirty = true;
+    Changed();
 }
 
 void Preferences::DeleteAll() {
     m_values.clear();
-    m_dirty = true;
+    Changed();
 }
 
 bool Preferences::Save() {
     if (!m_dirty) return true;
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : m_values) {
-        if (const int* v = std::get_if<int>(&value))
-            doc[key] = *v;
-        else
-            doc[key] = std::get<std::string>(value);
+    if (!m_saving) return false;
+    m_retry = false;
+    std::string text;
+    try {
+        json doc = json::object();
+        for (const auto& [key, value] : m_values) {
+            if (const int* v = std::get_if<int>(&value))
+                doc[key] = *v;
+            else
+                doc[key] = std::get<std::string>(value);
+        }
+        // Keys come from code, texts were made storable when set; a bad byte left anywhere is replaced
+        // rather than thrown, so a save ends in a log line at worst.
+        text = doc.dump(2, ' ', false, json::error_handler_t::replace);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Preferences Save Error :") + e.what());
+        return false;
+    }
+    if (text.size() > kMaxFileBytes) {
+        // The next start would refuse to read it: the file keeps its earlier values instead.
+        Log::Error("Preferences Save Error :the store would take " + std::to_string(text.size()) +
+                   " bytes, over the limit of 1 MiB; " + m_path + " keeps its earlier values");
+        return false;
     }
     std::string error;
-    if (!Files::WriteAllText(m_path, doc.dump(2), &error)) {
+    if (!Files::WriteAllText(m_path, text, &error)) {
         Log::Error("Preferences Save Error :" + error);
         return false;
     }
@@ -115,7 +214,7 @@ Preferences& Preferences::Shared() {
 void Preferences::ResetShared() { g_shared.reset(); }
 
 void PreferencesFlusher::OnEndOfFrame() {
-    if (g_shared && g_shared->HasPendingChanges()) g_shared->Save();
+    if (g_shared && g_shared->m_dirty && g_shared->m_retry && g_shared->m_saving) g_shared->Save();
 }
 
 }  // namespace platform

@@ -7,7 +7,12 @@
 
 namespace platform {
 
-void DialogPanel::OnEnable() { GetScene().GetModule<UiModule>().Register(this); }
+void DialogPanel::OnEnable() {
+    // The dialog shown last is the one on top: drawn over its siblings and hit before them, as it
+    // answers the keys before them.
+    GetSceneObject().SetAsLastSibling();
+    GetScene().GetModule<UiModule>().Register(this);
+}
 
 void DialogPanel::OnDisable() {
     if (UiModule* ui = GetScene().FindModule<UiModule>()) ui->Unregister(this);

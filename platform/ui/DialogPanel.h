@@ -1,7 +1,7 @@
 #pragma once
 // A panel shown as a dialog: the keyboard answers it as its buttons would. Enter presses its OK
 // button and the back key (Escape) its Back or Cancel button, in the topmost dialog only: the one
-// shown last among those showing. A key a dialog answers is used up, so nothing behind the dialog
+// shown last among those showing, which also comes in front of its siblings when it is shown. A key a dialog answers is used up, so nothing behind the dialog
 // (the scene's own back key) reacts to it as well. A dialog without the button leaves that key to
 // the rest of the program.
 #include "platform/core/Component.h"

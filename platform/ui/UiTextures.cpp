@@ -123,8 +123,9 @@ void UiTextures::ClearCache() { Cache().clear(); }
 void UiTextures::DrawRoundedRect(Batch2D& batch, const Rect& rect, float radius, float softness, const Color& color) {
     if (rect.width <= 0 || rect.height <= 0 || color.a <= 0) return;
     const int soft = static_cast<int>(std::lround(std::max(softness, 0.0f)));
-    int r = static_cast<int>(std::lround(std::max(radius, 0.0f)));
-    r = std::min(r, static_cast<int>(std::floor(std::min(rect.width, rect.height) * 0.5f)));
+    const int wanted = static_cast<int>(std::lround(std::max(radius, 0.0f)));
+    // Compared as floats: half of a huge rectangle does not fit an int, the wanted radius always does.
+    const int r = static_cast<int>(std::min(static_cast<float>(wanted), std::floor(std::min(rect.width, rect.height) * 0.5f)));
     if (r <= 0 && soft == 0) {
         batch.DrawRect({rect.x, rect.y, rect.width, rect.height}, color);
         return;

@@ -1,0 +1,5 @@
+#include "palette/SortElement.h"
+
+#include "palette/PaletteObjects.h"
+
+void SortElement::OnClickButtonDelete() { PaletteObjects::RemoveAtOnce(&GetSceneObject()); }
