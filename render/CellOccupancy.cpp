@@ -8,6 +8,24 @@ using namespace platform;
 namespace {
 // Larger boxes are left whole: walking their cells would cost more than their faces.
 constexpr int64_t kMaxCells = 4096;
+
+// Calls f(x, y, z) for every cell of the box; f returns false to stop.
+template <typename F>
+void ForEachCell(const CellOccupancy::CellBox& box, F f) {
+    for (int x = box.lo[0]; x < box.hi[0]; ++x)
+        for (int y = box.lo[1]; y < box.hi[1]; ++y)
+            for (int z = box.lo[2]; z < box.hi[2]; ++z)
+                if (!f(x, y, z)) return;
+}
+
+// The cells of the layer at coordinate `layer` of axis a, across the box along the other two axes.
+template <typename F>
+void ForEachInLayer(const CellOccupancy::CellBox& box, int a, int layer, F f) {
+    CellOccupancy::CellBox slab = box;
+    slab.lo[a] = layer;
+    slab.hi[a] = layer + 1;
+    ForEachCell(slab, f);
+}
 }  // namespace
 
 uint64_t CellOccupancy::Key(int x, int y, int z) {
@@ -56,65 +74,57 @@ void CellOccupancy::PartsIn(uint64_t key, std::vector<uint32_t>& out) const {
 
 // The parts in the cells that share a face with the box.
 void CellOccupancy::NeighboursOf(const CellBox& box, std::vector<uint32_t>& out) const {
-    for (int a = 0; a < 3; ++a) {
-        const int b = (a + 1) % 3, c = (a + 2) % 3;
+    for (int a = 0; a < 3; ++a)
         for (int layer : {box.lo[a] - 1, box.hi[a]})
-            for (int u = box.lo[b]; u < box.hi[b]; ++u)
-                for (int v = box.lo[c]; v < box.hi[c]; ++v) {
-                    int p[3];
-                    p[a] = layer;
-                    p[b] = u;
-                    p[c] = v;
-                    PartsIn(Key(p[0], p[1], p[2]), out);
-                }
-    }
+            ForEachInLayer(box, a, layer, [&](int x, int y, int z) {
+                PartsIn(Key(x, y, z), out);
+                return true;
+            });
 }
 
 void CellOccupancy::Add(const CellBox& box, uint32_t part, std::vector<uint32_t>& neighbours) {
     bool filledNew = false;
-    for (int x = box.lo[0]; x < box.hi[0]; ++x)
-        for (int y = box.lo[1]; y < box.hi[1]; ++y)
-            for (int z = box.lo[2]; z < box.hi[2]; ++z) {
-                const uint64_t key = Key(x, y, z);
-                Cell& cell = m_cells[key];
-                if (cell.count == 0) {
-                    cell.part = part;
-                    filledNew = true;
-                } else {
-                    m_more.emplace(key, part);
-                }
-                ++cell.count;
-            }
+    ForEachCell(box, [&](int x, int y, int z) {
+        const uint64_t key = Key(x, y, z);
+        Cell& cell = m_cells[key];
+        if (cell.count == 0) {
+            cell.part = part;
+            filledNew = true;
+        } else {
+            m_more.emplace(key, part);
+        }
+        ++cell.count;
+        return true;
+    });
     if (filledNew) NeighboursOf(box, neighbours);
 }
 
 void CellOccupancy::Remove(const CellBox& box, uint32_t part, std::vector<uint32_t>& neighbours) {
     bool emptied = false;
-    for (int x = box.lo[0]; x < box.hi[0]; ++x)
-        for (int y = box.lo[1]; y < box.hi[1]; ++y)
-            for (int z = box.lo[2]; z < box.hi[2]; ++z) {
-                const uint64_t key = Key(x, y, z);
-                auto it = m_cells.find(key);
-                if (it == m_cells.end()) continue;
-                Cell& cell = it->second;
-                auto [first, last] = m_more.equal_range(key);
-                if (cell.part == part) {
-                    if (first != last) {
-                        cell.part = first->second;
-                        m_more.erase(first);
-                    }
-                } else {
-                    for (auto m = first; m != last; ++m)
-                        if (m->second == part) {
-                            m_more.erase(m);
-                            break;
-                        }
-                }
-                if (--cell.count == 0) {
-                    m_cells.erase(it);
-                    emptied = true;
-                }
+    ForEachCell(box, [&](int x, int y, int z) {
+        const uint64_t key = Key(x, y, z);
+        auto it = m_cells.find(key);
+        if (it == m_cells.end()) return true;
+        Cell& cell = it->second;
+        auto [first, last] = m_more.equal_range(key);
+        if (cell.part == part) {
+            if (first != last) {
+                cell.part = first->second;
+                m_more.erase(first);
             }
+        } else {
+            for (auto m = first; m != last; ++m)
+                if (m->second == part) {
+                    m_more.erase(m);
+                    break;
+                }
+        }
+        if (--cell.count == 0) {
+            m_cells.erase(it);
+            emptied = true;
+        }
+        return true;
+    });
     if (emptied) NeighboursOf(box, neighbours);
 }
 
@@ -127,17 +137,9 @@ uint8_t CellOccupancy::HiddenFaces(const Matrix4& world, const CellBox& box) con
             if (std::fabs(axis[k]) > std::fabs(axis[a])) a = k;
         // The face's outward direction along world axis a.
         const bool positive = (axis[a] > 0) == (f % 2 == 0);
-        const int layer = positive ? box.hi[a] : box.lo[a] - 1;
-        const int b = (a + 1) % 3, c = (a + 2) % 3;
         bool covered = true;
-        for (int u = box.lo[b]; u < box.hi[b] && covered; ++u)
-            for (int v = box.lo[c]; v < box.hi[c] && covered; ++v) {
-                int p[3];
-                p[a] = layer;
-                p[b] = u;
-                p[c] = v;
-                covered = Filled(p[0], p[1], p[2]);
-            }
+        ForEachInLayer(box, a, positive ? box.hi[a] : box.lo[a] - 1,
+                       [&](int x, int y, int z) { return covered = Filled(x, y, z); });
         if (covered) hidden |= static_cast<uint8_t>(1u << f);
     }
     return hidden;
