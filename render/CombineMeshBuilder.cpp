@@ -316,10 +316,11 @@ void CombineMeshBuilder::rankBuckets() {
     }
 }
 
-// Runs on a worker thread: reads only the part table and the cells, and writes only the chunk's mesh.
-// The chunk's mesh is one sub-mesh, with its own bounds, per cube of half the chunk's side, so a camera
-// leaves out what of a chunk it does not see.
-void CombineMeshBuilder::mergeChunk(Chunk& chunk) {
+// Runs on a worker thread: reads only the part table and the cells, and writes only the chunk's part
+// order and the job. The chunk's mesh is one sub-mesh, with its own bounds, per cube of a quarter of
+// the chunk's side, so a camera leaves out what of a chunk it does not see.
+void CombineMeshBuilder::prepareMerge(MergeJob& job) {
+    Chunk& chunk = *job.chunk;
     const float cull = static_cast<float>(std::max(1, m_chunkCells / 4));
     auto cellOf = [&](uint32_t index) {
         const Vector3 p(m_parts[index].world[3]);
@@ -333,8 +334,8 @@ void CombineMeshBuilder::mergeChunk(Chunk& chunk) {
         if (a.first != b.first) return a.first < b.first;
         return OrderOf(m_parts[a.second]) < OrderOf(m_parts[b.second]);
     });
-    std::vector<CombineInstance> combine;
-    std::vector<size_t> groupEnds;
+    std::vector<CombineInstance>& combine = job.combine;
+    std::vector<size_t>& groupEnds = job.groupEnds;
     combine.reserve(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
         const uint32_t index = order[i].second;
@@ -346,7 +347,7 @@ void CombineMeshBuilder::mergeChunk(Chunk& chunk) {
         combine.push_back(CombineInstance{part.sharedMesh.get(), part.world, -1, hidden});
         if (i + 1 == order.size() || order[i + 1].first != order[i].first) groupEnds.push_back(i + 1);
     }
-    CombineMeshes(combine, *chunk.mesh, groupEnds);
+    CombinedSize(combine, job.vertices, job.indices);
 }
 
 void CombineMeshBuilder::placeMergedObject(TextureData& bucket, Chunk& chunk) {
@@ -421,10 +422,19 @@ void CombineMeshBuilder::rebuildMergedObjects() {
 
 void CombineMeshBuilder::mergeChunks(const std::vector<Chunk*>& chunks) {
     size_t work = 0;
-    for (const Chunk* chunk : chunks) work += chunk->parts.size();
+    std::vector<MergeJob> jobs(chunks.size());
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        jobs[i].chunk = chunks[i];
+        work += chunks[i]->parts.size();
+    }
     constexpr size_t kPartsPerThread = 300;
-    ParallelFor(chunks.size(), std::min(BandwidthThreads(), 1 + work / kPartsPerThread),
-                [&](size_t i) { mergeChunk(*chunks[i]); });
+    const size_t threads = std::min(BandwidthThreads(), 1 + work / kPartsPerThread);
+    ParallelFor(jobs.size(), threads, [&](size_t i) { prepareMerge(jobs[i]); });
+    // The meshes' storage comes from this thread's heap, where the display's copies are made once
+    // the meshes are uploaded and free theirs: the memory serves the copies instead of lying idle.
+    for (MergeJob& job : jobs) job.chunk->mesh->Allocate(job.vertices, job.indices);
+    ParallelFor(jobs.size(), threads,
+                [&](size_t i) { CombineMeshes(jobs[i].combine, *jobs[i].chunk->mesh, jobs[i].groupEnds); });
 }
 
 void CombineMeshBuilder::OnNewDisplay() {

@@ -19,6 +19,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "render/CellOccupancy.h"
 
@@ -126,7 +127,14 @@ private:
     void findFirst(TextureData& bucket);
     void refreshMaterial(TextureData& bucket);
     void rankBuckets();
-    void mergeChunk(Chunk& chunk);
+    // One chunk's merge: the entries in order, the groups of its sub-meshes, and the sizes.
+    struct MergeJob {
+        Chunk* chunk = nullptr;
+        std::vector<platform::CombineInstance> combine;
+        std::vector<size_t> groupEnds;
+        size_t vertices = 0, indices = 0;
+    };
+    void prepareMerge(MergeJob& job);
     void mergeChunks(const std::vector<Chunk*>& chunks);
     void placeMergedObject(TextureData& bucket, Chunk& chunk);
     void removeStrayMergedObjects();

@@ -46,6 +46,14 @@ struct SubMesh {
     Bounds bounds;
 };
 
+// How a mesh's block of data goes: blocks of a large mesh are mapped from the system directly, so
+// their pages go back to it the moment the data goes (a merged mesh after its upload), not into the
+// heap's free lists.
+struct MeshStorageRelease {
+    size_t bytes = 0;
+    void operator()(std::byte* data) const;
+};
+
 class Mesh {
 public:
     Mesh() = default;
@@ -119,7 +127,7 @@ private:
     void Release();
 
     std::string m_name;
-    std::unique_ptr<std::byte[]> m_storage;  // vertices, then indices
+    std::unique_ptr<std::byte[], MeshStorageRelease> m_storage;  // vertices, then indices
     size_t m_storageBytes = 0;
     Vertex* m_vertices = nullptr;
     uint32_t* m_indices = nullptr;
@@ -157,6 +165,9 @@ struct CombineInstance {
 // per entry. Entries with a mirroring matrix get their triangles turned so they stay front-facing.
 // Entries with a null or empty mesh are skipped. `out` keeps its name; its bounds enclose the result.
 void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out, std::span<const size_t> groupEnds = {});
+// The vertices and indices CombineMeshes makes of the entries (added to the counts given). Sizing the
+// output with Allocate beforehand (on another thread, say) keeps that storage: the merge only fills it.
+void CombinedSize(std::span<const CombineInstance> instances, size_t& vertices, size_t& indices);
 // The threads CombineMeshes works on for an output of that many vertices.
 size_t CombineThreads(size_t vertexCount);
 
