@@ -7,35 +7,12 @@
 #include <thread>
 #include <vector>
 
-#include <sys/mman.h>
-
 #include "platform/core/Assert.h"
 #include "platform/core/Parallel.h"
 #include "platform/render/GlInternal.h"
 
 namespace platform {
 
-
-namespace {
-constexpr size_t kMappedBytes = size_t(64) << 10;
-
-std::byte* NewStorage(size_t bytes) {
-    if (bytes >= kMappedBytes) {
-        void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        PLATFORM_ASSERT(block != MAP_FAILED, "Mesh::Allocate(): out of memory");
-        return static_cast<std::byte*>(block);
-    }
-    // new std::byte[] leaves the block uninitialised: the caller writes every byte.
-    return new std::byte[bytes];
-}
-}  // namespace
-
-void MeshStorageRelease::operator()(std::byte* data) const {
-    if (bytes >= kMappedBytes)
-        munmap(data, bytes);
-    else
-        delete[] data;
-}
 
 Mesh::~Mesh() { Release(); }
 
@@ -58,7 +35,8 @@ void Mesh::Allocate(size_t vertexCount, size_t indexCount) {
     if (bytes > m_storageBytes || bytes < m_storageBytes / 2 || bytes == 0) {
         m_storage.reset();
         m_storageBytes = 0;
-        if (bytes) m_storage = std::unique_ptr<std::byte[], MeshStorageRelease>(NewStorage(bytes), MeshStorageRelease{bytes});
+        // new std::byte[] leaves the block uninitialised: the caller writes every byte.
+        if (bytes) m_storage.reset(new std::byte[bytes]);
         m_storageBytes = bytes;
     }
     m_vertices = reinterpret_cast<Vertex*>(m_storage.get());

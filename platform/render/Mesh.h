@@ -46,14 +46,6 @@ struct SubMesh {
     Bounds bounds;
 };
 
-// How a mesh's block of data goes: blocks of a large mesh are mapped from the system directly, so
-// their pages go back to it the moment the data goes (a merged mesh after its upload), not into the
-// heap's free lists.
-struct MeshStorageRelease {
-    size_t bytes = 0;
-    void operator()(std::byte* data) const;
-};
-
 class Mesh {
 public:
     Mesh() = default;
@@ -127,7 +119,7 @@ private:
     void Release();
 
     std::string m_name;
-    std::unique_ptr<std::byte[], MeshStorageRelease> m_storage;  // vertices, then indices
+    std::unique_ptr<std::byte[]> m_storage;  // vertices, then indices
     size_t m_storageBytes = 0;
     Vertex* m_vertices = nullptr;
     uint32_t* m_indices = nullptr;
