@@ -22,6 +22,7 @@
 #include "platform/input/Input.h"
 #include "platform/io/Files.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
@@ -169,9 +170,9 @@ static void BM_TapAddUntilDrawn(benchmark::State& state) {
 BENCHMARK(BM_TapAddUntilDrawn)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What the chunk size decides, on the 20,000-block design for chunks of range(0) cells a side: one
-// tap add until drawn (as BM_TapAddUntilDrawn), a frame at the default zoom (as
-// BM_FrameAtDefaultZoom), the merge of the chunk a removed block was in, the full rebuild, and how
-// many merged objects there are and are drawn. The iteration time is the tap.
+// tap add until drawn (as BM_TapAddUntilDrawn), the main camera's drawing of the default view, the
+// merge of the chunk a removed block was in, the full rebuild, and how many merged objects there are
+// and are drawn. The iteration time is the tap.
 static void BM_ChunkCells(benchmark::State& state) {
     auto display = OpenDisplay();
     if (!display) return state.SkipWithError("no headless display");
@@ -180,22 +181,15 @@ static void BM_ChunkCells(benchmark::State& state) {
     builder.SetChunkCells(static_cast<int>(state.range(0)));
     design.manager->updateDraw();
     design.Settle(60);
-    CameraAngle& cam = *design.manager->GetCameraAngle();
+    Camera& camera = *design.editor.camera->GetComponent<Camera>();
     Renderer& renderer = design.scene.GetModule<Renderer>();
     const Vector2 centre(640, 360);
     double tapMs = 0, frameMs = 0, chunkMs = 0, fullMs = 0;
-    float nudge = 0.01f;
     for (auto _ : state) {
         auto t0 = BenchClock::now();
         builder.rebuildAll();
         fullMs += Ms(t0, BenchClock::now());
         design.Settle(3);  // every merged mesh uploaded again
-        cam.m_Degree += nudge;
-        nudge = -nudge;
-        t0 = BenchClock::now();
-        design.scene.RunFrame();
-        display->Finish();
-        frameMs += Ms(t0, BenchClock::now());
         t0 = BenchClock::now();
         design.Tap(centre);
         design.scene.RunFrame();
@@ -211,10 +205,15 @@ static void BM_ChunkCells(benchmark::State& state) {
         builder.rebuildMergedObjects();
         chunkMs += Ms(t0, BenchClock::now());
         design.Settle(2);
+        // The main camera's picture drawn again as it stands (a changed view would glide on).
+        t0 = BenchClock::now();
+        renderer.Render(camera);
+        display->Finish();
+        frameMs += Ms(t0, BenchClock::now());
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["tap_ms"] = tapMs / n;
-    state.counters["frame_ms"] = frameMs / n;
+    state.counters["view_draw_ms"] = frameMs / n;
     state.counters["chunk_merge_ms"] = chunkMs / n;
     state.counters["full_rebuild_ms"] = fullMs / n;
     state.counters["merged_objects"] = static_cast<double>(design.MergedMeshes().size());
@@ -289,12 +288,13 @@ static void BM_FullRebuild(benchmark::State& state) {
     }
     double rebuildMs = 0, memcpyMs = 0;
     for (auto _ : state) {
+        // Fresh storage: as many new blocks as the merged meshes, all alive at once as theirs are.
+        std::vector<std::unique_ptr<std::byte[]>> own(fresh ? sizes.size() : 0);
         auto t0 = BenchClock::now();
         size_t offset = 0;
         for (size_t i = 0; i < sizes.size(); ++i) {
-            std::unique_ptr<std::byte[]> own;
             std::byte* to = kept[i].get();
-            if (fresh) to = (own = std::unique_ptr<std::byte[]>(new std::byte[sizes[i]])).get();
+            if (fresh) to = (own[i] = std::unique_ptr<std::byte[]>(new std::byte[sizes[i]])).get();
             std::memcpy(to, source.get() + offset, sizes[i]);
             benchmark::DoNotOptimize(to);
             offset += sizes[i];
@@ -306,6 +306,7 @@ static void BM_FullRebuild(benchmark::State& state) {
         memcpyMs += Ms(t0, t1);
         rebuildMs += Ms(t1, t2);
         state.PauseTiming();
+        own.clear();
         design.scene.RunFrame();
         // As after an upload: the merged meshes hold no data, the next rebuild fills new storage.
         if (fresh)

@@ -48,9 +48,7 @@ struct PartOrder {
         return part < o.part;
     }
 };
-PartOrder OrderOf(const CombineMeshBuilder::MeshData& part) {
-    return {part.root->TagOrder(), part.shape, part.obj->Serial()};
-}
+PartOrder OrderOf(const CombineMeshBuilder::MeshData& part) { return {part.blockOrder, part.shape, part.partSerial}; }
 }  // namespace
 
 // What a renderer's part of a block looks like now.
@@ -233,6 +231,7 @@ void CombineMeshBuilder::update(MeshRenderer& renderer) {
         // A report that changed nothing drawn (another layer, a re-tag above) merges nothing again; the
         // block's place in the query's order may have changed.
         if (same) {
+            part.blockOrder = placement.root->TagOrder();
             TextureData& b = m_buckets[bucket];
             if (b.first >= 0 && OrderOf(part) < OrderOf(m_parts[b.first])) b.first = it->second;
             if (b.first == it->second) b.first = -1;
@@ -258,6 +257,8 @@ void CombineMeshBuilder::update(MeshRenderer& renderer) {
     part.sharedMesh = mesh;
     part.material = material;
     part.world = world;
+    part.blockOrder = placement.root->TagOrder();
+    part.partSerial = part.obj->Serial();
     part.bucket = bucket;
     part.chunk = chunk;
     countMaterial(m_buckets[bucket], material.get(), +1);
@@ -446,9 +447,7 @@ void CombineMeshBuilder::OnNewDisplay() {
 }
 
 void CombineMeshBuilder::rebuildAll() {
-    for (TextureData& bucket : m_buckets) {
-        bucket.first = -1;
+    for (TextureData& bucket : m_buckets)
         for (auto& [key, chunk] : bucket.chunks) chunk.dirty = true;
-    }
     rebuildMergedObjects();
 }

@@ -47,6 +47,8 @@ public:
         std::shared_ptr<platform::Mesh> sharedMesh;
         std::shared_ptr<platform::Material> material;
         platform::Matrix4 world{1.0f};  // its world matrix when last merged or looked at
+        uint64_t blockOrder = 0;        // the block's place in the block query (TagOrder)
+        uint64_t partSerial = 0;
         bool occluder = false;          // an opaque box on the grid: fills cells, hides faces
         CellOccupancy::CellBox cells;
         uint32_t bucket = 0;
