@@ -2,10 +2,13 @@
 // templates and copies.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Parallel.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "tests/TestSupport.h"
@@ -442,4 +445,20 @@ TEST(Log, CaptureSeesWhatIsLogged) {
     Log::Info("hello");
     EXPECT_EQ(capture.CountErrors(), 1);
     EXPECT_TRUE(capture.Contains("XML Load Error :broken"));
+}
+
+TEST(Parallel, EveryItemRunsOnceAndAPassInsideAPassRunsToo) {
+    for (size_t threads : {size_t(1), size_t(3), size_t(8)}) {
+        std::vector<std::atomic<int>> runs(1000);
+        ParallelFor(runs.size(), threads, [&](size_t i) {
+            ++runs[i];
+            // A merge inside a merge: the inner pass runs on the thread that asked.
+            if (i % 250 == 0) {
+                std::atomic<int> inner{0};
+                ParallelFor(10, 4, [&](size_t) { ++inner; });
+                EXPECT_EQ(inner.load(), 10);
+            }
+        });
+        for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), 1) << "item " << i << " on " << threads;
+    }
 }

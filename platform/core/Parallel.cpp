@@ -50,7 +50,7 @@ private:
         for (size_t i = m_next.fetch_add(1); i < m_count; i = m_next.fetch_add(1)) (*m_body)(i);
     }
     void Work(size_t index) {
-        s_inWorker = true;
+        s_inPass = true;
         uint64_t seen = 0;
         for (;;) {
             {
@@ -77,9 +77,10 @@ private:
     bool m_stop = false;
 
 public:
-    static thread_local bool s_inWorker;
+    // Whether this thread is running items of a pass (a worker always is).
+    static thread_local bool s_inPass;
 };
-thread_local bool WorkerPool::s_inWorker = false;
+thread_local bool WorkerPool::s_inPass = false;
 
 std::mutex g_poolMutex;  // one pass at a time uses the workers
 }  // namespace
@@ -88,12 +89,14 @@ void ParallelFor(size_t count, size_t threads, const std::function<void(size_t)>
     threads = std::clamp<size_t>(threads, 1, std::max<size_t>(1, count));
     // A pass started from inside another (a merge inside a merge) runs on its own thread.
     std::unique_lock<std::mutex> own(g_poolMutex, std::defer_lock);
-    if (threads == 1 || WorkerPool::s_inWorker || !own.try_lock()) {
+    if (threads == 1 || WorkerPool::s_inPass || !own.try_lock()) {
         for (size_t i = 0; i < count; ++i) body(i);
         return;
     }
     static WorkerPool pool(BandwidthThreads() - 1);
+    WorkerPool::s_inPass = true;
     pool.Run(count, std::min(threads - 1, pool.Workers()), body);
+    WorkerPool::s_inPass = false;
 }
 
 size_t BandwidthThreads() { return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8); }
