@@ -34,9 +34,7 @@ uint64_t PackChunk(int x, int y, int z) {
     auto field = [](int v) { return static_cast<uint64_t>(std::clamp<int64_t>(v + kBias, 0, 2 * kBias - 1)); };
     return field(x) << 42 | field(y) << 21 | field(z);
 }
-}  // namespace
 
-namespace {
 // The order of the scene's block query, then a block's faces before its shape, in child order.
 struct PartOrder {
     uint64_t block;
