@@ -73,6 +73,21 @@ struct Design {
         Pointer(InputEvent::Type::TouchUp, at);
         scene.RunFrame();
     }
+    // Takes away the block added last and lets the frames draw the design without it.
+    void RemoveLast() {
+        std::vector<SceneObject*> all;
+        scene.FindAllWithTag("Block", all);
+        scene.Destroy(all.back());
+        manager->updateDraw();
+        Settle(2);
+    }
+    // One tap and its undoing, untimed: the first pointer query builds the colliders' tree and the
+    // first add sizes what later ones reuse, as a session has long done before a measured tap.
+    void WarmUpTaps(const Vector2& at) {
+        Tap(at);
+        Settle(2);
+        RemoveLast();
+    }
     std::vector<Mesh*> MergedMeshes() {
         std::vector<SceneObject*> merged;
         scene.FindAllWithTag("CombineMesh", merged);
@@ -146,6 +161,7 @@ static void BM_TapAddUntilDrawn(benchmark::State& state) {
     const Vector2 centre(640, 360);
     design.Settle(60);
     const size_t blocks = design.BlockCount();
+    design.WarmUpTaps(centre);
     int notDrawn = 0;
     for (auto _ : state) {
         const uint64_t drawn = renderer.DrawnFrames();
@@ -154,15 +170,11 @@ static void BM_TapAddUntilDrawn(benchmark::State& state) {
         display->Finish();
         state.PauseTiming();
         if (renderer.DrawnFrames() == drawn) ++notDrawn;
-        std::vector<SceneObject*> all;
-        design.scene.FindAllWithTag("Block", all);
-        if (all.size() != blocks + 1) {
+        if (design.BlockCount() != blocks + 1) {
             state.SkipWithError("the tap placed no block");
             break;
         }
-        design.scene.Destroy(all.back());
-        design.manager->updateDraw();
-        design.Settle(2);
+        design.RemoveLast();
         state.ResumeTiming();
     }
     if (notDrawn) state.SkipWithError("a tap's block was not drawn");
@@ -184,6 +196,7 @@ static void BM_ChunkCells(benchmark::State& state) {
     Camera& camera = *design.editor.camera->GetComponent<Camera>();
     Renderer& renderer = design.scene.GetModule<Renderer>();
     const Vector2 centre(640, 360);
+    design.WarmUpTaps(centre);
     double tapMs = 0, frameMs = 0, chunkMs = 0, fullMs = 0;
     for (auto _ : state) {
         auto t0 = BenchClock::now();
