@@ -1,8 +1,12 @@
-// The costs that grow with the design: the scene rebuild, an idle frame, placing a block, history
-// snapshots and undo, all on a 20,000-block design of mixed shapes.
+// The costs that grow with the design, on designs of 1,000 to 50,000 blocks of mixed shapes: a frame
+// drawn through the headless display, one tap add until the new block is drawn, undo and redo of a
+// one-block and of a 1,000-block step, the full rebuild of the merged meshes against a plain copy of
+// the same bytes, and history snapshots.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -18,129 +22,335 @@
 #include "platform/input/Input.h"
 #include "platform/io/Files.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Display.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/Renderer.h"
 #include "scene/SceneManager.h"
 
 using namespace platform;
 
 namespace {
+using BenchClock = std::chrono::steady_clock;
+double Ms(BenchClock::time_point a, BenchClock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+std::unique_ptr<Display> OpenDisplay() {
+    Log::SetQuiet(true);
+    return Display::OpenHeadless(1280, 720);
+}
+
 struct Design {
     Scene scene;
     EditorScene editor;
-    explicit Design(int blocks, bool withUi = false) {
+    SceneManager* manager = nullptr;
+    // `withUi`: the editor's interface over the view, as a person sees it.
+    Design(int blocks, bool withUi) {
         editor = BuildBenchDesign(scene, blocks, withUi, "/tmp/tessarel-bench");
+        manager = editor.manager;
         // The design as the history knows it, like one opened from a file.
-        editor.manager->m_BlockHistory->ClearHistory();
-        editor.manager->m_BlockHistory->addHistory();
-        editor.manager->updateDraw();
+        manager->m_BlockHistory->ClearHistory();
+        manager->m_BlockHistory->addHistory();
+        manager->updateDraw();
+        Settle();
+    }
+    void Settle(int frames = 3) {
+        for (int i = 0; i < frames; ++i) scene.RunFrame();
+        if (Display* d = Display::Current()) d->Finish();
+    }
+    void Pointer(InputEvent::Type type, const Vector2& at) {
+        InputEvent e;
+        e.type = type;
+        e.position = at;
+        e.fingerId = 0;
+        scene.GetModule<Input>().QueueEvent(e);
+    }
+    // A finger's tap: its press frame, then its release frame (no hover preview: a finger has none).
+    void Tap(const Vector2& at) {
+        Pointer(InputEvent::Type::TouchDown, at);
         scene.RunFrame();
+        Pointer(InputEvent::Type::TouchUp, at);
         scene.RunFrame();
     }
-    size_t MergedBytes() {
+    // Takes away the block added last and lets the frames draw the design without it.
+    void RemoveLast() {
+        std::vector<SceneObject*> all;
+        scene.FindAllWithTag("Block", all);
+        scene.Destroy(all.back());
+        manager->updateDraw();
+        Settle(2);
+    }
+    // One tap and its undoing, untimed: the first pointer query builds the colliders' tree and the
+    // first add sizes what later ones reuse, as a session has long done before a measured tap.
+    void WarmUpTaps(const Vector2& at) {
+        Tap(at);
+        Settle(2);
+        RemoveLast();
+    }
+    std::vector<Mesh*> MergedMeshes() {
         std::vector<SceneObject*> merged;
         scene.FindAllWithTag("CombineMesh", merged);
-        size_t bytes = 0;
-        for (SceneObject* o : merged) {
-            const Mesh& m = *o->GetComponent<MeshFilter>()->SharedMesh();
-            bytes += m.VertexCount() * sizeof(Vertex) + m.IndexCount() * sizeof(uint32_t);
-        }
-        return bytes;
+        std::vector<Mesh*> meshes;
+        for (SceneObject* o : merged) meshes.push_back(o->GetComponent<MeshFilter>()->SharedMesh().get());
+        return meshes;
+    }
+    size_t BlockCount() {
+        std::vector<SceneObject*> blocks;
+        scene.FindAllWithTag("Block", blocks);
+        return blocks.size();
+    }
+    // Undo (-1) or redo (+1) from the click to the rebuilt merged meshes, as the frames run it; the
+    // processing indicator's half-second floor is not waited for.
+    void Step(int value) {
+        manager->OnClickButtonHistory(value);
+        for (int frame = 0; frame < 4; ++frame) scene.RunFrame();
     }
 };
+
+size_t MeshBytes(const Mesh& m) { return m.VertexCount() * sizeof(Vertex) + m.IndexCount() * sizeof(uint32_t); }
+
+const int kSizes[] = {1000, 5000, 20000, 50000};
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int n : kSizes) b->Arg(n);
+}
 }  // namespace
 
-static void BM_SceneRebuild20000Blocks(benchmark::State& state) {
-    Design design(20000);
-    double rebuildMs = 0;
+// One frame at the default zoom through the headless display, 1280 x 720: the per-frame steps, the
+// drawing of the merged meshes, the ground and the interface, and the wait until the GL work is done.
+// The orbit turns by a hair every frame, so that every frame is drawn.
+static void BM_FrameAtDefaultZoom(benchmark::State& state) {
+    auto display = OpenDisplay();
+    if (!display) return state.SkipWithError("no headless display");
+    Design design(static_cast<int>(state.range(0)), true);
+    CameraAngle& cam = *design.manager->GetCameraAngle();
+    Renderer& renderer = design.scene.GetModule<Renderer>();
+    design.Settle(60);
+    const uint64_t drawnBefore = renderer.DrawnFrames();
+    float nudge = 0.01f;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        design.editor.manager->rebuildMergedObjects();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        state.SetIterationTime(ms / 1000.0);
-        rebuildMs += ms;
-        design.scene.RunFrame();  // the old merged objects go at the end of the frame
+        cam.m_Degree += nudge;
+        nudge = -nudge;
+        design.scene.RunFrame();
+        display->Finish();
     }
-    rebuildMs /= static_cast<double>(state.iterations());
-    // The same bytes copied plainly in the same run, for the ratio.
-    const size_t bytes = design.MergedBytes();
-    std::vector<uint8_t> from(bytes, 1), to(bytes);
-    const int copies = 20;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < copies; ++i) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    const double memcpyMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / copies;
-    state.counters["rebuild_ms"] = rebuildMs;
-    state.counters["memcpy_ms"] = memcpyMs;
-    state.counters["ratio"] = rebuildMs / memcpyMs;
-    state.counters["merged_MB"] = bytes / 1e6;
+    if (renderer.DrawnFrames() - drawnBefore != static_cast<uint64_t>(state.iterations())) state.SkipWithError("a frame was not drawn");
+    state.counters["triangles"] = static_cast<double>(renderer.LastStats().triangles);
+    state.counters["draw_calls"] = renderer.LastStats().drawCalls;
 }
-BENCHMARK(BM_SceneRebuild20000Blocks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_FrameAtDefaultZoom)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-static void BM_IdleFrame20000Blocks(benchmark::State& state) {
-    Design design(20000, true);
-    for (int i = 0; i < 60; ++i) design.scene.RunFrame();  // rebuilds and snapshots settle
+// A frame at rest: nothing changed, so the picture on the screen stays and nothing is drawn.
+static void BM_IdleFrameThroughDisplay(benchmark::State& state) {
+    auto display = OpenDisplay();
+    if (!display) return state.SkipWithError("no headless display");
+    Design design(static_cast<int>(state.range(0)), true);
+    design.Settle(60);
     for (auto _ : state) design.scene.RunFrame();
 }
-BENCHMARK(BM_IdleFrame20000Blocks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFrameThroughDisplay)->Arg(20000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-static void BM_AddBlockOn20000Blocks(benchmark::State& state) {
-    Design design(20000);
-    // Point at the middle of the screen, where the floor of blocks is.
-    InputEvent move;
-    move.type = InputEvent::Type::MouseMove;
-    move.position = Vector2(640, 360);
-    design.scene.GetModule<Input>().QueueEvent(move);
-    design.scene.RunFrame();
-    int placed = 0;
+// One finger tap in add mode in the middle of the screen until the new block is on the screen: the
+// press frame, the release frame (ray, fit, copy, history snapshot) and the next frame (rebuild,
+// upload, drawing), with the GL work finished. The block is taken away again between taps, untimed.
+static void BM_TapAddUntilDrawn(benchmark::State& state) {
+    auto display = OpenDisplay();
+    if (!display) return state.SkipWithError("no headless display");
+    Design design(static_cast<int>(state.range(0)), true);
+    Renderer& renderer = design.scene.GetModule<Renderer>();
+    const Vector2 centre(640, 360);
+    design.Settle(60);
+    const size_t blocks = design.BlockCount();
+    design.WarmUpTaps(centre);
+    int notDrawn = 0;
     for (auto _ : state) {
-        SceneObject* block = design.editor.manager->placeBlock();
-        if (block) {
-            ++placed;
-            state.PauseTiming();
-            design.scene.Destroy(block, Scene::When::Now);
-            state.ResumeTiming();
+        const uint64_t drawn = renderer.DrawnFrames();
+        design.Tap(centre);
+        design.scene.RunFrame();
+        display->Finish();
+        state.PauseTiming();
+        if (renderer.DrawnFrames() == drawn) ++notDrawn;
+        if (design.BlockCount() != blocks + 1) {
+            state.SkipWithError("the tap placed no block");
+            break;
         }
+        design.RemoveLast();
+        state.ResumeTiming();
     }
-    if (placed == 0) state.SkipWithError("the pointer hit nothing: no block was placed");
+    if (notDrawn) state.SkipWithError("a tap's block was not drawn");
 }
-BENCHMARK(BM_AddBlockOn20000Blocks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TapAddUntilDrawn)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the chunk size decides, on the 20,000-block design for chunks of range(0) cells a side: one
+// tap add until drawn (as BM_TapAddUntilDrawn), the main camera's drawing of the default view, the
+// merge of the chunk a removed block was in, the full rebuild, and how many merged objects there are
+// and are drawn. The iteration time is the tap.
+static void BM_ChunkCells(benchmark::State& state) {
+    auto display = OpenDisplay();
+    if (!display) return state.SkipWithError("no headless display");
+    Design design(20000, true);
+    CombineMeshBuilder& builder = design.manager->m_CombineMeshBuilder;
+    builder.SetChunkCells(static_cast<int>(state.range(0)));
+    design.manager->updateDraw();
+    design.Settle(60);
+    Camera& camera = *design.editor.camera->GetComponent<Camera>();
+    Renderer& renderer = design.scene.GetModule<Renderer>();
+    const Vector2 centre(640, 360);
+    design.WarmUpTaps(centre);
+    double tapMs = 0, frameMs = 0, chunkMs = 0, fullMs = 0;
+    for (auto _ : state) {
+        auto t0 = BenchClock::now();
+        builder.rebuildAll();
+        fullMs += Ms(t0, BenchClock::now());
+        design.Settle(3);  // every merged mesh uploaded again
+        t0 = BenchClock::now();
+        design.Tap(centre);
+        design.scene.RunFrame();
+        display->Finish();
+        auto t1 = BenchClock::now();
+        state.SetIterationTime(Ms(t0, t1) / 1e3);
+        tapMs += Ms(t0, t1);
+        std::vector<SceneObject*> all;
+        design.scene.FindAllWithTag("Block", all);
+        design.scene.Destroy(all.back());
+        design.Settle(1);
+        t0 = BenchClock::now();
+        builder.rebuildMergedObjects();
+        chunkMs += Ms(t0, BenchClock::now());
+        design.Settle(2);
+        // The main camera's picture drawn again as it stands (a changed view would glide on).
+        t0 = BenchClock::now();
+        renderer.Render(camera);
+        display->Finish();
+        frameMs += Ms(t0, BenchClock::now());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["tap_ms"] = tapMs / n;
+    state.counters["view_draw_ms"] = frameMs / n;
+    state.counters["chunk_merge_ms"] = chunkMs / n;
+    state.counters["full_rebuild_ms"] = fullMs / n;
+    state.counters["merged_objects"] = static_cast<double>(design.MergedMeshes().size());
+    state.counters["drawn_objects"] = renderer.LastStats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(renderer.LastStats().triangles);
+}
+BENCHMARK(BM_ChunkCells)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+// Undo of a step that added `range(1)` blocks to a design of `range(0)`, from the click to the
+// rebuilt merged meshes (no display: the frames' work without the drawing); redo of it is timed too.
+static void BM_UndoStep(benchmark::State& state) {
+    const int blocks = static_cast<int>(state.range(0)), added = static_cast<int>(state.range(1));
+    Design design(blocks, false);
+    // The step: a patch of blocks over the top layer of the floor, recorded as one snapshot.
+    for (int i = 0; i < added; ++i) {
+        const Vector3 p = BenchCell(i, added);
+        design.manager->createBlock(kBenchIds[i % 5], Vector3(p.x, BenchCell(blocks - 1, blocks).y + 1 + p.y, p.z),
+                                    Vector3(0.0f));
+    }
+    design.manager->AddHistory(false);
+    design.manager->updateDraw();
+    design.Settle(3);
+    double undoMs = 0, redoMs = 0;
+    for (auto _ : state) {
+        auto t0 = BenchClock::now();
+        design.Step(-1);
+        auto t1 = BenchClock::now();
+        state.SetIterationTime(Ms(t0, t1) / 1e3);
+        undoMs += Ms(t0, t1);
+        if (design.BlockCount() != static_cast<size_t>(blocks)) return state.SkipWithError("undo left a wrong design");
+        t0 = BenchClock::now();
+        design.Step(+1);
+        t1 = BenchClock::now();
+        redoMs += Ms(t0, t1);
+        if (design.BlockCount() != static_cast<size_t>(blocks + added))
+            return state.SkipWithError("redo left a wrong design");
+    }
+    state.counters["undo_ms"] = undoMs / static_cast<double>(state.iterations());
+    state.counters["redo_ms"] = redoMs / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_UndoStep)
+    ->Args({1000, 1})
+    ->Args({5000, 1})
+    ->Args({20000, 1})
+    ->Args({50000, 1})
+    ->Args({20000, 1000})
+    ->Args({50000, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// The full rebuild: every merged mesh merged again from the builder's part lists (as a new display or
+// a new chunk size asks), against a one-thread memcpy of the bytes the merged meshes hold, into
+// storage of the same sizes, timed in the same loop. Argument 1: "reused" writes both into storage
+// used before (the pure cost of the pass), "fresh" gives both new storage every time, as a rebuild
+// after the meshes were uploaded (and let their data go) does, page faults included.
+static void BM_FullRebuild(benchmark::State& state) {
+    Design design(static_cast<int>(state.range(0)), false);
+    const bool fresh = state.range(1) != 0;
+    SceneManager& manager = *design.manager;
+    std::vector<size_t> sizes;
+    size_t bytes = 0;
+    for (const Mesh* m : design.MergedMeshes()) {
+        sizes.push_back(MeshBytes(*m));
+        bytes += sizes.back();
+    }
+    std::unique_ptr<std::byte[]> source(new std::byte[bytes]);
+    std::memset(source.get(), 1, bytes);
+    std::vector<std::unique_ptr<std::byte[]>> kept;
+    for (size_t s : sizes) {
+        kept.emplace_back(new std::byte[s]);
+        std::memset(kept.back().get(), 2, s);
+    }
+    double rebuildMs = 0, memcpyMs = 0;
+    for (auto _ : state) {
+        // Fresh storage: as many new blocks as the merged meshes, all alive at once as theirs are.
+        std::vector<std::unique_ptr<std::byte[]>> own(fresh ? sizes.size() : 0);
+        auto t0 = BenchClock::now();
+        size_t offset = 0;
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            std::byte* to = kept[i].get();
+            if (fresh) to = (own[i] = std::unique_ptr<std::byte[]>(new std::byte[sizes[i]])).get();
+            std::memcpy(to, source.get() + offset, sizes[i]);
+            benchmark::DoNotOptimize(to);
+            offset += sizes[i];
+        }
+        auto t1 = BenchClock::now();
+        manager.m_CombineMeshBuilder.rebuildAll();
+        auto t2 = BenchClock::now();
+        state.SetIterationTime(Ms(t1, t2) / 1e3);
+        memcpyMs += Ms(t0, t1);
+        rebuildMs += Ms(t1, t2);
+        state.PauseTiming();
+        own.clear();
+        design.scene.RunFrame();
+        // As after an upload: the merged meshes hold no data, the next rebuild fills new storage.
+        if (fresh)
+            for (Mesh* m : design.MergedMeshes()) m->Clear();
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["rebuild_ms"] = rebuildMs / n;
+    state.counters["memcpy_ms"] = memcpyMs / n;
+    state.counters["ratio"] = rebuildMs / memcpyMs;
+    state.counters["merged_MB"] = static_cast<double>(bytes) / 1e6;
+    state.SetLabel(fresh ? "fresh storage" : "reused storage");
+}
+BENCHMARK(BM_FullRebuild)
+    ->ArgsProduct({{1000, 5000, 20000, 50000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
 static void BM_SnapshotOf20000Blocks(benchmark::State& state) {
-    Design design(20000);
-    BlockHistory& history = *design.editor.manager->m_BlockHistory;
+    Design design(20000, false);
+    BlockHistory& history = *design.manager->m_BlockHistory;
     for (auto _ : state) history.addHistory();
     state.counters["per_block"] =
         benchmark::Counter(20000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SnapshotOf20000Blocks)->Unit(benchmark::kMillisecond);
 
-static void BM_UndoOf20000Blocks(benchmark::State& state) {
-    Design design(20000);
-    SceneManager& manager = *design.editor.manager;
-    std::vector<SceneObject*> merged;
-    for (auto _ : state) {
-        // From the click to the rebuilt merged meshes; the half-second indicator floor is only waited.
-        manager.OnClickButtonHistory(0);
-        for (int frame = 0; frame < 4; ++frame) design.scene.RunFrame();
-        state.PauseTiming();
-        for (int frame = 0; frame < 40; ++frame) design.scene.RunFrame();
-        state.ResumeTiming();
-    }
-    design.scene.FindAllWithTag("CombineMesh", merged);
-    if (merged.empty()) state.SkipWithError("no merged objects after undo");
-    state.counters["per_block"] =
-        benchmark::Counter(20000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_UndoOf20000Blocks)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 static void BM_MemoryOf51Snapshots(benchmark::State& state) {
-    Design design(20000);
-    BlockHistory& history = *design.editor.manager->m_BlockHistory;
+    Design design(20000, false);
+    BlockHistory& history = *design.manager->m_BlockHistory;
     for (auto _ : state) {
         for (int i = 0; i < 60; ++i) history.addHistory();
     }
@@ -169,8 +379,8 @@ static void BM_Frame20000BlocksAntialiasedAgainstNot(benchmark::State& state) {
     int samples = 1;
     {
         Design design(20000, true);
-        for (int i = 0; i < 60; ++i) design.scene.RunFrame();  // rebuilds and snapshots settle
-        CameraAngle& camera = *design.editor.manager->GetCameraAngle();
+        design.Settle(60);  // rebuilds and snapshots settle
+        CameraAngle& camera = *design.manager->GetCameraAngle();
         float nudge = 0.001f;
         auto timeFrames = [&](int samples, int count) {
             display->SetSamples(samples);

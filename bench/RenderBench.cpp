@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -29,7 +30,8 @@ using BenchClock = std::chrono::steady_clock;
 double Seconds(BenchClock::time_point a, BenchClock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 // 10,000 blocks of five cube-sized parts each, every part placed by its own matrix, merged into one
-// mesh, against a plain memcpy of as many bytes as the merged mesh holds, timed in the same loop.
+// mesh, against a memcpy of as many bytes as the merged mesh holds on as many threads as the merge
+// uses (each thread copying its share), timed in the same loop.
 // Argument 0: the merged mesh and the memcpy destination are reused (warm memory: the pure cost of
 // the pass). Argument 1: both go to a fresh allocation every time, as a scene rebuild's new mesh
 // does (page faults included). The iteration time is the merge.
@@ -50,23 +52,36 @@ void BM_Combine10000BlocksOf5Parts(benchmark::State& state) {
                                                       Vector3(0.98f, 0.18f, 0.98f))});
         }
     }
-    const size_t bytes = entries.size() * (cube->VertexCount() * sizeof(Vertex) + cube->IndexCount() * sizeof(uint32_t));
+    const size_t vertices = entries.size() * cube->VertexCount();
+    const size_t bytes = vertices * sizeof(Vertex) + entries.size() * cube->IndexCount() * sizeof(uint32_t);
+    const size_t threads = CombineThreads(vertices);
     std::unique_ptr<std::byte[]> source(new std::byte[bytes]);
     std::unique_ptr<std::byte[]> destination(new std::byte[bytes]);
     std::memset(source.get(), 1, bytes);
     std::memset(destination.get(), 2, bytes);
     Mesh reused("Merged");
     CombineMeshes(entries, reused);
+    // The copy on `threads` threads, started for each call as the merge starts its own.
+    auto copy = [&](std::byte* to) {
+        std::vector<std::thread> workers;
+        auto share = [&](size_t k) {
+            const size_t from = bytes * k / threads, until = bytes * (k + 1) / threads;
+            std::memcpy(to + from, source.get() + from, until - from);
+        };
+        for (size_t k = 1; k < threads; ++k) workers.emplace_back(share, k);
+        share(0);
+        for (std::thread& w : workers) w.join();
+    };
 
     double combineTotal = 0, memcpyTotal = 0;
     for (auto _ : state) {
         auto t0 = BenchClock::now();
         if (fresh) {
-            std::unique_ptr<std::byte[]> copy(new std::byte[bytes]);
-            std::memcpy(copy.get(), source.get(), bytes);
-            benchmark::DoNotOptimize(copy.get());
+            std::unique_ptr<std::byte[]> to(new std::byte[bytes]);
+            copy(to.get());
+            benchmark::DoNotOptimize(to.get());
         } else {
-            std::memcpy(destination.get(), source.get(), bytes);
+            copy(destination.get());
             benchmark::DoNotOptimize(destination.get());
         }
         auto t1 = BenchClock::now();
@@ -87,6 +102,7 @@ void BM_Combine10000BlocksOf5Parts(benchmark::State& state) {
     state.counters["combine_ms"] = combineTotal / n * 1e3;
     state.counters["memcpy_ms"] = memcpyTotal / n * 1e3;
     state.counters["ratio"] = combineTotal / memcpyTotal;
+    state.counters["threads"] = static_cast<double>(threads);
     state.counters["ns_per_part"] = combineTotal / n / static_cast<double>(entries.size()) * 1e9;
     state.counters["MB_out"] = static_cast<double>(bytes) / 1e6;
     state.SetLabel(fresh ? "fresh output" : "reused output");

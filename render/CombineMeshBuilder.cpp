@@ -1,11 +1,14 @@
 #include "render/CombineMeshBuilder.h"
 
-#include <string>
-#include <unordered_map>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/core/Assert.h"
+#include "platform/core/Component.h"
+#include "platform/core/Parallel.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -23,12 +26,60 @@ std::string MaterialKey(const std::string& name) {
     return key;
 }
 
-bool Drawable(SceneObject* part, MeshRenderer*& renderer, MeshFilter*& filter) {
-    renderer = part->GetComponent<MeshRenderer>();
-    filter = part->GetComponent<MeshFilter>();
-    return renderer && filter && renderer->IsEnabled() && renderer->SharedMaterial();
+// The one chunk of a bucket merged whole.
+constexpr uint64_t kWholeChunk = ~uint64_t(0);
+
+uint64_t PackChunk(int x, int y, int z) {
+    constexpr int64_t kBias = int64_t(1) << 20;
+    auto field = [](int v) { return static_cast<uint64_t>(std::clamp<int64_t>(v + kBias, 0, 2 * kBias - 1)); };
+    return field(x) << 42 | field(y) << 21 | field(z);
 }
+
+// The order of the scene's block query, then a block's faces before its shape, in child order.
+struct PartOrder {
+    uint64_t block;
+    bool shape;
+    uint64_t part;
+    bool operator<(const PartOrder& o) const {
+        if (block != o.block) return block < o.block;
+        if (shape != o.shape) return shape < o.shape;
+        return part < o.part;
+    }
+};
+PartOrder OrderOf(const CombineMeshBuilder::MeshData& part) { return {part.blockOrder, part.shape, part.partSerial}; }
 }  // namespace
+
+// What a renderer's part of a block looks like now.
+struct CombineMeshBuilder::Placement {
+    SceneObject* root = nullptr;
+    bool shape = false;
+    MeshFilter* filter = nullptr;
+    Vector3 position{0.0f};
+};
+
+CombineMeshBuilder::~CombineMeshBuilder() {
+    if (m_renderer) m_renderer->RemoveWatcher(this);
+}
+
+void CombineMeshBuilder::Attach(const Links& links) {
+    PLATFORM_ASSERT(links.host, "CombineMeshBuilder::Attach(): no host");
+    if (m_renderer) m_renderer->RemoveWatcher(this);
+    m_links = links;
+    m_scene = &links.host->GetScene();
+    m_renderer = m_scene->FindModule<Renderer>();
+    // Without a renderer module no mesh renderer is ever drawn, so there are no parts to merge.
+    if (!m_renderer) return;
+    m_renderer->AddWatcher(this);
+    for (MeshRenderer* renderer : m_renderer->Registered()) m_changed.insert(renderer);
+}
+
+void CombineMeshBuilder::SetChunkCells(int cells) {
+    PLATFORM_ASSERT(cells > 0, "CombineMeshBuilder::SetChunkCells(): a chunk needs at least one cell");
+    if (cells == m_chunkCells) return;
+    m_chunkCells = cells;
+    for (const MeshData& part : m_parts)
+        if (part.renderer) m_changed.insert(part.renderer);
+}
 
 void CombineMeshBuilder::updateDraw() {
     PLATFORM_ASSERT(m_links.host, "CombineMeshBuilder::updateDraw(): used before Attach");
@@ -47,48 +98,354 @@ Routine CombineMeshBuilder::updateCylinder() {
     if (m_links.processing) m_links.processing->SetActive(false);
 }
 
-void CombineMeshBuilder::rebuildMergedObjects() {
-    Scene& scene = m_links.host->GetScene();
-    std::vector<SceneObject*> objects;
-    scene.FindAllWithTag(Tags::STR_COMBINE_MESH, objects);
-    for (SceneObject* merged : objects) {
-        if (auto* filter = merged->GetComponent<MeshFilter>()) filter->SetSharedMesh(nullptr);
-        scene.Destroy(merged);
-    }
+void CombineMeshBuilder::OnRendererChanged(MeshRenderer& renderer) { m_changed.insert(&renderer); }
 
-    // Buckets in the order they were first met; the map only finds them.
-    std::vector<TextureData> buckets;
-    std::unordered_map<std::string, size_t> index;
-    auto add = [&](SceneObject* part) {
-        MeshRenderer* renderer;
-        MeshFilter* filter;
-        if (!Drawable(part, renderer, filter)) return;
-        const std::shared_ptr<Material>& material = renderer->SharedMaterial();
-        auto [it, isNew] = index.try_emplace(MaterialKey(material->m_Name), buckets.size());
-        if (isNew) buckets.push_back(TextureData{material, {}});
-        buckets[it->second].meshDataList.push_back(MeshData{Ref<SceneObject>(part), filter});
+void CombineMeshBuilder::OnRendererDestroyed(MeshRenderer& renderer) {
+    m_changed.erase(&renderer);
+    auto it = m_partOf.find(&renderer);
+    if (it == m_partOf.end()) return;
+    const uint32_t index = it->second;
+    m_partOf.erase(it);
+    MeshData& part = m_parts[index];
+    removePart(index);
+    countMaterial(m_buckets[part.bucket], part.material.get(), -1);
+    part = MeshData{};
+    m_freeParts.push_back(index);
+}
+
+// A block part is a drawn renderer with a mesh filter on the block's "Shape" child, or on a child of
+// its "Texture" child; a block is an object tagged "Block" (first children of those names count).
+bool CombineMeshBuilder::evaluate(MeshRenderer& renderer, Placement& placement) {
+    SceneObject& object = renderer.GetSceneObject();
+    // Reading the pose makes its next change be reported again.
+    placement.position = Vector3(object.LocalToWorld()[3]);
+    if (!renderer.IsActiveAndEnabled() || !renderer.SharedMaterial()) return false;
+    placement.filter = renderer.GetMeshFilter();
+    SceneObject* parent = object.Parent();
+    if (!placement.filter || !parent) return false;
+    if (object.Name() == "Shape" && parent->Tag() == Tags::STR_BLOCK && parent->FindChild("Shape") == &object) {
+        placement.root = parent;
+        placement.shape = true;
+        return true;
+    }
+    SceneObject* block = parent->Parent();
+    if (parent->Name() == "Texture" && block && block->Tag() == Tags::STR_BLOCK && block->FindChild("Texture") == parent) {
+        placement.root = block;
+        placement.shape = false;
+        return true;
+    }
+    return false;
+}
+
+uint32_t CombineMeshBuilder::bucketFor(const Material& material) {
+    auto seen = m_materialSeen.find(&material);
+    if (seen != m_materialSeen.end() && seen->second.name == material.m_Name) return seen->second.bucket;
+    std::string key = MaterialKey(material.m_Name);
+    auto [it, added] = m_bucketOf.try_emplace(key, static_cast<uint32_t>(m_buckets.size()));
+    if (added) {
+        TextureData& bucket = m_buckets.emplace_back();
+        bucket.key = std::move(key);
+        bucket.whole = material.m_Kind == MaterialKind::Transparent;
+    }
+    m_materialSeen[&material] = MaterialSeen{material.m_Name, it->second};
+    return it->second;
+}
+
+uint64_t CombineMeshBuilder::chunkFor(const TextureData& bucket, const Vector3& p) const {
+    if (bucket.whole) return kWholeChunk;
+    const float size = static_cast<float>(m_chunkCells);
+    return PackChunk(static_cast<int>(std::floor(p.x / size + 0.5f)), static_cast<int>(std::floor(p.y / size)),
+                     static_cast<int>(std::floor(p.z / size + 0.5f)));
+}
+
+void CombineMeshBuilder::countMaterial(TextureData& bucket, const Material* material, int delta) {
+    int& count = bucket.materials[material];
+    count += delta;
+    if (count <= 0) bucket.materials.erase(material);
+}
+
+bool CombineMeshBuilder::isOccluder(const MeshData& part) const {
+    return part.sharedMesh && part.sharedMesh->BoxFaces() && part.material->m_Kind != MaterialKind::Transparent &&
+           !m_buckets[part.bucket].whole;
+}
+
+void CombineMeshBuilder::touchNeighbours() {
+    for (uint32_t n : m_neighbours) {
+        const MeshData& neighbour = m_parts[n];
+        m_buckets[neighbour.bucket].chunks[neighbour.chunk].dirty = true;
+    }
+    m_neighbours.clear();
+}
+
+void CombineMeshBuilder::insertPart(uint32_t index) {
+    MeshData& part = m_parts[index];
+    part.occluder = isOccluder(part) && CellOccupancy::OnGrid(part.world, part.cells);
+    if (part.occluder) m_occupancy.Add(part.cells, index, m_neighbours);
+    touchNeighbours();
+    TextureData& bucket = m_buckets[part.bucket];
+    Chunk& chunk = bucket.chunks[part.chunk];
+    part.slot = static_cast<uint32_t>(chunk.parts.size());
+    chunk.parts.push_back(index);
+    chunk.dirty = true;
+    ++bucket.parts;
+    if (bucket.first >= 0 && OrderOf(part) < OrderOf(m_parts[bucket.first])) bucket.first = index;
+    if (bucket.parts == 1) bucket.first = index;
+}
+
+void CombineMeshBuilder::removePart(uint32_t index) {
+    MeshData& part = m_parts[index];
+    if (part.occluder) m_occupancy.Remove(part.cells, index, m_neighbours);
+    part.occluder = false;
+    touchNeighbours();
+    TextureData& bucket = m_buckets[part.bucket];
+    --bucket.parts;
+    if (bucket.first == index) bucket.first = -1;
+    Chunk& chunk = bucket.chunks[part.chunk];
+    const uint32_t last = chunk.parts.back();
+    chunk.parts[part.slot] = last;
+    m_parts[last].slot = part.slot;
+    chunk.parts.pop_back();
+    chunk.dirty = true;
+}
+
+void CombineMeshBuilder::update(MeshRenderer& renderer) {
+    Placement placement;
+    const bool isPart = evaluate(renderer, placement);
+    auto it = m_partOf.find(&renderer);
+    if (!isPart) {
+        if (it != m_partOf.end()) OnRendererDestroyed(renderer);
+        return;
+    }
+    const std::shared_ptr<Material>& material = renderer.SharedMaterial();
+    const uint32_t bucket = bucketFor(*material);
+    const uint64_t chunk = chunkFor(m_buckets[bucket], placement.position);
+    const Matrix4& world = renderer.GetSceneObject().LocalToWorld();
+    const std::shared_ptr<Mesh>& mesh = placement.filter->SharedMesh();
+    if (it != m_partOf.end()) {
+        MeshData& part = m_parts[it->second];
+        const bool same = part.bucket == bucket && part.chunk == chunk && part.material == material &&
+                          part.sharedMesh == mesh && part.root == placement.root && part.shape == placement.shape &&
+                          part.world == world;
+        // A report that changed nothing drawn (another layer, a re-tag above) merges nothing again; the
+        // block's place in the query's order may have changed.
+        if (same) {
+            part.blockOrder = placement.root->TagOrder();
+            TextureData& b = m_buckets[bucket];
+            if (b.first >= 0 && OrderOf(part) < OrderOf(m_parts[b.first])) b.first = it->second;
+            if (b.first == it->second) b.first = -1;
+            return;
+        }
+        OnRendererDestroyed(renderer);
+    }
+    uint32_t index;
+    if (m_freeParts.empty()) {
+        index = static_cast<uint32_t>(m_parts.size());
+        m_parts.emplace_back();
+    } else {
+        index = m_freeParts.back();
+        m_freeParts.pop_back();
+    }
+    m_partOf.emplace(&renderer, index);
+    MeshData& part = m_parts[index];
+    part.renderer = &renderer;
+    part.obj = &renderer.GetSceneObject();
+    part.mesh = placement.filter;
+    part.root = placement.root;
+    part.shape = placement.shape;
+    part.sharedMesh = mesh;
+    part.material = material;
+    part.world = world;
+    part.blockOrder = placement.root->TagOrder();
+    part.partSerial = part.obj->Serial();
+    part.bucket = bucket;
+    part.chunk = chunk;
+    countMaterial(m_buckets[bucket], material.get(), +1);
+    insertPart(index);
+}
+
+void CombineMeshBuilder::findFirst(TextureData& bucket) {
+    if (bucket.first >= 0 || bucket.parts == 0) return;
+    for (auto& [key, chunk] : bucket.chunks)
+        for (uint32_t index : chunk.parts)
+            if (bucket.first < 0 || OrderOf(m_parts[index]) < OrderOf(m_parts[bucket.first])) bucket.first = index;
+}
+
+void CombineMeshBuilder::refreshMaterial(TextureData& bucket) {
+    findFirst(bucket);
+    if (bucket.first < 0) return;
+    // The material of the bucket's first part: with several materials in a bucket, which one that is
+    // may change with the query's order, so it is looked for again.
+    if (bucket.materials.size() > 1) {
+        bucket.first = -1;
+        findFirst(bucket);
+    }
+    const std::shared_ptr<Material>& mat = m_parts[bucket.first].material;
+    if (bucket.mat != mat) {
+        bucket.mat = mat;
+        for (auto& [key, chunk] : bucket.chunks) chunk.dirty = true;
+    }
+    const bool whole = bucket.mat->m_Kind == MaterialKind::Transparent;
+    if (whole == bucket.whole) return;
+    // Drawn see-through now, or no longer: the parts are grouped again.
+    bucket.whole = whole;
+    std::vector<uint32_t> parts;
+    for (auto& [key, chunk] : bucket.chunks) parts.insert(parts.end(), chunk.parts.begin(), chunk.parts.end());
+    for (uint32_t index : parts) {
+        removePart(index);
+        m_parts[index].chunk = chunkFor(bucket, m_parts[index].obj->Position());
+        insertPart(index);
+    }
+}
+
+// Merged objects draw bucket by bucket in the order the buckets' first parts come in the query, as
+// one merged object per bucket, made in that order, would.
+void CombineMeshBuilder::rankBuckets() {
+    std::vector<uint32_t> order;
+    for (uint32_t b = 0; b < m_buckets.size(); ++b)
+        if (m_buckets[b].first >= 0) order.push_back(b);
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        return OrderOf(m_parts[m_buckets[a].first]) < OrderOf(m_parts[m_buckets[b].first]);
+    });
+    for (size_t rank = 0; rank < order.size(); ++rank) {
+        TextureData& bucket = m_buckets[order[rank]];
+        if (bucket.rank == static_cast<int>(rank)) continue;
+        bucket.rank = static_cast<int>(rank);
+        for (auto& [key, chunk] : bucket.chunks)
+            if (SceneObject* merged = chunk.merged.Get()) merged->GetComponent<MeshRenderer>()->m_SortingOrder = bucket.rank;
+    }
+}
+
+// Runs on a worker thread: reads only the part table and the cells, and writes only the chunk's part
+// order and the job. The chunk's mesh is one sub-mesh, with its own bounds, per cube of a quarter of
+// the chunk's side, so a camera leaves out what of a chunk it does not see.
+void CombineMeshBuilder::prepareMerge(MergeJob& job) {
+    Chunk& chunk = *job.chunk;
+    const float cull = static_cast<float>(std::max(1, m_chunkCells / 4));
+    auto cellOf = [&](uint32_t index) {
+        const Vector3 p(m_parts[index].world[3]);
+        return PackChunk(static_cast<int>(std::floor(p.x / cull)), static_cast<int>(std::floor(p.y / cull)),
+                         static_cast<int>(std::floor(p.z / cull)));
     };
-    scene.FindAllWithTag(Tags::STR_BLOCK, objects);
-    for (SceneObject* block : objects) {
-        if (SceneObject* texture = block->FindChild("Texture"); texture && texture->ActiveSelf())
-            for (SceneObject* face : texture->Children())
-                if (face->ActiveSelf()) add(face);
-        if (SceneObject* shape = block->FindChild("Shape"); shape && shape->ActiveSelf()) add(shape);
-    }
-
-    std::vector<CombineInstance> combine;
-    for (const TextureData& bucket : buckets) {
-        combine.clear();
-        combine.reserve(bucket.meshDataList.size());
+    std::vector<std::pair<uint64_t, uint32_t>> order;
+    order.reserve(chunk.parts.size());
+    for (uint32_t index : chunk.parts) order.emplace_back(cellOf(index), index);
+    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return OrderOf(m_parts[a.second]) < OrderOf(m_parts[b.second]);
+    });
+    std::vector<CombineInstance>& combine = job.combine;
+    std::vector<size_t>& groupEnds = job.groupEnds;
+    combine.reserve(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        const uint32_t index = order[i].second;
+        chunk.parts[i] = index;
+        const MeshData& part = m_parts[index];
         // The part's world matrix: its world position, rotation and scale, which is exactly the
         // translation-rotation-scale product for block parts (their scales never shear).
-        for (const MeshData& data : bucket.meshDataList)
-            combine.push_back(CombineInstance{data.mesh->SharedMesh().get(), data.obj->LocalToWorld()});
-        auto mesh = std::make_shared<Mesh>("CombineMesh");
-        CombineMeshes(combine, *mesh);
-        SceneObject* merged = scene.Instantiate(*m_links.prefab, nullptr);
-        merged->SetParent(m_links.group.Get(), KeepWorldPose::Yes);
-        merged->GetComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
-        merged->GetComponent<MeshRenderer>()->SetSharedMaterial(bucket.mat);
+        const uint8_t hidden = part.occluder ? m_occupancy.HiddenFaces(part.world, part.cells) : 0;
+        combine.push_back(CombineInstance{part.sharedMesh.get(), part.world, -1, hidden});
+        if (i + 1 == order.size() || order[i + 1].first != order[i].first) groupEnds.push_back(i + 1);
     }
+    CombinedSize(combine, job.vertices, job.indices);
+}
+
+void CombineMeshBuilder::placeMergedObject(TextureData& bucket, Chunk& chunk) {
+    chunk.dirty = false;
+    for (uint32_t slot = 0; slot < chunk.parts.size(); ++slot) m_parts[chunk.parts[slot]].slot = slot;
+    SceneObject* merged = chunk.merged.Get();
+    if (!merged || merged->IsBeingDestroyed()) {
+        merged = m_scene->Instantiate(*m_links.prefab, nullptr);
+        merged->SetParent(m_links.group.Get(), KeepWorldPose::Yes);
+        chunk.merged = merged;
+    }
+    auto* filter = merged->GetComponent<MeshFilter>();
+    if (filter->SharedMesh() != chunk.mesh) filter->SetSharedMesh(chunk.mesh);
+    auto* renderer = merged->GetComponent<MeshRenderer>();
+    if (renderer->SharedMaterial() != bucket.mat) renderer->SetSharedMaterial(bucket.mat);
+    renderer->m_SortingOrder = bucket.rank;
+}
+
+void CombineMeshBuilder::removeStrayMergedObjects() {
+    std::unordered_set<const SceneObject*> ours;
+    for (const TextureData& bucket : m_buckets)
+        for (const auto& [key, chunk] : bucket.chunks)
+            if (const SceneObject* merged = chunk.merged.Get()) ours.insert(merged);
+    std::vector<SceneObject*> tagged;
+    m_scene->FindAllWithTag(Tags::STR_COMBINE_MESH, tagged);
+    for (SceneObject* object : tagged) {
+        if (ours.count(object)) continue;
+        if (auto* filter = object->GetComponent<MeshFilter>()) filter->SetSharedMesh(nullptr);
+        m_scene->Destroy(object);
+    }
+}
+
+void CombineMeshBuilder::rebuildMergedObjects() {
+    PLATFORM_ASSERT(m_scene, "CombineMeshBuilder::rebuildMergedObjects(): used before Attach");
+    removeStrayMergedObjects();
+    // What changes while merging (the merged objects' own renderers) waits for the next rebuild.
+    std::unordered_set<MeshRenderer*> changed;
+    changed.swap(m_changed);
+    for (MeshRenderer* renderer : changed) update(*renderer);
+    for (TextureData& bucket : m_buckets) refreshMaterial(bucket);
+    rankBuckets();
+    // Emptied chunks go; the others that changed are merged, several at a time when there is much to do.
+    std::vector<std::pair<TextureData*, Chunk*>> dirty;
+    for (TextureData& bucket : m_buckets) {
+        for (auto it = bucket.chunks.begin(); it != bucket.chunks.end();) {
+            Chunk& chunk = it->second;
+            if (chunk.parts.empty()) {
+                if (SceneObject* merged = chunk.merged.Get()) {
+                    merged->GetComponent<MeshFilter>()->SetSharedMesh(nullptr);
+                    m_scene->Destroy(merged);
+                }
+                it = bucket.chunks.erase(it);
+                continue;
+            }
+            if (!chunk.merged || chunk.merged->IsBeingDestroyed()) chunk.dirty = true;
+            if (chunk.dirty) {
+                if (!chunk.mesh) {
+                    chunk.mesh = std::make_shared<Mesh>("CombineMesh");
+                    // Nothing reads a merged mesh but the drawing: its data goes once uploaded.
+                    chunk.mesh->SetKeepDataAfterUpload(false);
+                }
+                dirty.emplace_back(&bucket, &chunk);
+            }
+            ++it;
+        }
+    }
+    std::vector<Chunk*> chunks;
+    for (auto& [bucket, chunk] : dirty) chunks.push_back(chunk);
+    mergeChunks(chunks);
+    for (auto& [bucket, chunk] : dirty) placeMergedObject(*bucket, *chunk);
+}
+
+void CombineMeshBuilder::mergeChunks(const std::vector<Chunk*>& chunks) {
+    size_t work = 0;
+    std::vector<MergeJob> jobs(chunks.size());
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        jobs[i].chunk = chunks[i];
+        work += chunks[i]->parts.size();
+    }
+    constexpr size_t kPartsPerThread = 300;
+    const size_t threads = std::min(BandwidthThreads(), 1 + work / kPartsPerThread);
+    ParallelFor(jobs.size(), threads, [&](size_t i) { prepareMerge(jobs[i]); });
+    // The meshes' storage comes from this thread's heap, where the display's copies are made once
+    // the meshes are uploaded and free theirs: the memory serves the copies instead of lying idle.
+    for (MergeJob& job : jobs) job.chunk->mesh->Allocate(job.vertices, job.indices);
+    ParallelFor(jobs.size(), threads,
+                [&](size_t i) { CombineMeshes(jobs[i].combine, *jobs[i].chunk->mesh, jobs[i].groupEnds); });
+}
+
+void CombineMeshBuilder::OnNewDisplay() {
+    std::vector<Chunk*> lost;
+    for (TextureData& bucket : m_buckets)
+        for (auto& [key, chunk] : bucket.chunks)
+            if (chunk.mesh && chunk.mesh->Lost()) lost.push_back(&chunk);
+    mergeChunks(lost);
+}
+
+void CombineMeshBuilder::rebuildAll() {
+    for (TextureData& bucket : m_buckets)
+        for (auto& [key, chunk] : bucket.chunks) chunk.dirty = true;
+    rebuildMergedObjects();
 }

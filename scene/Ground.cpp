@@ -37,11 +37,12 @@ void Ground::resize() {
     // wherever the user drags a block. Rotation is ignored; the size along the block's own axes is used.
     std::vector<SceneObject*> blocks;
     GetScene().FindAllWithTag(Tags::STR_BLOCK, blocks);
-    const SceneObject& self = GetSceneObject();
+    // Into the ground's own frame (the editing frame) by one matrix for all of them.
+    const Matrix4 toGround = GetSceneObject().WorldToLocal();
     for (SceneObject* obj : blocks) {
         const Block* block = obj->GetComponent<Block>();
         if (!block) continue;  // a tagged object that is no block has no size to reach
-        const Vector3 pos = self.InverseTransformPoint(obj->Position());
+        const Vector3 pos(toGround * Vector4(obj->Position(), 1.0f));
         const Vector3& size = block->GetSize();
         sx = 2.0f * std::max({sx / 2.0f, std::fabs(pos.x - size.x / 2.0f), std::fabs(pos.x + size.x / 2.0f)});
         sz = 2.0f * std::max({sz / 2.0f, std::fabs(pos.z - size.z / 2.0f), std::fabs(pos.z + size.z / 2.0f)});

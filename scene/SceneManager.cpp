@@ -47,7 +47,7 @@ void SceneManager::Awake() {
     m_RangeSelector.Attach({this, &m_SelectionSet, &self, m_Camera});
     m_CombineMeshBuilder.Attach({this, m_Ground, &m_StopWatch, m_RawImageProcessing, m_PrefabCombineMeshRenderer,
                                  m_GroupCombineMesh});
-    m_BlockHistory->Attach(*this, m_StopWatch, m_RawImageProcessing);
+    m_BlockHistory->Attach(*this, m_StopWatch, m_RawImageProcessing, m_GroupBlock);
     m_BlockPreview.Attach(m_PreviewBlock);
     m_DesignStore.Attach(*this, m_GroupBlock, FILE_PATH, m_FileName);
 }

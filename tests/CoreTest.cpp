@@ -2,10 +2,12 @@
 // templates and copies.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Parallel.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "tests/TestSupport.h"
@@ -331,6 +333,28 @@ TEST(Tags, SearchReturnsActiveObjectsInCreationOrder) {
     EXPECT_EQ(found, (std::vector<SceneObject*>{made[1], made[2], made[4]}));
 }
 
+TEST(Tags, AnObjectMovedToTheEndOfTheOrderIsListedLastOnceAsIfJustMade) {
+    Scene scene;
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 4; ++i) {
+        made.push_back(scene.CreateObject("b" + std::to_string(i)));
+        made.back()->SetTag("Block");
+    }
+    std::vector<SceneObject*> found;
+    scene.MoveToEndOfTagOrder(made[1]);
+    scene.MoveToEndOfTagOrder(made[0]);
+    scene.MoveToEndOfTagOrder(made[1]);
+    SceneObject* later = scene.CreateObject("later");
+    later->SetTag("Block");
+    made[2]->SetTag("Other");
+    made[2]->SetTag("Block");  // re-tagged: keeps its place
+    scene.FindAllWithTag("Block", found);
+    EXPECT_EQ(found, (std::vector<SceneObject*>{made[2], made[3], made[0], made[1], later}));
+    EXPECT_LT(made[1]->TagOrder(), later->TagOrder());
+    scene.FindAllWithTag("Block", found);
+    EXPECT_EQ(found.size(), 5u) << "a second search finds the same, with no stale entries";
+}
+
 namespace {
 class Linker : public ComponentOf<Linker> {
 public:
@@ -420,4 +444,20 @@ TEST(Log, CaptureSeesWhatIsLogged) {
     Log::Info("hello");
     EXPECT_EQ(capture.CountErrors(), 1);
     EXPECT_TRUE(capture.Contains("XML Load Error :broken"));
+}
+
+TEST(Parallel, EveryItemRunsOnceAndAPassInsideAPassRunsToo) {
+    for (size_t threads : {size_t(1), size_t(3), size_t(8)}) {
+        std::vector<std::atomic<int>> runs(1000);
+        ParallelFor(runs.size(), threads, [&](size_t i) {
+            ++runs[i];
+            // A merge inside a merge: the inner pass runs on the thread that asked.
+            if (i % 250 == 0) {
+                std::atomic<int> inner{0};
+                ParallelFor(10, 4, [&](size_t) { ++inner; });
+                EXPECT_EQ(inner.load(), 10);
+            }
+        });
+        for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), 1) << "item " << i << " on " << threads;
+    }
 }

@@ -18,6 +18,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiModule.h"
 #include "scene/SceneManager.h"
+#include "scene/Block.h"
+#include "tests/ReferencePicture.h"
 #include "tests/TestSupport.h"
 
 using namespace platform;
@@ -125,4 +127,112 @@ TEST(EditorPicture, TheGroundKeepsItsLightToneFromAnyElevation) {
     EXPECT_GE(oblique, 225);
     EXPECT_NEAR(down, oblique, 2);
     EXPECT_NEAR(low, oblique, 2);
+}
+
+namespace {
+// The mixed design of the reference pictures: a 24 x 24 floor of cubes with a hole, the little house
+// on it, a leaning cube, a row of shapes far out to the side, and one picked block whose working
+// copy shows as a see-through shell. `spheres` false leaves the spheres out.
+struct MixedDesign {
+    Scene scene;
+    EditorScene editor;
+    SceneObject* wallCube = nullptr;  // a cube in the middle of a wall, removed by one of the views
+
+    explicit MixedDesign(bool spheres) {
+        AddEngineModules(scene);
+        editor = BuildEditingCore(scene);
+        StartEditor(editor);
+        SceneManager& m = *editor.manager;
+        for (int z = -12; z < 12; ++z)
+            for (int x = -12; x < 12; ++x)
+                if (!(x == 5 && z == -3) && !(x == 6 && z == -3)) m.createBlock("block_cube", {x + 0.5f, 0.5f, z + 0.5f}, {});
+        for (const Placed& p : kDesign) {
+            if (!spheres && std::string(p.id) == "block_shere") continue;
+            m.createBlock(p.id, p.pos + Vector3(0, 1, 0), p.rot);
+        }
+        // A wall three high, thick enough that a removed block shows the blocks behind it.
+        for (int y = 1; y < 4; ++y)
+            for (int x = 4; x < 9; ++x)
+                for (int z = 4; z < 6; ++z) {
+                    SceneObject* b = m.createBlock("block_cube", {x + 0.5f, y + 0.5f, z + 0.5f}, {});
+                    if (x == 6 && y == 2 && z == 5) wallCube = b;
+                }
+        m.createBlock("block_cube", {-6.5f, 1.5f, 6.5f}, {0, 45, 0});
+        for (int i = 0; i < 5; ++i) {
+            if (!spheres && i == 4) continue;
+            const char* ids[] = {"block_cube", "block_cylinder", "block_prism", "block_triangle", "block_shere"};
+            m.createBlock(ids[i], {40.5f + 2 * i, 0.5f, -30.5f}, {0, 90.0f * i, 0});
+        }
+        m.SetMode(SceneManager::MODE_POINT);
+        SceneObject* picked = m.createBlock("block_cylinder", {-3.5f, 1.5f, -5.5f}, {});
+        m.setSelectBlock(picked);
+        m.updateDraw();
+        for (int i = 0; i < 3; ++i) scene.RunFrame();
+    }
+    Image Shot() {
+        for (int i = 0; i < 2; ++i) scene.RunFrame();
+        return Renderer::ReadScreen();
+    }
+};
+
+struct View {
+    const char* name;
+    float scale;
+    int cameraMode;  // 0 perspective, 1 orthographic
+    float degree;
+    Vector3 center{0.0f};
+    bool spheres = false;  // the view is of the design with spheres too
+};
+const View kViews[] = {
+    {"Default", 10.0f, 1, 135.0f, {}, true},
+    {"Perspective", 10.0f, 0, 135.0f, {}, true},
+    {"Far", 30.0f, 1, 135.0f},
+    {"Behind", 14.0f, 1, -60.0f},
+    // As close as the zoom goes, on the sphere in the garden: its outline at its largest.
+    {"Close", 1.0f, 1, 135.0f, {3.5f, 1.5f, 3.5f}, true},
+};
+}  // namespace
+
+// The design drawn from several views, with the picture a plain full merge of every block gave. The
+// spheres' mesh may change its triangles, so the design with spheres is held to the reference
+// tolerance and the one without them to every pixel but lone depth ties.
+TEST(EditorPicture, AMixedDesignLooksAsItsReferencePictures) {
+    test_support::FixedClock clock;
+    test_support::TemporaryDataFolder data;
+    auto display = Display::OpenHeadless(1280, 720);
+    SKIP_OR_FAIL_UNLESS(display, "headless OpenGL ES display");
+    for (bool spheres : {false, true}) {
+        MixedDesign design(spheres);
+        CameraAngle& cam = *design.editor.manager->GetCameraAngle();
+        for (const View& view : kViews) {
+            if (spheres && !view.spheres) continue;
+            Preferences::Shared().SetInt("CameraMode", view.cameraMode);
+            cam.m_Scale = view.scale;
+            cam.m_Degree = view.degree;
+            cam.m_Center = view.center;
+            // The orbit glides a tenth of the way per frame: let it arrive.
+            for (int i = 0; i < 200; ++i) design.scene.RunFrame();
+            const std::string name = std::string("EditorMixed") + (spheres ? "Spheres" : "") + view.name;
+            test_support::ExpectReferencePicture(design.Shot(), name,
+                                                 spheres ? test_support::Match::WithinTolerance
+                                                         : test_support::Match::IdenticalButDepthTies);
+        }
+        if (spheres) continue;
+        // A block taken out of the wall shows the faces of the blocks around and behind it.
+        Preferences::Shared().SetInt("CameraMode", 1);
+        cam.m_Scale = 10.0f;
+        cam.m_Degree = 135.0f;
+        cam.m_Center = Vector3(0.0f);
+        for (int i = 0; i < 200; ++i) design.scene.RunFrame();
+        design.scene.Destroy(design.wallCube);
+        design.editor.manager->updateDraw();
+        const Image removed = design.Shot();
+        test_support::ExpectReferencePicture(removed, "EditorMixedRemoved", test_support::Match::IdenticalButDepthTies);
+
+        // The merged meshes let their data go once drawn; a new display gets them back as they were.
+        display.reset();
+        display = Display::OpenHeadless(1280, 720);
+        ASSERT_TRUE(display);
+        EXPECT_EQ(test_support::ComparePictures(design.Shot(), removed).changedPixels, 0) << "after a new display";
+    }
 }

@@ -1,6 +1,9 @@
 // Undo history: snapshots, stepping, the processing indicator, the back key and new designs.
 #include "tests/EditorFixture.h"
 
+#include <cstring>
+#include <random>
+
 #include "platform/ui/Button.h"
 
 using namespace platform;
@@ -121,4 +124,99 @@ TEST_F(History, AnUnknownIdInASnapshotIsSkippedAndTheRestComesBack) {
     EXPECT_EQ(BlockPositions().size(), 1u) << "the other block of that snapshot is rebuilt";
     EXPECT_EQ(log.CountErrors(), 1);
     EXPECT_TRUE(log.Contains("block_gone"));
+}
+
+namespace {
+// The design as the block query lists it.
+std::vector<SceneObject*> Blocks(Scene& scene) {
+    std::vector<SceneObject*> blocks;
+    scene.FindAllWithTag("Block", blocks);
+    return blocks;
+}
+
+// The design shows the snapshot as clearing every block and making the snapshot's anew would: the
+// same ids and positions in the same order, the rotation as stored or as a new block takes it, every
+// block a placed one under the block group, nothing else.
+void ExpectShows(Scene& scene, SceneManager& manager, const BlockHistory::Snapshot& snapshot, const std::string& when) {
+    const std::vector<SceneObject*> blocks = Blocks(scene);
+    ASSERT_EQ(blocks.size(), snapshot.size()) << when;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        SceneObject* b = blocks[i];
+        const BlockHistory::BlockData now = BlockHistory::createBlockData(*b), want = snapshot[i];
+        EXPECT_EQ(now.id, want.id) << when << ", block " << i;
+        EXPECT_EQ(std::memcmp(&now.pos, &want.pos, sizeof now.pos), 0) << when << ", block " << i;
+        const Quaternion made = glm::normalize(EulerToQuaternion(want.rot));
+        EXPECT_TRUE(std::memcmp(&now.rot, &want.rot, sizeof now.rot) == 0 ||
+                    std::memcmp(&b->LocalRotation(), &made, sizeof made) == 0)
+            << when << ", block " << i;
+        EXPECT_EQ(b->Parent(), manager.m_GroupBlock.Get()) << when;
+        EXPECT_EQ(b->LocalScale(), Vector3(1.0f)) << when;
+        EXPECT_FALSE(b->GetComponent<Block>()->m_Temp) << when;
+        EXPECT_EQ(b->FindChild("Shape")->Layer(), Layers::FromName("Block")) << when;
+    }
+}
+}  // namespace
+
+TEST_F(History, UndoAndRedoChangeOnlyTheBlocksThatDifferAndLeaveWhatMakingThemAnewWould) {
+    const char* ids[] = {"block_cube", "block_cylinder", "block_prism", "block_triangle", "block_shere"};
+    for (int i = 0; i < 30; ++i) manager->createBlock(ids[i % 5], {i - 14.5f, 0.5f, 0.5f}, {0, 90.0f * (i % 4), 0});
+    history().ClearHistory();
+    history().addHistory();
+    const std::vector<SceneObject*> before = Blocks(*m_scene);
+
+    // One block added, then undone: the thirty stay the same objects.
+    manager->createBlock("block_cube", {0.5f, 1.5f, 0.5f}, {});
+    history().addHistory();
+    manager->OnClickButtonHistory(-1);
+    Run("frames 3\n");
+    EXPECT_EQ(Blocks(*m_scene), before);
+
+    // A block from the middle deleted, then undone: it comes back in its place in the order.
+    m_scene->Destroy(before[10]);
+    Run("frames 1\n");
+    history().addHistory();
+    manager->OnClickButtonHistory(-1);
+    Run("frames 3\n");
+    std::vector<SceneObject*> now = Blocks(*m_scene);
+    ASSERT_EQ(now.size(), 30u);
+    for (size_t i = 0; i < 30; ++i) EXPECT_TRUE(i == 10 || now[i] == before[i]) << "block " << i << " was made anew";
+    ExpectShows(*m_scene, *manager, history().m_BlockHistory[history().m_BlockHistoryIndex], "after undoing a delete");
+
+    // Random steps of every kind, then random walks through the history.
+    std::mt19937 random(4);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    for (int step = 0; step < 25; ++step) {
+        for (int e = 1 + pick(5); e > 0; --e) {
+            std::vector<SceneObject*> blocks = Blocks(*m_scene);
+            SceneObject* b = blocks.empty() ? nullptr : blocks[pick(static_cast<int>(blocks.size()))];
+            switch (pick(5)) {
+                case 0:
+                    manager->createBlock(ids[pick(5)], {pick(20) - 9.5f, 0.5f + pick(2), pick(20) - 9.5f},
+                                         {0, 90.0f * pick(4), 0});
+                    break;
+                case 1:
+                    if (b) m_scene->Destroy(b);
+                    break;
+                case 2:
+                    if (b) b->SetLocalPosition(b->LocalPosition() + Vector3(pick(3) - 1, 0, pick(3) - 1));
+                    break;
+                case 3:
+                    if (b) b->SetLocalEulerAngles(b->LocalEulerAngles() + Vector3(0, 90, 0));
+                    break;
+                case 4:  // a block and its twin on the same spot
+                    if (b) manager->copyBlock(b, false);
+                    break;
+            }
+        }
+        Run("frames 1\n");
+        history().addHistory();
+    }
+    for (int walk = 0; walk < 40; ++walk) {
+        const int value = pick(2) ? -1 - pick(2) : 1 + pick(2);
+        manager->OnClickButtonHistory(value);
+        Run("frames 3\n");
+        ExpectShows(*m_scene, *manager, history().m_BlockHistory[history().m_BlockHistoryIndex],
+                    "walk " + std::to_string(walk) + " by " + std::to_string(value));
+        if (HasFailure()) return;
+    }
 }

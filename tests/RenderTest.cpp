@@ -11,6 +11,7 @@
 #include <map>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -189,6 +190,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, HiddenRenderer,
                                  default: return "ObjectInactive";
                              }
                          });
+
+// Cubes around the view's edges, both projections: those wholly outside are left out, one that only
+// reaches in with a corner is drawn and shows there.
+class Culling : public RenderScene, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Culling, LeavesOutOnlyWhatLiesWhollyOutsideTheView) {
+    camera->m_Orthographic = GetParam();
+    const Color red{1, 0, 0, 1};
+    // The view reaches about 1.09 across at the origin's depth (orthographic: 1 up, 1.33 across).
+    const Vector3 outside[] = {{3, 0, 0}, {-3, 0, 0}, {0, 3, 0}, {0, -3, 0}, {0, 0, -5}, {0, 0, 2000}};
+    for (const Vector3& p : outside) AddCube(red)->SetPosition(p);
+    SceneObject* corner = AddCube(Color{0, 1, 0, 1});
+    corner->SetPosition({GetParam() ? 1.7f : 1.45f, 0, 0});
+    const Image image = Frame();
+    EXPECT_EQ(renderer->LastStats().culled, 6);
+    EXPECT_EQ(renderer->LastStats().drawCalls, 1);
+    EXPECT_TRUE(IsColor(image, kWidth - 2, kCy, 0, 255, 0)) << "the cube reaching in shows at the edge";
+}
+TEST_P(Culling, LeavesOutTheSubMeshesOfAMergedMeshThatLieOutsideTheView) {
+    camera->m_Orthographic = GetParam();
+    auto cube = Shapes::Cube();
+    // Three groups: one cube at the centre, two far to the sides; each group is one sub-mesh.
+    const CombineInstance entries[] = {
+        {cube.get(), glm::translate(Matrix4(1.0f), Vector3(0, 0, 0))},
+        {cube.get(), glm::translate(Matrix4(1.0f), Vector3(-6, 0, 0))},
+        {cube.get(), glm::translate(Matrix4(1.0f), Vector3(6, 0, 0))},
+    };
+    const size_t groupEnds[] = {1, 2, 3};
+    auto merged = std::make_shared<Mesh>("Merged");
+    CombineMeshes(entries, *merged, groupEnds);
+    ASSERT_EQ(merged->SubMeshes().size(), 3u);
+    EXPECT_TRUE(merged->SubMeshes()[1].hasBounds);
+    ExpectNear(merged->SubMeshes()[1].bounds.min, {-6.5f, -0.5f, -0.5f});
+    AddMesh("Merged", merged, std::make_shared<Material>("Red", MaterialKind::Unlit, Color{1, 0, 0, 1}));
+    EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 255, 0, 0));
+    EXPECT_EQ(renderer->LastStats().triangles, 12u) << "only the centre cube's sub-mesh is drawn";
+    EXPECT_EQ(renderer->LastStats().culled, 2);
+}
+INSTANTIATE_TEST_SUITE_P(Projections, Culling, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Orthographic" : "Perspective"; });
 
 TEST_F(RenderScene, ReEnabledRendererIsDrawnAgain) {
     SceneObject* cube = AddCube({1, 0, 0, 1});
@@ -532,6 +573,39 @@ TEST_F(RenderScene, ResourcesMadeBeforeTheDisplaySurviveANewDisplay) {
     EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 255, 0, 0));
 }
 
+// A mesh that lets its data go after upload is still drawn; on a new display it is lost, left out of
+// the drawing and its watcher told, until it is filled again.
+TEST_F(RenderScene, AMeshWithoutItsDataAfterUploadIsDrawnUntilANewDisplayAndThenWhenFilledAgain) {
+    struct DisplayWatcher : RendererWatcher {
+        int newDisplays = 0;
+        void OnRendererChanged(MeshRenderer&) override {}
+        void OnRendererDestroyed(MeshRenderer&) override {}
+        void OnNewDisplay() override { ++newDisplays; }
+    } watcher;
+    renderer->AddWatcher(&watcher);
+    auto mesh = Shapes::Cube();
+    mesh->SetKeepDataAfterUpload(false);
+    SceneObject* cube = AddMesh("Cube", mesh, std::make_shared<Material>("Red", MaterialKind::Unlit, Color{1, 0, 0, 1}));
+    EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 255, 0, 0));
+    EXPECT_FALSE(mesh->HasData());
+    EXPECT_TRUE(mesh->Vertices().empty());
+    EXPECT_EQ(mesh->TriangleCount(), 12u);
+    cube->SetPosition({0.001f, 0, 0});  // a new picture, drawn from the uploaded copy
+    EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 255, 0, 0));
+    EXPECT_EQ(watcher.newDisplays, 1);
+
+    HeadlessEnvironment::s_display.reset();
+    HeadlessEnvironment::s_display = Display::OpenHeadless(kWidth, kHeight);
+    ASSERT_NE(Display::Current(), nullptr);
+    EXPECT_TRUE(mesh->Lost());
+    EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 0, 0, 255, 0)) << "a lost mesh is left out";
+    EXPECT_EQ(watcher.newDisplays, 2);
+    auto fresh = Shapes::Cube();
+    mesh->SetData(fresh->Vertices(), fresh->Indices());
+    EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 255, 0, 0));
+    renderer->RemoveWatcher(&watcher);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The 2D batch.
 
@@ -767,6 +841,37 @@ TEST(CombineMeshes, ALargeMergeSplitAcrossThreadsMatchesEntryByEntry) {
     EXPECT_NEAR(out.GetBounds().min.x, 0.0f, 1e-3f);  // entry 0 is the triangle from x = 0
 }
 
+TEST(CombineMeshes, ABoxLeavesOutTheFacesItIsToldTo) {
+    auto cube = Shapes::Cube();
+    ASSERT_TRUE(cube->BoxFaces());
+    // Face f of the box faces along +x, -x, +y, -y, +z, -z.
+    const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int f = 0; f < 6; ++f)
+        for (int v = 0; v < 4; ++v) ExpectNear(cube->Vertices()[4 * f + v].normal, normals[f], 1e-6f, "face " + std::to_string(f));
+    // Two boxes, the first without its +x and -y faces, the second mirrored and without its +z face.
+    const CombineInstance entries[] = {
+        {cube.get(), glm::translate(Matrix4(1.0f), Vector3(5, 0, 0)), -1, 0b001001},
+        {cube.get(), glm::scale(Matrix4(1.0f), Vector3(-1, 1, 1)), -1, 0b010000},
+    };
+    Mesh out;
+    CombineMeshes(entries, out);
+    ASSERT_EQ(out.VertexCount(), 9u * 4u);
+    ASSERT_EQ(out.IndexCount(), 9u * 6u);
+    int faces[2][6] = {};
+    for (size_t t = 0; t < out.IndexCount(); t += 3) {
+        const Vertex& a = out.Vertices()[out.Indices()[t]];
+        const int box = a.position.x > 2 ? 0 : 1;
+        for (int f = 0; f < 6; ++f)
+            if (glm::dot(a.normal, normals[f]) > 0.99f) ++faces[box][f];
+        // Still front-facing: wound counter-clockwise seen from outside.
+        const Vector3 b = out.Vertices()[out.Indices()[t + 1]].position, c = out.Vertices()[out.Indices()[t + 2]].position;
+        EXPECT_GT(glm::dot(glm::cross(c - a.position, b - a.position), a.normal), 0) << "triangle " << t / 3;
+    }
+    const int want[2][6] = {{0, 2, 2, 0, 2, 2}, {2, 2, 2, 2, 0, 2}};  // mirrored in x: its +z stays +z
+    for (int box = 0; box < 2; ++box)
+        for (int f = 0; f < 6; ++f) EXPECT_EQ(faces[box][f], want[box][f]) << "box " << box << " face " << f;
+}
+
 TEST(CombineMeshes, NothingToCombineGivesAnEmptyMesh) {
     Mesh empty;
     const CombineInstance entries[1] = {{&empty, Matrix4(1.0f)}};
@@ -832,6 +937,63 @@ TEST(MeshRenderer, RegistersOnlyWhileActiveAndEnabled) {
     EXPECT_TRUE(renderer.Registered().empty());
     copy->SetActive(true);
     EXPECT_EQ(renderer.Registered().size(), 1u);
+}
+
+// Counts what the renderer module tells its watchers, per renderer.
+struct CountingWatcher : RendererWatcher {
+    std::map<const MeshRenderer*, int> changed;
+    std::vector<const MeshRenderer*> destroyed;
+    void OnRendererChanged(MeshRenderer& r) override { ++changed[&r]; }
+    void OnRendererDestroyed(MeshRenderer& r) override { destroyed.push_back(&r); }
+    int Take(const MeshRenderer* r) { return std::exchange(changed[r], 0); }
+};
+
+TEST(MeshRenderer, TellsWatchersOfEveryChangeOfWhatItDrawsAndOfItsEnd) {
+    Scene scene;
+    Renderer& renderer = scene.AddModule<Renderer>();
+    CountingWatcher watcher;
+    renderer.AddWatcher(&watcher);
+    SceneObject* templ = scene.CreateTemplate("Block");
+    SceneObject* templPart = scene.CreateTemplate("Part", templ);
+    templPart->AddComponent<MeshFilter>(Shapes::Cube());
+    templPart->AddComponent<MeshRenderer>(std::make_shared<Material>("Stone"));
+    EXPECT_TRUE(watcher.changed.empty()) << "templates are never drawn";
+
+    SceneObject* root = scene.Instantiate(*templ);
+    SceneObject* part = root->FindChild("Part");
+    auto* r = part->GetComponent<MeshRenderer>();
+    EXPECT_GT(watcher.Take(r), 0) << "enabled on creation";
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    SceneObject* other = scene.CreateObject("Other");
+    const Step steps[] = {
+        {"material", [&] { r->SetSharedMaterial(std::make_shared<Material>("Wood")); }},
+        {"own material copy", [&] { r->GetMaterial(); }},
+        {"mesh", [&] { part->GetComponent<MeshFilter>()->SetSharedMesh(Shapes::Prism()); }},
+        {"parent moved", [&] { root->SetLocalPosition({1, 2, 3}); }},
+        {"re-parented", [&] { root->SetParent(other); }},
+        {"layer", [&] { part->SetLayer(3); }},
+        {"tag above", [&] { root->SetTag("Block"); }},
+        {"name", [&] { part->SetName("Face"); }},
+        {"moved in the tag order above", [&] { scene.MoveToEndOfTagOrder(root); }},
+        {"disabled", [&] { r->SetEnabled(false); }},
+        {"enabled", [&] { r->SetEnabled(true); }},
+        {"deactivated above", [&] { root->SetActive(false); }},
+        {"activated above", [&] { root->SetActive(true); }},
+    };
+    for (const Step& step : steps) {
+        part->LocalToWorld();
+        step.change();
+        EXPECT_GT(watcher.Take(r), 0) << step.what;
+    }
+    scene.Destroy(root);
+    EXPECT_GT(watcher.Take(r), 0) << "leaves the drawing at once";
+    scene.RunFrame();
+    EXPECT_EQ(watcher.destroyed, std::vector<const MeshRenderer*>{r});
+    EXPECT_EQ(watcher.Take(r), 0) << "nothing after the end";
+    renderer.RemoveWatcher(&watcher);
 }
 
 struct ShapeCase {

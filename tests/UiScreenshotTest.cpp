@@ -21,6 +21,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "tests/ReferencePicture.h"
 #include "tests/UiFixture.h"
 
 using namespace ui_test;
@@ -134,38 +135,7 @@ TEST(UiScreenshot, TestCanvasMatchesTheReferencePicture) {
     ASSERT_EQ(shot.width, 640);
     ASSERT_EQ(shot.height, 480);
 
-    const std::string reference = std::string(TESSAREL_TEST_DATA) + "/UiCanvas.png";
-    const std::string actual = (std::filesystem::temp_directory_path() / "UiCanvas.actual.png").string();
-    Files::WriteAllBytes(actual, EncodePng(shot));
-    if (std::getenv("TESSAREL_UPDATE_REFERENCE")) {
-        std::filesystem::create_directories(TESSAREL_TEST_DATA);
-        ASSERT_TRUE(Files::WriteAllBytes(reference, EncodePng(shot)));
-        GTEST_SKIP() << "reference picture written to " << reference;
-    }
-    std::ifstream in(reference, std::ios::binary);
-    ASSERT_TRUE(in) << "no reference picture " << reference << " (TESSAREL_UPDATE_REFERENCE=1 writes it)";
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Image expected;
-    ASSERT_TRUE(DecodePng(bytes, expected));
-    ASSERT_EQ(expected.width, shot.width);
-    ASSERT_EQ(expected.height, shot.height);
-    // Rasterisers may differ in the last bit of an edge; a changed look changes many pixels a lot.
-    int differing = 0;
-    double total = 0;
-    for (int y = 0; y < shot.height; ++y) {
-        for (int x = 0; x < shot.width; ++x) {
-            int worst = 0;
-            for (int c = 0; c < 3; ++c) {
-                const int d = std::abs(static_cast<int>(shot.At(x, y)[c]) - static_cast<int>(expected.At(x, y)[c]));
-                worst = std::max(worst, d);
-                total += d;
-            }
-            if (worst > 32) ++differing;
-        }
-    }
-    const double meanDifference = total / (3.0 * shot.width * shot.height);
-    EXPECT_LE(differing, shot.width * shot.height / 500) << "see " << actual;
-    EXPECT_LT(meanDifference, 1.0) << "see " << actual;
+    test_support::ExpectReferencePicture(shot, "UiCanvas", test_support::Match::WithinTolerance);
 }
 
 TEST(UiScreenshot, ASeeThroughImageWithABorderLetsWhatIsBehindShowInsideTheBorder) {

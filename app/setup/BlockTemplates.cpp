@@ -36,7 +36,10 @@ std::shared_ptr<Mesh> ShapeMesh(BlockShape shape) {
             case BlockShape::Cylinder: m = Shapes::Cylinder(24); break;
             case BlockShape::Prism: m = Shapes::Prism(); break;
             case BlockShape::Triangle: m = Shapes::Wedge(); break;
-            case BlockShape::Sphere: m = Shapes::Sphere(12, 24); break;
+            // 320 triangles: the outline strays at most 1.8 % of the radius from the sphere (0.3 pixels
+            // at the default zoom, 3 at the closest), as far as the 528 of a 12 x 24 grid of rings
+            // did; the rims of the 24-sided cylinder stray less than half of that.
+            case BlockShape::Sphere: m = Shapes::Sphere(4); break;
         }
     }
     return m;

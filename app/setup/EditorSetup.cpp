@@ -34,7 +34,8 @@ SceneObject* MakeGroundPanel(Scene& scene) {
     grid->m_GridLineWidth = 1.0f;
     grid->m_GridLineColor = Color{0.42f, 0.46f, 0.55f, 0.55f};
     plane->AddComponent<MeshFilter>(Shapes::Plane());
-    plane->AddComponent<MeshRenderer>(grid);
+    // Drawn after the blocks, so the ground they cover is not shaded for nothing.
+    plane->AddComponent<MeshRenderer>(grid)->m_SortingOrder = 1000;
     return panel;
 }
 }  // namespace

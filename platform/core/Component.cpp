@@ -8,6 +8,7 @@ namespace platform {
 
 Component::Component(const Component& other) : Object(other), m_enabled(other.m_enabled) {
     m_hooks.transformEvents = other.m_hooks.transformEvents;
+    m_hooks.placeEvents = other.m_hooks.placeEvents;
 }
 
 Component::~Component() = default;

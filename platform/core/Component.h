@@ -29,6 +29,10 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    // Awake has run: the component has been on an active object.
+    bool HasAwoken() const { return m_hooks.awoken; }
+    // True from the call of its destroy hook on (the object or the component is going away).
+    bool IsDestroyed() const { return m_hooks.destroyed; }
 
     // Runs the routine until its first wait; it resumes from the frame loop. The routine stops when it
     // is stopped through the handle, or when this component is disabled, deactivated or destroyed.
@@ -50,12 +54,18 @@ public:
     virtual void OnDestroy() {}
     virtual void OnContactEnter(const Contact&) {}
     virtual void OnContactExit(const Contact&) {}
-    // Called when this object's world transform changes, for components that asked for it.
+    // Called when this object's world transform changes (or its layer), for components that asked
+    // for it.
     virtual void OnTransformChanged() {}
+    // Called when this object or one above it got another tag or name, or its place in the order of
+    // tag queries changed, for components that asked for it.
+    virtual void OnPlaceChanged() {}
 
 protected:
     // Components that track their object's pose (colliders, renderers) call this in their constructor.
     void WantTransformEvents() { m_hooks.transformEvents = true; }
+    // The same for OnPlaceChanged.
+    void WantPlaceEvents() { m_hooks.placeEvents = true; }
 
 private:
     friend class SceneObject;
@@ -67,6 +77,7 @@ private:
         bool noUpdate = false;
         bool noLateUpdate = false;
         bool transformEvents = false;
+        bool placeEvents = false;
         bool destroyed = false;
         bool removed = false;  // SceneObject::RemoveComponent was called
     };

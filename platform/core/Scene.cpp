@@ -40,7 +40,7 @@ void Scene::MissingModule(const char* mangledType) {
 
 SceneObject* Scene::NewObject(std::string_view name, bool isTemplate) {
     SceneObject* o = new SceneObject(*this, name, isTemplate);
-    o->m_serial = m_nextSerial++;
+    o->m_serial = o->m_tagOrder = m_nextSerial++;
     return o;
 }
 
@@ -192,15 +192,15 @@ SceneObject* Scene::Instantiate(const SceneObject& source, SceneObject* parent, 
 void Scene::IndexTag(SceneObject* object) {
     if (object->m_tag == "Untagged") return;
     std::vector<TagEntry>& list = m_tags[object->m_tag];
-    const uint64_t serial = object->m_serial;
-    if (list.empty() || list.back().serial < serial) {
-        list.push_back({serial, Ref<SceneObject>(object)});
+    const uint64_t order = object->m_tagOrder;
+    if (list.empty() || list.back().order < order) {
+        list.push_back({order, Ref<SceneObject>(object)});
         return;
     }
-    auto it = std::lower_bound(list.begin(), list.end(), serial,
-                               [](const TagEntry& e, uint64_t s) { return e.serial < s; });
-    if (it != list.end() && it->serial == serial) return;  // a stale entry of a re-tagged object
-    list.insert(it, {serial, Ref<SceneObject>(object)});
+    auto it = std::lower_bound(list.begin(), list.end(), order,
+                               [](const TagEntry& e, uint64_t s) { return e.order < s; });
+    if (it != list.end() && it->order == order) return;  // a stale entry of a re-tagged object
+    list.insert(it, {order, Ref<SceneObject>(object)});
 }
 
 void Scene::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) {
@@ -211,12 +211,21 @@ void Scene::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out)
     size_t keep = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         SceneObject* o = list[i].object.Get();
-        if (!o || o->m_tag != tag) continue;  // gone or re-tagged: drop the entry
+        // Gone, re-tagged or moved in the order: drop the entry.
+        if (!o || o->m_tag != tag || o->m_tagOrder != list[i].order) continue;
         if (keep != i) list[keep] = list[i];
         ++keep;
         if (o->m_activeInHierarchy) out.push_back(o);
     }
     list.resize(keep);
+}
+
+void Scene::MoveToEndOfTagOrder(SceneObject* object) {
+    PLATFORM_ASSERT(object && !object->IsTemplate(), "Scene::MoveToEndOfTagOrder(): not a scene object");
+    object->m_tagOrder = m_nextSerial++;
+    // The old entry is stale from now on; the new one is the last.
+    if (object->m_tag != "Untagged") m_tags[object->m_tag].push_back({object->m_tagOrder, Ref<SceneObject>(object)});
+    object->NotifyPlaceChanged();
 }
 
 SceneObject* Scene::FindWithTag(std::string_view tag) {

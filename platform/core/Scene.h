@@ -59,8 +59,12 @@ public:
     // the frame; When::Now deletes it at once.
     void Destroy(SceneObject* object, When when = When::EndOfFrame);
 
-    // Active objects with the tag, in creation order.
+    // Active objects with the tag, in creation order (TagOrder).
     void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out);
+    // Lists the object after everything there is now, as if it had just been created; its components
+    // that want place events hear of it. Undo uses it to bring back a stored order without making
+    // the blocks again.
+    void MoveToEndOfTagOrder(SceneObject* object);
     SceneObject* FindWithTag(std::string_view tag);
     // An active root object by path ("Canvas/Panel/Button").
     SceneObject* Find(std::string_view path) const;
@@ -122,7 +126,7 @@ private:
     std::vector<SceneObject*> m_roots;
     std::vector<SceneObject*> m_templates;
     struct TagEntry {
-        uint64_t serial;
+        uint64_t order;  // the object's TagOrder when it was listed; an entry of an older order is stale
         Ref<SceneObject> object;
     };
     std::unordered_map<std::string, std::vector<TagEntry>> m_tags;

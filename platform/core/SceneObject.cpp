@@ -13,10 +13,24 @@ SceneObject::SceneObject(Scene& scene, std::string_view name, bool isTemplate)
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::SetName(std::string_view name) {
+    if (m_name == name) return;
+    m_name = name;
+    if (!m_isTemplate) NotifyPlaceChanged();
+}
+
 void SceneObject::SetTag(std::string_view tag) {
     if (m_tag == tag) return;
     m_tag = tag;
-    if (!m_isTemplate) m_scene->IndexTag(this);
+    if (m_isTemplate) return;
+    m_scene->IndexTag(this);
+    NotifyPlaceChanged();
+}
+
+void SceneObject::NotifyPlaceChanged() {
+    for (auto& c : m_components)
+        if (c->m_hooks.placeEvents) c->OnPlaceChanged();
+    for (SceneObject* child : m_children) child->NotifyPlaceChanged();
 }
 
 void SceneObject::SetLayer(int layer) {

@@ -25,13 +25,15 @@ public:
     bool IsTemplate() const { return m_isTemplate; }
 
     const std::string& Name() const { return m_name; }
-    void SetName(std::string_view name) { m_name = name; }
+    void SetName(std::string_view name);
     const std::string& Tag() const { return m_tag; }
     void SetTag(std::string_view tag);
     int Layer() const { return m_layer; }
     void SetLayer(int layer);
     void SetLayer(std::string_view name) { SetLayer(Layers::FromName(name)); }
     uint64_t Serial() const { return m_serial; }
+    // Where tag queries list it: its creation order, until Scene::MoveToEndOfTagOrder moves it.
+    uint64_t TagOrder() const { return m_tagOrder; }
 
     // Active flags.
     bool ActiveSelf() const { return m_activeSelf; }
@@ -137,6 +139,9 @@ private:
 
     void AttachComponent(std::unique_ptr<Component> component);
     void MarkWorldDirty();
+    // Tells the components of this object and everything below it that want to know that their place
+    // changed (Component::OnPlaceChanged).
+    void NotifyPlaceChanged();
     void UpdateActiveInHierarchy(bool parentActive);
     void DetachFromParent();
 
@@ -145,6 +150,7 @@ private:
     std::string m_tag = "Untagged";
     int m_layer = 0;
     uint64_t m_serial = 0;
+    uint64_t m_tagOrder = 0;
     bool m_isTemplate = false;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;

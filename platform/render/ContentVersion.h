@@ -2,6 +2,7 @@
 // A number naming one state of a resource's contents (a mesh's data, a texture's pixels). Numbers are
 // unique across every resource of the run, so a new resource made where a freed one lived never
 // passes for it, and a copy has a number of its own.
+#include <atomic>
 #include <cstdint>
 
 namespace platform {
@@ -19,8 +20,9 @@ public:
 
 private:
     static uint64_t Next() {
-        static uint64_t s_last = 0;  // main thread only, like every resource
-        return ++s_last;
+        // Meshes are filled on worker threads too (a large rebuild merges several at once).
+        static std::atomic<uint64_t> s_last{0};
+        return s_last.fetch_add(1, std::memory_order_relaxed) + 1;
     }
     uint64_t m_value;
 };

@@ -8,67 +8,13 @@
 #include <vector>
 
 #include "platform/core/Assert.h"
+#include "platform/core/Parallel.h"
 #include "platform/render/GlInternal.h"
 
 namespace platform {
 
-namespace {
-// Large vertex blocks freed by one scene rebuild are what the next one asks for. Keeping a few of
-// them spares the kernel faulting in and clearing fresh pages on every rebuild.
-class StoragePool {
-public:
-    static constexpr size_t kMinBytes = size_t(1) << 20;
-    static constexpr size_t kMaxBytes = size_t(768) << 20;
-    static constexpr size_t kMaxBlocks = 16;
 
-    std::unique_ptr<std::byte[]> Take(size_t bytes, size_t& gotBytes) {
-        size_t best = m_blocks.size();
-        for (size_t i = 0; i < m_blocks.size(); ++i) {
-            const size_t size = m_blocks[i].bytes;
-            if (size >= bytes && size <= bytes * 2 && (best == m_blocks.size() || size < m_blocks[best].bytes)) best = i;
-        }
-        if (best == m_blocks.size()) {
-            gotBytes = bytes;
-            // new std::byte[] leaves the block uninitialised: the caller writes every byte.
-            return std::unique_ptr<std::byte[]>(new std::byte[bytes]);
-        }
-        gotBytes = m_blocks[best].bytes;
-        m_total -= gotBytes;
-        std::unique_ptr<std::byte[]> data = std::move(m_blocks[best].data);
-        m_blocks.erase(m_blocks.begin() + static_cast<ptrdiff_t>(best));
-        return data;
-    }
-
-    void Give(std::unique_ptr<std::byte[]> data, size_t bytes) {
-        if (!data || bytes < kMinBytes || bytes > kMaxBytes) return;
-        // The oldest blocks go first when the pool is full.
-        while (!m_blocks.empty() && (m_blocks.size() >= kMaxBlocks || m_total + bytes > kMaxBytes)) {
-            m_total -= m_blocks.front().bytes;
-            m_blocks.erase(m_blocks.begin());
-        }
-        m_total += bytes;
-        m_blocks.push_back({std::move(data), bytes});
-    }
-
-private:
-    struct Block {
-        std::unique_ptr<std::byte[]> data;
-        size_t bytes;
-    };
-    std::vector<Block> m_blocks;
-    size_t m_total = 0;
-};
-
-StoragePool& Pool() {
-    static StoragePool pool;
-    return pool;
-}
-}  // namespace
-
-Mesh::~Mesh() {
-    Release();
-    Pool().Give(std::move(m_storage), m_storageBytes);
-}
+Mesh::~Mesh() { Release(); }
 
 void Mesh::Release() {
     if (m_context && m_context == gl::CurrentGeneration()) {
@@ -87,17 +33,20 @@ void Mesh::Allocate(size_t vertexCount, size_t indexCount) {
     const size_t bytes = vertexCount * sizeof(Vertex) + indexCount * sizeof(uint32_t);
     // Reused only while it is not much larger than needed, so a mesh that shrinks gives memory back.
     if (bytes > m_storageBytes || bytes < m_storageBytes / 2 || bytes == 0) {
-        Pool().Give(std::move(m_storage), m_storageBytes);
         m_storage.reset();
         m_storageBytes = 0;
-        if (bytes) m_storage = Pool().Take(bytes, m_storageBytes);
+        // new std::byte[] leaves the block uninitialised: the caller writes every byte.
+        if (bytes) m_storage.reset(new std::byte[bytes]);
+        m_storageBytes = bytes;
     }
     m_vertices = reinterpret_cast<Vertex*>(m_storage.get());
     m_indices = reinterpret_cast<uint32_t*>(m_storage.get() + vertexCount * sizeof(Vertex));
     m_vertexCount = vertexCount;
     m_indexCount = indexCount;
     m_subMeshes.clear();
-    m_whole = SubMesh{0, static_cast<uint32_t>(indexCount)};
+    m_whole = SubMesh{};
+    m_whole.indexCount = static_cast<uint32_t>(indexCount);
+    m_boxFaces = false;
     MarkChanged();
 }
 
@@ -113,7 +62,6 @@ void Mesh::SetData(std::span<const Vertex> vertices, std::span<const uint32_t> i
 }
 
 void Mesh::Clear() {
-    Pool().Give(std::move(m_storage), m_storageBytes);
     m_storage.reset();
     m_storageBytes = 0;
     m_vertices = nullptr;
@@ -122,14 +70,22 @@ void Mesh::Clear() {
     m_subMeshes.clear();
     m_whole = SubMesh{};
     m_bounds = Bounds{};
+    m_boxFaces = false;
     MarkChanged();
+}
+
+void Mesh::SetBoxFaces(bool boxFaces) {
+    PLATFORM_ASSERT(!boxFaces || (m_vertexCount == 24 && m_indexCount == 36),
+                    "Mesh::SetBoxFaces(): a box is six faces of four vertices and two triangles");
+    m_boxFaces = boxFaces;
 }
 
 void Mesh::SetSubMeshes(std::span<const SubMesh> subMeshes) {
     for (const SubMesh& s : subMeshes)
         PLATFORM_ASSERT(static_cast<size_t>(s.indexStart) + s.indexCount <= m_indexCount,
                         "Mesh::SetSubMeshes(): sub-mesh beyond the indices");
-    if (subMeshes.size() == 1 && subMeshes[0].indexStart == 0 && subMeshes[0].indexCount == m_indexCount) {
+    if (subMeshes.size() == 1 && subMeshes[0].indexStart == 0 && subMeshes[0].indexCount == m_indexCount &&
+        !subMeshes[0].hasBounds) {
         m_subMeshes.clear();
         m_whole = subMeshes[0];
     } else {
@@ -170,9 +126,12 @@ void Mesh::RecalculateNormals() {
     MarkChanged();
 }
 
-void Mesh::BindForDrawing() const {
+bool Mesh::Lost() const { return !HasData() && m_context != gl::CurrentGeneration(); }
+
+void Mesh::BindForDrawing() {
     const uint32_t generation = gl::CurrentGeneration();
     PLATFORM_ASSERT(generation != 0, "Mesh::BindForDrawing(): no display is open");
+    PLATFORM_ASSERT(!Lost(), "Mesh::BindForDrawing(): the mesh's data went with an upload to another display");
     if (m_context != generation) {
         // First draw, or a new display whose context does not know the old names.
         m_vao = m_vbo = m_ibo = 0;
@@ -202,6 +161,12 @@ void Mesh::BindForDrawing() const {
         glBufferData(GL_ARRAY_BUFFER, m_vertexCount * sizeof(Vertex), m_vertices, GL_STATIC_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, m_indexCount * sizeof(uint32_t), m_indices, GL_STATIC_DRAW);
         m_gpuVersion = m_version.Value();
+        if (!m_keepData) {
+            m_storage.reset();
+            m_storageBytes = 0;
+            m_vertices = nullptr;
+            m_indices = nullptr;
+        }
     }
 }
 
@@ -222,6 +187,34 @@ std::span<const uint32_t> EntryIndices(const CombineInstance& ci) {
     return indices;
 }
 
+// A piece of an entry that is merged: vertices [vertexFirst, +vertexCount) and indices [indexFirst,
+// +indexCount) of its index list, which name only those vertices.
+struct Run {
+    uint32_t vertexFirst, vertexCount, indexFirst, indexCount;
+};
+// All of an entry, or of a box the faces it does not leave out; returns the number of runs.
+int EntryRuns(const CombineInstance& ci, Run (&runs)[6]) {
+    if (ci.hiddenFaces && ci.mesh->BoxFaces() && ci.subMesh < 0) {
+        int n = 0;
+        for (uint32_t f = 0; f < 6; ++f)
+            if (!(ci.hiddenFaces & (1u << f))) runs[n++] = Run{4 * f, 4, 6 * f, 6};
+        return n;
+    }
+    runs[0] = Run{0, static_cast<uint32_t>(ci.mesh->VertexCount()), 0, static_cast<uint32_t>(EntryIndices(ci).size())};
+    return 1;
+}
+// Entries with no mesh, or one whose data is gone, add nothing.
+bool Merged(const CombineInstance& ci) { return ci.mesh && ci.mesh->VertexCount() > 0 && ci.mesh->HasData(); }
+
+void EntrySize(const CombineInstance& ci, size_t& vertices, size_t& indices) {
+    if (!Merged(ci)) return;
+    Run runs[6];
+    for (int r = 0, n = EntryRuns(ci, runs); r < n; ++r) {
+        vertices += runs[r].vertexCount;
+        indices += runs[r].indexCount;
+    }
+}
+
 // Writes the entries of one range into their place in the output.
 void CombineRangeInto(std::span<const CombineInstance> instances, CombineRange& range, Vertex* vertices,
                       uint32_t* indices) {
@@ -231,38 +224,60 @@ void CombineRangeInto(std::span<const CombineInstance> instances, CombineRange& 
     for (size_t e = range.begin; e < range.end; ++e) {
         const CombineInstance& ci = instances[e];
         const Mesh* mesh = ci.mesh;
-        if (!mesh || mesh->VertexCount() == 0) continue;
+        if (!Merged(ci)) continue;
         const Matrix4& m = ci.transform;
         const glm::mat3 linear(m);
         const Vector3 translation(m[3]);
-
-        const Vertex* src = mesh->Vertices().data();
-        const size_t n = mesh->VertexCount();
         // A pure rotation keeps unit normals unit: most block parts need no square root per vertex.
         const glm::mat3 gram = glm::transpose(linear) * linear;
         bool rotationOnly = true;
         for (int c = 0; c < 3; ++c)
             for (int r = 0; r < 3; ++r)
                 if (std::fabs(gram[c][r] - (c == r ? 1.0f : 0.0f)) > 1e-5f) rotationOnly = false;
-        if (rotationOnly) {
-            for (size_t i = 0; i < n; ++i) {
-                Vertex& v = dst[i];
-                v.position = linear * src[i].position + translation;
-                v.normal = linear * src[i].normal;
-                v.uv = src[i].uv;
-                std::memcpy(v.color, src[i].color, 4);
+        const glm::mat3 normalMatrix = rotationOnly ? linear : glm::transpose(glm::inverse(linear));
+        const bool mirrored = glm::determinant(linear) < 0;
+        const std::span<const uint32_t> entryIndices = EntryIndices(ci);
+
+        Run runs[6];
+        for (int r = 0, runCount = EntryRuns(ci, runs); r < runCount; ++r) {
+            const Run& run = runs[r];
+            const Vertex* src = mesh->Vertices().data() + run.vertexFirst;
+            const size_t n = run.vertexCount;
+            if (rotationOnly) {
+                for (size_t i = 0; i < n; ++i) {
+                    Vertex& v = dst[i];
+                    v.position = linear * src[i].position + translation;
+                    v.normal = linear * src[i].normal;
+                    v.uv = src[i].uv;
+                    std::memcpy(v.color, src[i].color, 4);
+                }
+            } else {
+                for (size_t i = 0; i < n; ++i) {
+                    Vertex& v = dst[i];
+                    v.position = linear * src[i].position + translation;
+                    const Vector3 normal = normalMatrix * src[i].normal;
+                    const float len2 = glm::dot(normal, normal);
+                    v.normal = len2 > 0 ? normal * (1.0f / std::sqrt(len2)) : normal;
+                    v.uv = src[i].uv;
+                    std::memcpy(v.color, src[i].color, 4);
+                }
             }
-        } else {
-            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-            for (size_t i = 0; i < n; ++i) {
-                Vertex& v = dst[i];
-                v.position = linear * src[i].position + translation;
-                const Vector3 normal = normalMatrix * src[i].normal;
-                const float len2 = glm::dot(normal, normal);
-                v.normal = len2 > 0 ? normal * (1.0f / std::sqrt(len2)) : normal;
-                v.uv = src[i].uv;
-                std::memcpy(v.color, src[i].color, 4);
+            const uint32_t* srcIndices = entryIndices.data() + run.indexFirst;
+            const size_t count = run.indexCount;
+            const uint32_t shift = base - run.vertexFirst;
+            if (!mirrored) {
+                for (size_t i = 0; i < count; ++i) dstIndex[i] = srcIndices[i] + shift;
+            } else {
+                // A mirroring matrix turns the winding inside out; swap two corners of every triangle.
+                for (size_t i = 0; i + 2 < count; i += 3) {
+                    dstIndex[i] = srcIndices[i] + shift;
+                    dstIndex[i + 1] = srcIndices[i + 2] + shift;
+                    dstIndex[i + 2] = srcIndices[i + 1] + shift;
+                }
             }
+            dst += n;
+            dstIndex += count;
+            base += static_cast<uint32_t>(n);
         }
         range.hasColors |= mesh->HasColors();
 
@@ -275,43 +290,33 @@ void CombineRangeInto(std::span<const CombineInstance> instances, CombineRange& 
             range.lo = glm::min(range.lo, w);
             range.hi = glm::max(range.hi, w);
         }
-
-        const std::span<const uint32_t> srcIndices = EntryIndices(ci);
-        const size_t count = srcIndices.size();
-        if (glm::determinant(linear) >= 0) {
-            for (size_t i = 0; i < count; ++i) dstIndex[i] = srcIndices[i] + base;
-        } else {
-            // A mirroring matrix turns the winding inside out; swap two corners of every triangle.
-            for (size_t i = 0; i + 2 < count; i += 3) {
-                dstIndex[i] = srcIndices[i] + base;
-                dstIndex[i + 1] = srcIndices[i + 2] + base;
-                dstIndex[i + 2] = srcIndices[i + 1] + base;
-            }
-        }
-        dst += n;
-        dstIndex += count;
-        base += static_cast<uint32_t>(n);
     }
 }
 }  // namespace
 
-void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out) {
+void CombinedSize(std::span<const CombineInstance> instances, size_t& vertices, size_t& indices) {
+    for (const CombineInstance& ci : instances) EntrySize(ci, vertices, indices);
+}
+
+size_t CombineThreads(size_t vertexCount) {
+    constexpr size_t kVerticesPerThread = 250000;
+    return std::min<size_t>(BandwidthThreads(), std::max<size_t>(1, vertexCount / kVerticesPerThread));
+}
+
+void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out, std::span<const size_t> groupEnds) {
     size_t vertexCount = 0;
     size_t indexCount = 0;
     for (const CombineInstance& ci : instances) {
         if (!ci.mesh || ci.mesh->VertexCount() == 0) continue;
         PLATFORM_ASSERT(ci.subMesh < 0 || static_cast<size_t>(ci.subMesh) < ci.mesh->SubMeshes().size(),
                         "CombineMeshes(): sub-mesh index out of range");
-        vertexCount += ci.mesh->VertexCount();
-        indexCount += EntryIndices(ci).size();
+        EntrySize(ci, vertexCount, indexCount);
     }
     out.Allocate(vertexCount, indexCount);
 
     // A large merge is bound by memory bandwidth, which one core does not saturate: split the entries
     // into ranges of about equal size, each written to its own part of the output by its own thread.
-    constexpr size_t kVerticesPerThread = 250000;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t threads = std::min<size_t>({cores, 8, std::max<size_t>(1, vertexCount / kVerticesPerThread)});
+    const size_t threads = CombineThreads(vertexCount);
     std::vector<CombineRange> ranges(threads);
     {
         size_t r = 0, verticesSoFar = 0, indicesSoFar = 0;
@@ -324,26 +329,14 @@ void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out) {
                 ranges[r].vertexStart = verticesSoFar;
                 ranges[r].indexStart = indicesSoFar;
             }
-            const CombineInstance& ci = instances[e];
-            if (!ci.mesh || ci.mesh->VertexCount() == 0) continue;
-            verticesSoFar += ci.mesh->VertexCount();
-            indicesSoFar += EntryIndices(ci).size();
+            EntrySize(instances[e], verticesSoFar, indicesSoFar);
         }
         ranges[r].end = instances.size();
         for (size_t k = r + 1; k < threads; ++k) ranges[k].begin = ranges[k].end = instances.size();
     }
     Vertex* vertices = out.Vertices().data();
     uint32_t* indices = out.Indices().data();
-    if (threads == 1) {
-        CombineRangeInto(instances, ranges[0], vertices, indices);
-    } else {
-        std::vector<std::thread> workers;
-        workers.reserve(threads - 1);
-        for (size_t k = 1; k < threads; ++k)
-            workers.emplace_back([&, k] { CombineRangeInto(instances, ranges[k], vertices, indices); });
-        CombineRangeInto(instances, ranges[0], vertices, indices);
-        for (std::thread& w : workers) w.join();
-    }
+    ParallelFor(threads, threads, [&](size_t k) { CombineRangeInto(instances, ranges[k], vertices, indices); });
 
     Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     bool hasColors = false;
@@ -354,6 +347,34 @@ void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out) {
     }
     out.SetHasColors(hasColors);
     out.SetBounds(vertexCount ? Bounds{lo, hi} : Bounds{});
+    if (!groupEnds.empty()) {
+        PLATFORM_ASSERT(groupEnds.back() == instances.size(), "CombineMeshes(): the groups do not end with the entries");
+        std::vector<SubMesh> groups;
+        size_t e = 0, vertices = 0, indicesSoFar = 0;
+        for (size_t end : groupEnds) {
+            PLATFORM_ASSERT(end >= e && end <= instances.size(), "CombineMeshes(): group ends out of order");
+            SubMesh group;
+            group.indexStart = static_cast<uint32_t>(indicesSoFar);
+            group.hasBounds = true;
+            Vector3 glo(std::numeric_limits<float>::max()), ghi(-std::numeric_limits<float>::max());
+            for (; e < end; ++e) {
+                const CombineInstance& ci = instances[e];
+                if (!Merged(ci)) continue;
+                EntrySize(ci, vertices, indicesSoFar);
+                const Bounds& b = ci.mesh->GetBounds();
+                const glm::mat3 linear(ci.transform);
+                const Vector3 centre = linear * b.Center() + Vector3(ci.transform[3]);
+                Vector3 extent(0.0f);
+                for (int c = 0; c < 3; ++c) extent += glm::abs(linear[c]) * (b.Size()[c] * 0.5f);
+                glo = glm::min(glo, centre - extent);
+                ghi = glm::max(ghi, centre + extent);
+            }
+            group.indexCount = static_cast<uint32_t>(indicesSoFar - group.indexStart);
+            group.bounds = Bounds{glo, ghi};
+            if (group.indexCount) groups.push_back(group);
+        }
+        out.SetSubMeshes(groups);
+    }
     out.MarkChanged();
 }
 

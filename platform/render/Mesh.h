@@ -29,16 +29,21 @@ struct Vertex {
 };
 static_assert(sizeof(Vertex) == 36, "Vertex must stay tightly packed: it is uploaded as is");
 
-struct SubMesh {
-    uint32_t indexStart = 0;
-    uint32_t indexCount = 0;
-};
-
 struct Bounds {
     Vector3 min{0.0f};
     Vector3 max{0.0f};
     Vector3 Center() const { return (min + max) * 0.5f; }
     Vector3 Size() const { return max - min; }
+};
+
+struct SubMesh {
+    SubMesh() = default;
+    SubMesh(uint32_t start, uint32_t count) : indexStart(start), indexCount(count) {}
+    uint32_t indexStart = 0;
+    uint32_t indexCount = 0;
+    // Where its triangles lie, when known: a camera leaves out a sub-mesh wholly outside its view.
+    bool hasBounds = false;
+    Bounds bounds;
 };
 
 class Mesh {
@@ -63,19 +68,34 @@ public:
     // Frees the data (and the GPU copy at the next draw).
     void Clear();
 
+    // The counts are those drawn; the spans are empty once the data went with its upload (below).
     size_t VertexCount() const { return m_vertexCount; }
     size_t IndexCount() const { return m_indexCount; }
     size_t TriangleCount() const { return m_indexCount / 3; }
-    std::span<Vertex> Vertices() { return {m_vertices, m_vertexCount}; }
-    std::span<const Vertex> Vertices() const { return {m_vertices, m_vertexCount}; }
-    std::span<uint32_t> Indices() { return {m_indices, m_indexCount}; }
-    std::span<const uint32_t> Indices() const { return {m_indices, m_indexCount}; }
+    std::span<Vertex> Vertices() { return {m_vertices, m_storage ? m_vertexCount : 0}; }
+    std::span<const Vertex> Vertices() const { return {m_vertices, m_storage ? m_vertexCount : 0}; }
+    std::span<uint32_t> Indices() { return {m_indices, m_storage ? m_indexCount : 0}; }
+    std::span<const uint32_t> Indices() const { return {m_indices, m_storage ? m_indexCount : 0}; }
+
+    // A mesh that nothing reads after it is drawn (a merged mesh) frees its vertices and indices once
+    // they are uploaded; counts, sub-meshes and bounds stay. HasData() tells whether the data is there
+    // (an empty mesh has none to lose); Lost(): it went, and the display now open never had it (a new
+    // display), so the mesh cannot be drawn until it is filled again.
+    void SetKeepDataAfterUpload(bool keep) { m_keepData = keep; }
+    bool HasData() const { return m_storage != nullptr || m_vertexCount == 0; }
+    bool Lost() const;
 
     std::span<const SubMesh> SubMeshes() const {
         return m_subMeshes.empty() ? std::span<const SubMesh>(&m_whole, m_indexCount ? 1 : 0)
                                    : std::span<const SubMesh>(m_subMeshes);
     }
     void SetSubMeshes(std::span<const SubMesh> subMeshes);
+
+    // A box: the unit cube as six faces of four vertices and two triangles each, in the order +x, -x,
+    // +y, -y, +z, -z (face f: vertices 4f to 4f + 3, indices 6f to 6f + 5, naming only those), so a
+    // merge can leave faces out. Changing the data clears it.
+    bool BoxFaces() const { return m_boxFaces; }
+    void SetBoxFaces(bool boxFaces);
 
     // Whether the vertex colours take part in drawing (they multiply the material colour).
     bool HasColors() const { return m_hasColors; }
@@ -91,8 +111,9 @@ public:
     void MarkChanged() { m_version.Bump(); }
     uint64_t Version() const { return m_version.Value(); }
 
-    // Backend use: binds the vertex array, uploading the data first when it changed. Needs a display.
-    void BindForDrawing() const;
+    // Backend use: binds the vertex array, uploading the data first when it changed (and then letting
+    // it go when it is not kept). Needs a display; a lost mesh is not to be drawn.
+    void BindForDrawing();
 
 private:
     void Release();
@@ -110,6 +131,8 @@ private:
     SubMesh m_whole;
     Bounds m_bounds;
     bool m_hasColors = false;
+    bool m_boxFaces = false;
+    bool m_keepData = true;
     ContentVersion m_version;
 
     // GPU copy.
@@ -124,13 +147,20 @@ private:
 struct CombineInstance {
     const Mesh* mesh = nullptr;
     Matrix4 transform{1.0f};
-    int subMesh = -1;  // one sub-mesh, or -1 for all indices
+    int subMesh = -1;         // one sub-mesh, or -1 for all indices
+    uint8_t hiddenFaces = 0;  // a box mesh's faces left out: bit f for face f (see Mesh::BoxFaces)
 };
 
 // Merges the meshes, each transformed by its matrix (normals by the inverse transpose, renormalised),
-// into `out` as one sub-mesh. One pass over the input after one sizing of the output; no allocation
+// into `out` as one sub-mesh, or, given `groupEnds` (the entry index where each group of entries
+// ends, ascending, the last the entry count), as one sub-mesh with its own bounds per group. One pass over the input after one sizing of the output; no allocation
 // per entry. Entries with a mirroring matrix get their triangles turned so they stay front-facing.
 // Entries with a null or empty mesh are skipped. `out` keeps its name; its bounds enclose the result.
-void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out);
+void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out, std::span<const size_t> groupEnds = {});
+// The vertices and indices CombineMeshes makes of the entries (added to the counts given). Sizing the
+// output with Allocate beforehand (on another thread, say) keeps that storage: the merge only fills it.
+void CombinedSize(std::span<const CombineInstance> instances, size_t& vertices, size_t& indices);
+// The threads CombineMeshes works on for an output of that many vertices.
+size_t CombineThreads(size_t vertexCount);
 
 }  // namespace platform

@@ -16,9 +16,14 @@ public:
 
     // A copied filter shares the mesh.
     const std::shared_ptr<Mesh>& SharedMesh() const { return m_SharedMesh; }
-    void SetSharedMesh(std::shared_ptr<Mesh> mesh) { m_SharedMesh = std::move(mesh); }
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh);
+
+    // The renderer on the same object hears of the filter coming, going and changing its mesh.
+    void OnEnable() override { TellRenderer(); }
+    void OnDisable() override { TellRenderer(); }
 
 private:
+    void TellRenderer() const;
     std::shared_ptr<Mesh> m_SharedMesh;
 };
 

@@ -13,6 +13,7 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     m_sharedMaterial = std::move(material);
     m_ownsMaterial = false;
+    Changed();
 }
 
 Material* MeshRenderer::GetMaterial() {
@@ -20,6 +21,7 @@ Material* MeshRenderer::GetMaterial() {
     if (!m_ownsMaterial) {
         m_sharedMaterial = Material::Instantiate(*m_sharedMaterial);
         m_ownsMaterial = true;
+        Changed();
     }
     return m_sharedMaterial.get();
 }
@@ -27,6 +29,7 @@ Material* MeshRenderer::GetMaterial() {
 void MeshRenderer::SetMaterial(std::shared_ptr<Material> material) {
     m_sharedMaterial = std::move(material);
     m_ownsMaterial = m_sharedMaterial != nullptr;
+    Changed();
 }
 
 MeshFilter* MeshRenderer::GetMeshFilter() const {
@@ -38,14 +41,38 @@ MeshFilter* MeshRenderer::GetMeshFilter() const {
     return filter;
 }
 
-void MeshRenderer::OnEnable() { GetScene().GetModule<Renderer>().Register(this); }
+void MeshRenderer::Changed() {
+    SceneObject* object = GetSceneObjectPtr();
+    // Watchers hear of a renderer from its first enabling to its destruction, which is only called
+    // for awoken components.
+    if (!object || object->IsTemplate() || !HasAwoken() || IsDestroyed()) return;
+    if (Renderer* renderer = object->GetScene().FindModule<Renderer>()) renderer->NotifyChanged(*this);
+}
+
+void MeshRenderer::OnTransformChanged() {
+    // Layer changes come this way too.
+    if (Renderer* renderer = GetScene().FindModule<Renderer>()) renderer->Refile(this);
+    Changed();
+}
+
+void MeshRenderer::OnEnable() {
+    Renderer& renderer = GetScene().GetModule<Renderer>();
+    renderer.Register(this);
+    renderer.NotifyChanged(*this);
+}
 
 void MeshRenderer::OnDisable() {
-    if (Renderer* renderer = GetScene().FindModule<Renderer>()) renderer->Unregister(this);
+    if (Renderer* renderer = GetScene().FindModule<Renderer>()) {
+        renderer->Unregister(this);
+        renderer->NotifyChanged(*this);
+    }
 }
 
 void MeshRenderer::OnDestroy() {
-    if (Renderer* renderer = GetScene().FindModule<Renderer>()) renderer->Unregister(this);
+    if (Renderer* renderer = GetScene().FindModule<Renderer>()) {
+        renderer->Unregister(this);
+        renderer->NotifyDestroyed(*this);
+    }
 }
 
 }  // namespace platform

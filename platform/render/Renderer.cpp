@@ -29,6 +29,7 @@ void Renderer::Register(MeshRenderer* renderer) {
     if (renderer->m_registryIndex >= 0) return;
     renderer->m_registryIndex = static_cast<int>(m_renderers.size());
     m_renderers.push_back(renderer);
+    File(renderer);
 }
 
 void Renderer::Unregister(MeshRenderer* renderer) {
@@ -42,6 +43,31 @@ void Renderer::Unregister(MeshRenderer* renderer) {
     last->m_registryIndex = index;
     m_renderers.pop_back();
     renderer->m_registryIndex = -1;
+    Unfile(renderer);
+}
+
+// Each camera looks only at the renderers of the layers it draws.
+void Renderer::File(MeshRenderer* renderer) {
+    const int layer = renderer->GetSceneObject().Layer();
+    std::vector<MeshRenderer*>& list = m_layerRenderers[layer];
+    renderer->m_layer = layer;
+    renderer->m_layerIndex = static_cast<int>(list.size());
+    list.push_back(renderer);
+}
+
+void Renderer::Unfile(MeshRenderer* renderer) {
+    std::vector<MeshRenderer*>& list = m_layerRenderers[renderer->m_layer];
+    MeshRenderer* last = list.back();
+    list[renderer->m_layerIndex] = last;
+    last->m_layerIndex = renderer->m_layerIndex;
+    list.pop_back();
+    renderer->m_layerIndex = -1;
+}
+
+void Renderer::Refile(MeshRenderer* renderer) {
+    if (renderer->m_registryIndex < 0 || renderer->m_layer == renderer->GetSceneObject().Layer()) return;
+    Unfile(renderer);
+    File(renderer);
 }
 
 void Renderer::Register(Camera* camera) { m_enabledCameras.push_back(camera); }
@@ -49,6 +75,18 @@ void Renderer::Register(Camera* camera) { m_enabledCameras.push_back(camera); }
 void Renderer::Unregister(Camera* camera) {
     m_enabledCameras.erase(std::remove(m_enabledCameras.begin(), m_enabledCameras.end(), camera),
                            m_enabledCameras.end());
+}
+
+void Renderer::AddWatcher(RendererWatcher* watcher) { m_watchers.push_back(watcher); }
+
+void Renderer::RemoveWatcher(RendererWatcher* watcher) { std::erase(m_watchers, watcher); }
+
+void Renderer::NotifyChanged(MeshRenderer& renderer) {
+    for (RendererWatcher* watcher : m_watchers) watcher->OnRendererChanged(renderer);
+}
+
+void Renderer::NotifyDestroyed(MeshRenderer& renderer) {
+    for (RendererWatcher* watcher : m_watchers) watcher->OnRendererDestroyed(renderer);
 }
 
 void Renderer::AddOverlay(ScreenOverlay* overlay) { m_overlays.push_back(overlay); }
@@ -59,6 +97,11 @@ void Renderer::OnRender() {
     Display* display = Display::Current();
     if (!display) return;
     display->BeginFrame();
+    // A new display holds none of the meshes that let their data go: their owners fill them again.
+    if (display->Generation() != m_displayGeneration) {
+        m_displayGeneration = display->Generation();
+        for (RendererWatcher* watcher : m_watchers) watcher->OnNewDisplay();
+    }
     GlDevice& device = display->Device();
     Camera::GetAllCameras(GetScene(), m_cameras);
     // Every overlay builds its picture, whatever an earlier part said.
@@ -90,6 +133,30 @@ void Put(std::vector<uint64_t>& record, const Color& c) { Put(record, &c.r, 4); 
 void Put(std::vector<uint64_t>& record, const void* pointer) { record.push_back(reinterpret_cast<uintptr_t>(pointer)); }
 }  // namespace
 
+void Renderer::RecordRenderer(const MeshRenderer& renderer) {
+    std::vector<uint64_t>& r = m_record;
+    const SceneObject& object = renderer.GetSceneObject();
+    Put(r, &renderer);
+    r.push_back(static_cast<uint32_t>(renderer.m_SortingOrder));
+    Put(r, object.LocalToWorld());
+    const MeshFilter* filter = renderer.GetMeshFilter();
+    const Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
+    Put(r, mesh);
+    r.push_back(mesh ? mesh->Version() : 0);
+    const Material* material = renderer.m_sharedMaterial.get();
+    Put(r, material);
+    if (!material) return;
+    r.push_back(static_cast<uint64_t>(material->m_Kind));
+    Put(r, material->m_Color);
+    Put(r, &material->m_MainTextureScale.x, 2);
+    Put(r, &material->m_MainTextureOffset.x, 2);
+    Put(r, &material->m_GridLineWidth, 1);
+    Put(r, material->m_GridLineColor);
+    const Texture* texture = material->m_MainTexture.get();
+    Put(r, texture);
+    r.push_back(texture ? texture->Version() : 0);
+}
+
 bool Renderer::SceneChanged(const GlDevice& device) {
     std::vector<uint64_t>& r = m_record;
     r.clear();
@@ -111,28 +178,7 @@ bool Renderer::SceneChanged(const GlDevice& device) {
         Put(r, camera->m_ClearColor);
         r.push_back(static_cast<uint64_t>(camera->m_ClearFlags));
         r.push_back(camera->m_CullingMask);
-        for (const MeshRenderer* renderer : m_renderers) {
-            const SceneObject& object = renderer->GetSceneObject();
-            if (!(camera->m_CullingMask & Layers::Bit(object.Layer()))) continue;
-            Put(r, renderer);
-            Put(r, object.LocalToWorld());
-            const MeshFilter* filter = renderer->GetMeshFilter();
-            const Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
-            Put(r, mesh);
-            r.push_back(mesh ? mesh->Version() : 0);
-            const Material* material = renderer->m_sharedMaterial.get();
-            Put(r, material);
-            if (!material) continue;
-            r.push_back(static_cast<uint64_t>(material->m_Kind));
-            Put(r, material->m_Color);
-            Put(r, &material->m_MainTextureScale.x, 2);
-            Put(r, &material->m_MainTextureOffset.x, 2);
-            Put(r, &material->m_GridLineWidth, 1);
-            Put(r, material->m_GridLineColor);
-            const Texture* texture = material->m_MainTexture.get();
-            Put(r, texture);
-            r.push_back(texture ? texture->Version() : 0);
-        }
+        ForEachListed(camera->m_CullingMask, [&](const MeshRenderer* renderer) { RecordRenderer(*renderer); });
     }
     return m_drawnFrames == 0 || device.screenWrites != m_drawnScreenWrites || r != m_drawnRecord;
 }
@@ -172,6 +218,35 @@ void Renderer::RenderInto(Camera& camera, const std::shared_ptr<RenderTexture>& 
     camera.m_TargetTexture = std::move(own);
 }
 
+namespace {
+// The six planes bounding what a camera sees, from its view-projection matrix (clip space keeps
+// -w <= x, y, z <= w), for orthographic and perspective projections alike; points inside have
+// dot(normal, p) + d >= 0 for all six.
+struct Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4& m) {
+        auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        for (int axis = 0; axis < 3; ++axis) {
+            planes[2 * axis] = row(3) + row(axis);
+            planes[2 * axis + 1] = row(3) - row(axis);
+        }
+    }
+    // Whether any of the box (mesh bounds under a model matrix) can be seen.
+    bool Sees(const Bounds& bounds, const Matrix4& model) const {
+        const glm::mat3 linear(model);
+        const Vector3 centre = linear * bounds.Center() + Vector3(model[3]);
+        const Vector3 half = bounds.Size() * 0.5f;
+        Vector3 extent(0.0f);
+        for (int c = 0; c < 3; ++c) extent += glm::abs(linear[c]) * half[c];
+        for (const Vector4& p : planes) {
+            const Vector3 n(p);
+            if (glm::dot(n, centre) + p.w + glm::dot(glm::abs(n), extent) < 0) return false;
+        }
+        return true;
+    }
+};
+}  // namespace
+
 // What one camera's drawing shares between its passes.
 struct Renderer::CameraPass {
     GlDevice& device;
@@ -179,6 +254,7 @@ struct Renderer::CameraPass {
     Matrix4 viewProjection;
     Vector3 eyePosition;
     Vector3 eyeForward;
+    Frustum frustum{viewProjection};
     const Material* boundMaterial = nullptr;
 };
 
@@ -255,19 +331,31 @@ void Renderer::UseMeshProgram(const SceneObject& eye, CameraPass& pass) {
 
 void Renderer::DrawOpaqueCollectTransparent(LayerMask mask, CameraPass& pass) {
     m_transparent.clear();
-    for (MeshRenderer* renderer : m_renderers) {
+    m_opaque.clear();
+    const Frustum& frustum = pass.frustum;
+    ForEachListed(mask, [&](MeshRenderer* renderer) {
         const SceneObject& object = renderer->GetSceneObject();
-        if (!(mask & Layers::Bit(object.Layer()))) continue;
         const Material* material = renderer->m_sharedMaterial.get();
         const MeshFilter* filter = renderer->GetMeshFilter();
         const Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
-        if (!material || !mesh || mesh->IndexCount() == 0) continue;
-        if (material->m_Kind == MaterialKind::Transparent) {
-            const Vector3 centre(object.LocalToWorld() * Vector4(mesh->GetBounds().Center(), 1.0f));
-            m_transparent.push_back({renderer, glm::dot(centre - pass.eyePosition, pass.eyeForward)});
-            continue;
+        if (!material || !mesh || mesh->IndexCount() == 0 || mesh->Lost()) return;
+        const Matrix4& model = object.LocalToWorld();
+        if (!frustum.Sees(mesh->GetBounds(), model)) {
+            ++m_stats.culled;
+            return;
         }
-        DrawRenderer(*renderer, *mesh, *material, pass);
+        const Vector3 centre(model * Vector4(mesh->GetBounds().Center(), 1.0f));
+        const float depth = glm::dot(centre - pass.eyePosition, pass.eyeForward);
+        (material->m_Kind == MaterialKind::Transparent ? m_transparent : m_opaque).push_back({renderer, depth});
+    });
+    // Near to far within a sorting order, so that hidden surfaces are mostly rejected before shading.
+    std::stable_sort(m_opaque.begin(), m_opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        const int oa = a.renderer->m_SortingOrder, ob = b.renderer->m_SortingOrder;
+        return oa != ob ? oa < ob : a.depth < b.depth;
+    });
+    for (const DrawItem& item : m_opaque) {
+        MeshRenderer& renderer = *item.renderer;
+        DrawRenderer(renderer, *renderer.GetMeshFilter()->SharedMesh(), *renderer.m_sharedMaterial, pass);
     }
 }
 
@@ -287,7 +375,7 @@ void Renderer::DrawTransparent(CameraPass& pass) {
     glDisable(GL_BLEND);
 }
 
-void Renderer::DrawRenderer(const MeshRenderer& renderer, const Mesh& mesh, const Material& material,
+void Renderer::DrawRenderer(const MeshRenderer& renderer, Mesh& mesh, const Material& material,
                             CameraPass& pass) {
     const MeshProgram& program = pass.program;
     const Matrix4& model = renderer.GetSceneObject().LocalToWorld();
@@ -313,13 +401,28 @@ void Renderer::DrawRenderer(const MeshRenderer& renderer, const Mesh& mesh, cons
     // A mirroring transform turns the triangles' winding; keep their outsides as the front.
     glFrontFace(glm::determinant(linear) < 0 ? GL_CW : GL_CCW);
     mesh.BindForDrawing();
+    // Sub-meshes with bounds outside the view are left out; neighbours in the index list are drawn by
+    // one call.
+    uint32_t start = 0, count = 0;
+    auto flush = [&] {
+        if (count == 0) return;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(start) * sizeof(uint32_t)));
+        ++m_stats.drawCalls;
+        m_stats.triangles += count / 3;
+        count = 0;
+    };
     for (const SubMesh& s : mesh.SubMeshes()) {
         if (s.indexCount == 0) continue;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<uintptr_t>(s.indexStart) * sizeof(uint32_t)));
-        ++m_stats.drawCalls;
-        m_stats.triangles += s.indexCount / 3;
+        if (s.hasBounds && !pass.frustum.Sees(s.bounds, model)) {
+            ++m_stats.culled;
+            continue;
+        }
+        if (count && start + count != s.indexStart) flush();
+        if (!count) start = s.indexStart;
+        count += s.indexCount;
     }
+    flush();
 }
 
 namespace {

@@ -48,6 +48,24 @@ public:
     virtual void FinishOverlay(bool draw) = 0;
 };
 
+// Told when a mesh renderer of the scene may now draw something else: it started or stopped being
+// drawn (the renderer enabled or disabled, its object activated or deactivated), it or its mesh
+// filter took another material or mesh, or its object moved, was re-parented, or got another layer,
+// tag or name (or an object above it another tag or name). The calls come as the changes happen,
+// possibly several for one renderer in one frame; a watcher notes the renderer and looks at it when
+// it needs to. A mesh's or material's own contents changing is not a change of the renderer.
+class RendererWatcher {
+public:
+    virtual void OnRendererChanged(MeshRenderer& renderer) = 0;
+    // The last call for a renderer: it is being destroyed.
+    virtual void OnRendererDestroyed(MeshRenderer& renderer) = 0;
+    // A display other than the one drawn into before is open (Mesh::Lost), before anything is drawn.
+    virtual void OnNewDisplay() {}
+
+protected:
+    ~RendererWatcher() = default;
+};
+
 class Renderer : public SceneModule {
 public:
     static constexpr int kOrder = 0;
@@ -70,21 +88,32 @@ public:
 
     Lighting m_Lighting;
 
-    // Figures of the last Render() call.
+    // Figures of the last Render() call. Renderers whose mesh bounds lie wholly outside the camera's
+    // view are not drawn (culled).
     struct Stats {
         int drawCalls = 0;
         size_t triangles = 0;
+        int culled = 0;
     };
     const Stats& LastStats() const { return m_stats; }
 
-    // MeshRenderer use: renderers that are enabled on active objects.
+    // MeshRenderer use: renderers that are enabled on active objects; Refile after a layer change.
     void Register(MeshRenderer* renderer);
     void Unregister(MeshRenderer* renderer);
+    void Refile(MeshRenderer* renderer);
     const std::vector<MeshRenderer*>& Registered() const { return m_renderers; }
     // Camera use: the enabled cameras, in enabling order (Camera::GetAllCameras sorts them).
     void Register(Camera* camera);
     void Unregister(Camera* camera);
     const std::vector<Camera*>& Cameras() const { return m_enabledCameras; }
+
+    // Watchers of the scene's mesh renderers (see RendererWatcher); a watcher removes itself before
+    // it goes.
+    void AddWatcher(RendererWatcher* watcher);
+    void RemoveWatcher(RendererWatcher* watcher);
+    // MeshRenderer use: tells the watchers.
+    void NotifyChanged(MeshRenderer& renderer);
+    void NotifyDestroyed(MeshRenderer& renderer);
 
     // Overlays draw after the cameras, in the order they were added.
     void AddOverlay(ScreenOverlay* overlay);
@@ -105,18 +134,33 @@ private:
     void UseMeshProgram(const SceneObject& eye, CameraPass& pass);
     void DrawOpaqueCollectTransparent(LayerMask mask, CameraPass& pass);
     void DrawTransparent(CameraPass& pass);
-    void DrawRenderer(const MeshRenderer& renderer, const Mesh& mesh, const Material& material, CameraPass& pass);
+    void DrawRenderer(const MeshRenderer& renderer, Mesh& mesh, const Material& material, CameraPass& pass);
+
+    void File(MeshRenderer* renderer);
+    void Unfile(MeshRenderer* renderer);
+    // Calls f for every listed renderer on the layers of the mask.
+    template <typename F>
+    void ForEachListed(LayerMask mask, F f) {
+        for (int layer = 0; layer < Layers::Count; ++layer)
+            if (mask & Layers::Bit(layer))
+                for (MeshRenderer* renderer : m_layerRenderers[layer]) f(renderer);
+    }
+    void RecordRenderer(const MeshRenderer& renderer);
 
     std::vector<MeshRenderer*> m_renderers;
+    std::vector<MeshRenderer*> m_layerRenderers[Layers::Count];  // the same, by their object's layer
     std::vector<Camera*> m_enabledCameras;
     std::vector<Camera*> m_cameras;      // in drawing order, reused every frame
     std::vector<DrawItem> m_transparent;  // reused every frame
+    std::vector<DrawItem> m_opaque;       // reused every frame
     Stats m_stats;
     std::vector<ScreenOverlay*> m_overlays;
+    std::vector<RendererWatcher*> m_watchers;
     // Everything the frame's picture is made of, as numbers, this frame and when it was last drawn.
     std::vector<uint64_t> m_record;
     std::vector<uint64_t> m_drawnRecord;
     uint64_t m_drawnScreenWrites = 0;
+    uint32_t m_displayGeneration = 0;
     uint64_t m_drawnFrames = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/render/Shapes.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
 #include <vector>
 
@@ -73,7 +75,9 @@ std::shared_ptr<Mesh> Cube() {
     Bottom(b);
     b.Quad({h, -h, h}, {-h, -h, h}, {-h, h, h}, {h, h, h}, {0, 0, 1});
     b.Quad({-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {0, 0, -1});
-    return b.Build("Cube");
+    std::shared_ptr<Mesh> mesh = b.Build("Cube");
+    mesh->SetBoxFaces(true);
+    return mesh;
 }
 
 std::shared_ptr<Mesh> Cylinder(int segments) {
@@ -127,29 +131,36 @@ std::shared_ptr<Mesh> Wedge() {
     return b.Build("Wedge");
 }
 
-std::shared_ptr<Mesh> Sphere(int rings, int segments) {
-    PLATFORM_ASSERT(rings >= 2 && segments >= 3, "Shapes::Sphere(): needs at least 2 rings and 3 segments");
+std::shared_ptr<Mesh> Sphere(int subdivisions) {
+    PLATFORM_ASSERT(subdivisions >= 1, "Shapes::Sphere(): needs at least one subdivision");
+    // An icosahedron whose faces are cut into subdivisions^2 triangles, every corner pushed out onto
+    // the sphere: triangles of about one size all over, so no more of them than the outline needs.
+    const float p = (1 + std::sqrt(5.0f)) / 2;
+    const Vector3 corners[12] = {{-1, p, 0}, {1, p, 0},  {-1, -p, 0}, {1, -p, 0}, {0, -1, p}, {0, 1, p},
+                                 {0, -1, -p}, {0, 1, -p}, {p, 0, -1},  {p, 0, 1},  {-p, 0, -1}, {-p, 0, 1}};
+    const int faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+                              {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+                              {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
     Builder b;
-    // Texture coordinates stay inside the texture's border: a sphere has no edges to mark.
-    std::vector<uint32_t> grid;
-    for (int r = 0; r <= rings; ++r) {
-        const float phi = kPi * static_cast<float>(r) / rings;
-        for (int s = 0; s <= segments; ++s) {
-            const float theta = 2 * kPi * static_cast<float>(s % segments) / segments;
-            const Vector3 n(std::sin(phi) * std::sin(theta), std::cos(phi), std::sin(phi) * std::cos(theta));
-            const Vector2 uv(0.2f + 0.6f * static_cast<float>(s) / segments,
-                             0.2f + 0.6f * (1.0f - static_cast<float>(r) / rings));
-            grid.push_back(b.Add(0.5f * n, n, uv));
-        }
-    }
-    const int row = segments + 1;
-    for (int r = 0; r < rings; ++r) {
-        for (int s = 0; s < segments; ++s) {
-            const uint32_t a = grid[r * row + s], c = grid[(r + 1) * row + s + 1];
-            const uint32_t bb = grid[r * row + s + 1], d = grid[(r + 1) * row + s];
-            b.Triangle(a, bb, c);  // skipped at the north pole, where a and bb meet
-            b.Triangle(a, c, d);   // skipped at the south pole, where c and d meet
-        }
+    // Corners shared by neighbouring faces are made once, so the sphere stays smooth and small.
+    std::map<std::array<long, 3>, uint32_t> made;
+    auto corner = [&](const Vector3& a, const Vector3& c1, const Vector3& c2, int i, int j) {
+        const int k = subdivisions - i - j;
+        const Vector3 n = glm::normalize(a * static_cast<float>(k) + c1 * static_cast<float>(i) + c2 * static_cast<float>(j));
+        const std::array<long, 3> key{std::lround(n.x * 1e5f), std::lround(n.y * 1e5f), std::lround(n.z * 1e5f)};
+        auto [it, isNew] = made.try_emplace(key, 0);
+        // Texture coordinates in the middle of the texture: a sphere has no edges to mark.
+        if (isNew) it->second = b.Add(0.5f * n, n, {0.5f, 0.5f});
+        return it->second;
+    };
+    for (const auto& f : faces) {
+        const Vector3 a = corners[f[0]], c1 = corners[f[1]], c2 = corners[f[2]];
+        for (int i = 0; i < subdivisions; ++i)
+            for (int j = 0; i + j < subdivisions; ++j) {
+                b.Triangle(corner(a, c1, c2, i, j), corner(a, c1, c2, i + 1, j), corner(a, c1, c2, i, j + 1));
+                if (i + j + 1 < subdivisions)
+                    b.Triangle(corner(a, c1, c2, i + 1, j), corner(a, c1, c2, i + 1, j + 1), corner(a, c1, c2, i, j + 1));
+            }
     }
     return b.Build("Sphere");
 }

@@ -13,6 +13,7 @@ namespace platform {
 
 namespace Shapes {
 
+// Its faces in the order +x, -x, +y, -y, +z, -z (Mesh::BoxFaces).
 std::shared_ptr<Mesh> Cube();
 // Upright (axis along y), radius 0.5.
 std::shared_ptr<Mesh> Cylinder(int segments = 32);
@@ -22,8 +23,9 @@ std::shared_ptr<Mesh> Prism();
 // A wedge: the cube cut on its diagonal; the triangle (-0.5, -0.5), (0.5, -0.5), (-0.5, 0.5) in x-y,
 // extruded along z, with the slope facing +x and up.
 std::shared_ptr<Mesh> Wedge();
-// Radius 0.5.
-std::shared_ptr<Mesh> Sphere(int rings = 16, int segments = 32);
+// Radius 0.5: an icosahedron with each face cut into subdivisions^2 triangles, 20 * subdivisions^2
+// in all, the corners on the sphere; with an even number the sphere reaches +-0.5 on each axis.
+std::shared_ptr<Mesh> Sphere(int subdivisions = 4);
 // A one-unit square in the x-z plane, facing +y (the ground).
 std::shared_ptr<Mesh> Plane();
 
