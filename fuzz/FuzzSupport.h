@@ -1,0 +1,35 @@
+#pragma once
+// What the fuzz targets share: a check that stops the run with a message (libFuzzer keeps the input
+// that caused it), the catalogue's block ids, and a quiet log.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/setup/BlockTemplates.h"
+#include "platform/core/Log.h"
+
+#define FUZZ_CHECK(condition, message)                                                         \
+    do {                                                                                       \
+        if (!(condition)) {                                                                    \
+            std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", message, __FILE__, __LINE__); \
+            std::abort();                                                                      \
+        }                                                                                      \
+    } while (0)
+
+namespace fuzz_support {
+
+// Whether `id` names one of the catalogue's templates, as the editor's own check says.
+inline bool KnownBlockId(const std::string& id) {
+    for (BlockShape shape : {BlockShape::Cube, BlockShape::Cylinder, BlockShape::Prism, BlockShape::Triangle,
+                             BlockShape::Sphere})
+        if (id == BlockTemplateId(shape)) return true;
+    return false;
+}
+
+// Every rejected input logs a line; thousands a second would only slow the run down.
+inline void QuietLog() {
+    static const bool quiet = (platform::Log::SetQuiet(true), true);
+    (void)quiet;
+}
+
+}  // namespace fuzz_support
