@@ -18,19 +18,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<DesignFile::Block> blocks;
     std::string error;
     if (!DesignFile::Parse(bytes, fuzz_support::KnownBlockId, blocks, error)) {
-        FUZZ_CHECK(blocks.empty(), "a refused file gave blocks");
-        FUZZ_CHECK(!error.empty(), "a refused file gave no reason");
+        PLATFORM_ASSERT(blocks.empty(), "a refused file gave blocks");
+        PLATFORM_ASSERT(!error.empty(), "a refused file gave no reason");
         return 0;
     }
     std::string written;
-    FUZZ_CHECK(DesignFile::Write(blocks, written, error), "a design that was read cannot be written");
+    PLATFORM_ASSERT(DesignFile::Write(blocks, written, error), "a design that was read cannot be written");
     std::vector<DesignFile::Block> again;
-    FUZZ_CHECK(DesignFile::Parse(written, fuzz_support::KnownBlockId, again, error), "a written design cannot be read");
-    FUZZ_CHECK(again.size() == blocks.size(), "the written design has another block count");
+    PLATFORM_ASSERT(DesignFile::Parse(written, fuzz_support::KnownBlockId, again, error), "a written design cannot be read");
+    PLATFORM_ASSERT(again.size() == blocks.size(), "the written design has another block count");
     for (size_t i = 0; i < blocks.size(); ++i) {
-        FUZZ_CHECK(again[i].id == blocks[i].id, "a block's id changed on the way through the file");
-        FUZZ_CHECK(SameBits(again[i].pos, blocks[i].pos), "a block's position changed on the way through the file");
-        FUZZ_CHECK(SameBits(again[i].rot, blocks[i].rot), "a block's angles changed on the way through the file");
+        PLATFORM_ASSERT(again[i].id == blocks[i].id, "a block's id changed on the way through the file");
+        PLATFORM_ASSERT(SameBits(again[i].pos, blocks[i].pos), "a block's position changed on the way through the file");
+        PLATFORM_ASSERT(SameBits(again[i].rot, blocks[i].rot), "a block's angles changed on the way through the file");
     }
     return 0;
 }

@@ -1,20 +1,11 @@
 #pragma once
-// What the fuzz targets share: a check that stops the run with a message (libFuzzer keeps the input
-// that caused it), the catalogue's block ids, and a quiet log.
-#include <cstdio>
-#include <cstdlib>
+// What the fuzz targets share: the catalogue's block ids and a quiet log. A broken promise stops the
+// run through PLATFORM_ASSERT, and libFuzzer keeps the input that caused it.
 #include <string>
 
 #include "app/setup/BlockTemplates.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
-
-#define FUZZ_CHECK(condition, message)                                                         \
-    do {                                                                                       \
-        if (!(condition)) {                                                                    \
-            std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", message, __FILE__, __LINE__); \
-            std::abort();                                                                      \
-        }                                                                                      \
-    } while (0)
 
 namespace fuzz_support {
 

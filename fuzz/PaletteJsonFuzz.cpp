@@ -16,14 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string error;
         const EditBlockList::KnownId knownId = checkIds ? EditBlockList::KnownId(fuzz_support::KnownBlockId) : nullptr;
         if (!EditBlockList::FromJson(text, list, error, knownId)) {
-            FUZZ_CHECK(!error.empty(), "a refused palette gave no reason");
+            PLATFORM_ASSERT(!error.empty(), "a refused palette gave no reason");
             continue;
         }
         const std::string stored = list.ToJson();
         EditBlockList again;
-        FUZZ_CHECK(EditBlockList::FromJson(stored, again, error, knownId), "a stored palette cannot be read");
-        FUZZ_CHECK(again == list, "the palette changed on the way through its stored form");
-        FUZZ_CHECK(again.ToJson() == stored, "the stored form of the same palette changed");
+        PLATFORM_ASSERT(EditBlockList::FromJson(stored, again, error, knownId), "a stored palette cannot be read");
+        PLATFORM_ASSERT(again == list, "the palette changed on the way through its stored form");
+        PLATFORM_ASSERT(again.ToJson() == stored, "the stored form of the same palette changed");
     }
     return 0;
 }

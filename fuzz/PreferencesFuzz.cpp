@@ -39,11 +39,11 @@ void Empty(const std::string& folder) {
 // The file's values as the store must hold them, by key.
 void CheckHolds(const Preferences& store, const nlohmann::json& doc) {
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        FUZZ_CHECK(store.HasKey(it.key()), "a key of the file is missing");
+        PLATFORM_ASSERT(store.HasKey(it.key()), "a key of the file is missing");
         if (it->is_string())
-            FUZZ_CHECK(store.GetString(it.key(), "\x01") == it->get<std::string>(), "a text changed");
+            PLATFORM_ASSERT(store.GetString(it.key(), "\x01") == it->get<std::string>(), "a text changed");
         else
-            FUZZ_CHECK(it->is_number_integer() && store.GetInt(it.key()) == it->get<int64_t>(), "an integer changed");
+            PLATFORM_ASSERT(it->is_number_integer() && store.GetInt(it.key()) == it->get<int64_t>(), "an integer changed");
     }
 }
 }  // namespace
@@ -54,23 +54,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& folder = temporary.path;
     const std::string path = folder + "/preferences.json";
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    FUZZ_CHECK(Files::WriteAllText(path, bytes), "cannot write the store");
+    PLATFORM_ASSERT(Files::WriteAllText(path, bytes), "cannot write the store");
 
     Preferences store(path);
-    FUZZ_CHECK(store.SavingEnabled(), "a store in a writable folder cannot save");
+    PLATFORM_ASSERT(store.SavingEnabled(), "a store in a writable folder cannot save");
     if (Files::KindOf(path) == Files::Kind::Missing) {
         // Refused: moved aside byte for byte, and nothing of it loaded.
         const std::vector<std::string> aside = Files::List(folder, "");
-        FUZZ_CHECK(aside.size() == 1 && aside[0].rfind("preferences.json.corrupt-", 0) == 0,
+        PLATFORM_ASSERT(aside.size() == 1 && aside[0].rfind("preferences.json.corrupt-", 0) == 0,
                    "a refused store was not moved aside");
         std::string kept;
-        FUZZ_CHECK(Files::ReadAllText(Files::Join(folder, aside[0]), kept) && kept == bytes,
+        PLATFORM_ASSERT(Files::ReadAllText(Files::Join(folder, aside[0]), kept) && kept == bytes,
                    "the moved-aside store is not the file as it was");
-        FUZZ_CHECK(!store.HasKey("") && store.GetInt("a", 7) == 7, "a refused store has values");
+        PLATFORM_ASSERT(!store.HasKey("") && store.GetInt("a", 7) == 7, "a refused store has values");
     } else {
         // Kept: it must be a JSON object, and the store holds its values.
         const nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
-        FUZZ_CHECK(doc.is_object(), "a store that is not a JSON object was kept");
+        PLATFORM_ASSERT(doc.is_object(), "a store that is not a JSON object was kept");
         CheckHolds(store, doc);
         // Saved again (any change makes it write) and read back, it holds the same.
         if (doc.begin() != doc.end()) {
@@ -79,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 store.SetString(first.key(), first->get<std::string>());
             else
                 store.SetInt(first.key(), first->get<int>());
-            FUZZ_CHECK(store.Save(), "a kept store cannot be saved");
+            PLATFORM_ASSERT(store.Save(), "a kept store cannot be saved");
             Preferences again(path);
-            FUZZ_CHECK(Files::KindOf(path) == Files::Kind::Regular, "a saved store was refused on the next start");
+            PLATFORM_ASSERT(Files::KindOf(path) == Files::Kind::Regular, "a saved store was refused on the next start");
             CheckHolds(again, doc);
         }
     }

@@ -13,27 +13,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ScriptError error;
     const std::optional<Script> script = Script::Parse(text, error);
     if (!script) {
-        FUZZ_CHECK(error.line >= 1, "a refused script names no line");
-        FUZZ_CHECK(!error.reason.empty(), "a refused script gives no reason");
+        PLATFORM_ASSERT(error.line >= 1, "a refused script names no line");
+        PLATFORM_ASSERT(!error.reason.empty(), "a refused script gives no reason");
         return 0;
     }
     using Kind = ScriptCommand::Kind;
     for (const ScriptCommand& c : script->Commands()) {
-        FUZZ_CHECK(c.line >= 1, "a command without its line");
-        for (const double n : c.numbers) FUZZ_CHECK(std::isfinite(n) && std::fabs(n) <= 3.4028234663852886e38,
+        PLATFORM_ASSERT(c.line >= 1, "a command without its line");
+        for (const double n : c.numbers) PLATFORM_ASSERT(std::isfinite(n) && std::fabs(n) <= 3.4028234663852886e38,
                                                     "a number outside the float range was accepted");
         switch (c.kind) {
             case Kind::Frames:
-                FUZZ_CHECK(c.numbers[0] >= 0 && c.numbers[0] <= ScriptCommand::kMaxFrames, "a frame count over the limit");
+                PLATFORM_ASSERT(c.numbers[0] >= 0 && c.numbers[0] <= ScriptCommand::kMaxFrames, "a frame count over the limit");
                 break;
             case Kind::Seconds:
-                FUZZ_CHECK(c.numbers[0] >= 0 && c.numbers[0] <= ScriptCommand::kMaxSeconds, "seconds over the limit");
+                PLATFORM_ASSERT(c.numbers[0] >= 0 && c.numbers[0] <= ScriptCommand::kMaxSeconds, "seconds over the limit");
                 break;
             case Kind::Drag:
             case Kind::Pinch:
-                FUZZ_CHECK(c.numbers[4] >= 1 && c.numbers[4] <= ScriptCommand::kMaxSteps, "a step count over the limit");
-                FUZZ_CHECK(c.numbers[4] == std::floor(c.numbers[4]), "a step count that is not whole");
-                if (c.kind == Kind::Pinch) FUZZ_CHECK(c.numbers[2] >= 0 && c.numbers[3] >= 0, "a negative distance");
+                PLATFORM_ASSERT(c.numbers[4] >= 1 && c.numbers[4] <= ScriptCommand::kMaxSteps, "a step count over the limit");
+                PLATFORM_ASSERT(c.numbers[4] == std::floor(c.numbers[4]), "a step count that is not whole");
+                if (c.kind == Kind::Pinch) PLATFORM_ASSERT(c.numbers[2] >= 0 && c.numbers[3] >= 0, "a negative distance");
                 break;
             case Kind::Click:
             case Kind::Type:
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case Kind::Dump:
             case Kind::Tree:
             case Kind::Key:
-                FUZZ_CHECK(!c.text.empty() || c.kind == Kind::Type, "a command without its text");
+                PLATFORM_ASSERT(!c.text.empty() || c.kind == Kind::Type, "a command without its text");
                 break;
             default:
                 break;
