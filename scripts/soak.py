@@ -12,6 +12,7 @@ selection's handles. After every run each dump is checked:
     quarter-turn angles) is a whole number, and nothing reaches below the ground;
   - no two blocks share a cell (placed blocks among themselves, working copies among themselves);
   - at most 51 history entries, the history index and the selection inside their lists;
+  - and in the tree, every control's rectangle is made of numbers;
 
 and the run itself must end with status 0, not by a signal, with no sanitizer report or assertion on
 standard error. A run that stops at a `click` whose control is not there (the replay went another
@@ -175,6 +176,8 @@ class Generator:
             if "visible" in o and o["visible"] is None:
                 continue  # scrolled out of view
             rect = o.get("visible") or o["rect"]
+            if not all(is_number(rect.get(k)) for k in ("x", "y", "width", "height")):
+                continue  # judge() has reported it
             cx, cy = rect["x"] + rect["width"] / 2.0, rect["y"] + rect["height"] / 2.0
             if rect["width"] <= 0 or rect["height"] <= 0 or not self.inside(cx, cy):
                 continue
@@ -352,7 +355,7 @@ class Soak:
         generator = Generator(r, *screen[0])
         lines = ["frames 2"]
         status, err, dumps, tree, finished, command = self.run(lines, screen, open_name)
-        if not self.judge(status, err, dumps, finished, command):
+        if not self.judge(status, err, dumps, finished, command, tree):
             return
         last_frames, new_lines = dumps[-1]["frame"], 1
         self.commands += 1
@@ -383,7 +386,7 @@ class Soak:
                 self.commands_run += len(lines) + len(segment)
                 self.exits += 1
                 break
-            if not self.judge(status, err, dumps, finished, command):
+            if not self.judge(status, err, dumps, finished, command, tree):
                 return
             lines += segment
             self.commands += len(segment)
@@ -395,7 +398,7 @@ class Soak:
         shutil.rmtree(self.data)
         shutil.copytree(self.run_data, self.data, symlinks=True)
 
-    def judge(self, status, err, dumps, finished, command):
+    def judge(self, status, err, dumps, finished, command, tree=None):
         """False (after keeping the finding) when the run or a dump is not sound."""
         marks = [m for m in SANITIZER_MARKS if m in err]
         if status != 0 or marks:
@@ -419,6 +422,14 @@ class Soak:
                 return False
         if not finished:
             self.keep_finding("the run stopped before its last commands with status 0", command, err)
+            return False
+        problems = []
+        for o in (tree or {}).get("objects", []):
+            for key in ("rect", "visible"):
+                if o.get(key) is not None and not all(is_number(o[key].get(k)) for k in ("x", "y", "width", "height")):
+                    problems.append(f"{o.get('path')}: {key} {o[key]}")
+        if problems:
+            self.keep_finding("tree: " + "; ".join(problems[:5]), command, err)
             return False
         return True
 
