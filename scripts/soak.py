@@ -357,17 +357,22 @@ class Soak:
         status, err, dumps, tree, finished, command = self.run(lines, screen, open_name)
         if not self.judge(status, err, dumps, finished, command, tree):
             return
-        last_frames, new_lines = dumps[-1]["frame"], 1
+        last_frames = dumps[-1]["frame"]
         self.commands += 1
         self.frames += last_frames
         self.commands_run += 1
         self.frames_run += last_frames
-        while time.time() < deadline and len(lines) < self.args.session_commands:
-            segment = generator.segment(dumps[-1], tree)
-            ending = len(lines) + len(segment) >= self.args.session_commands and r.random() < 0.15
-            if ending:
-                segment += ["click Canvas/ButtonMenu",
-                            "click Canvas/RawImageMenu/Card/Body/Entries/Viewport/Content/ButtonExit"]
+        ending = False
+        while time.time() < deadline and not ending:
+            if len(lines) < self.args.session_commands:
+                segment = generator.segment(dumps[-1], tree)
+            elif not dumps[-1].get("panels") and r.random() < 0.15:
+                # Now and then a session ends the way a person leaves: the menu's Exit.
+                ending = True
+                segment = ["click Canvas/ButtonMenu",
+                           "click Canvas/RawImageMenu/Card/Body/Entries/Viewport/Content/ButtonExit"]
+            else:
+                break
             self.save_stats()
             status, err, dumps, tree, finished, command = self.run(lines + segment, screen, open_name)
             if status == 2 and "click:" in err:
@@ -378,8 +383,9 @@ class Soak:
                     with open(os.path.join(kept, "what.txt"), "w") as f:
                         f.write(" ".join(command) + "\n\n" + err)
                 return
-            if status == 0 and not finished and QUIT_LINE in err:
-                # The menu's Exit (pressed by name or hit by a tap) ended the run with status 0.
+            if status == 0 and QUIT_LINE in err:
+                # The menu's Exit (pressed by name or hit by a tap) ended the run with status 0; the
+                # commands that run no frame (dump, tree) may still have run after it.
                 if not self.judge(status, err, dumps, True, command):
                     return
                 self.commands += len(segment)
@@ -387,6 +393,9 @@ class Soak:
                 self.exits += 1
                 break
             if not self.judge(status, err, dumps, finished, command, tree):
+                return
+            if ending:
+                self.keep_finding("the menu's Exit did not end the run", command, err)
                 return
             lines += segment
             self.commands += len(segment)
