@@ -355,7 +355,8 @@ bool DesignFile::Load(const std::string& folder, const std::string& name, const 
     if (!CheckName(name, error)) return false;
     const std::string path = PathOf(folder, name);
     std::string bytes;
-    if (!Files::ReadAllText(path, bytes, &error)) return false;
+    // Only a regular file is a design: opening a FIFO of that name would wait for a writer for ever.
+    if (!Files::ReadRegularText(path, bytes, &error)) return false;
     if (Parse(bytes, knownId, out, error)) return true;
     error = path + ": " + error;
     return false;

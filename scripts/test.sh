@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, and runs every test.
+# Installs what is missing, builds with warnings as errors, and runs every test; then builds the same
+# with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) and runs every test again there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh -DTESSAREL_WERROR=ON
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
+bash scripts/test-sanitizers.sh

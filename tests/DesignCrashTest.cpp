@@ -1,10 +1,12 @@
-// A process killed at any moment while it saves leaves the design file whole: the previous version or
-// the new one, never a torn mix.
+// A process killed at any moment while it saves leaves the design file whole: the last save that
+// returned, or the one it was writing, never a torn mix and never nothing.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <vector>
@@ -22,72 +24,102 @@ using namespace platform;
 
 namespace {
 constexpr int kBlocks = 2500;
-constexpr int kToggled = 1000;  // working copies are not saved: toggling them gives a second version
+// Working copies are not saved: save number s leaves the first s % kVersions blocks as working
+// copies, so each save differs from the one before and the file tells which save wrote it.
+constexpr int kVersions = 1000;
 
-// The child: builds the editing scene, says it is ready, then saves the same design under one name
-// again and again, alternating between all its blocks and all but kToggled of them.
-[[noreturn]] void SaveForever(int readyFd) {
+size_t BlocksOfSave(long save) { return static_cast<size_t>(kBlocks - save % kVersions); }
+
+// The child: builds the editing scene, then saves the same design under one name again and again,
+// from save number `first` on, writing -1 to `confirmFd` when it is ready and then each save's number
+// once its save returned.
+[[noreturn]] void SaveForever(long first, int confirmFd) {
     Log::SetQuiet(true);
     Scene scene;
     AddEngineModules(scene);
     EditorScene editor = BuildEditingCore(scene);
     StartEditor(editor);
-    std::vector<Block*> toggled;
+    std::vector<Block*> blocks;
     for (int i = 0; i < kBlocks; ++i) {
         SceneObject* b = editor.manager->createBlock("block_cube", Vector3(i % 50 - 24.5f, 0.5f, (i / 50) % 50 - 24.5f), Vector3(0));
-        if (i < kToggled) toggled.push_back(b->GetComponent<Block>());
+        blocks.push_back(b->GetComponent<Block>());
     }
-    const char ready = 'r';
-    if (write(readyFd, &ready, 1) != 1) _exit(3);
-    for (bool all = false;; all = !all) {
-        for (Block* b : toggled) b->m_Temp = !all;
+    const long ready = -1;
+    if (write(confirmFd, &ready, sizeof ready) != sizeof ready) _exit(3);
+    for (long save = first;; ++save) {
+        const long copies = save % kVersions;
+        for (long i = 0; i < kVersions; ++i) blocks[static_cast<size_t>(i)]->m_Temp = i < copies;
         if (!editor.manager->SaveBlockFile("same")) _exit(4);
+        if (write(confirmFd, &save, sizeof save) != sizeof save) _exit(3);
     }
 }
 }  // namespace
 
-TEST(DesignCrash, KillsAtRandomMomentsOfSavingLeaveTheOldOrTheNewFileWhole) {
+// TESSAREL_DESIGN_KILLS sets how many kills (200 unless set).
+TEST(DesignCrash, KillsAtRandomMomentsOfSavingLeaveTheLastConfirmedSaveOrTheNextWhole) {
+    const char* env = std::getenv("TESSAREL_DESIGN_KILLS");
+    const int kills = env ? std::atoi(env) : 200;
     test_support::TemporaryDataFolder data;
     const std::string path = data.File("same.bq");
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> delayMicroseconds(0, 6000);
     std::map<size_t, std::string> versions;  // block count -> the bytes of that version
-    int kills = 0;
-    for (int round = 0; round < 200; ++round) {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
+    long confirmed = -1;                     // the last save whose call returned, or the one the file shows
+    int torn = 0, missing = 0, lost = 0, midSave = 0;
+    for (int round = 0; round < kills; ++round) {
+        int confirm[2];
+        ASSERT_EQ(pipe(confirm), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            close(ready[0]);
-            SaveForever(ready[1]);
+            close(confirm[0]);
+            SaveForever(confirmed + 1, confirm[1]);
         }
-        close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the saving process did not start";
-        close(ready[0]);
+        close(confirm[1]);
+        long ready = 0;
+        ASSERT_EQ(read(confirm[0], &ready, sizeof ready), static_cast<ssize_t>(sizeof ready)) << "the saving process did not start";
         usleep(static_cast<useconds_t>(delayMicroseconds(random)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving process ended by itself";
-        ++kills;
+        const long before = confirmed;
+        for (long save = 0; read(confirm[0], &save, sizeof save) == sizeof save;) confirmed = save;
+        close(confirm[0]);
+        if (confirmed > before) ++midSave;
 
         if (!Files::Exists(path)) {
-            EXPECT_TRUE(versions.empty()) << "the file went missing after round " << round;
-            continue;  // killed before its first save finished
+            if (confirmed >= 0) ++missing;
+            continue;
         }
         std::string bytes;
         ASSERT_TRUE(Files::ReadAllText(path, bytes));
         std::string copy = bytes;
         std::vector<DesignFile::Block> blocks;
         std::string error;
-        ASSERT_TRUE(DesignFile::Parse(copy, nullptr, blocks, error)) << "round " << round << ": " << error;
-        ASSERT_TRUE(blocks.size() == kBlocks || blocks.size() == kBlocks - kToggled) << blocks.size();
+        if (!DesignFile::Parse(copy, nullptr, blocks, error)) {
+            ++torn;
+            ADD_FAILURE() << "round " << round << ": " << error;
+            continue;
+        }
+        // The last confirmed save, or the one after it that had renamed its file when the kill came.
+        const bool last = confirmed >= 0 && blocks.size() == BlocksOfSave(confirmed);
+        if (!last && blocks.size() == BlocksOfSave(confirmed + 1)) {
+            confirmed += 1;
+        } else if (!last) {
+            ++lost;
+            ADD_FAILURE() << "round " << round << ": " << blocks.size() << " blocks, the last confirmed save had "
+                          << BlocksOfSave(confirmed);
+        }
         const auto [known, added] = versions.emplace(blocks.size(), bytes);
-        EXPECT_EQ(known->second, bytes) << "round " << round << ": a third version of the file";
+        EXPECT_EQ(known->second, bytes) << "round " << round << ": two files of " << blocks.size() << " blocks differ";
     }
-    EXPECT_EQ(kills, 200);
-    // Both versions were seen, so the kills did land between and during saves.
-    EXPECT_EQ(versions.size(), 2u);
+    std::printf("%d kills: %d torn, %d missing, %d without the last confirmed save; %ld saves confirmed\n", kills,
+                torn, missing, lost, confirmed + 1);
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(lost, 0);
+    // Saves went on between the kills, so the kills did land between and during saves.
+    EXPECT_GT(midSave, kills / 4);
+    EXPECT_GT(versions.size(), 1u);
 }

@@ -1,6 +1,7 @@
 // Design files: the format byte for byte, the number forms, lenient reading, the store's save and
 // open in the editing scene, failed opens that change nothing, and names that stay in the data folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <clocale>
 #include <cmath>
@@ -198,6 +199,33 @@ TEST(DesignFile, RefusesNamesThatLeaveTheDataFolder) {
         std::string why;
         EXPECT_TRUE(DesignFile::CheckName(name, why)) << name << ": " << why;
     }
+}
+
+// A FIFO named like a design would hold an open until something wrote to it; what is not a regular
+// file is refused at once, while a link to a design still opens it.
+TEST(DesignFile, OpensOnlyRegularFilesAndLinksToThem) {
+    test_support::TemporaryFolder dir;
+    std::string error;
+    ASSERT_TRUE(DesignFile::Save(dir.Path().string(), "real", {{"block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0}}}, error));
+    ASSERT_EQ(::mkfifo(dir.File("pipe.bq").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.File("folder.bq"));
+    std::filesystem::create_symlink(dir.File("pipe.bq"), dir.File("linked-pipe.bq"));
+    std::filesystem::create_symlink(dir.File("real.bq"), dir.File("linked.bq"));
+    const struct {
+        const char* name;
+        const char* why;
+    } refused[] = {{"pipe", "is a FIFO, not a regular file"},
+                   {"linked-pipe", "is a FIFO, not a regular file"},
+                   {"folder", "is a folder, not a regular file"}};
+    for (const auto& c : refused) {
+        std::vector<DesignFile::Block> blocks;
+        EXPECT_FALSE(DesignFile::Load(dir.Path().string(), c.name, nullptr, blocks, error)) << c.name;
+        EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
+        EXPECT_TRUE(blocks.empty());
+    }
+    std::vector<DesignFile::Block> blocks;
+    EXPECT_TRUE(DesignFile::Load(dir.Path().string(), "linked", nullptr, blocks, error)) << error;
+    EXPECT_EQ(blocks.size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -714,6 +714,11 @@ TEST_F(BinaryRun, OpensTheNamedDesignAtStartOrStartsEmptyWithTheLogLine) {
     const json failed = ReadJson(File("failed.json"));
     EXPECT_EQ(failed["fileName"], "");
     EXPECT_TRUE(failed["blocks"].empty());
+
+    // A FIFO of that name is refused at once instead of holding the start until someone writes to it.
+    ASSERT_EQ(::mkfifo(File("data/pipe.bq").c_str(), 0600), 0);
+    ASSERT_EQ(Run("frames 2\n", "--open pipe"), 0) << stderrText;
+    EXPECT_NE(stderrText.find("pipe.bq is a FIFO, not a regular file"), std::string::npos) << stderrText;
 }
 
 TEST_F(BinaryRun, OutputPathsThatAreNotRegularFilesAreRefusedAndLeftAsTheyAre) {

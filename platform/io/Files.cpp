@@ -35,6 +35,15 @@ void SetError(std::string* error, const std::string& text) {
 
 std::string Reason(const std::string& path) { return path + ": " + std::strerror(errno); }
 
+Files::Kind KindOfMode(mode_t mode) {
+    if (S_ISREG(mode)) return Files::Kind::Regular;
+    if (S_ISDIR(mode)) return Files::Kind::Folder;
+    if (S_ISLNK(mode)) return Files::Kind::Link;
+    if (S_ISFIFO(mode)) return Files::Kind::Fifo;
+    if (S_ISSOCK(mode)) return Files::Kind::Socket;
+    return Files::Kind::Device;
+}
+
 // Nothing is ever written under the stand-in path of a missing data folder.
 bool Refused(const std::string& path, std::string* error) {
     const std::string_view none = DataFolder::kNone;
@@ -143,12 +152,7 @@ std::string DataFolder::DefaultPath() {
 Files::Kind Files::KindOf(const std::string& path) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) return Kind::Missing;
-    if (S_ISREG(st.st_mode)) return Kind::Regular;
-    if (S_ISDIR(st.st_mode)) return Kind::Folder;
-    if (S_ISLNK(st.st_mode)) return Kind::Link;
-    if (S_ISFIFO(st.st_mode)) return Kind::Fifo;
-    if (S_ISSOCK(st.st_mode)) return Kind::Socket;
-    return Kind::Device;
+    return KindOfMode(st.st_mode);
 }
 
 const char* Files::Describe(Kind kind) {
@@ -280,17 +284,31 @@ std::string Files::MoveAside(const std::string& path, std::string_view tag, std:
 
 namespace {
 // Reads the whole file straight into `out` (a byte vector or a string): sized from the file's length,
-// then grown while more arrives.
+// then grown while more arrives. With `regularOnly` the file is opened without waiting (a FIFO would
+// block the open until a writer came) and refused unless what was opened is a regular file.
 template <typename Buffer>
-bool ReadInto(const std::string& path, Buffer& out, std::string* error) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+bool ReadInto(const std::string& path, Buffer& out, std::string* error, bool regularOnly = false) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+    if (fd < 0) {
         SetError(error, Reason(path));
         return false;
     }
     struct stat info;
+    const bool known = ::fstat(fd, &info) == 0;
+    if (regularOnly && (!known || !S_ISREG(info.st_mode))) {
+        SetError(error, known ? path + " is " + Files::Describe(KindOfMode(info.st_mode)) + ", not a regular file"
+                              : Reason(path));
+        ::close(fd);
+        return false;
+    }
+    FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        SetError(error, Reason(path));
+        ::close(fd);
+        return false;
+    }
     size_t expected = 0;
-    if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode)) expected = static_cast<size_t>(info.st_size);
+    if (known && S_ISREG(info.st_mode)) expected = static_cast<size_t>(info.st_size);
     out.resize(expected + 1);
     size_t size = 0;
     for (;;) {
@@ -315,6 +333,10 @@ bool Files::ReadAllBytes(const std::string& path, std::vector<uint8_t>& out, std
 
 bool Files::ReadAllText(const std::string& path, std::string& out, std::string* error) {
     return ReadInto(path, out, error);
+}
+
+bool Files::ReadRegularText(const std::string& path, std::string& out, std::string* error) {
+    return ReadInto(path, out, error, true);
 }
 
 namespace {

@@ -74,7 +74,7 @@ void Preferences::Load() {
         return;
     }
     std::string text, error;
-    if (ec || !Files::ReadAllText(m_path, text, &error)) {
+    if (ec || !Files::ReadRegularText(m_path, text, &error)) {
         // Saving now would replace values that could not even be read.
         Log::Error("Preferences Load Error :" + (ec ? m_path + ": " + ec.message() : error) +
                    "; preferences will not be saved");

@@ -1,0 +1,530 @@
+#!/usr/bin/env python3
+"""A random-gesture soak of the headless editor (run through scripts/soak.sh).
+
+The editor reads a whole script before it runs any of it, so the soak grows a session in steps: each
+run replays the session's commands so far (a headless run is deterministic: fixed frames, the same
+data folder restored before each run) and adds a short segment chosen from what the previous run's
+last `dump` and `tree` showed: the controls active then, the dialog in front, the pixels of the
+selection's handles. After every run each dump is checked:
+
+  - no NaN or infinity anywhere, and the camera, blocks and handles hold numbers;
+  - every block stands on the grid: each axis of its centre minus half its size (turned by its
+    quarter-turn angles) is a whole number, and nothing reaches below the ground;
+  - no two blocks share a cell (placed blocks among themselves, working copies among themselves);
+  - at most 51 history entries, the history index and the selection inside their lists;
+  - and in the tree, every control's rectangle is made of numbers;
+
+and the run itself must end with status 0, not by a signal, with no sanitizer report or assertion on
+standard error. A run that stops at a `click` whose control is not there (the replay went another
+way) only ends its session. Findings are kept with their script and output under the work folder.
+"""
+import argparse
+import json
+import math
+import multiprocessing
+import os
+import random
+import shutil
+import subprocess
+import sys
+import time
+
+# Every template of the catalogue is one cell; a template of another size goes here.
+BLOCK_SIZES = {
+    "block_cube": (1, 1, 1),
+    "block_cylinder": (1, 1, 1),
+    "block_prism": (1, 1, 1),
+    "block_triangle": (1, 1, 1),
+    "block_shere": (1, 1, 1),
+}
+MAX_HISTORY = 51
+# Window size and density of a session: a desktop, a portrait window, a phone.
+SCREENS = [((1280, 720), None, 6), ((720, 1280), None, 2), ((1080, 2340), 420, 2)]
+# Controls that end the run; they are pressed only as the last command of a session.
+ENDING = ("ButtonExit",)
+KEYS = ["back", "back", "enter", "enter", "backspace", "ctrl+z", "ctrl+y", "ctrl+shift+z", "ctrl+s", "ctrl+o",
+        "ctrl+n", "a", "shift+q", "ctrl+a"]
+TEXTS = ["house", "  tower  ", "bloq", "../up", "a/b", "..", ".hidden", "x" * 120, "日本の家", "a\\b", "two words",
+         "#hash", "CAPS", "1", " "]
+QUIT_LINE = "Quitting at the user's request"
+SANITIZER_MARKS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:",
+                   "assertion failed", "Assertion", "terminate called")
+
+
+class Finding(Exception):
+    pass
+
+
+def numbers_finite(value, where, problems):
+    if isinstance(value, float):
+        if not math.isfinite(value):
+            problems.append(f"{where} is {value}")
+    elif isinstance(value, dict):
+        for k, v in value.items():
+            numbers_finite(v, f"{where}.{k}", problems)
+    elif isinstance(value, list):
+        for i, v in enumerate(value):
+            numbers_finite(v, f"{where}[{i}]", problems)
+
+
+def is_number(v):
+    return isinstance(v, (int, float)) and not isinstance(v, bool) and math.isfinite(v)
+
+
+def turned_size(size, rot):
+    """The block's extent along x, y, z after its quarter-turn Euler angles (a permutation of size)."""
+    axes = [0, 1, 2]
+    for axis, angle in enumerate(rot):
+        quarters = round(angle / 90.0) % 4
+        if quarters % 2:
+            # A quarter turn about one axis swaps the other two.
+            a, b = [i for i in range(3) if i != axis]
+            axes[a], axes[b] = axes[b], axes[a]
+    return [size[axes[i]] for i in range(3)]
+
+
+def cells_of(block):
+    size = turned_size(BLOCK_SIZES[block["id"]], block["rot"])
+    low = [round(block["pos"][i] - size[i] / 2.0) for i in range(3)]
+    return {(low[0] + x, low[1] + y, low[2] + z) for x in range(size[0]) for y in range(size[1])
+            for z in range(size[2])}
+
+
+def check_dump(dump):
+    """The problems of one dump, as texts; empty when it is sound."""
+    problems = []
+    numbers_finite(dump, "dump", problems)
+    camera = dump.get("camera", {})
+    for key in ("angle", "degree", "scale"):
+        if not is_number(camera.get(key)):
+            problems.append(f"camera.{key} is {camera.get(key)!r}")
+    if not (isinstance(camera.get("center"), list) and all(is_number(v) for v in camera["center"])):
+        problems.append(f"camera.center is {camera.get('center')!r}")
+    for name, pixel in dump.get("handles", {}).items():
+        if not (isinstance(pixel, list) and len(pixel) == 2 and all(is_number(v) for v in pixel)):
+            problems.append(f"handle {name} is at {pixel!r}")
+    blocks = dump.get("blocks", [])
+    taken = [{}, {}]  # placed blocks, working copies: cell -> block index
+    for i, b in enumerate(blocks):
+        if b.get("id") not in BLOCK_SIZES:
+            problems.append(f"block {i} has the unknown id {b.get('id')!r}")
+            continue
+        if not all(is_number(v) for v in b["pos"] + b["rot"]):
+            problems.append(f"block {i} is at {b['pos']} turned {b['rot']}")
+            continue
+        for axis, angle in enumerate(b["rot"]):
+            if abs(angle - 90.0 * round(angle / 90.0)) > 0.01:
+                problems.append(f"block {i} is turned {b['rot']}, not by quarter turns")
+        size = turned_size(BLOCK_SIZES[b["id"]], b["rot"])
+        for axis in range(3):
+            low = b["pos"][axis] - size[axis] / 2.0
+            if abs(low - round(low)) > 1e-3:
+                problems.append(f"block {i} ({b['id']}) at {b['pos']} is off the grid along {'xyz'[axis]}")
+        if b["pos"][1] - size[1] / 2.0 < -1e-3:
+            problems.append(f"block {i} at {b['pos']} reaches below the ground")
+        cells = taken[1 if b.get("temp") else 0]
+        for cell in cells_of(b):
+            if cell in cells:
+                problems.append(f"blocks {cells[cell]} and {i} share the cell {cell}")
+            cells[cell] = i
+    history = dump.get("history", {})
+    count, index = history.get("count"), history.get("index")
+    # Empty only in the frame of a new design, before its first snapshot.
+    if not (isinstance(count, int) and 0 <= count <= MAX_HISTORY):
+        problems.append(f"history count {count!r}")
+    elif not (isinstance(index, int) and (0 <= index < count or index == count - 1)):
+        problems.append(f"history index {index!r} of {count}")
+    for s in dump.get("selection", []):
+        if not (isinstance(s, int) and 0 <= s < len(blocks)):
+            problems.append(f"selection index {s!r} of {len(blocks)} blocks")
+    return problems
+
+
+class Generator:
+    """Random commands for a window of the given size, from what the last dump and tree showed."""
+
+    def __init__(self, rng, width, height):
+        self.rng, self.width, self.height = rng, width, height
+
+    def point(self):
+        """A point of the window; most near its middle, where the design stands."""
+        r = self.rng
+        if r.random() < 0.6:
+            x, y = self.clamp(r.gauss(self.width / 2, self.width * 0.12), r.gauss(self.height / 2, self.height * 0.12))
+        else:
+            x, y = r.uniform(0, self.width - 1), r.uniform(0, self.height - 1)
+        if r.random() < 0.7:
+            x, y = int(x), int(y)
+        return x, y
+
+    def inside(self, x, y):
+        return 0 <= x < self.width and 0 <= y < self.height
+
+    def clamp(self, x, y):
+        return min(max(x, 0), self.width - 1), min(max(y, 0), self.height - 1)
+
+    @staticmethod
+    def fmt(v):
+        return str(v) if isinstance(v, int) else f"{v:.2f}"
+
+    def controls(self, tree, dump):
+        """The active controls that can be pressed, the ones of the dialog in front first."""
+        found = []
+        for o in tree.get("objects", []):
+            if not o.get("interactable") or "rect" not in o:
+                continue
+            if "visible" in o and o["visible"] is None:
+                continue  # scrolled out of view
+            rect = o.get("visible") or o["rect"]
+            if not all(is_number(rect.get(k)) for k in ("x", "y", "width", "height")):
+                continue  # judge() has reported it
+            cx, cy = rect["x"] + rect["width"] / 2.0, rect["y"] + rect["height"] / 2.0
+            if rect["width"] <= 0 or rect["height"] <= 0 or not self.inside(cx, cy):
+                continue
+            found.append((o["path"], rect))
+        panels = dump.get("panels", [])
+        front = [c for c in found if panels and f"/{panels[-1]}/" in c[0] + "/"]
+        return found, front
+
+    def tap_in(self, rect):
+        r = self.rng
+        x = rect["x"] + rect["width"] * r.uniform(0.2, 0.8)
+        y = rect["y"] + rect["height"] * r.uniform(0.2, 0.8)
+        x, y = self.clamp(int(x), int(y))
+        return f"tap {x} {y}"
+
+    def segment(self, dump, tree):
+        r = self.rng
+        out = []
+        found, front = self.controls(tree, dump)
+        pressable = [c for c in found if not c[0].endswith(ENDING)]
+        front = [c for c in front if not c[0].endswith(ENDING)]
+        # The first command presses a control of the state seen (the dialog in front mostly), by path.
+        if pressable and r.random() < 0.75:
+            if front and r.random() < 0.7:
+                path = r.choice(front)[0]
+            else:
+                # The select-mode bar (move, rotate, ...) while it shows, and the mode buttons, more often
+                # than the rest: the selection tools are a few steps away from a fresh start.
+                weights = [10 if "/ButtonSelectMode/" in p else 3 if "/ButtonMode/" in p else 1 for p, _ in pressable]
+                path = r.choices(pressable, weights)[0][0]
+            out.append(f"click {path}")
+        handles = [(n, p) for n, p in dump.get("handles", {}).items()
+                   if isinstance(p, list) and len(p) == 2 and all(is_number(v) for v in p) and self.inside(*p)]
+        for _ in range(r.randint(3, 9)):
+            kind = r.choices(
+                ["tap", "taps", "control", "handle", "drag", "pinch", "key", "type", "hold", "frames", "pointer",
+                 "shot"],
+                [3, 1, 2.5, 5 if handles else 0, 2.5, 1, 1.5, 1, 0.6, 0.6, 0.5, 0.05])[0]
+            if kind == "tap":
+                x, y = self.point()
+                out.append(f"tap {self.fmt(x)} {self.fmt(y)}")
+            elif kind == "taps":
+                # A few taps close together: blocks on blocks in add mode, a group picked in pick mode.
+                x, y = self.point()
+                for _ in range(r.randint(2, 8)):
+                    tx, ty = self.clamp(int(x + r.gauss(0, 25)), int(y + r.gauss(0, 25)))
+                    out.append(f"tap {tx} {ty}")
+            elif kind == "control" and found:
+                out.append(self.tap_in(r.choice(pressable or found)[1]))
+            elif kind == "handle":
+                _, (hx, hy) = r.choice(handles)
+                hx, hy = self.clamp(int(hx), int(hy))
+                if r.random() < 0.5:
+                    out.append(f"tap {hx} {hy}")
+                else:
+                    tx, ty = self.clamp(hx + r.randint(-400, 400), hy + r.randint(-400, 400))
+                    out.append(f"drag {hx} {hy} {tx} {ty} {r.randint(2, 30)}")
+            elif kind == "drag":
+                (x1, y1), (x2, y2) = self.point(), self.point()
+                out.append(f"drag {self.fmt(x1)} {self.fmt(y1)} {self.fmt(x2)} {self.fmt(y2)} {r.randint(1, 30)}")
+            elif kind == "pinch":
+                cx, cy = self.point()
+                room = 2 * min(cx, self.width - 1 - cx)
+                d1, d2 = r.uniform(0, room), r.uniform(0, room)
+                out.append(f"pinch {self.fmt(cx)} {self.fmt(cy)} {d1:.1f} {d2:.1f} {r.randint(1, 20)}")
+            elif kind == "key":
+                out.append(f"key {r.choice(KEYS)}")
+            elif kind == "type":
+                out.append(f'type "{r.choice(TEXTS)}"')
+            elif kind == "hold":
+                # A long press and a slow drag: the reorderable list lifts a row this way.
+                (x1, y1), (x2, y2) = self.point(), self.point()
+                if found and r.random() < 0.7:
+                    rect = r.choice(found)[1]
+                    x1, y1 = self.clamp(int(rect["x"] + rect["width"] / 2), int(rect["y"] + rect["height"] / 2))
+                out += [f"down {self.fmt(x1)} {self.fmt(y1)}", f"frames {r.randint(20, 70)}"]
+                for t in (0.3, 0.7, 1.0):
+                    out += [f"move {self.fmt(x1 + (x2 - x1) * t)} {self.fmt(y1 + (y2 - y1) * t)}",
+                            f"frames {r.randint(1, 40)}"]
+                out.append("up")
+            elif kind == "frames":
+                out.append(f"frames {r.randint(1, 40)}" if r.random() < 0.7 else f"seconds {r.uniform(0, 1):.2f}")
+            elif kind == "pointer":
+                x, y = self.point()
+                out += [f"move {self.fmt(x)} {self.fmt(y)}", f"frames {r.randint(1, 40)}"]
+            elif kind == "shot":
+                out.append("screenshot shot.png")
+            if r.random() < 0.35:
+                out.append("dump {dump}")
+        return out
+
+
+class Soak:
+    def __init__(self, args, index):
+        self.args = args
+        self.rng = random.Random(args.seed * 1000 + index)
+        self.work = os.path.join(os.path.abspath(args.work), f"worker-{index}")
+        self.data = os.path.join(self.work, "data")
+        self.snapshot = os.path.join(self.work, "snapshot")
+        self.run_data = os.path.join(self.work, "run-data")
+        self.findings_dir = os.path.join(self.work, "findings")
+        shutil.rmtree(self.work, ignore_errors=True)
+        os.makedirs(self.data)
+        self.runs = self.sessions = self.desyncs = self.dumps = self.exits = 0
+        self.commands = self.frames = 0             # new ones, each counted once
+        self.commands_run = self.frames_run = 0     # replays included
+        self.findings = []
+        self.seen = {"panels": set(), "modes": set(), "selectModes": set(), "handles": set(), "mostBlocks": 0,
+                     "mostHistory": 0}
+
+    def run(self, lines, screen, open_name):
+        """Runs one script with the session's data folder restored; returns (status, stderr, dumps)."""
+        shutil.rmtree(self.run_data, ignore_errors=True)
+        shutil.copytree(self.snapshot, self.run_data, symlinks=True)
+        folder = os.path.join(self.work, "run")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        script, names = [], []
+        for line in lines:
+            if line == "dump {dump}":
+                names.append(f"d{len(names)}.json")
+                line = f"dump {names[-1]}"
+            script.append(line)
+        script += ["dump last.json", "tree tree.json"]
+        with open(os.path.join(folder, "soak.script"), "w") as f:
+            f.write("\n".join(script) + "\n")
+        (width, height), dpi, _ = screen
+        command = [self.args.binary, "--headless", "--size", f"{width}x{height}", "--data-dir", self.run_data,
+                   "--script", "soak.script"]
+        if dpi:
+            command += ["--dpi", str(dpi)]
+        if open_name:
+            command += ["--open", open_name]
+        try:
+            done = subprocess.run(command, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                  timeout=self.args.run_timeout)
+            status, err = done.returncode, done.stderr.decode("utf-8", "replace")
+        except subprocess.TimeoutExpired as e:
+            status, err = "timeout", (e.stderr or b"").decode("utf-8", "replace")
+        self.runs += 1
+        dumps = []
+        for name in names + ["last.json"]:
+            path = os.path.join(folder, name)
+            if os.path.exists(path):
+                with open(path) as f:
+                    dumps.append(json.load(f))
+        tree = None
+        if os.path.exists(os.path.join(folder, "tree.json")):
+            with open(os.path.join(folder, "tree.json")) as f:
+                tree = json.load(f)
+        # The script's own last commands ran: nothing stopped the run on the way.
+        finished = tree is not None and os.path.exists(os.path.join(folder, "last.json"))
+        return status, err, dumps, tree, finished, command
+
+    def keep_finding(self, what, command, err):
+        n = len(self.findings) + 1
+        place = os.path.join(self.findings_dir, str(n))
+        shutil.copytree(os.path.join(self.work, "run"), place)
+        with open(os.path.join(place, "what.txt"), "w") as f:
+            f.write(what + "\n" + " ".join(command) + "\n\n" + err)
+        self.findings.append(what)
+        print(f"FINDING {n}: {what} (kept in {place})", flush=True)
+
+    def session(self, deadline):
+        """One session: grows a command list step by step until its cap or the deadline."""
+        r = self.rng
+        self.sessions += 1
+        screen = r.choices(SCREENS, [s[2] for s in SCREENS])[0]
+        # Start from what earlier sessions left, without their screenshots.
+        shutil.rmtree(self.snapshot, ignore_errors=True)
+        shutil.copytree(self.data, self.snapshot, symlinks=True,
+                        ignore=shutil.ignore_patterns("Screenshot"))
+        designs = sorted(n[:-3] for n in os.listdir(self.snapshot) if n.endswith(".bq"))
+        open_name = r.choice(designs) if designs and r.random() < 0.4 else None
+        generator = Generator(r, *screen[0])
+        lines = ["frames 2"]
+        status, err, dumps, tree, finished, command = self.run(lines, screen, open_name)
+        if not self.judge(status, err, dumps, finished, command, tree):
+            return
+        last_frames = dumps[-1]["frame"]
+        self.commands += 1
+        self.frames += last_frames
+        self.commands_run += 1
+        self.frames_run += last_frames
+        ending = False
+        while time.time() < deadline and not ending:
+            if len(lines) < self.args.session_commands:
+                segment = generator.segment(dumps[-1], tree)
+            elif not dumps[-1].get("panels") and r.random() < 0.15:
+                # Now and then a session ends the way a person leaves: the menu's Exit.
+                ending = True
+                segment = ["click Canvas/ButtonMenu",
+                           "click Canvas/RawImageMenu/Card/Body/Entries/Viewport/Content/ButtonExit"]
+            else:
+                break
+            self.save_stats()
+            status, err, dumps, tree, finished, command = self.run(lines + segment, screen, open_name)
+            if status == 2 and "click:" in err:
+                self.desyncs += 1
+                if self.desyncs <= 5:
+                    kept = os.path.join(self.work, "desyncs", str(self.desyncs))
+                    shutil.copytree(os.path.join(self.work, "run"), kept)
+                    with open(os.path.join(kept, "what.txt"), "w") as f:
+                        f.write(" ".join(command) + "\n\n" + err)
+                return
+            if status == 0 and QUIT_LINE in err:
+                # The menu's Exit (pressed by name or hit by a tap) ended the run with status 0; the
+                # commands that run no frame (dump, tree) may still have run after it.
+                if not self.judge(status, err, dumps, True, command):
+                    return
+                self.commands += len(segment)
+                self.commands_run += len(lines) + len(segment)
+                self.exits += 1
+                break
+            if not self.judge(status, err, dumps, finished, command, tree):
+                return
+            if ending:
+                self.keep_finding("the menu's Exit did not end the run", command, err)
+                return
+            lines += segment
+            self.commands += len(segment)
+            self.commands_run += len(lines)
+            self.frames += dumps[-1]["frame"] - last_frames
+            self.frames_run += dumps[-1]["frame"]
+            last_frames = dumps[-1]["frame"]
+        # What the session saved, deleted and stored stays for the next one.
+        shutil.rmtree(self.data)
+        shutil.copytree(self.run_data, self.data, symlinks=True)
+
+    def judge(self, status, err, dumps, finished, command, tree=None):
+        """False (after keeping the finding) when the run or a dump is not sound."""
+        marks = [m for m in SANITIZER_MARKS if m in err]
+        if status != 0 or marks:
+            tail = "\n".join(err.strip().splitlines()[-3:])
+            how = f"killed by signal {-status}" if isinstance(status, int) and status < 0 else f"status {status}"
+            self.keep_finding(f"the run ended with {how}{' and ' + ', '.join(marks) if marks else ''}: {tail}",
+                              command, err)
+            return False
+        for i, dump in enumerate(dumps):
+            self.dumps += 1
+            self.seen["panels"].update(dump.get("panels", []))
+            self.seen["modes"].add(dump.get("mode"))
+            self.seen["selectModes"].add(dump.get("selectMode"))
+            if dump.get("handles"):
+                self.seen["handles"].update(dump["handles"].keys())
+            self.seen["mostBlocks"] = max(self.seen["mostBlocks"], len(dump.get("blocks", [])))
+            self.seen["mostHistory"] = max(self.seen["mostHistory"], dump.get("history", {}).get("count", 0))
+            problems = check_dump(dump)
+            if problems:
+                self.keep_finding(f"dump {i} (frame {dump.get('frame')}): " + "; ".join(problems[:5]), command, err)
+                return False
+        if not finished:
+            self.keep_finding("the run stopped before its last commands with status 0", command, err)
+            return False
+        problems = []
+        for o in (tree or {}).get("objects", []):
+            for key in ("rect", "visible"):
+                if o.get(key) is not None and not all(is_number(o[key].get(k)) for k in ("x", "y", "width", "height")):
+                    problems.append(f"{o.get('path')}: {key} {o[key]}")
+        if problems:
+            self.keep_finding("tree: " + "; ".join(problems[:5]), command, err)
+            return False
+        return True
+
+    def stats(self):
+        keys = ("sessions", "runs", "commands", "commands_run", "frames", "frames_run", "dumps", "exits", "desyncs")
+        out = {k: getattr(self, k) for k in keys}
+        out["findings"] = self.findings
+        out["seen"] = {k: sorted(v, key=str) if isinstance(v, set) else v for k, v in self.seen.items()}
+        return out
+
+    def save_stats(self):
+        with open(os.path.join(self.work, "stats.tmp"), "w") as f:
+            json.dump(self.stats(), f)
+        os.replace(os.path.join(self.work, "stats.tmp"), os.path.join(self.work, "stats.json"))
+
+    def go(self, deadline):
+        """Sessions until the deadline; the figures so far are kept in stats.json."""
+        while time.time() < deadline:
+            self.session(deadline)
+            self.save_stats()
+
+
+def worker(args, index, deadline):
+    Soak(args, index).go(deadline)
+
+
+def summary(args, start, final):
+    total, seen, findings = {}, {}, []
+    for index in range(args.jobs):
+        path = os.path.join(os.path.abspath(args.work), f"worker-{index}", "stats.json")
+        if not os.path.exists(path):
+            continue
+        with open(path) as f:
+            stats = json.load(f)
+        findings += stats.pop("findings")
+        for k, v in stats.pop("seen").items():
+            seen[k] = sorted(set(seen.get(k, [])) | set(v), key=str) if isinstance(v, list) else max(seen.get(k, 0), v)
+        for k, v in stats.items():
+            total[k] = total.get(k, 0) + v
+    t = lambda k: total.get(k, 0)
+    minutes = (time.time() - start) / 60
+    print(f"{'soak:' if final else '...'} {minutes:.1f} min, {args.jobs} workers, {t('sessions')} sessions, "
+          f"{t('runs')} runs, {t('commands')} commands ({t('commands_run')} with replays), {t('frames')} frames "
+          f"({t('frames_run')} with replays), {t('dumps')} dumps checked, {t('exits')} sessions ended by Exit, "
+          f"{t('desyncs')} replays that went another way, {len(findings)} findings", flush=True)
+    if final:
+        print(f"seen: {json.dumps(seen)}")
+        for f in findings:
+            print(f"finding: {f}")
+    return findings
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    p.add_argument("--binary", required=True)
+    p.add_argument("--seconds", type=float, required=True)
+    p.add_argument("--work", required=True, help="a folder of its own: emptied first, keeps the findings")
+    p.add_argument("--seed", type=int, default=None)
+    p.add_argument("--session-commands", type=int, default=160, help="commands of a session before a fresh start")
+    p.add_argument("--run-timeout", type=float, default=600)
+    p.add_argument("--jobs", type=int, default=1, help="workers running side by side, each its own sessions")
+    args = p.parse_args()
+    if args.seed is None:
+        args.seed = random.randrange(1 << 30)
+    args.binary = os.path.abspath(args.binary)
+    print(f"soak: seed {args.seed}, {args.seconds:.0f} s, {args.jobs} workers, {args.binary}", flush=True)
+    shutil.rmtree(args.work, ignore_errors=True)
+    start = time.time()
+    deadline = start + args.seconds
+    workers = [multiprocessing.Process(target=worker, args=(args, i, deadline)) for i in range(args.jobs)]
+    for w in workers:
+        w.start()
+    next_report = start + 60
+    while any(w.is_alive() for w in workers):
+        time.sleep(1)
+        if time.time() >= next_report:
+            next_report += 60
+            summary(args, start, final=False)
+    for w in workers:
+        w.join()
+    findings = summary(args, start, final=True)
+    broken = [w.exitcode for w in workers if w.exitcode != 0]
+    if broken:
+        print(f"soak: {len(broken)} workers failed themselves ({broken})")
+    sys.exit(1 if findings or broken else 0)
+
+
+if __name__ == "__main__":
+    main()
