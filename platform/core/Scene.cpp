@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <string>
 
@@ -20,12 +21,18 @@ Scene::~Scene() {
     while (!m_modules.empty()) m_modules.pop_back();
 }
 
-void Scene::AddModule(std::type_index type, std::unique_ptr<SceneModule> module) {
+size_t Scene::NextModuleSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void Scene::AddModule(size_t slot, std::unique_ptr<SceneModule> module) {
     SceneModule* raw = module.get();
     auto at = std::upper_bound(m_modules.begin(), m_modules.end(), raw->Order(),
                                [](int order, const std::unique_ptr<SceneModule>& m) { return order < m->Order(); });
     m_modules.insert(at, std::move(module));
-    m_moduleIndex[type] = raw;
+    if (slot >= m_moduleBySlot.size()) m_moduleBySlot.resize(slot + 1, nullptr);
+    m_moduleBySlot[slot] = raw;
 }
 
 void Scene::MissingModule(const char* mangledType) {
