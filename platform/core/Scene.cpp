@@ -306,9 +306,11 @@ void Scene::DeactivateComponent(Component* c, bool stopRoutines) {
 
 void Scene::ProcessStarts() {
     if (m_pendingStart.empty()) return;
-    std::vector<Ref<Component>> pending;
-    pending.swap(m_pendingStart);
-    for (const Ref<Component>& ref : pending) {
+    // Components enabled by the starts wait for the next frame. The two lists swap roles and keep
+    // their storage, so a frame that starts a whole design does not grow a list from nothing.
+    PLATFORM_ASSERT(m_starting.empty(), "Scene::ProcessStarts(): a frame was run from a Start()");
+    m_starting.swap(m_pendingStart);
+    for (const Ref<Component>& ref : m_starting) {
         Component* c = ref.Get();
         if (!c || c->m_hooks.started || !c->m_hooks.enabledCalled) continue;
         c->m_hooks.started = true;
@@ -323,6 +325,7 @@ void Scene::ProcessStarts() {
             m_late.push_back(c);
         }
     }
+    m_starting.clear();
 }
 
 namespace {

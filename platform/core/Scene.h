@@ -140,6 +140,7 @@ private:
     std::unordered_map<std::string, std::vector<TagEntry>> m_tags;
 
     std::vector<Ref<Component>> m_pendingStart;
+    std::vector<Ref<Component>> m_starting;  // the list ProcessStarts works through
     std::vector<Component*> m_update;
     std::vector<Component*> m_late;
     std::vector<Ref<SceneObject>> m_pendingDestroy;
