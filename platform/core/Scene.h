@@ -68,7 +68,7 @@ public:
     SceneObject* FindWithTag(std::string_view tag);
     // An active root object by path ("Canvas/Panel/Button").
     SceneObject* Find(std::string_view path) const;
-    const std::vector<SceneObject*>& Roots() const { return m_roots; }
+    const ObjectList& Roots() const { return m_roots; }
 
     // One frame in the engine's order.
     void RunFrame();
@@ -131,8 +131,8 @@ private:
     void RetireComponent(Component* c);
 
     uint64_t m_nextSerial = 1;
-    std::vector<SceneObject*> m_roots;
-    std::vector<SceneObject*> m_templates;
+    ObjectList m_roots;
+    ObjectList m_templates;
     struct TagEntry {
         uint64_t order;  // the object's TagOrder when it was listed; an entry of an older order is stale
         Ref<SceneObject> object;
