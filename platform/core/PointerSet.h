@@ -16,6 +16,8 @@ class PointerSet {
 public:
     // True when it was not in the set yet.
     bool Insert(T* pointer) {
+        // Reports come in runs for one object; the last one added needs no look in the table.
+        if (!m_items.empty() && m_items.back() == pointer) return false;
         if ((m_items.size() + 1) * 2 > m_table.size()) Grow();
         size_t slot = Home(pointer);
         for (; m_table[slot]; slot = Next(slot))
