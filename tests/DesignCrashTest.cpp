@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -53,6 +54,31 @@ size_t BlocksOfSave(long save) { return static_cast<size_t>(kBlocks - save % kVe
         if (write(confirmFd, &save, sizeof save) != sizeof save) _exit(3);
     }
 }
+
+// How long one save takes here, in microseconds: a saving process is timed over a few saves and
+// killed. A sanitizer build or a busy machine saves several times slower, and the kills must still
+// land between and during saves.
+double MicrosecondsPerSave() {
+    int confirm[2];
+    if (pipe(confirm) != 0) return 0;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(confirm[0]);
+        SaveForever(0, confirm[1]);
+    }
+    close(confirm[1]);
+    long save = 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point first;
+    const int saves = 4;
+    for (int i = 0; i <= saves && read(confirm[0], &save, sizeof save) == sizeof save; ++i)
+        if (i == 1) first = Clock::now();
+    const double micros = std::chrono::duration<double, std::micro>(Clock::now() - first).count() / (saves - 1);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(confirm[0]);
+    return micros;
+}
 }  // namespace
 
 // TESSAREL_DESIGN_KILLS sets how many kills (200 unless set).
@@ -61,8 +87,12 @@ TEST(DesignCrash, KillsAtRandomMomentsOfSavingLeaveTheLastConfirmedSaveOrTheNext
     const int kills = env ? std::atoi(env) : 200;
     test_support::TemporaryDataFolder data;
     const std::string path = data.File("same.bq");
+    const double saveMicros = MicrosecondsPerSave();
+    ASSERT_GT(saveMicros, 0) << "the timed saving process did not save";
+    std::remove(path.c_str());
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 6000);
+    // Up to three saves' time: most kills come after a save returned, many in the middle of one.
+    std::uniform_int_distribution<int> delayMicroseconds(0, static_cast<int>(3 * saveMicros));
     std::map<size_t, std::string> versions;  // block count -> the bytes of that version
     long confirmed = -1;                     // the last save whose call returned, or the one the file shows
     int torn = 0, missing = 0, lost = 0, midSave = 0;
@@ -114,8 +144,8 @@ TEST(DesignCrash, KillsAtRandomMomentsOfSavingLeaveTheLastConfirmedSaveOrTheNext
         const auto [known, added] = versions.emplace(blocks.size(), bytes);
         EXPECT_EQ(known->second, bytes) << "round " << round << ": two files of " << blocks.size() << " blocks differ";
     }
-    std::printf("%d kills: %d torn, %d missing, %d without the last confirmed save; %ld saves confirmed\n", kills,
-                torn, missing, lost, confirmed + 1);
+    std::printf("%d kills: %d torn, %d missing, %d without the last confirmed save; %ld saves confirmed (one save %.1f ms)\n",
+                kills, torn, missing, lost, confirmed + 1, saveMicros / 1000);
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(missing, 0);
     EXPECT_EQ(lost, 0);
