@@ -429,11 +429,25 @@ void CombineMeshBuilder::mergeChunks(const std::vector<Chunk*>& chunks) {
     constexpr size_t kPartsPerThread = 300;
     const size_t threads = std::min(BandwidthThreads(), 1 + work / kPartsPerThread);
     ParallelFor(jobs.size(), threads, [&](size_t i) { prepareMerge(jobs[i]); });
-    // The meshes' storage comes from this thread's heap, where the display's copies are made once
-    // the meshes are uploaded and free theirs: the memory serves the copies instead of lying idle.
-    for (MergeJob& job : jobs) job.chunk->mesh->Allocate(job.vertices, job.indices);
-    ParallelFor(jobs.size(), threads,
-                [&](size_t i) { CombineMeshes(jobs[i].combine, *jobs[i].chunk->mesh, jobs[i].groupEnds); });
+    // Merged in batches, each uploaded before the next is sized, so a full rebuild never holds every
+    // merged mesh's data beside its GPU copy. The meshes' storage comes from this thread's heap, where
+    // the display's copies are made as they free theirs: the memory serves the copies instead of
+    // lying idle.
+    constexpr size_t kBatchBytes = size_t(8) << 20;
+    for (size_t begin = 0; begin < jobs.size();) {
+        size_t end = begin, bytes = 0;
+        while (end < jobs.size() && (end == begin || bytes < kBatchBytes)) {
+            bytes += jobs[end].vertices * sizeof(Vertex) + jobs[end].indices * sizeof(uint32_t);
+            jobs[end].chunk->mesh->Allocate(jobs[end].vertices, jobs[end].indices);
+            ++end;
+        }
+        ParallelFor(end - begin, threads, [&](size_t i) {
+            MergeJob& job = jobs[begin + i];
+            CombineMeshes(job.combine, *job.chunk->mesh, job.groupEnds);
+        });
+        for (size_t i = begin; i < end; ++i) jobs[i].chunk->mesh->UploadNow();
+        begin = end;
+    }
 }
 
 void CombineMeshBuilder::OnNewDisplay() {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -87,12 +88,11 @@ TEST(DesignCrash, KillsAtRandomMomentsOfSavingLeaveTheLastConfirmedSaveOrTheNext
     const int kills = env ? std::atoi(env) : 200;
     test_support::TemporaryDataFolder data;
     const std::string path = data.File("same.bq");
-    const double saveMicros = MicrosecondsPerSave();
+    // The time of one save, kept up to date from every round, as the machine's load may change.
+    double saveMicros = MicrosecondsPerSave();
     ASSERT_GT(saveMicros, 0) << "the timed saving process did not save";
     std::remove(path.c_str());
     std::mt19937 random(12345);
-    // Up to three saves' time: most kills come after a save returned, many in the middle of one.
-    std::uniform_int_distribution<int> delayMicroseconds(0, static_cast<int>(3 * saveMicros));
     std::map<size_t, std::string> versions;  // block count -> the bytes of that version
     long confirmed = -1;                     // the last save whose call returned, or the one the file shows
     int torn = 0, missing = 0, lost = 0, midSave = 0;
@@ -108,7 +108,9 @@ TEST(DesignCrash, KillsAtRandomMomentsOfSavingLeaveTheLastConfirmedSaveOrTheNext
         close(confirm[1]);
         long ready = 0;
         ASSERT_EQ(read(confirm[0], &ready, sizeof ready), static_cast<ssize_t>(sizeof ready)) << "the saving process did not start";
-        usleep(static_cast<useconds_t>(delayMicroseconds(random)));
+        // Up to three saves' time: most kills come after a save returned, many in the middle of one.
+        const auto started = std::chrono::steady_clock::now();
+        usleep(static_cast<useconds_t>(std::uniform_real_distribution<double>(0, 3 * saveMicros)(random)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -117,6 +119,10 @@ TEST(DesignCrash, KillsAtRandomMomentsOfSavingLeaveTheLastConfirmedSaveOrTheNext
         for (long save = 0; read(confirm[0], &save, sizeof save) == sizeof save;) confirmed = save;
         close(confirm[0]);
         if (confirmed > before) ++midSave;
+        const double lived = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+        // With n saves done in that time, the one in flight was on average half done.
+        saveMicros = confirmed > before ? 0.8 * saveMicros + 0.2 * lived / (static_cast<double>(confirmed - before) + 0.5)
+                                        : std::max(saveMicros, lived);
 
         if (!Files::Exists(path)) {
             if (confirmed >= 0) ++missing;
@@ -144,7 +150,7 @@ TEST(DesignCrash, KillsAtRandomMomentsOfSavingLeaveTheLastConfirmedSaveOrTheNext
         const auto [known, added] = versions.emplace(blocks.size(), bytes);
         EXPECT_EQ(known->second, bytes) << "round " << round << ": two files of " << blocks.size() << " blocks differ";
     }
-    std::printf("%d kills: %d torn, %d missing, %d without the last confirmed save; %ld saves confirmed (one save %.1f ms)\n",
+    std::printf("%d kills: %d torn, %d missing, %d without the last confirmed save; %ld saves confirmed (a save about %.1f ms)\n",
                 kills, torn, missing, lost, confirmed + 1, saveMicros / 1000);
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(missing, 0);

@@ -606,6 +606,34 @@ TEST_F(RenderScene, AMeshWithoutItsDataAfterUploadIsDrawnUntilANewDisplayAndThen
     renderer->RemoveWatcher(&watcher);
 }
 
+// The GPU copy is compact (no colours unless drawn, 16-bit indices while the vertices fit) and can be
+// made before the first draw. Only the last of the merged cubes stands in view: an index cut short
+// would draw one of the others, off to the side, and leave the centre empty.
+TEST_F(RenderScene, AMeshUploadedBeforeItsFirstDrawShowsItsLastVerticesAndColoursWhateverItsSize) {
+    struct Case {
+        int cubes;
+        bool coloured;
+    };
+    const Case cases[] = {{2, false}, {2, true}, {2800, false}, {2800, true}};  // 2800 cubes: 67,200 vertices
+    auto cube = Shapes::Cube();
+    for (const Case& c : cases) {
+        std::vector<CombineInstance> instances(c.cubes, CombineInstance{cube.get(), glm::translate(Matrix4(1.0f), Vector3(100, 0, 0))});
+        instances.back().transform = Matrix4(1.0f);
+        auto merged = std::make_shared<Mesh>("Merged");
+        CombineMeshes(instances, *merged);
+        for (Vertex& v : merged->Vertices()) v.color[0] = v.color[2] = 0;  // green only
+        merged->SetHasColors(c.coloured);
+        merged->SetKeepDataAfterUpload(false);
+        merged->UploadNow();
+        EXPECT_FALSE(merged->HasData()) << c.cubes << " cubes: the data goes with the upload";
+        SceneObject* o = AddMesh("Merged", merged, std::make_shared<Material>("White", MaterialKind::Unlit));
+        const Image image = Frame();
+        EXPECT_TRUE(c.coloured ? IsColor(image, kCx, kCy, 0, 255, 0) : IsColor(image, kCx, kCy, 255, 255, 255))
+            << c.cubes << " cubes, coloured " << c.coloured;
+        scene.Destroy(o);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The 2D batch.
 

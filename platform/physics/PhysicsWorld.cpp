@@ -16,6 +16,10 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <cstddef>
+#include <cstdlib>
 
 #include "platform/core/Assert.h"
 #include "platform/core/SceneObject.h"
@@ -35,6 +39,23 @@ Vector3 Slack(const Vector3& min, const Vector3& max) {
     const float largest = std::max({std::fabs(min.x), std::fabs(min.y), std::fabs(min.z), std::fabs(max.x),
                                     std::fabs(max.y), std::fabs(max.z)});
     return Vector3(1e-3f + largest * 1e-6f);
+}
+
+// Bullet's own aligned allocation pads every block by its alignment and a pointer; malloc already
+// aligns to 16, which is all the tree's nodes and proxies ask for, so they are allocated directly:
+// some 80 bytes less for each collider.
+void* AlignedAllocate(size_t size, int alignment) {
+    const auto align = static_cast<size_t>(alignment);
+    if (align <= alignof(std::max_align_t)) return std::malloc(size);
+    return std::aligned_alloc(align, (size + align - 1) / align * align);
+}
+void AlignedFree(void* block) { std::free(block); }
+
+// Set before Bullet allocates anything (the first world's broadphase), since what one allocator gave
+// the other cannot free.
+void UseDirectAllocations() {
+    static const bool set = (btAlignedAllocSetCustomAligned(AlignedAllocate, AlignedFree), true);
+    (void)set;
 }
 
 }  // namespace
@@ -118,7 +139,10 @@ struct PhysicsWorld::Backend {
     static Body* BodyOf(const btBroadphaseProxy* proxy) { return static_cast<Body*>(proxy->m_clientObject); }
 };
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : SceneModule(scene), m_backend(std::make_unique<Backend>()) {}
+PhysicsWorld::PhysicsWorld(Scene& scene) : SceneModule(scene) {
+    UseDirectAllocations();
+    m_backend = std::make_unique<Backend>();
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // Colliders are normally gone before the modules; any left behind forget this world.

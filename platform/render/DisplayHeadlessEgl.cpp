@@ -54,7 +54,7 @@ public:
     float SystemDpi() const override { return 0; }
     void SetSize(int width, int height) override { ResizeScreen(width, height); }
     void BeginFrame() override {}
-    void Present() override { glFlush(); }
+    void Present() override { glFinish(); }
 
 private:
     bool Fail(const char* reason) {

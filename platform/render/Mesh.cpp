@@ -138,35 +138,70 @@ void Mesh::BindForDrawing() {
         glGenVertexArrays(1, &m_vao);
         glGenBuffers(1, &m_vbo);
         glGenBuffers(1, &m_ibo);
-        glBindVertexArray(m_vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, color)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
         m_context = generation;
         m_gpuVersion = 0;
-    } else {
-        glBindVertexArray(m_vao);
     }
-    if (m_gpuVersion != m_version.Value()) {
-        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-        glBufferData(GL_ARRAY_BUFFER, m_vertexCount * sizeof(Vertex), m_vertices, GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, m_indexCount * sizeof(uint32_t), m_indices, GL_STATIC_DRAW);
-        m_gpuVersion = m_version.Value();
-        if (!m_keepData) {
-            m_storage.reset();
-            m_storageBytes = 0;
-            m_vertices = nullptr;
-            m_indices = nullptr;
-        }
+    glBindVertexArray(m_vao);
+    // A mesh whose colours do not take part leaves them out of its GPU copy: the shader then reads the
+    // attribute's constant value, which the white it would be mixed away from ignores as well.
+    const bool layoutChanged = HasData() && m_gpuColors != m_hasColors;
+    if (m_gpuVersion != m_version.Value() || layoutChanged) Upload();
+}
+
+void Mesh::UploadNow() {
+    if (gl::CurrentGeneration() == 0 || Lost() || (m_context == gl::CurrentGeneration() && m_gpuVersion == m_version.Value()))
+        return;
+    BindForDrawing();
+    glBindVertexArray(0);
+}
+
+// The GPU copy in its compact form: without colours unless they are drawn, with 16-bit indices while
+// the vertices fit them. Both are written straight into the buffers, so no second copy is made here.
+void Mesh::Upload() {
+    const size_t stride = m_hasColors ? sizeof(Vertex) : offsetof(Vertex, color);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertexCount * stride), m_hasColors ? m_vertices : nullptr,
+                 GL_STATIC_DRAW);
+    if (!m_hasColors && m_vertexCount) {
+        auto* to = static_cast<std::byte*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_vertexCount * stride),
+                                                            GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
+        for (size_t i = 0; i < m_vertexCount; ++i) std::memcpy(to + i * stride, &m_vertices[i], stride);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    }
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    if (m_hasColors) {
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, static_cast<GLsizei>(stride),
+                              reinterpret_cast<void*>(offsetof(Vertex, color)));
+    } else {
+        glDisableVertexAttribArray(3);
+    }
+    m_gpuColors = m_hasColors;
+
+    m_gpuIndexBytes = m_vertexCount <= 0xFFFF ? sizeof(uint16_t) : sizeof(uint32_t);
+    const auto indexBytes = static_cast<GLsizeiptr>(m_indexCount * m_gpuIndexBytes);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, m_gpuIndexBytes == sizeof(uint32_t) ? m_indices : nullptr,
+                 GL_STATIC_DRAW);
+    if (m_gpuIndexBytes == sizeof(uint16_t) && m_indexCount) {
+        auto* to = static_cast<uint16_t*>(
+            glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
+        for (size_t i = 0; i < m_indexCount; ++i) to[i] = static_cast<uint16_t>(m_indices[i]);
+        glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+    }
+    m_gpuVersion = m_version.Value();
+    if (!m_keepData) {
+        m_storage.reset();
+        m_storageBytes = 0;
+        m_vertices = nullptr;
+        m_indices = nullptr;
     }
 }
 

@@ -114,9 +114,15 @@ public:
     // Backend use: binds the vertex array, uploading the data first when it changed (and then letting
     // it go when it is not kept). Needs a display; a lost mesh is not to be drawn.
     void BindForDrawing();
+    // Makes the GPU copy now rather than at the first draw, so a mesh that lets its data go holds only
+    // that copy even while nothing draws it. Does nothing without a display or with nothing new to upload.
+    void UploadNow();
+    // Backend use: the size of one index in the GPU copy (2 while the vertices fit 16 bits, else 4).
+    size_t GpuIndexBytes() const { return m_gpuIndexBytes; }
 
 private:
     void Release();
+    void Upload();
 
     std::string m_name;
     std::unique_ptr<std::byte[]> m_storage;  // vertices, then indices
@@ -141,6 +147,8 @@ private:
     mutable uint32_t m_vao = 0;
     mutable uint32_t m_vbo = 0;
     mutable uint32_t m_ibo = 0;
+    bool m_gpuColors = false;
+    size_t m_gpuIndexBytes = sizeof(uint32_t);
 };
 
 // One mesh placed by a matrix, for CombineMeshes.

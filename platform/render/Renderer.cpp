@@ -401,13 +401,14 @@ void Renderer::DrawRenderer(const MeshRenderer& renderer, Mesh& mesh, const Mate
     // A mirroring transform turns the triangles' winding; keep their outsides as the front.
     glFrontFace(glm::determinant(linear) < 0 ? GL_CW : GL_CCW);
     mesh.BindForDrawing();
+    const GLenum indexType = mesh.GpuIndexBytes() == sizeof(uint16_t) ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     // Sub-meshes with bounds outside the view are left out; neighbours in the index list are drawn by
     // one call.
     uint32_t start = 0, count = 0;
     auto flush = [&] {
         if (count == 0) return;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<uintptr_t>(start) * sizeof(uint32_t)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), indexType,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(start) * mesh.GpuIndexBytes()));
         ++m_stats.drawCalls;
         m_stats.triangles += count / 3;
         count = 0;
