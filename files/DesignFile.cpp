@@ -38,6 +38,13 @@ int ChildSlot(const char* name) {
     return base + (name[3] - 'X');
 }
 
+// The text of an element as xml_text reads it: the first text or CDATA inside it. Parsed with
+// parse_embed_pcdata, a leading run of text is the element's own value, found without a search.
+const char* TextOf(const pugi::xml_node& element) {
+    const char* value = element.value();
+    return *value ? value : element.text().get();
+}
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -269,7 +276,9 @@ bool DesignFile::Write(const std::vector<Block>& blocks, std::string& out, std::
 bool DesignFile::Parse(std::string& bytes, const KnownId& knownId, std::vector<Block>& out, std::string& error) {
     out.clear();
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(bytes.data(), bytes.size());
+    // Embedding each element's text in the element leaves half the nodes to make and walk.
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer_inplace(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_embed_pcdata);
     if (!parsed) {
         error = std::string("not well-formed XML (") + parsed.description() + ") at byte " +
                 std::to_string(parsed.offset);
@@ -289,38 +298,34 @@ bool DesignFile::Parse(std::string& bytes, const KnownId& knownId, std::vector<B
 
     std::vector<Block> blocks;
     std::vector<std::string> known;  // a design uses a few ids many times: look each up once
+    size_t lastKnown = 0;            // the one the block before had (known is empty until then)
     size_t index = 0;
     for (pugi::xml_node block = list.first_child(); block; block = block.next_sibling()) {
         if (block.type() != pugi::node_element || std::strcmp(block.name(), "block") != 0) continue;
         ++index;
         // The first child of each name counts; others are ignored.
-        pugi::xml_node id, numbers[6];
+        const char* texts[7] = {};
         for (pugi::xml_node child = block.first_child(); child; child = child.next_sibling()) {
             // Only elements have names here: text and CDATA have none, comments and processing
             // instructions are not kept.
             const int slot = ChildSlot(child.name());
-            if (slot == kIdSlot) {
-                if (!id) id = child;
-            } else if (slot >= 0 && !numbers[slot]) {
-                numbers[slot] = child;
-            }
+            if (slot >= 0 && !texts[slot]) texts[slot] = TextOf(child);
         }
         const auto where = [index] { return "block " + std::to_string(index); };
-        if (!id) {
+        if (!texts[kIdSlot]) {
             error = where() + " has no <id>";
             return false;
         }
-        Block b;
-        b.id = id.text().get();  // exactly as written: " block_cube " names no template
+        Block& b = blocks.emplace_back();
+        b.id = texts[kIdSlot];  // exactly as written: " block_cube " names no template
         for (int k = 0; k < 6; ++k) {
-            if (!numbers[k]) {
+            if (!texts[k]) {
                 error = where() + " has no <" + kNumberNames[k] + ">";
                 return false;
             }
             double value = 0;
-            const char* text = numbers[k].text().get();
-            if (!ParseNumber(text, value)) {
-                error = where() + ": <" + kNumberNames[k] + "> " + Quoted(text) + " is not a number";
+            if (!ParseNumber(texts[k], value)) {
+                error = where() + ": <" + kNumberNames[k] + "> " + Quoted(texts[k]) + " is not a number";
                 return false;
             }
             // Conditioned as the grid does: to a float, then to two decimals.
@@ -328,14 +333,16 @@ bool DesignFile::Parse(std::string& bytes, const KnownId& knownId, std::vector<B
         }
         b.pos = Rounding::roundVector3(b.pos);
         b.rot = Rounding::roundVector3(b.rot);
-        if (knownId && std::find(known.begin(), known.end(), b.id) == known.end()) {
-            if (!knownId(b.id)) {
-                error = where() + ": no block template is named " + Quoted(b.id);
-                return false;
+        if (knownId && (known.empty() || known[lastKnown] != b.id)) {
+            lastKnown = static_cast<size_t>(std::find(known.begin(), known.end(), b.id) - known.begin());
+            if (lastKnown == known.size()) {
+                if (!knownId(b.id)) {
+                    error = where() + ": no block template is named " + Quoted(b.id);
+                    return false;
+                }
+                known.push_back(b.id);
             }
-            known.push_back(b.id);
         }
-        blocks.push_back(std::move(b));
     }
     out = std::move(blocks);
     return true;

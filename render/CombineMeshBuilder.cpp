@@ -70,7 +70,7 @@ void CombineMeshBuilder::Attach(const Links& links) {
     // Without a renderer module no mesh renderer is ever drawn, so there are no parts to merge.
     if (!m_renderer) return;
     m_renderer->AddWatcher(this);
-    for (MeshRenderer* renderer : m_renderer->Registered()) m_changed.insert(renderer);
+    for (MeshRenderer* renderer : m_renderer->Registered()) m_changed.Insert(renderer);
 }
 
 void CombineMeshBuilder::SetChunkCells(int cells) {
@@ -78,7 +78,7 @@ void CombineMeshBuilder::SetChunkCells(int cells) {
     if (cells == m_chunkCells) return;
     m_chunkCells = cells;
     for (const MeshData& part : m_parts)
-        if (part.renderer) m_changed.insert(part.renderer);
+        if (part.renderer) m_changed.Insert(part.renderer);
 }
 
 void CombineMeshBuilder::updateDraw() {
@@ -98,10 +98,10 @@ Routine CombineMeshBuilder::updateCylinder() {
     if (m_links.processing) m_links.processing->SetActive(false);
 }
 
-void CombineMeshBuilder::OnRendererChanged(MeshRenderer& renderer) { m_changed.insert(&renderer); }
+void CombineMeshBuilder::OnRendererChanged(MeshRenderer& renderer) { m_changed.Insert(&renderer); }
 
 void CombineMeshBuilder::OnRendererDestroyed(MeshRenderer& renderer) {
-    m_changed.erase(&renderer);
+    m_changed.Erase(&renderer);
     auto it = m_partOf.find(&renderer);
     if (it == m_partOf.end()) return;
     const uint32_t index = it->second;
@@ -383,9 +383,9 @@ void CombineMeshBuilder::rebuildMergedObjects() {
     PLATFORM_ASSERT(m_scene, "CombineMeshBuilder::rebuildMergedObjects(): used before Attach");
     removeStrayMergedObjects();
     // What changes while merging (the merged objects' own renderers) waits for the next rebuild.
-    std::unordered_set<MeshRenderer*> changed;
-    changed.swap(m_changed);
-    for (MeshRenderer* renderer : changed) update(*renderer);
+    m_updating.Swap(m_changed);
+    for (MeshRenderer* renderer : m_updating) update(*renderer);
+    m_updating.Clear();
     for (TextureData& bucket : m_buckets) refreshMaterial(bucket);
     rankBuckets();
     // Emptied chunks go; the others that changed are merged, several at a time when there is much to do.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/PointerSet.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
@@ -161,6 +162,7 @@ private:
     std::unordered_map<const platform::Material*, MaterialSeen> m_materialSeen;
     CellOccupancy m_occupancy;
     std::vector<uint32_t> m_neighbours;  // scratch: parts beside cells that filled or emptied
-    // Renderers reported since the last rebuild.
-    std::unordered_set<platform::MeshRenderer*> m_changed;
+    // Renderers reported since the last rebuild, and those the rebuild is working through.
+    platform::PointerSet<platform::MeshRenderer> m_changed;
+    platform::PointerSet<platform::MeshRenderer> m_updating;
 };

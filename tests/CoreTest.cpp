@@ -2,12 +2,16 @@
 // templates and copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/Parallel.h"
+#include "platform/core/PointerSet.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "tests/TestSupport.h"
@@ -427,6 +431,10 @@ class Counter : public SceneModule {
 public:
     using SceneModule::SceneModule;
 };
+class Other : public SceneModule {
+public:
+    using SceneModule::SceneModule;
+};
 }  // namespace
 
 TEST(ModulesDeathTest, AreAddedOnceAndAMissingOneStopsTheProgramNamingIt) {
@@ -436,6 +444,47 @@ TEST(ModulesDeathTest, AreAddedOnceAndAMissingOneStopsTheProgramNamingIt) {
     Counter& added = scene.AddModule<Counter>();
     EXPECT_EQ(&scene.GetModule<Counter>(), &added);
     EXPECT_DEATH(scene.AddModule<Counter>(), "already added");
+    // Each scene finds only its own modules, of exactly the type asked for.
+    Scene second;
+    Other& other = second.AddModule<Other>();
+    EXPECT_EQ(second.FindModule<Counter>(), nullptr);
+    EXPECT_EQ(scene.FindModule<Other>(), nullptr);
+    EXPECT_EQ(second.FindModule<Other>(), &other);
+    EXPECT_EQ(scene.FindModule<SceneModule>(), nullptr);
+}
+
+// Against std::set, through growth, erasures that move entries back along their runs, and reuse
+// after Clear; the members keep the order they came in, an erased one's place going to the last.
+TEST(PointerSet, HoldsWhatAStdSetHoldsInTheOrderOfArrival) {
+    std::vector<int> storage(4000);
+    std::mt19937 random(7);
+    PointerSet<int> set;
+    std::set<int*> reference;
+    std::vector<int*> order;
+    for (int round = 0; round < 3; ++round) {
+        for (int step = 0; step < 20000; ++step) {
+            int* p = &storage[std::uniform_int_distribution<size_t>(0, storage.size() - 1)(random)];
+            if (random() % 3 == 0) {
+                ASSERT_EQ(set.Erase(p), reference.erase(p) == 1) << "step " << step;
+                auto at = std::find(order.begin(), order.end(), p);
+                if (at != order.end()) {
+                    *at = order.back();
+                    order.pop_back();
+                }
+            } else {
+                ASSERT_EQ(set.Insert(p), reference.insert(p).second) << "step " << step;
+                if (order.empty() || std::find(order.begin(), order.end(), p) == order.end()) order.push_back(p);
+            }
+            ASSERT_EQ(set.Size(), reference.size());
+        }
+        for (int& value : storage) ASSERT_EQ(set.Contains(&value), reference.count(&value) == 1);
+        ASSERT_EQ(std::vector<int*>(set.begin(), set.end()), order);
+        set.Clear();
+        reference.clear();
+        order.clear();
+        EXPECT_TRUE(set.Empty());
+        EXPECT_FALSE(set.Contains(&storage[0]));
+    }
 }
 
 TEST(Log, CaptureSeesWhatIsLogged) {

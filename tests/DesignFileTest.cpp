@@ -173,6 +173,9 @@ TEST(DesignFile, ReadsFilesWrittenDifferentlyByHand) {
         "<posX unit=\"m\"><![CDATA[1.5]]></posX><posX>9</posX><posY>0.5</posY><posZ> 2.5 </posZ>"
         "<rotX>0</rotX><rotY>90</rotY><rotZ>0</rotZ><extra><block/></extra></block></blocks>"
         "<blocks><block><id>nope</id></block></blocks></root>",
+        // Text split by a comment or led by one: the first run of text counts, as with CDATA.
+        "<root><blocks><block><id><!-- c -->block_cube</id><posX>1.5<!-- c -->7</posX><posY><![CDATA[0.5]]>7</posY>"
+        "<posZ>2.5</posZ><rotX>0</rotX><rotY>90<x/>7</rotY><rotZ>0</rotZ></block></blocks></root>",
     };
     for (const std::string& variant : variants) {
         std::string bytes = variant;

@@ -86,6 +86,10 @@ SmallObjectPool& Pool() {
 }
 }  // namespace
 
+void* SmallBlocks::Allocate(size_t size) { return Pool().Allocate(size); }
+
+void SmallBlocks::Free(void* pointer, size_t size) { Pool().Free(pointer, size); }
+
 void* Object::operator new(size_t size) { return Pool().Allocate(size); }
 
 void Object::operator delete(void* pointer, size_t size) { Pool().Free(pointer, size); }

@@ -13,6 +13,29 @@ namespace platform {
 
 class Object;
 
+// The per-size free lists engine objects are carved from (see Object::operator new), for the small
+// lists every object keeps too. Main thread only.
+struct SmallBlocks {
+    static void* Allocate(size_t size);
+    static void Free(void* pointer, size_t size);
+};
+
+// An allocator over SmallBlocks: an object's component and child lists, made and dropped with it
+// by the tens of thousands, come from the same free lists as the object instead of the general heap.
+template <typename T>
+struct SmallBlockAllocator {
+    using value_type = T;
+    SmallBlockAllocator() = default;
+    template <typename U>
+    SmallBlockAllocator(const SmallBlockAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(SmallBlocks::Allocate(n * sizeof(T))); }
+    void deallocate(T* pointer, size_t n) { SmallBlocks::Free(pointer, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const SmallBlockAllocator<U>&) const {
+        return true;
+    }
+};
+
 class ObjectRegistry {
 public:
     struct Slot {

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <string>
 
@@ -20,12 +21,18 @@ Scene::~Scene() {
     while (!m_modules.empty()) m_modules.pop_back();
 }
 
-void Scene::AddModule(std::type_index type, std::unique_ptr<SceneModule> module) {
+size_t Scene::NextModuleSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void Scene::AddModule(size_t slot, std::unique_ptr<SceneModule> module) {
     SceneModule* raw = module.get();
     auto at = std::upper_bound(m_modules.begin(), m_modules.end(), raw->Order(),
                                [](int order, const std::unique_ptr<SceneModule>& m) { return order < m->Order(); });
     m_modules.insert(at, std::move(module));
-    m_moduleIndex[type] = raw;
+    if (slot >= m_moduleBySlot.size()) m_moduleBySlot.resize(slot + 1, nullptr);
+    m_moduleBySlot[slot] = raw;
 }
 
 void Scene::MissingModule(const char* mangledType) {
@@ -299,9 +306,11 @@ void Scene::DeactivateComponent(Component* c, bool stopRoutines) {
 
 void Scene::ProcessStarts() {
     if (m_pendingStart.empty()) return;
-    std::vector<Ref<Component>> pending;
-    pending.swap(m_pendingStart);
-    for (const Ref<Component>& ref : pending) {
+    // Components enabled by the starts wait for the next frame. The two lists swap roles and keep
+    // their storage, so a frame that starts a whole design does not grow a list from nothing.
+    PLATFORM_ASSERT(m_starting.empty(), "Scene::ProcessStarts(): a frame was run from a Start()");
+    m_starting.swap(m_pendingStart);
+    for (const Ref<Component>& ref : m_starting) {
         Component* c = ref.Get();
         if (!c || c->m_hooks.started || !c->m_hooks.enabledCalled) continue;
         c->m_hooks.started = true;
@@ -316,6 +325,7 @@ void Scene::ProcessStarts() {
             m_late.push_back(c);
         }
     }
+    m_starting.clear();
 }
 
 namespace {

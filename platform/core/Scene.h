@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -68,7 +68,7 @@ public:
     SceneObject* FindWithTag(std::string_view tag);
     // An active root object by path ("Canvas/Panel/Button").
     SceneObject* Find(std::string_view path) const;
-    const std::vector<SceneObject*>& Roots() const { return m_roots; }
+    const ObjectList& Roots() const { return m_roots; }
 
     // One frame in the engine's order.
     void RunFrame();
@@ -81,7 +81,7 @@ public:
         PLATFORM_ASSERT(!FindModule<T>(), "Scene::AddModule(): that module is already added");
         auto module = std::make_unique<T>(*this, std::forward<Args>(args)...);
         T& ref = *module;
-        AddModule(typeid(T), std::move(module));
+        AddModule(ModuleSlot<T>(), std::move(module));
         return ref;
     }
     // A module the caller cannot work without; a missing one is a set-up error and stops the program.
@@ -92,17 +92,25 @@ public:
         return *module;
     }
     // A module the caller can do without: null when it was not added.
+    // Components look their modules up on every change they report, so this is an index, not a search.
     template <typename T>
     T* FindModule() const {
-        auto it = m_moduleIndex.find(typeid(T));
-        return it == m_moduleIndex.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = ModuleSlot<T>();
+        return slot < m_moduleBySlot.size() ? static_cast<T*>(m_moduleBySlot[slot]) : nullptr;
     }
 
 private:
     friend class SceneObject;
     friend class Component;
 
-    void AddModule(std::type_index type, std::unique_ptr<SceneModule> module);
+    // Every module type gets a small number of its own, process-wide, the first time it is named.
+    static size_t NextModuleSlot();
+    template <typename T>
+    static size_t ModuleSlot() {
+        static const size_t slot = NextModuleSlot();
+        return slot;
+    }
+    void AddModule(size_t slot, std::unique_ptr<SceneModule> module);
     [[noreturn]] static void MissingModule(const char* mangledType);
     SceneObject* NewObject(std::string_view name, bool isTemplate);
     void AddRoot(SceneObject* object);
@@ -123,8 +131,8 @@ private:
     void RetireComponent(Component* c);
 
     uint64_t m_nextSerial = 1;
-    std::vector<SceneObject*> m_roots;
-    std::vector<SceneObject*> m_templates;
+    ObjectList m_roots;
+    ObjectList m_templates;
     struct TagEntry {
         uint64_t order;  // the object's TagOrder when it was listed; an entry of an older order is stale
         Ref<SceneObject> object;
@@ -132,6 +140,7 @@ private:
     std::unordered_map<std::string, std::vector<TagEntry>> m_tags;
 
     std::vector<Ref<Component>> m_pendingStart;
+    std::vector<Ref<Component>> m_starting;  // the list ProcessStarts works through
     std::vector<Component*> m_update;
     std::vector<Component*> m_late;
     std::vector<Ref<SceneObject>> m_pendingDestroy;
@@ -148,7 +157,7 @@ private:
     Time m_time;
     RoutineScheduler m_routines;
     std::vector<std::unique_ptr<SceneModule>> m_modules;  // in Order()
-    std::unordered_map<std::type_index, SceneModule*> m_moduleIndex;
+    std::vector<SceneModule*> m_moduleBySlot;  // by ModuleSlot<T>(), null where that type was not added
     bool m_shuttingDown = false;
 };
 

@@ -78,13 +78,13 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
 }
 
 int SceneObject::SiblingIndex() const {
-    const std::vector<SceneObject*>& siblings = m_parent ? m_parent->m_children : m_scene->m_roots;
+    const ObjectList& siblings = m_parent ? m_parent->m_children : m_scene->m_roots;
     auto it = std::find(siblings.begin(), siblings.end(), this);
     return it == siblings.end() ? 0 : static_cast<int>(it - siblings.begin());
 }
 
 void SceneObject::SetSiblingIndex(int index) {
-    std::vector<SceneObject*>& siblings = m_parent ? m_parent->m_children : (m_isTemplate ? m_scene->m_templates : m_scene->m_roots);
+    ObjectList& siblings = m_parent ? m_parent->m_children : (m_isTemplate ? m_scene->m_templates : m_scene->m_roots);
     auto it = std::find(siblings.begin(), siblings.end(), this);
     if (it == siblings.end()) return;
     siblings.erase(it);

@@ -13,8 +13,12 @@
 namespace platform {
 
 class Scene;
+class SceneObject;
 
 enum class KeepWorldPose { Yes, No };
+
+using ObjectList = std::vector<SceneObject*, SmallBlockAllocator<SceneObject*>>;
+using ComponentList = std::vector<std::unique_ptr<Component>, SmallBlockAllocator<std::unique_ptr<Component>>>;
 
 class SceneObject : public Object {
 public:
@@ -51,7 +55,7 @@ public:
     SceneObject* Child(size_t index) const;
     // First direct child with that name, or null. A name with "/" walks down the path.
     SceneObject* FindChild(std::string_view name) const;
-    const std::vector<SceneObject*>& Children() const { return m_children; }
+    const ObjectList& Children() const { return m_children; }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(m_parent ? m_parent->m_children.size() : 0)); }
@@ -127,7 +131,7 @@ public:
             if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
+    const ComponentList& Components() const { return m_components; }
     // Removes a component the way Scene::Destroy removes objects: disabled at once, deleted at the end
     // of the frame.
     void RemoveComponent(Component* component);
@@ -157,8 +161,8 @@ private:
     bool m_pendingDestroy = false;
 
     SceneObject* m_parent = nullptr;
-    std::vector<SceneObject*> m_children;
-    std::vector<std::unique_ptr<Component>> m_components;
+    ObjectList m_children;
+    ComponentList m_components;
     int m_transformWatchers = 0;  // components on this object that want transform events
 
     Vector3 m_localPosition{0.0f};
