@@ -1,12 +1,30 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <mutex>
+#include <set>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Scene.h"
 
 namespace platform {
+
+const std::string& SharedTag::Untagged() {
+    static const std::string& untagged = Intern("Untagged");
+    return untagged;
+}
+
+const std::string& SharedTag::Intern(std::string_view tag) {
+    // A set's elements never move, so the pointers objects keep stay good for the whole run.
+    static std::set<std::string, std::less<>> tags;
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = tags.find(tag);
+    if (it == tags.end()) it = tags.emplace(tag).first;
+    return *it;
+}
 
 SceneObject::SceneObject(Scene& scene, std::string_view name, bool isTemplate)
     : m_scene(&scene), m_name(name), m_isTemplate(isTemplate) {}

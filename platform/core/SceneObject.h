@@ -18,6 +18,25 @@ class SceneObject;
 enum class KeepWorldPose { Yes, No };
 
 using ObjectList = std::vector<SceneObject*, SmallBlockAllocator<SceneObject*>>;
+
+// An object's tag: a pointer into one process-wide set of every tag used so far. Objects come by the
+// tens of thousands and tags by the tens, so each object keeps a pointer instead of a string of its own.
+class SharedTag {
+public:
+    SharedTag() : m_text(&Untagged()) {}
+    SharedTag& operator=(std::string_view tag) {
+        m_text = &Intern(tag);
+        return *this;
+    }
+    operator const std::string&() const { return *m_text; }
+    bool operator==(std::string_view other) const { return *m_text == other; }
+
+private:
+    static const std::string& Untagged();
+    static const std::string& Intern(std::string_view tag);
+    const std::string* m_text;
+};
+
 using ComponentList = std::vector<std::unique_ptr<Component>, SmallBlockAllocator<std::unique_ptr<Component>>>;
 
 class SceneObject : public Object {
@@ -149,27 +168,28 @@ private:
     void UpdateActiveInHierarchy(bool parentActive);
     void DetachFromParent();
 
+    // Ordered so that nothing pads between them: a design holds several objects per block.
     Scene* m_scene;
     std::string m_name;
-    std::string m_tag = "Untagged";
-    int m_layer = 0;
+    SharedTag m_tag;
     uint64_t m_serial = 0;
     uint64_t m_tagOrder = 0;
-    bool m_isTemplate = false;
-    bool m_activeSelf = true;
-    bool m_activeInHierarchy = false;
-    bool m_pendingDestroy = false;
 
     SceneObject* m_parent = nullptr;
     ObjectList m_children;
     ComponentList m_components;
+    int m_layer = 0;
     int m_transformWatchers = 0;  // components on this object that want transform events
+    bool m_isTemplate = false;
+    bool m_activeSelf = true;
+    bool m_activeInHierarchy = false;
+    bool m_pendingDestroy = false;
+    mutable bool m_worldDirty = true;
 
     Vector3 m_localPosition{0.0f};
     Quaternion m_localRotation{1, 0, 0, 0};
     Vector3 m_localScale{1.0f};
     mutable Matrix4 m_localToWorld{1.0f};
-    mutable bool m_worldDirty = true;
 };
 
 }  // namespace platform
