@@ -284,6 +284,7 @@ TEST(Destruction, LeavesSearchesAtOnceAndReferencesReadAsNoneAfterTheFrameEnds) 
     SceneObject* child = scene.CreateObject("child", o);
     child->SetTag("Block");
     Ref<SceneObject> ref(o), childRef(child);
+    const std::set<uint32_t> freed = {o->SlotIndex(), child->SlotIndex()};
     scene.Destroy(o);
     EXPECT_TRUE(ref);
     EXPECT_TRUE(ref->IsBeingDestroyed());
@@ -295,6 +296,14 @@ TEST(Destruction, LeavesSearchesAtOnceAndReferencesReadAsNoneAfterTheFrameEnds) 
     EXPECT_FALSE(ref);
     EXPECT_FALSE(childRef);
     EXPECT_TRUE(scene.Roots().empty());
+    // New objects take the freed slots; the old handles still read as none, the new ones as theirs.
+    SceneObject* again = scene.CreateObject("again");
+    SceneObject* more = scene.CreateObject("more");
+    EXPECT_EQ((std::set<uint32_t>{again->SlotIndex(), more->SlotIndex()}), freed);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(Ref<SceneObject>(again).Get(), again);
+    EXPECT_EQ(Ref<SceneObject>(more).Get(), more);
 }
 
 TEST(Destruction, ARemovedComponentIsDisabledAtOnceAndDestroyedAtTheEndOfTheFrame) {
