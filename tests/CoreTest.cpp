@@ -76,6 +76,14 @@ TEST(Transform, ConvertsPointsThroughARotatedScaledParent) {
     child->SetLocalPosition({1, 1, 1});
     // Local (1,1,1) scaled (2,3,4), turned 90 about y (+z to +x, +x to -z), moved by (1,2,3).
     ExpectNear(child->Position(), {1 + 4, 2 + 3, 3 - 2});
+    // The position is the world matrix's translation to the last bit, at any depth and any pose.
+    SceneObject* grandchild = scene.CreateObject("grandchild", child);
+    grandchild->SetLocalPose({0.1f, -0.7f, 0.3f}, EulerToQuaternion({17, 33, -71}), {0.3f, 1.7f, 0.9f});
+    child->SetLocalEulerAngles({-23, 11, 5});
+    for (const SceneObject* o : {parent, child, grandchild})
+        EXPECT_EQ(o->Position(), Vector3(o->LocalToWorld()[3])) << o->Name();
+    EXPECT_EQ(grandchild->TransformPoint({0, 0, 0}), grandchild->Position());
+    child->SetLocalRotation(Quaternion(1, 0, 0, 0));
     ExpectNear(parent->InverseTransformPoint(child->Position()), {1, 1, 1});
     ExpectNear(child->LossyScale(), {2, 3, 4});
     child->SetPosition({0, 0, 0});

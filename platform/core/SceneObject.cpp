@@ -211,18 +211,22 @@ void SceneObject::SetLocalPose(const Vector3& position, const Quaternion& rotati
     MarkWorldDirty();
 }
 
-const Matrix4& SceneObject::LocalToWorld() const {
-    if (m_worldDirty) {
-        const Matrix4 local = ComposeTRS(m_localPosition, m_localRotation, m_localScale);
-        m_localToWorld = m_parent ? m_parent->LocalToWorld() * local : local;
-        m_worldDirty = false;
-    }
-    return m_localToWorld;
+Matrix4 SceneObject::LocalToWorld() const {
+    m_worldDirty = false;
+    const Matrix4 local = ComposeTRS(m_localPosition, m_localRotation, m_localScale);
+    return m_parent ? m_parent->LocalToWorld() * local : local;
 }
 
 Matrix4 SceneObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
-Vector3 SceneObject::Position() const { return Vector3(LocalToWorld()[3]); }
+Vector3 SceneObject::Position() const {
+    // The translation column of LocalToWorld() alone, summed in the order the whole product sums it.
+    m_worldDirty = false;
+    if (!m_parent) return m_localPosition;
+    const Matrix4 parent = m_parent->LocalToWorld();
+    const Vector3& p = m_localPosition;
+    return Vector3(parent[0] * p.x + parent[1] * p.y + parent[2] * p.z + parent[3] * 1.0f);
+}
 
 void SceneObject::SetPosition(const Vector3& p) {
     SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(p) : p);

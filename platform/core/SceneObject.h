@@ -102,7 +102,9 @@ public:
     void SetEulerAngles(const Vector3& degrees);
     // World scale taken from the world matrix (exact without skew).
     Vector3 LossyScale() const;
-    const Matrix4& LocalToWorld() const;
+    // Composed from the poses up the chain on every call: a design holds several objects per block,
+    // and a kept copy would cost each of them 64 bytes for reads that come mostly once per change.
+    Matrix4 LocalToWorld() const;
     Matrix4 WorldToLocal() const;
 
     Vector3 TransformPoint(const Vector3& local) const;
@@ -184,12 +186,13 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     bool m_pendingDestroy = false;
+    // Set by a change of pose, cleared by a read of the world matrix: the watchers below hear of
+    // changes only once between two reads.
     mutable bool m_worldDirty = true;
 
     Vector3 m_localPosition{0.0f};
     Quaternion m_localRotation{1, 0, 0, 0};
     Vector3 m_localScale{1.0f};
-    mutable Matrix4 m_localToWorld{1.0f};
 };
 
 }  // namespace platform
