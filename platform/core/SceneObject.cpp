@@ -11,22 +11,22 @@
 
 namespace platform {
 
-const std::string& SharedTag::Untagged() {
+const std::string& SharedText::Untagged() {
     static const std::string& untagged = Intern("Untagged");
     return untagged;
 }
 
-const std::string& SharedTag::Intern(std::string_view tag) {
+const std::string& SharedText::Intern(std::string_view text) {
     // A set's elements never move, so the pointers objects keep stay good for the whole run.
-    static std::set<std::string, std::less<>> tags;
+    static std::set<std::string, std::less<>> texts;
     static std::mutex lock;
     std::lock_guard<std::mutex> guard(lock);
-    auto it = tags.find(tag);
-    if (it == tags.end()) it = tags.emplace(tag).first;
+    auto it = texts.find(text);
+    if (it == texts.end()) it = texts.emplace(text).first;
     return *it;
 }
 
-SceneObject::SceneObject(Scene& scene, std::string_view name, bool isTemplate)
+SceneObject::SceneObject(Scene& scene, SharedText name, bool isTemplate)
     : m_scene(&scene), m_name(name), m_isTemplate(isTemplate) {}
 
 SceneObject::~SceneObject() = default;
@@ -54,7 +54,7 @@ void SceneObject::NotifyPlaceChanged() {
 void SceneObject::SetLayer(int layer) {
     PLATFORM_ASSERT(layer >= 0 && layer < Layers::Count, "SceneObject::SetLayer(): layer out of range");
     if (m_layer == layer) return;
-    m_layer = layer;
+    m_layer = static_cast<uint8_t>(layer);
     // Colliders filter by their object's layer, so they re-sync like after a move.
     for (auto& c : m_components)
         if (c->m_hooks.transformEvents) c->OnTransformChanged();
@@ -118,7 +118,7 @@ bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
 
 std::string SceneObject::Path() const {
     if (!m_parent) return m_name;
-    return m_parent->Path() + "/" + m_name;
+    return m_parent->Path() + "/" + m_name.Str();
 }
 
 void SceneObject::DetachFromParent() {

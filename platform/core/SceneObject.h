@@ -18,26 +18,25 @@ class SceneObject;
 enum class KeepWorldPose { Yes, No };
 
 using ObjectList = std::vector<SceneObject*, SmallBlockAllocator<SceneObject*>>;
+using ComponentList = std::vector<std::unique_ptr<Component>, SmallBlockAllocator<std::unique_ptr<Component>>>;
 
-// An object's tag: a pointer into one process-wide set of every tag used so far. Objects come by the
-// tens of thousands and tags by the tens, so each object keeps a pointer instead of a string of its own.
-class SharedTag {
+// An object's name or tag: a pointer into one process-wide set of every text used so far. Objects come
+// by the tens of thousands, their names and tags by the tens (most objects are copies of a few
+// templates), so each object keeps two pointers instead of two strings of its own.
+class SharedText {
 public:
-    SharedTag() : m_text(&Untagged()) {}
-    SharedTag& operator=(std::string_view tag) {
-        m_text = &Intern(tag);
-        return *this;
-    }
+    // "Untagged": what an object's tag is until one is given.
+    SharedText() : m_text(&Untagged()) {}
+    SharedText(std::string_view text) : m_text(&Intern(text)) {}
     operator const std::string&() const { return *m_text; }
+    const std::string& Str() const { return *m_text; }
     bool operator==(std::string_view other) const { return *m_text == other; }
 
 private:
     static const std::string& Untagged();
-    static const std::string& Intern(std::string_view tag);
+    static const std::string& Intern(std::string_view text);
     const std::string* m_text;
 };
-
-using ComponentList = std::vector<std::unique_ptr<Component>, SmallBlockAllocator<std::unique_ptr<Component>>>;
 
 class SceneObject : public Object {
 public:
@@ -160,7 +159,7 @@ public:
 private:
     friend class Scene;
     friend class Component;
-    SceneObject(Scene& scene, std::string_view name, bool isTemplate);
+    SceneObject(Scene& scene, SharedText name, bool isTemplate);
 
     void AttachComponent(std::unique_ptr<Component> component);
     void MarkWorldDirty();
@@ -172,23 +171,23 @@ private:
 
     // Ordered so that nothing pads between them: a design holds several objects per block.
     Scene* m_scene;
-    std::string m_name;
-    SharedTag m_tag;
+    SharedText m_name;
+    SharedText m_tag;
     uint64_t m_serial = 0;
     uint64_t m_tagOrder = 0;
 
     SceneObject* m_parent = nullptr;
     ObjectList m_children;
     ComponentList m_components;
-    int m_layer = 0;
-    int m_transformWatchers = 0;  // components on this object that want transform events
-    bool m_isTemplate = false;
-    bool m_activeSelf = true;
-    bool m_activeInHierarchy = false;
-    bool m_pendingDestroy = false;
+    uint8_t m_layer = 0;
+    uint16_t m_transformWatchers = 0;  // components on this object that want transform events
+    bool m_isTemplate : 1 = false;
+    bool m_activeSelf : 1 = true;
+    bool m_activeInHierarchy : 1 = false;
+    bool m_pendingDestroy : 1 = false;
     // Set by a change of pose, cleared by a read of the world matrix: the watchers below hear of
     // changes only once between two reads.
-    mutable bool m_worldDirty = true;
+    mutable bool m_worldDirty : 1 = true;
 
     Vector3 m_localPosition{0.0f};
     Quaternion m_localRotation{1, 0, 0, 0};
