@@ -33,10 +33,13 @@ void ObjectRegistry::Unregister(uint32_t index) {
 }
 
 namespace {
-// Free lists in 16-byte size classes up to 1 KiB, fed from 64 KiB chunks that are kept for reuse.
+// Free lists in 8-byte size classes up to 1 KiB, fed from 64 KiB chunks that are kept for reuse.
+// Blocks lie at multiples of their class's size from a chunk's start, which is aligned as
+// ::operator new aligns; a type aligned to 16 has a size that is a multiple of 16, so its class's
+// blocks are aligned to 16 as well.
 class SmallObjectPool {
 public:
-    static constexpr size_t kGranule = 16;
+    static constexpr size_t kGranule = 8;
     static constexpr size_t kMaxSize = 1024;
     static constexpr size_t kChunkBytes = 64 * 1024;
 
