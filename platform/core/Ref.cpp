@@ -34,9 +34,10 @@ void ObjectRegistry::Unregister(uint32_t index) {
 
 namespace {
 // Free lists in 8-byte size classes up to 1 KiB, fed from 64 KiB chunks that are kept for reuse.
-// Blocks lie at multiples of their class's size from a chunk's start, which is aligned as
-// ::operator new aligns; a type aligned to 16 has a size that is a multiple of 16, so its class's
-// blocks are aligned to 16 as well.
+// A class's newest chunk is handed out front to back as blocks are asked for, so a class that needs
+// few blocks touches few of its chunk's pages. Blocks lie at multiples of their class's size from a
+// chunk's start, which is aligned as ::operator new aligns; a type aligned to 16 has a size that is
+// a multiple of 16, so its class's blocks are aligned to 16 as well.
 class SmallObjectPool {
 public:
     static constexpr size_t kGranule = 8;
@@ -46,11 +47,21 @@ public:
     void* Allocate(size_t size) {
         if (size > kMaxSize) return ::operator new(size);
         const size_t cls = (size + kGranule - 1) / kGranule;
-        FreeNode*& head = m_free[cls];
-        if (!head) Refill(cls);
-        FreeNode* node = head;
-        head = node->next;
-        return node;
+        if (FreeNode* node = m_free[cls]) {
+            m_free[cls] = node->next;
+            return node;
+        }
+        const size_t bytes = cls * kGranule;
+        Unused& unused = m_unused[cls];
+        if (unused.bytes < bytes) {
+            unused.next = static_cast<std::byte*>(::operator new(kChunkBytes));
+            unused.bytes = kChunkBytes;
+            m_chunks.push_back(unused.next);
+        }
+        void* block = unused.next;
+        unused.next += bytes;
+        unused.bytes -= bytes;
+        return block;
     }
 
     void Free(void* pointer, size_t size) {
@@ -69,17 +80,13 @@ private:
     struct FreeNode {
         FreeNode* next;
     };
-    void Refill(size_t cls) {
-        const size_t bytes = cls * kGranule;
-        std::byte* chunk = static_cast<std::byte*>(::operator new(kChunkBytes));
-        m_chunks.push_back(chunk);
-        for (size_t at = 0; at + bytes <= kChunkBytes; at += bytes) {
-            FreeNode* node = reinterpret_cast<FreeNode*>(chunk + at);
-            node->next = m_free[cls];
-            m_free[cls] = node;
-        }
-    }
+    // The part of a class's newest chunk not handed out yet.
+    struct Unused {
+        std::byte* next = nullptr;
+        size_t bytes = 0;
+    };
     FreeNode* m_free[kMaxSize / kGranule + 1] = {};
+    Unused m_unused[kMaxSize / kGranule + 1] = {};
     std::vector<std::byte*> m_chunks;  // never returned: the next wave of objects reuses them
 };
 
