@@ -1,30 +1,12 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
-#include <functional>
 #include <iterator>
-#include <mutex>
-#include <set>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Scene.h"
 
 namespace platform {
-
-const std::string& SharedText::Untagged() {
-    static const std::string& untagged = Intern("Untagged");
-    return untagged;
-}
-
-const std::string& SharedText::Intern(std::string_view text) {
-    // A set's elements never move, so the pointers objects keep stay good for the whole run.
-    static std::set<std::string, std::less<>> texts;
-    static std::mutex lock;
-    std::lock_guard<std::mutex> guard(lock);
-    auto it = texts.find(text);
-    if (it == texts.end()) it = texts.emplace(text).first;
-    return *it;
-}
 
 SceneObject::SceneObject(Scene& scene, SharedText name, bool isTemplate)
     : m_scene(&scene), m_name(name), m_isTemplate(isTemplate) {}

@@ -9,6 +9,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SharedText.h"
 
 namespace platform {
 
@@ -19,24 +20,6 @@ enum class KeepWorldPose { Yes, No };
 
 using ObjectList = std::vector<SceneObject*, SmallBlockAllocator<SceneObject*>>;
 using ComponentList = std::vector<std::unique_ptr<Component>, SmallBlockAllocator<std::unique_ptr<Component>>>;
-
-// An object's name or tag: a pointer into one process-wide set of every text used so far. Objects come
-// by the tens of thousands, their names and tags by the tens (most objects are copies of a few
-// templates), so each object keeps two pointers instead of two strings of its own.
-class SharedText {
-public:
-    // "Untagged": what an object's tag is until one is given.
-    SharedText() : m_text(&Untagged()) {}
-    SharedText(std::string_view text) : m_text(&Intern(text)) {}
-    operator const std::string&() const { return *m_text; }
-    const std::string& Str() const { return *m_text; }
-    bool operator==(std::string_view other) const { return *m_text == other; }
-
-private:
-    static const std::string& Untagged();
-    static const std::string& Intern(std::string_view text);
-    const std::string* m_text;
-};
 
 class SceneObject : public Object {
 public:
@@ -172,7 +155,7 @@ private:
     // Ordered so that nothing pads between them: a design holds several objects per block.
     Scene* m_scene;
     SharedText m_name;
-    SharedText m_tag;
+    SharedText m_tag = SharedText::Untagged();
     uint64_t m_serial = 0;
     uint64_t m_tagOrder = 0;
 
