@@ -330,6 +330,20 @@ TEST(Destruction, ARemovedComponentIsDisabledAtOnceAndDestroyedAtTheEndOfTheFram
     EXPECT_TRUE(o->Components().empty());
 }
 
+TEST(SharedText, EqualTextsFromAnySourceCompareEqualAndReadBackAsWritten) {
+    const std::string made = std::string("block_") + "cube";
+    const SharedText a("block_cube"), b(made), c{std::string_view(made)}, other("block_prism");
+    for (const SharedText* t : {&a, &b, &c}) {
+        EXPECT_EQ(*t, a);
+        EXPECT_EQ(t->Str(), "block_cube");
+        EXPECT_EQ(&t->Str(), &a.Str()) << "one copy of the text for all";
+        EXPECT_FALSE(*t == other);
+    }
+    EXPECT_EQ(SharedText().Str(), "");
+    EXPECT_EQ(SharedText::Untagged(), "Untagged");
+    EXPECT_EQ(Scene().CreateObject("o")->Tag(), "Untagged");
+}
+
 TEST(Tags, SearchReturnsActiveObjectsInCreationOrder) {
     Scene scene;
     SceneObject* group = scene.CreateObject("group");
