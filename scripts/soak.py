@@ -9,8 +9,9 @@ selection's handles. After every run each dump is checked:
 
   - no NaN or infinity anywhere, and the camera, blocks and handles hold numbers;
   - every block stands on the grid: each axis of its centre minus half its size (turned by its
-    quarter-turn angles) is a whole number, and nothing reaches below the ground;
-  - no two blocks share a cell (placed blocks among themselves, working copies among themselves);
+    quarter-turn angles) is a whole number;
+  - no two blocks share a cell (placed blocks among themselves, working copies among themselves),
+    but for a selected duplicate on its source, and no placed block reaches below the ground;
   - at most 51 history entries, the history index and the selection inside their lists;
   - and in the tree, every control's rectangle is made of numbers;
 
@@ -105,6 +106,7 @@ def check_dump(dump):
             problems.append(f"handle {name} is at {pixel!r}")
     blocks = dump.get("blocks", [])
     taken = [{}, {}]  # placed blocks, working copies: cell -> block index
+    selected = {s for s in dump.get("selection", []) if isinstance(s, int)}
     for i, b in enumerate(blocks):
         if b.get("id") not in BLOCK_SIZES:
             problems.append(f"block {i} has the unknown id {b.get('id')!r}")
@@ -120,11 +122,15 @@ def check_dump(dump):
             low = b["pos"][axis] - size[axis] / 2.0
             if abs(low - round(low)) > 1e-3:
                 problems.append(f"block {i} ({b['id']}) at {b['pos']} is off the grid along {'xyz'[axis]}")
-        if b["pos"][1] - size[1] / 2.0 < -1e-3:
+        # A working copy may be carried anywhere, below the ground too; its block follows only to
+        # a place where the whole selection fits.
+        if not b.get("temp") and b["pos"][1] - size[1] / 2.0 < -1e-3:
             problems.append(f"block {i} at {b['pos']} reaches below the ground")
         cells = taken[1 if b.get("temp") else 0]
         for cell in cells_of(b):
-            if cell in cells:
+            # A fresh duplicate stands on its source while the selection holds it; it is removed if
+            # it is still there when the selection goes.
+            if cell in cells and not (b.get("temp") is False and {cells[cell], i} & selected):
                 problems.append(f"blocks {cells[cell]} and {i} share the cell {cell}")
             cells[cell] = i
     history = dump.get("history", {})
@@ -211,11 +217,13 @@ class Generator:
             out.append(f"click {path}")
         handles = [(n, p) for n, p in dump.get("handles", {}).items()
                    if isinstance(p, list) and len(p) == 2 and all(is_number(v) for v in p) and self.inside(*p)]
+        # The range mode's button, to select many blocks at once: random taps seldom pick one.
+        range_button = next((rect for path, rect in found if path == "Canvas/ButtonMode/Mode4"), None)
         for _ in range(r.randint(3, 9)):
             kind = r.choices(
                 ["tap", "taps", "control", "handle", "drag", "pinch", "key", "type", "hold", "frames", "pointer",
-                 "shot"],
-                [3, 1, 2.5, 5 if handles else 0, 2.5, 1, 1.5, 1, 0.6, 0.6, 0.5, 0.05])[0]
+                 "shot", "select"],
+                [3, 1, 2.5, 5 if handles else 0, 2.5, 1, 1.5, 1, 0.6, 0.6, 0.5, 0.05, 2 if range_button and dump.get("blocks") else 0])[0]
             if kind == "tap":
                 x, y = self.point()
                 out.append(f"tap {self.fmt(x)} {self.fmt(y)}")
@@ -265,6 +273,16 @@ class Generator:
                 out += [f"move {self.fmt(x)} {self.fmt(y)}", f"frames {r.randint(1, 40)}"]
             elif kind == "shot":
                 out.append("screenshot shot.png")
+            elif kind == "select":
+                # Range mode, then a rectangle over the middle of the window (a press on a control
+                # draws none): the design is selected, so the next segments see the select-mode bar
+                # and the handles.
+                w, h = self.width, self.height
+                out += [self.tap_in(range_button),
+                        f"drag {int(w * r.uniform(0.22, 0.35))} {int(h * r.uniform(0.22, 0.35))} "
+                        f"{int(w * r.uniform(0.65, 0.78))} {int(h * r.uniform(0.65, 0.78))} {r.randint(2, 20)}",
+                        "dump {dump}"]
+                break  # the next segment starts from the selection
             if r.random() < 0.35:
                 out.append("dump {dump}")
         return out
