@@ -80,8 +80,12 @@ TEST(Transform, ConvertsPointsThroughARotatedScaledParent) {
     SceneObject* grandchild = scene.CreateObject("grandchild", child);
     grandchild->SetLocalPose({0.1f, -0.7f, 0.3f}, EulerToQuaternion({17, 33, -71}), {0.3f, 1.7f, 0.9f});
     child->SetLocalEulerAngles({-23, 11, 5});
-    for (const SceneObject* o : {parent, child, grandchild})
+    for (const SceneObject* o : {parent, child, grandchild}) {
         EXPECT_EQ(o->Position(), Vector3(o->LocalToWorld()[3])) << o->Name();
+        if (o->Parent()) {
+            EXPECT_EQ(o->PositionUnder(o->Parent()->LocalToWorld()), o->Position()) << o->Name();
+        }
+    }
     EXPECT_EQ(grandchild->TransformPoint({0, 0, 0}), grandchild->Position());
     child->SetLocalRotation(Quaternion(1, 0, 0, 0));
     ExpectNear(parent->InverseTransformPoint(child->Position()), {1, 1, 1});

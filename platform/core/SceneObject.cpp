@@ -202,12 +202,19 @@ Matrix4 SceneObject::LocalToWorld() const {
 Matrix4 SceneObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
 Vector3 SceneObject::Position() const {
+    if (!m_parent) {
+        m_worldDirty = false;
+        return m_localPosition;
+    }
+    return PositionUnder(m_parent->LocalToWorld());
+}
+
+Vector3 SceneObject::PositionUnder(const Matrix4& parentWorld) const {
+    PLATFORM_ASSERT(m_parent, "SceneObject::PositionUnder(): the object has no parent");
     // The translation column of LocalToWorld() alone, summed in the order the whole product sums it.
     m_worldDirty = false;
-    if (!m_parent) return m_localPosition;
-    const Matrix4 parent = m_parent->LocalToWorld();
     const Vector3& p = m_localPosition;
-    return Vector3(parent[0] * p.x + parent[1] * p.y + parent[2] * p.z + parent[3] * 1.0f);
+    return Vector3(parentWorld[0] * p.x + parentWorld[1] * p.y + parentWorld[2] * p.z + parentWorld[3] * 1.0f);
 }
 
 void SceneObject::SetPosition(const Vector3& p) {

@@ -77,6 +77,9 @@ public:
 
     // World pose.
     Vector3 Position() const;
+    // Position() of a child, with its parent's LocalToWorld() handed in: for reading many children of
+    // one parent without composing the parent's matrix for each.
+    Vector3 PositionUnder(const Matrix4& parentWorld) const;
     void SetPosition(const Vector3& p);
     Quaternion Rotation() const;
     void SetRotation(const Quaternion& q);
