@@ -80,7 +80,7 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
         // Working copies hang under the selection group: report every block in the editing frame.
         const Vector3 pos = manager.GetSceneObject().InverseTransformPoint(o->Position());
         const Quaternion rot = glm::inverse(manager.GetSceneObject().Rotation()) * o->Rotation();
-        list.push_back({{"id", b ? b->m_Id : ""}, {"pos", Vec(pos)}, {"rot", Vec(QuaternionToEuler(rot))},
+        list.push_back({{"id", b ? b->m_Id.Str() : std::string()}, {"pos", Vec(pos)}, {"rot", Vec(QuaternionToEuler(rot))},
                         {"temp", b && b->m_Temp}});
     }
     state["blocks"] = list;

@@ -355,11 +355,8 @@ static void BM_MemoryOf51Snapshots(benchmark::State& state) {
         for (int i = 0; i < 60; ++i) history.addHistory();
     }
     size_t bytes = history.m_BlockHistory.capacity() * sizeof(BlockHistory::Snapshot);
-    for (const auto& snapshot : history.m_BlockHistory) {
-        bytes += snapshot.capacity() * sizeof(BlockHistory::BlockData);
-        for (const auto& data : snapshot)
-            if (data.id.capacity() > 15) bytes += data.id.capacity() + 1;  // beyond the small-string buffer
-    }
+    // The entries' ids are shared texts: nothing of theirs lies beyond the entries.
+    for (const auto& snapshot : history.m_BlockHistory) bytes += snapshot.capacity() * sizeof(BlockHistory::BlockData);
     state.counters["snapshots"] = history.m_BlockHistory.size();
     state.counters["MB"] = bytes / 1e6;
 }

@@ -36,7 +36,7 @@ void BlockHistory::ClearHistory() {
 
 BlockHistory::BlockData BlockHistory::createBlockData(const SceneObject& blockObject) {
     const Block* block = blockObject.GetComponent<Block>();
-    return BlockData{block ? block->m_Id : std::string(), blockObject.LocalPosition(), blockObject.LocalEulerAngles()};
+    return BlockData{block ? block->m_Id : SharedText(), blockObject.LocalPosition(), blockObject.LocalEulerAngles()};
 }
 
 void BlockHistory::addHistory() {
@@ -56,7 +56,7 @@ void BlockHistory::addHistory() {
     for (SceneObject* o : m_found) {
         const Block* block = o->GetComponent<Block>();
         if (block && block->m_Temp) continue;
-        snapshot.push_back(BlockData{block ? block->m_Id : std::string(), o->LocalPosition(), o->LocalEulerAngles()});
+        snapshot.push_back(BlockData{block ? block->m_Id : SharedText(), o->LocalPosition(), o->LocalEulerAngles()});
     }
     m_BlockHistory.push_back(std::move(snapshot));
     m_BlockHistoryIndex = static_cast<int>(m_BlockHistory.size()) - 1;
@@ -216,7 +216,7 @@ void BlockHistory::restoreSnapshot(const Snapshot& target) {
             GetScene().MoveToEndOfTagOrder(result[i]);
         } else if (!m_services->createBlock(target[i].id, target[i].pos, target[i].rot)) {
             // An id with no template is skipped so that the rest of the design still comes back.
-            Log::Error("BlockHistory::buttonHistory(): no template named \"" + target[i].id + "\"; block skipped");
+            Log::Error("BlockHistory::buttonHistory(): no template named \"" + target[i].id.Str() + "\"; block skipped");
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/SharedText.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
@@ -19,7 +20,7 @@ public:
     static constexpr const char* kTypeName = "BlockHistory";
 
     struct BlockData {
-        std::string id;
+        platform::SharedText id;
         platform::Vector3 pos{0.0f};
         platform::Vector3 rot{0.0f};
     };

@@ -44,17 +44,17 @@ public:
         platform::MeshFilter* mesh = nullptr;
         platform::MeshRenderer* renderer = nullptr;  // null: a free slot of the part table
         platform::SceneObject* root = nullptr;       // the block
-        bool shape = false;                          // the block's "Shape" (merged after its faces)
         std::shared_ptr<platform::Mesh> sharedMesh;
         std::shared_ptr<platform::Material> material;
         platform::Matrix4 world{1.0f};  // its world matrix when last merged or looked at
         uint64_t blockOrder = 0;        // the block's place in the block query (TagOrder)
         uint64_t partSerial = 0;
-        bool occluder = false;          // an opaque box on the grid: fills cells, hides faces
+        uint64_t chunk = 0;
         CellOccupancy::CellBox cells;
         uint32_t bucket = 0;
-        uint64_t chunk = 0;
-        uint32_t slot = 0;  // index in its chunk's part list
+        uint32_t slot = 0;      // index in its chunk's part list
+        bool shape = false;     // the block's "Shape" (merged after its faces)
+        bool occluder = false;  // an opaque box on the grid: fills cells, hides faces
     };
     // One merged object: the parts of one bucket in one chunk, and the mesh merged from them.
     struct Chunk {

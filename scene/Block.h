@@ -6,13 +6,14 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/SharedText.h"
 #include "platform/render/Material.h"
 
 class Block : public platform::ComponentOf<Block> {
 public:
     static constexpr const char* kTypeName = "Block";
 
-    std::string m_Id;
+    platform::SharedText m_Id;
     platform::Vector3 m_Size{1.0f, 1.0f, 1.0f};
     std::shared_ptr<platform::Material> m_MaterialTransparent;
     bool m_Temp = false;

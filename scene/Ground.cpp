@@ -39,10 +39,18 @@ void Ground::resize() {
     GetScene().FindAllWithTag(Tags::STR_BLOCK, blocks);
     // Into the ground's own frame (the editing frame) by one matrix for all of them.
     const Matrix4 toGround = GetSceneObject().WorldToLocal();
+    // The blocks mostly share one parent (the block group): its matrix is composed once.
+    const SceneObject* parent = nullptr;
+    Matrix4 parentWorld(1.0f);
     for (SceneObject* obj : blocks) {
         const Block* block = obj->GetComponent<Block>();
         if (!block) continue;  // a tagged object that is no block has no size to reach
-        const Vector3 pos(toGround * Vector4(obj->Position(), 1.0f));
+        if (obj->Parent() && obj->Parent() != parent) {
+            parent = obj->Parent();
+            parentWorld = parent->LocalToWorld();
+        }
+        const Vector3 world = obj->Parent() ? obj->PositionUnder(parentWorld) : obj->Position();
+        const Vector3 pos(toGround * Vector4(world, 1.0f));
         const Vector3& size = block->GetSize();
         sx = 2.0f * std::max({sx / 2.0f, std::fabs(pos.x - size.x / 2.0f), std::fabs(pos.x + size.x / 2.0f)});
         sz = 2.0f * std::max({sz / 2.0f, std::fabs(pos.z - size.z / 2.0f), std::fabs(pos.z + size.z / 2.0f)});

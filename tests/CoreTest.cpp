@@ -76,6 +76,18 @@ TEST(Transform, ConvertsPointsThroughARotatedScaledParent) {
     child->SetLocalPosition({1, 1, 1});
     // Local (1,1,1) scaled (2,3,4), turned 90 about y (+z to +x, +x to -z), moved by (1,2,3).
     ExpectNear(child->Position(), {1 + 4, 2 + 3, 3 - 2});
+    // The position is the world matrix's translation to the last bit, at any depth and any pose.
+    SceneObject* grandchild = scene.CreateObject("grandchild", child);
+    grandchild->SetLocalPose({0.1f, -0.7f, 0.3f}, EulerToQuaternion({17, 33, -71}), {0.3f, 1.7f, 0.9f});
+    child->SetLocalEulerAngles({-23, 11, 5});
+    for (const SceneObject* o : {parent, child, grandchild}) {
+        EXPECT_EQ(o->Position(), Vector3(o->LocalToWorld()[3])) << o->Name();
+        if (o->Parent()) {
+            EXPECT_EQ(o->PositionUnder(o->Parent()->LocalToWorld()), o->Position()) << o->Name();
+        }
+    }
+    EXPECT_EQ(grandchild->TransformPoint({0, 0, 0}), grandchild->Position());
+    child->SetLocalRotation(Quaternion(1, 0, 0, 0));
     ExpectNear(parent->InverseTransformPoint(child->Position()), {1, 1, 1});
     ExpectNear(child->LossyScale(), {2, 3, 4});
     child->SetPosition({0, 0, 0});
@@ -284,6 +296,7 @@ TEST(Destruction, LeavesSearchesAtOnceAndReferencesReadAsNoneAfterTheFrameEnds) 
     SceneObject* child = scene.CreateObject("child", o);
     child->SetTag("Block");
     Ref<SceneObject> ref(o), childRef(child);
+    const std::set<uint32_t> freed = {o->SlotIndex(), child->SlotIndex()};
     scene.Destroy(o);
     EXPECT_TRUE(ref);
     EXPECT_TRUE(ref->IsBeingDestroyed());
@@ -295,6 +308,14 @@ TEST(Destruction, LeavesSearchesAtOnceAndReferencesReadAsNoneAfterTheFrameEnds) 
     EXPECT_FALSE(ref);
     EXPECT_FALSE(childRef);
     EXPECT_TRUE(scene.Roots().empty());
+    // New objects take the freed slots; the old handles still read as none, the new ones as theirs.
+    SceneObject* again = scene.CreateObject("again");
+    SceneObject* more = scene.CreateObject("more");
+    EXPECT_EQ((std::set<uint32_t>{again->SlotIndex(), more->SlotIndex()}), freed);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(Ref<SceneObject>(again).Get(), again);
+    EXPECT_EQ(Ref<SceneObject>(more).Get(), more);
 }
 
 TEST(Destruction, ARemovedComponentIsDisabledAtOnceAndDestroyedAtTheEndOfTheFrame) {
@@ -311,6 +332,20 @@ TEST(Destruction, ARemovedComponentIsDisabledAtOnceAndDestroyedAtTheEndOfTheFram
     scene.RunFrame();
     EXPECT_EQ(j.lines, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
     EXPECT_TRUE(o->Components().empty());
+}
+
+TEST(SharedText, EqualTextsFromAnySourceCompareEqualAndReadBackAsWritten) {
+    const std::string made = std::string("block_") + "cube";
+    const SharedText a("block_cube"), b(made), c{std::string_view(made)}, other("block_prism");
+    for (const SharedText* t : {&a, &b, &c}) {
+        EXPECT_EQ(*t, a);
+        EXPECT_EQ(t->Str(), "block_cube");
+        EXPECT_EQ(&t->Str(), &a.Str()) << "one copy of the text for all";
+        EXPECT_FALSE(*t == other);
+    }
+    EXPECT_EQ(SharedText().Str(), "");
+    EXPECT_EQ(SharedText::Untagged(), "Untagged");
+    EXPECT_EQ(Scene().CreateObject("o")->Tag(), "Untagged");
 }
 
 TEST(Tags, SearchReturnsActiveObjectsInCreationOrder) {

@@ -606,6 +606,30 @@ TEST_F(RenderScene, AMeshWithoutItsDataAfterUploadIsDrawnUntilANewDisplayAndThen
     renderer->RemoveWatcher(&watcher);
 }
 
+// Meshes with and without vertex colours are drawn by two forms of the mesh program; one material
+// drawn on both shows its colour on each, whichever comes first.
+TEST_F(RenderScene, OneMaterialOnMeshesWithAndWithoutColoursShowsOnEach) {
+    auto white = std::make_shared<Material>("White", MaterialKind::Unlit);
+    auto coloured = std::make_shared<Mesh>("Coloured");
+    coloured->SetData(Shapes::Cube()->Vertices(), Shapes::Cube()->Indices());
+    for (Vertex& v : coloured->Vertices()) v.color[0] = v.color[2] = 0;  // green only
+    coloured->SetHasColors(true);
+    // Pixels from the centre to a point 0.6 to the side, in the plane 3 in front of the camera.
+    const int dx = static_cast<int>(0.6f / (3.0f * std::tan(glm::radians(20.0f))) * kHeight / 2);
+    for (bool colouredFirst : {true, false}) {
+        SceneObject* made[2];
+        for (int i = 0; i < 2; ++i) {
+            const bool isColoured = (i == 0) == colouredFirst;
+            made[i] = AddMesh("Cube", isColoured ? coloured : Shapes::Cube(), white);
+            made[i]->SetLocalPose({isColoured ? -0.6f : 0.6f, 0, 0}, Quaternion(1, 0, 0, 0), Vector3(0.5f));
+        }
+        const Image image = Frame();
+        EXPECT_TRUE(IsColor(image, kCx - dx, kCy, 0, 255, 0)) << "coloured first " << colouredFirst;
+        EXPECT_TRUE(IsColor(image, kCx + dx, kCy, 255, 255, 255)) << "coloured first " << colouredFirst;
+        for (SceneObject* o : made) scene.Destroy(o);
+    }
+}
+
 // The GPU copy is compact (no colours unless drawn, 16-bit indices while the vertices fit) and can be
 // made before the first draw. Only the last of the merged cubes stands in view: an index cut short
 // would draw one of the others, off to the side, and leave the centre empty.

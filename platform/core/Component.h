@@ -70,16 +70,17 @@ protected:
 private:
     friend class SceneObject;
     friend class Scene;
+    // One bit each: a design holds several components per block.
     struct HookState {
-        bool awoken = false;
-        bool started = false;
-        bool enabledCalled = false;  // OnEnable ran without a matching OnDisable
-        bool noUpdate = false;
-        bool noLateUpdate = false;
-        bool transformEvents = false;
-        bool placeEvents = false;
-        bool destroyed = false;
-        bool removed = false;  // SceneObject::RemoveComponent was called
+        bool awoken : 1 = false;
+        bool started : 1 = false;
+        bool enabledCalled : 1 = false;  // OnEnable ran without a matching OnDisable
+        bool noUpdate : 1 = false;
+        bool noLateUpdate : 1 = false;
+        bool transformEvents : 1 = false;
+        bool placeEvents : 1 = false;
+        bool destroyed : 1 = false;
+        bool removed : 1 = false;  // SceneObject::RemoveComponent was called
     };
     SceneObject* m_object = nullptr;
     bool m_enabled = true;

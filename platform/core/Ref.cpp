@@ -5,48 +5,63 @@
 
 namespace platform {
 
-std::vector<ObjectRegistry::Slot> ObjectRegistry::s_slots(1);  // slot 0 stays empty: index 0 means none
-std::vector<uint32_t> ObjectRegistry::s_free;
+std::vector<Object*> ObjectRegistry::s_slots(1);  // slot 0 stays empty: index 0 means none
+std::vector<ObjectRegistry::FreeSlot> ObjectRegistry::s_free;
 CloneContext* CloneContext::s_current = nullptr;
 
 uint32_t ObjectRegistry::Register(Object* object, uint32_t& generationOut) {
     uint32_t index;
     if (!s_free.empty()) {
-        index = s_free.back();
+        index = s_free.back().index;
+        generationOut = s_free.back().generation;
         s_free.pop_back();
     } else {
         index = static_cast<uint32_t>(s_slots.size());
-        s_slots.push_back({});
+        generationOut = 1;
+        s_slots.push_back(nullptr);
     }
-    s_slots[index].object = object;
-    generationOut = s_slots[index].generation;
+    s_slots[index] = object;
     return index;
 }
 
 void ObjectRegistry::Unregister(uint32_t index) {
-    Slot& slot = s_slots[index];
-    slot.object = nullptr;
     // Generation 0 is reserved for "no object", so wrap past it.
-    if (++slot.generation == 0) slot.generation = 1;
-    s_free.push_back(index);
+    uint32_t next = s_slots[index]->Generation() + 1;
+    if (next == 0) next = 1;
+    s_slots[index] = nullptr;
+    s_free.push_back({index, next});
 }
 
 namespace {
-// Free lists in 16-byte size classes up to 1 KiB, fed from 64 KiB chunks that are kept for reuse.
+// Free lists in 8-byte size classes up to 1 KiB, fed from 64 KiB chunks that are kept for reuse.
+// A class's newest chunk is handed out front to back as blocks are asked for, so a class that needs
+// few blocks touches few of its chunk's pages. Blocks lie at multiples of their class's size from a
+// chunk's start, which is aligned as ::operator new aligns; a type aligned to 16 has a size that is
+// a multiple of 16, so its class's blocks are aligned to 16 as well.
 class SmallObjectPool {
 public:
-    static constexpr size_t kGranule = 16;
+    static constexpr size_t kGranule = 8;
     static constexpr size_t kMaxSize = 1024;
     static constexpr size_t kChunkBytes = 64 * 1024;
 
     void* Allocate(size_t size) {
         if (size > kMaxSize) return ::operator new(size);
         const size_t cls = (size + kGranule - 1) / kGranule;
-        FreeNode*& head = m_free[cls];
-        if (!head) Refill(cls);
-        FreeNode* node = head;
-        head = node->next;
-        return node;
+        if (FreeNode* node = m_free[cls]) {
+            m_free[cls] = node->next;
+            return node;
+        }
+        const size_t bytes = cls * kGranule;
+        Unused& unused = m_unused[cls];
+        if (unused.bytes < bytes) {
+            unused.next = static_cast<std::byte*>(::operator new(kChunkBytes));
+            unused.bytes = kChunkBytes;
+            m_chunks.push_back(unused.next);
+        }
+        void* block = unused.next;
+        unused.next += bytes;
+        unused.bytes -= bytes;
+        return block;
     }
 
     void Free(void* pointer, size_t size) {
@@ -65,17 +80,13 @@ private:
     struct FreeNode {
         FreeNode* next;
     };
-    void Refill(size_t cls) {
-        const size_t bytes = cls * kGranule;
-        std::byte* chunk = static_cast<std::byte*>(::operator new(kChunkBytes));
-        m_chunks.push_back(chunk);
-        for (size_t at = 0; at + bytes <= kChunkBytes; at += bytes) {
-            FreeNode* node = reinterpret_cast<FreeNode*>(chunk + at);
-            node->next = m_free[cls];
-            m_free[cls] = node;
-        }
-    }
+    // The part of a class's newest chunk not handed out yet.
+    struct Unused {
+        std::byte* next = nullptr;
+        size_t bytes = 0;
+    };
     FreeNode* m_free[kMaxSize / kGranule + 1] = {};
+    Unused m_unused[kMaxSize / kGranule + 1] = {};
     std::vector<std::byte*> m_chunks;  // never returned: the next wave of objects reuses them
 };
 

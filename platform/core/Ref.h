@@ -38,22 +38,20 @@ struct SmallBlockAllocator {
 
 class ObjectRegistry {
 public:
-    struct Slot {
-        Object* object = nullptr;
-        uint32_t generation = 1;
-    };
-
     static uint32_t Register(Object* object, uint32_t& generationOut);
     static void Unregister(uint32_t index);
-    static Object* Resolve(uint32_t index, uint32_t generation) {
-        if (index >= s_slots.size()) return nullptr;
-        const Slot& slot = s_slots[index];
-        return slot.generation == generation ? slot.object : nullptr;
-    }
+    static Object* Resolve(uint32_t index, uint32_t generation);
 
 private:
-    static std::vector<Slot> s_slots;
-    static std::vector<uint32_t> s_free;
+    // A slot holds only its object: the object keeps the generation it was given, and a free slot's
+    // next generation waits in the free list, so a design's hundreds of thousands of slots take 8
+    // bytes each.
+    struct FreeSlot {
+        uint32_t index;
+        uint32_t generation;  // what the next object in the slot gets
+    };
+    static std::vector<Object*> s_slots;
+    static std::vector<FreeSlot> s_free;
 };
 
 // Base of everything a handle can point at.
@@ -77,6 +75,12 @@ private:
     uint32_t m_slot = 0;
     uint32_t m_generation = 0;
 };
+
+inline Object* ObjectRegistry::Resolve(uint32_t index, uint32_t generation) {
+    if (index >= s_slots.size()) return nullptr;
+    Object* object = s_slots[index];
+    return object && object->Generation() == generation ? object : nullptr;
+}
 
 // While a template is being copied, every handle copied inside the new tree is noted here so that
 // handles pointing into the source tree can be redirected to the matching copies afterwards.

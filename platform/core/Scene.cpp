@@ -45,7 +45,7 @@ void Scene::MissingModule(const char* mangledType) {
     std::abort();
 }
 
-SceneObject* Scene::NewObject(std::string_view name, bool isTemplate) {
+SceneObject* Scene::NewObject(SharedText name, bool isTemplate) {
     SceneObject* o = new SceneObject(*this, name, isTemplate);
     o->m_serial = o->m_tagOrder = m_nextSerial++;
     return o;

@@ -112,7 +112,7 @@ private:
     }
     void AddModule(size_t slot, std::unique_ptr<SceneModule> module);
     [[noreturn]] static void MissingModule(const char* mangledType);
-    SceneObject* NewObject(std::string_view name, bool isTemplate);
+    SceneObject* NewObject(SharedText name, bool isTemplate);
     void AddRoot(SceneObject* object);
     void RemoveRoot(SceneObject* object);
     void IndexTag(SceneObject* object);

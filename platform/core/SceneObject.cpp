@@ -8,7 +8,7 @@
 
 namespace platform {
 
-SceneObject::SceneObject(Scene& scene, std::string_view name, bool isTemplate)
+SceneObject::SceneObject(Scene& scene, SharedText name, bool isTemplate)
     : m_scene(&scene), m_name(name), m_isTemplate(isTemplate) {}
 
 SceneObject::~SceneObject() = default;
@@ -36,7 +36,7 @@ void SceneObject::NotifyPlaceChanged() {
 void SceneObject::SetLayer(int layer) {
     PLATFORM_ASSERT(layer >= 0 && layer < Layers::Count, "SceneObject::SetLayer(): layer out of range");
     if (m_layer == layer) return;
-    m_layer = layer;
+    m_layer = static_cast<uint8_t>(layer);
     // Colliders filter by their object's layer, so they re-sync like after a move.
     for (auto& c : m_components)
         if (c->m_hooks.transformEvents) c->OnTransformChanged();
@@ -100,7 +100,7 @@ bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
 
 std::string SceneObject::Path() const {
     if (!m_parent) return m_name;
-    return m_parent->Path() + "/" + m_name;
+    return m_parent->Path() + "/" + m_name.Str();
 }
 
 void SceneObject::DetachFromParent() {
@@ -193,18 +193,29 @@ void SceneObject::SetLocalPose(const Vector3& position, const Quaternion& rotati
     MarkWorldDirty();
 }
 
-const Matrix4& SceneObject::LocalToWorld() const {
-    if (m_worldDirty) {
-        const Matrix4 local = ComposeTRS(m_localPosition, m_localRotation, m_localScale);
-        m_localToWorld = m_parent ? m_parent->LocalToWorld() * local : local;
-        m_worldDirty = false;
-    }
-    return m_localToWorld;
+Matrix4 SceneObject::LocalToWorld() const {
+    m_worldDirty = false;
+    const Matrix4 local = ComposeTRS(m_localPosition, m_localRotation, m_localScale);
+    return m_parent ? m_parent->LocalToWorld() * local : local;
 }
 
 Matrix4 SceneObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
-Vector3 SceneObject::Position() const { return Vector3(LocalToWorld()[3]); }
+Vector3 SceneObject::Position() const {
+    if (!m_parent) {
+        m_worldDirty = false;
+        return m_localPosition;
+    }
+    return PositionUnder(m_parent->LocalToWorld());
+}
+
+Vector3 SceneObject::PositionUnder(const Matrix4& parentWorld) const {
+    PLATFORM_ASSERT(m_parent, "SceneObject::PositionUnder(): the object has no parent");
+    // The translation column of LocalToWorld() alone, summed in the order the whole product sums it.
+    m_worldDirty = false;
+    const Vector3& p = m_localPosition;
+    return Vector3(parentWorld[0] * p.x + parentWorld[1] * p.y + parentWorld[2] * p.z + parentWorld[3] * 1.0f);
+}
 
 void SceneObject::SetPosition(const Vector3& p) {
     SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(p) : p);

@@ -9,6 +9,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SharedText.h"
 
 namespace platform {
 
@@ -76,6 +77,9 @@ public:
 
     // World pose.
     Vector3 Position() const;
+    // Position() of a child, with its parent's LocalToWorld() handed in: for reading many children of
+    // one parent without composing the parent's matrix for each.
+    Vector3 PositionUnder(const Matrix4& parentWorld) const;
     void SetPosition(const Vector3& p);
     Quaternion Rotation() const;
     void SetRotation(const Quaternion& q);
@@ -83,7 +87,9 @@ public:
     void SetEulerAngles(const Vector3& degrees);
     // World scale taken from the world matrix (exact without skew).
     Vector3 LossyScale() const;
-    const Matrix4& LocalToWorld() const;
+    // Composed from the poses up the chain on every call: a design holds several objects per block,
+    // and a kept copy would cost each of them 64 bytes for reads that come mostly once per change.
+    Matrix4 LocalToWorld() const;
     Matrix4 WorldToLocal() const;
 
     Vector3 TransformPoint(const Vector3& local) const;
@@ -139,7 +145,7 @@ public:
 private:
     friend class Scene;
     friend class Component;
-    SceneObject(Scene& scene, std::string_view name, bool isTemplate);
+    SceneObject(Scene& scene, SharedText name, bool isTemplate);
 
     void AttachComponent(std::unique_ptr<Component> component);
     void MarkWorldDirty();
@@ -149,27 +155,29 @@ private:
     void UpdateActiveInHierarchy(bool parentActive);
     void DetachFromParent();
 
+    // Ordered so that nothing pads between them: a design holds several objects per block.
     Scene* m_scene;
-    std::string m_name;
-    std::string m_tag = "Untagged";
-    int m_layer = 0;
+    SharedText m_name;
+    SharedText m_tag = SharedText::Untagged();
     uint64_t m_serial = 0;
     uint64_t m_tagOrder = 0;
-    bool m_isTemplate = false;
-    bool m_activeSelf = true;
-    bool m_activeInHierarchy = false;
-    bool m_pendingDestroy = false;
 
     SceneObject* m_parent = nullptr;
     ObjectList m_children;
     ComponentList m_components;
-    int m_transformWatchers = 0;  // components on this object that want transform events
+    uint8_t m_layer = 0;
+    uint16_t m_transformWatchers = 0;  // components on this object that want transform events
+    bool m_isTemplate : 1 = false;
+    bool m_activeSelf : 1 = true;
+    bool m_activeInHierarchy : 1 = false;
+    bool m_pendingDestroy : 1 = false;
+    // Set by a change of pose, cleared by a read of the world matrix: the watchers below hear of
+    // changes only once between two reads.
+    mutable bool m_worldDirty : 1 = true;
 
     Vector3 m_localPosition{0.0f};
     Quaternion m_localRotation{1, 0, 0, 0};
     Vector3 m_localScale{1.0f};
-    mutable Matrix4 m_localToWorld{1.0f};
-    mutable bool m_worldDirty = true;
 };
 
 }  // namespace platform

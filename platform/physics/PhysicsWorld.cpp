@@ -64,20 +64,24 @@ struct PhysicsWorld::Body {
     // What the queries read, together at the start: the bounds for the quick rejection, then the box.
     Vector3 min{0.0f}, max{0.0f};  // exact world bounds of `box`
     Obb box;
-    bool aligned = false;  // the box is square to the world axes
+    int layerBit = 0;
     btBroadphaseProxy* proxy = nullptr;  // null until the first sync after registering
     BoxCollider* collider = nullptr;
-    SceneObject* sceneObject = nullptr;
     uint64_t serial = 0;   // the object's creation order
     uint64_t ordinal = 0;  // the collider's
-    int layerBit = 0;
     int index = -1;         // in Backend::bodies
     int dirtySlot = -1;     // in Backend::dirty, -1 when clean
     int trackerSlot = -1;   // in Backend::trackers, -1 when it reports no contacts
+    bool aligned = false;   // the box is square to the world axes
 
+    SceneObject* Owner() const { return collider->GetSceneObjectPtr(); }
     bool Before(const Body& other) const {
         return serial != other.serial ? serial < other.serial : ordinal < other.ordinal;
     }
+    // A design has two bodies a block: they come from the small-block free lists, as exactly as
+    // the general heap would round them up.
+    static void* operator new(size_t size) { return SmallBlocks::Allocate(size); }
+    static void operator delete(void* pointer, size_t size) { SmallBlocks::Free(pointer, size); }
 };
 
 struct PhysicsWorld::Backend {
@@ -121,7 +125,7 @@ struct PhysicsWorld::Backend {
         body.box = body.collider->WorldBox();
         body.box.Bounds(body.min, body.max);
         body.aligned = IsWorldAligned(body.box);
-        body.layerBit = static_cast<int>(Layers::Bit(body.sceneObject->Layer()));
+        body.layerBit = static_cast<int>(Layers::Bit(body.Owner()->Layer()));
         const Vector3 slack = Slack(body.min, body.max);
         const btVector3 lo = ToBt(body.min - slack), hi = ToBt(body.max + slack);
         if (!body.proxy) {
@@ -170,8 +174,7 @@ void PhysicsWorld::Register(BoxCollider& collider) {
     Body& body = *owned;
     if (!collider.m_ordinal) collider.m_ordinal = be.nextOrdinal++;
     body.collider = &collider;
-    body.sceneObject = collider.GetSceneObjectPtr();
-    body.serial = body.sceneObject->Serial();
+    body.serial = collider.GetSceneObjectPtr()->Serial();
     body.ordinal = collider.m_ordinal;
     body.dirtySlot = -1;
     body.trackerSlot = -1;
@@ -214,7 +217,6 @@ void PhysicsWorld::Unregister(BoxCollider& collider) {
     }
     be.bodies.pop_back();
     owned->collider = nullptr;
-    owned->sceneObject = nullptr;
     owned->index = -1;
     be.spare.push_back(std::move(owned));
     collider.m_world = nullptr;
@@ -366,7 +368,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Laye
     }
     if (!bestBody) return false;
     hit.collider = bestBody->collider;
-    hit.object = bestBody->sceneObject;
+    hit.object = bestBody->Owner();
     hit.point = Vector3(o + d * bestHit.distance);
     hit.normal = bestHit.normal;
     hit.distance = static_cast<float>(bestHit.distance);
@@ -474,7 +476,7 @@ void PhysicsWorld::OnContacts() {
     be.nextPairs.clear();
     for (Body* tracker : be.trackers) {
         VisitOverlaps(tracker->box, tracker->collider->m_contactMask, [&](Body* other) {
-            if (other == tracker || other->sceneObject == tracker->sceneObject) return true;
+            if (other == tracker || other->Owner() == tracker->Owner()) return true;
             Backend::Pair pair;
             const bool trackerFirst = tracker->ordinal < other->ordinal;
             Body* first = trackerFirst ? tracker : other;
@@ -483,8 +485,8 @@ void PhysicsWorld::OnContacts() {
             pair.second = second->ordinal;
             pair.a = first->collider;
             pair.b = second->collider;
-            pair.objectA = first->sceneObject;
-            pair.objectB = second->sceneObject;
+            pair.objectA = first->Owner();
+            pair.objectB = second->Owner();
             pair.trigger = first->collider->IsTrigger() || second->collider->IsTrigger();
             be.nextPairs.push_back(pair);
             return true;

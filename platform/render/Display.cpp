@@ -12,24 +12,32 @@ namespace platform {
 
 namespace {
 
-const char* kMeshVertex = R"(#version 300 es
+// The mesh shaders come in two forms: with vertex colours (VERTEX_COLOR defined) and without, for
+// the meshes that have none. The colour the second form leaves out is white, which the product it
+// would be multiplied into keeps exactly; and without the colour the software rasteriser keeps a
+// quarter less data per triangle of a frame.
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_color;
 uniform mat4 u_mvp;
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
 uniform vec4 u_uvTransform;
-uniform float u_useVertexColor;
 out vec3 v_normal;
 out vec2 v_uv;
+#ifdef VERTEX_COLOR
+layout(location = 3) in vec4 a_color;
+uniform float u_useVertexColor;
 out vec4 v_color;
+#endif
 void main() {
     gl_Position = u_mvp * vec4(a_position, 1.0);
     v_normal = u_normalMatrix * a_normal;
     v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
+#ifdef VERTEX_COLOR
     v_color = mix(vec4(1.0), a_color, u_useVertexColor);
+#endif
 }
 )";
 
@@ -37,11 +45,13 @@ void main() {
 // from how far the texture coordinates are from a whole number, in pixels (their change across a
 // pixel, fwidth), so they keep their width and edge at any distance; they fade out where a tile
 // shrinks below a few pixels, which would otherwise shimmer into a grey moire.
-const char* kMeshFragment = R"(#version 300 es
+const char* kMeshFragment = R"(
 precision highp float;
 in vec3 v_normal;
 in vec2 v_uv;
+#ifdef VERTEX_COLOR
 in vec4 v_color;
+#endif
 uniform sampler2D u_texture;
 uniform vec4 u_color;
 uniform float u_lit;
@@ -53,7 +63,10 @@ uniform float u_gridLineWidth;
 uniform vec4 u_gridLineColor;
 out vec4 o_color;
 void main() {
-    vec4 albedo = texture(u_texture, v_uv) * u_color * v_color;
+    vec4 albedo = texture(u_texture, v_uv) * u_color;
+#ifdef VERTEX_COLOR
+    albedo *= v_color;
+#endif
     vec3 n = normalize(v_normal);
     vec3 light = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5)
                + u_lightColor * max(dot(n, u_lightDirection), 0.0);
@@ -158,6 +171,7 @@ GLuint CompileProgram(const char* vertexSource, const char* fragmentSource, cons
 
 GlDevice::~GlDevice() {
     if (mesh.program) glDeleteProgram(mesh.program);
+    if (meshWithoutColors.program) glDeleteProgram(meshWithoutColors.program);
     if (batch.program) glDeleteProgram(batch.program);
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
     const GLuint framebuffers[] = {screenFramebuffer, sceneFramebuffer};
@@ -166,12 +180,13 @@ GlDevice::~GlDevice() {
     glDeleteRenderbuffers(4, renderbuffers);
 }
 
-bool GlDevice::Init(int width, int height, int samples) {
-    mesh.program = gl::CompileProgram(kMeshVertex, kMeshFragment, "mesh");
-    batch.program = gl::CompileProgram(kBatchVertex, kBatchFragment, "batch");
-    if (!mesh.program || !batch.program) return false;
-
-    GLuint p = mesh.program;
+namespace {
+// One form of the mesh program, its uniforms looked up; false when it does not build.
+bool MakeMeshProgram(MeshProgram& mesh, bool vertexColors) {
+    const std::string header = std::string("#version 300 es\n") + (vertexColors ? "#define VERTEX_COLOR 1\n" : "");
+    const std::string vertex = header + kMeshVertex, fragment = header + kMeshFragment;
+    GLuint p = mesh.program = gl::CompileProgram(vertex.c_str(), fragment.c_str(), vertexColors ? "mesh" : "mesh without colours");
+    if (!p) return false;
     mesh.mvp = glGetUniformLocation(p, "u_mvp");
     mesh.model = glGetUniformLocation(p, "u_model");
     mesh.normalMatrix = glGetUniformLocation(p, "u_normalMatrix");
@@ -188,6 +203,13 @@ bool GlDevice::Init(int width, int height, int samples) {
     mesh.gridLineColor = glGetUniformLocation(p, "u_gridLineColor");
     glUseProgram(p);
     glUniform1i(mesh.texture, 0);
+    return true;
+}
+}  // namespace
+
+bool GlDevice::Init(int width, int height, int samples) {
+    batch.program = gl::CompileProgram(kBatchVertex, kBatchFragment, "batch");
+    if (!MakeMeshProgram(mesh, true) || !MakeMeshProgram(meshWithoutColors, false) || !batch.program) return false;
 
     batch.projection = glGetUniformLocation(batch.program, "u_projection");
     batch.texture = glGetUniformLocation(batch.program, "u_texture");

@@ -34,7 +34,8 @@ public:
     bool Init(int width, int height, int samples);
     void ResizeScreen(int width, int height, int samples);
 
-    MeshProgram mesh;
+    MeshProgram mesh;               // for meshes with vertex colours
+    MeshProgram meshWithoutColors;  // for the others
     BatchProgram batch;
     GLuint whiteTexture = 0;  // 1x1 white, for materials and quads without a texture
 

@@ -250,7 +250,7 @@ struct Frustum {
 // What one camera's drawing shares between its passes.
 struct Renderer::CameraPass {
     GlDevice& device;
-    const MeshProgram& program;
+    const MeshProgram* program;  // the form of the mesh program in use
     Matrix4 viewProjection;
     Vector3 eyePosition;
     Vector3 eyeForward;
@@ -265,7 +265,7 @@ void Renderer::DrawCamera(Camera& camera) {
     BindAndClearTarget(camera, *device);
 
     const SceneObject& eye = camera.GetSceneObject();
-    CameraPass pass{*device, device->mesh, camera.ProjectionMatrix() * camera.ViewMatrix(), eye.Position(),
+    CameraPass pass{*device, &device->meshWithoutColors, camera.ProjectionMatrix() * camera.ViewMatrix(), eye.Position(),
                     eye.Forward()};
     UseMeshProgram(eye, pass);
     DrawOpaqueCollectTransparent(camera.m_CullingMask, pass);
@@ -313,13 +313,16 @@ void Renderer::UseMeshProgram(const SceneObject& eye, CameraPass& pass) {
     }
     toLight = glm::length(toLight) > 0 ? glm::normalize(toLight) : Vector3(0, 1, 0);
 
-    const MeshProgram& program = pass.program;
-    glUseProgram(program.program);
-    glUniform3fv(program.lightDirection, 1, glm::value_ptr(toLight));
-    glUniform3f(program.lightColor, m_Lighting.light.r, m_Lighting.light.g, m_Lighting.light.b);
-    glUniform3f(program.skyAmbient, m_Lighting.skyAmbient.r, m_Lighting.skyAmbient.g, m_Lighting.skyAmbient.b);
-    glUniform3f(program.groundAmbient, m_Lighting.groundAmbient.r, m_Lighting.groundAmbient.g,
-                m_Lighting.groundAmbient.b);
+    // Both forms get the light; the pass starts with the one most meshes use.
+    for (const MeshProgram* program : {&pass.device.mesh, &pass.device.meshWithoutColors}) {
+        glUseProgram(program->program);
+        glUniform3fv(program->lightDirection, 1, glm::value_ptr(toLight));
+        glUniform3f(program->lightColor, m_Lighting.light.r, m_Lighting.light.g, m_Lighting.light.b);
+        glUniform3f(program->skyAmbient, m_Lighting.skyAmbient.r, m_Lighting.skyAmbient.g, m_Lighting.skyAmbient.b);
+        glUniform3f(program->groundAmbient, m_Lighting.groundAmbient.r, m_Lighting.groundAmbient.g,
+                    m_Lighting.groundAmbient.b);
+    }
+    pass.program = &pass.device.meshWithoutColors;
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -377,7 +380,13 @@ void Renderer::DrawTransparent(CameraPass& pass) {
 
 void Renderer::DrawRenderer(const MeshRenderer& renderer, Mesh& mesh, const Material& material,
                             CameraPass& pass) {
-    const MeshProgram& program = pass.program;
+    const MeshProgram* form = mesh.HasColors() ? &pass.device.mesh : &pass.device.meshWithoutColors;
+    if (form != pass.program) {
+        glUseProgram(form->program);
+        pass.program = form;
+        pass.boundMaterial = nullptr;  // the material's uniforms are the other form's
+    }
+    const MeshProgram& program = *form;
     const Matrix4& model = renderer.GetSceneObject().LocalToWorld();
     const Matrix4 mvp = pass.viewProjection * model;
     const glm::mat3 linear(model);
