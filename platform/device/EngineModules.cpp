@@ -1,5 +1,6 @@
 #include "platform/device/EngineModules.h"
 
+#include "platform/core/ProcessMemory.h"
 #include "platform/core/Scene.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/input/Input.h"
@@ -11,6 +12,7 @@
 namespace platform {
 
 void AddEngineModules(Scene& scene) {
+    KeepFreedMemory();
     scene.AddModule<Input>();
     scene.AddModule<PhysicsWorld>();
     scene.AddModule<Renderer>();
