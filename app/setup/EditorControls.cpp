@@ -2,6 +2,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Selectable.h"
@@ -77,6 +78,11 @@ void BuildTooltipCanvas(Scene& scene) {
     ConfigureEditorCanvas(*canvas);
     canvas->m_SortingOrder = kTooltipSortingOrder;
     UiFactory::CreateTooltipPresenter(canvasObject);
+}
+
+std::shared_ptr<Texture> PendingThumbnailPicture() {
+    const uint8_t tile[4] = {226, 230, 237, 255};
+    return Texture::FromPixels(1, 1, TextureFormat::Rgba8, tile);
 }
 
 }  // namespace editor_controls

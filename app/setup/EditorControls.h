@@ -18,6 +18,7 @@
 //   top-right corner               the frame-rate toggle and readout
 //   bottom-right corner            the camera pad, 3 x 3 controls (kCameraPadSide square)
 //   bottom edge, centred           the toast, above the camera pad's height
+#include <memory>
 #include <string>
 
 #include "platform/core/Math.h"
@@ -28,6 +29,7 @@ class Button;
 class Canvas;
 class Scene;
 class SceneObject;
+class Texture;
 }  // namespace platform
 
 namespace editor_controls {
@@ -66,6 +68,10 @@ platform::Button* MakeIconButton(const std::string& name, platform::SceneObject*
                                  const platform::Vector2& position, char32_t icon, const std::string& tooltip,
                                  Unavailable unavailable = Unavailable::Greyed,
                                  platform::Tooltip::Side tooltipSide = platform::Tooltip::Side::Below);
+
+// What a thumbnail button shows until its picture is drawn: a quiet tile of the thumbnails' own
+// light background.
+std::shared_ptr<platform::Texture> PendingThumbnailPicture();
 
 // Tooltips of every canvas show on a canvas of their own, drawn over all others.
 inline constexpr int kTooltipSortingOrder = 1000;

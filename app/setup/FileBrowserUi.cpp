@@ -4,6 +4,7 @@
 // given.
 #include <string>
 
+#include "app/setup/EditorControls.h"
 #include "app/setup/EditorSetup.h"
 #include "files/FileBrowser.h"
 #include "platform/core/Scene.h"
@@ -26,16 +27,6 @@ constexpr float kButtonWidth = 150, kThumbnail = 136, kLabelHeight = 30;
 constexpr float kPathHeight = 32, kPagingHeight = 60;
 const Color kMuted{0.37f, 0.39f, 0.41f, 1};
 const Color kInk{0.13f, 0.13f, 0.14f, 1};
-
-// Until its thumbnail arrives a file button shows a quiet tile of the thumbnails' own background.
-std::shared_ptr<Texture> DefaultPicture() {
-    static std::shared_ptr<Texture> picture;
-    if (!picture) {
-        const uint8_t tile[4] = {226, 230, 237, 255};
-        picture = Texture::FromPixels(1, 1, TextureFormat::Rgba8, tile);
-    }
-    return picture;
-}
 
 Text* MakeLabel(SceneObject* parent, const std::string& name, float size, const Color& color, TextAnchor anchor) {
     Text* text = UiFactory::CreateText(parent, name, "", size, color, anchor)->GetComponent<Text>();
@@ -92,7 +83,7 @@ FileBrowser* BuildFileBrowser(SceneObject* parent, const EditorScene& editor) {
     root->SetActive(false);
     FileBrowser* browser = root->AddComponent<FileBrowser>();
     browser->m_EditBlockManager = editor.editBlockManager;
-    browser->m_DefaultTexture = DefaultPicture();
+    browser->m_DefaultTexture = editor_controls::PendingThumbnailPicture();
 
     Text* path = MakeLabel(root, "Path", 15, kMuted, TextAnchor::MiddleLeft);
     auto* pathRect = path->GetSceneObject().GetComponent<RectTransform>();

@@ -102,12 +102,6 @@ SceneObject* MakeThumbnailTile(Scene& scene, const std::string& name, const std:
     return tile;
 }
 
-// What a button shows until its thumbnail is drawn: an empty light tile.
-std::shared_ptr<Texture> PlaceholderPicture() {
-    const uint8_t pixel[4] = {226, 231, 238, 255};
-    return Texture::FromPixels(1, 1, TextureFormat::Rgba8, pixel);
-}
-
 // A strip that scrolls sideways and lays out its children in a row: their content rectangle.
 SceneObject* MakeStrip(SceneObject* parent, const std::string& name, const Placement& landscape,
                        const Placement& portrait, float inset) {
@@ -366,7 +360,7 @@ SceneObject* BuildSortDialog(SceneObject* canvas, ButtonSelectBlock* bar, const 
 void BuildPaletteUi(EditorScene& editor) {
     SceneObject* canvas = editor.canvas;
     SceneManager* manager = editor.manager;
-    const std::shared_ptr<Texture> placeholder = PlaceholderPicture();
+    const std::shared_ptr<Texture> placeholder = PendingThumbnailPicture();
     ButtonSelectBlock* bar = BuildBar(canvas, manager, placeholder);
     bar->m_EditBlockManager = editor.editBlockManager;
     // Toasts show over the bar.
