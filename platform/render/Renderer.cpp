@@ -342,24 +342,21 @@ void Renderer::DrawOpaqueCollectTransparent(LayerMask mask, CameraPass& pass) {
         const MeshFilter* filter = renderer->GetMeshFilter();
         const Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
         if (!material || !mesh || mesh->IndexCount() == 0 || mesh->Lost()) return;
-        const Matrix4& model = object.LocalToWorld();
+        const Matrix4 model = object.LocalToWorld();
         if (!frustum.Sees(mesh->GetBounds(), model)) {
             ++m_stats.culled;
             return;
         }
         const Vector3 centre(model * Vector4(mesh->GetBounds().Center(), 1.0f));
         const float depth = glm::dot(centre - pass.eyePosition, pass.eyeForward);
-        (material->m_Kind == MaterialKind::Transparent ? m_transparent : m_opaque).push_back({renderer, depth});
+        (material->m_Kind == MaterialKind::Transparent ? m_transparent : m_opaque).push_back({renderer, depth, model});
     });
     // Near to far within a sorting order, so that hidden surfaces are mostly rejected before shading.
     std::stable_sort(m_opaque.begin(), m_opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         const int oa = a.renderer->m_SortingOrder, ob = b.renderer->m_SortingOrder;
         return oa != ob ? oa < ob : a.depth < b.depth;
     });
-    for (const DrawItem& item : m_opaque) {
-        MeshRenderer& renderer = *item.renderer;
-        DrawRenderer(renderer, *renderer.GetMeshFilter()->SharedMesh(), *renderer.m_sharedMaterial, pass);
-    }
+    for (const DrawItem& item : m_opaque) DrawRenderer(item, pass);
 }
 
 void Renderer::DrawTransparent(CameraPass& pass) {
@@ -370,16 +367,15 @@ void Renderer::DrawTransparent(CameraPass& pass) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawItem& item : m_transparent) {
-        MeshRenderer& renderer = *item.renderer;
-        DrawRenderer(renderer, *renderer.GetMeshFilter()->SharedMesh(), *renderer.m_sharedMaterial, pass);
-    }
+    for (const DrawItem& item : m_transparent) DrawRenderer(item, pass);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void Renderer::DrawRenderer(const MeshRenderer& renderer, Mesh& mesh, const Material& material,
-                            CameraPass& pass) {
+void Renderer::DrawRenderer(const DrawItem& item, CameraPass& pass) {
+    const MeshRenderer& renderer = *item.renderer;
+    Mesh& mesh = *renderer.GetMeshFilter()->SharedMesh();
+    const Material& material = *renderer.m_sharedMaterial;
     const MeshProgram* form = mesh.HasColors() ? &pass.device.mesh : &pass.device.meshWithoutColors;
     if (form != pass.program) {
         glUseProgram(form->program);
@@ -387,7 +383,7 @@ void Renderer::DrawRenderer(const MeshRenderer& renderer, Mesh& mesh, const Mate
         pass.boundMaterial = nullptr;  // the material's uniforms are the other form's
     }
     const MeshProgram& program = *form;
-    const Matrix4& model = renderer.GetSceneObject().LocalToWorld();
+    const Matrix4& model = item.model;
     const Matrix4 mvp = pass.viewProjection * model;
     const glm::mat3 linear(model);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));

@@ -125,6 +125,7 @@ private:
     struct DrawItem {
         MeshRenderer* renderer;
         float depth;
+        Matrix4 model;  // composed once, for the view test and the drawing
     };
     struct CameraPass;
     bool SceneChanged(const GlDevice& device);
@@ -134,7 +135,7 @@ private:
     void UseMeshProgram(const SceneObject& eye, CameraPass& pass);
     void DrawOpaqueCollectTransparent(LayerMask mask, CameraPass& pass);
     void DrawTransparent(CameraPass& pass);
-    void DrawRenderer(const MeshRenderer& renderer, Mesh& mesh, const Material& material, CameraPass& pass);
+    void DrawRenderer(const DrawItem& item, CameraPass& pass);
 
     void File(MeshRenderer* renderer);
     void Unfile(MeshRenderer* renderer);
