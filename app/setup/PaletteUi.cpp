@@ -83,7 +83,7 @@ Text* MakeLabel(SceneObject* parent, const std::string& name, const std::string&
 
 // A tile showing an entry's thumbnail in its child "RawImage": the button template of the bar and of
 // the catalogue list. Its disabled tint marks the current item.
-SceneObject* MakeThumbnailTile(Scene& scene, const std::string& name, const std::shared_ptr<Texture>& placeholder) {
+SceneObject* MakeThumbnailTile(Scene& scene, const std::string& name, const std::shared_ptr<Texture>& pendingPicture) {
     SceneObject* tile = scene.CreateTemplate(name);
     tile->AddComponent<RectTransform>()->SetSizeDelta({kTileSize, kTileSize});
     auto* image = tile->AddComponent<UiImage>();
@@ -98,7 +98,7 @@ SceneObject* MakeThumbnailTile(Scene& scene, const std::string& name, const std:
     thumbnail->GetComponent<RectTransform>()->Stretch(5, 5, 5, 5);
     auto* raw = thumbnail->GetComponent<RawImage>();
     raw->m_RaycastTarget = false;
-    raw->SetTexture(placeholder);
+    raw->SetTexture(pendingPicture);
     return tile;
 }
 
@@ -176,7 +176,7 @@ void AddOkCancel(SceneObject* panel, SceneObject* card, D* dialog) {
 
 // ---------------------------------------------------------------------------------------------
 
-ButtonSelectBlock* BuildBar(SceneObject* canvas, SceneManager* manager, const std::shared_ptr<Texture>& placeholder) {
+ButtonSelectBlock* BuildBar(SceneObject* canvas, SceneManager* manager, const std::shared_ptr<Texture>& pendingPicture) {
     Scene& scene = canvas->GetScene();
     // The bar's object spans the canvas and draws nothing; its parts sit where the layout wants them.
     // Its placement also brings it back whenever it is shown, after the bar moved itself aside on being
@@ -215,7 +215,7 @@ ButtonSelectBlock* BuildBar(SceneObject* canvas, SceneManager* manager, const st
     const Placement fill{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
     bar->m_Content = MakeStrip(strip, "Scroll View", fill, fill, 6);
 
-    SceneObject* button = MakeThumbnailTile(scene, "AddBlock", placeholder);
+    SceneObject* button = MakeThumbnailTile(scene, "AddBlock", pendingPicture);
     auto* add = button->AddComponent<ButtonAddBlock>();
     button->GetComponent<Button>()->m_OnClick.AddListener(add, &ButtonAddBlock::OnClickButtonAddBlock);
     bar->m_PrefabButton = button;
@@ -234,7 +234,7 @@ SceneObject* BuildAddMaxNotice(SceneObject* canvas, ButtonSelectBlock* bar) {
 // The entry editor. Wide: the preview on the left, the catalogue strip and the turn buttons beside
 // it. Tall: all of them in a column.
 SceneObject* BuildEntryEditor(SceneObject* canvas, SceneManager* manager, ButtonSelectBlock* bar,
-                              const std::shared_ptr<Texture>& placeholder) {
+                              const std::shared_ptr<Texture>& pendingPicture) {
     Scene& scene = canvas->GetScene();
     constexpr float preview = 140;
     constexpr Vector2 wide{520, 276};
@@ -254,13 +254,13 @@ SceneObject* BuildEntryEditor(SceneObject* canvas, SceneManager* manager, Button
     PlaceBy(frame, FromTopLeft(16, 56, {preview, preview}), At({0.5f, 1}, {0.5f, 1}, {0, -56}, {preview, preview}));
     SceneObject* image = UiFactory::CreateRawImage(frame, "RawImage");
     image->GetComponent<RectTransform>()->Stretch(4, 4, 4, 4);
-    image->GetComponent<RawImage>()->SetTexture(placeholder);
+    image->GetComponent<RawImage>()->SetTexture(pendingPicture);
     editor->m_RawImagePreview = image;
 
     const float catalogueHeight = kTileSize + 8;
     editor->m_GroupBlockId = MakeStrip(card, "BlockIds", FromTopLeft(side, 52, {besideWidth, catalogueHeight}),
                                        FromTopLeft(12, 204, {columnWidth, catalogueHeight}), 4);
-    SceneObject* blockId = MakeThumbnailTile(scene, "ButtonBlockId", placeholder);
+    SceneObject* blockId = MakeThumbnailTile(scene, "ButtonBlockId", pendingPicture);
     auto* blockIdButton = blockId->AddComponent<ButtonBlockId>();
     blockId->GetComponent<Button>()->m_OnClick.AddListener(blockIdButton, &ButtonBlockId::OnClickButtonBlockId);
     editor->m_PrefabBlockId = blockId;
@@ -295,7 +295,7 @@ SceneObject* BuildEntryEditor(SceneObject* canvas, SceneManager* manager, Button
 
 // A sort row: drag handle, thumbnail, the entry in words and a delete control. A drag on the handle
 // moves the row; one anywhere else on it scrolls the list.
-SceneObject* MakeSortRow(Scene& scene, const std::shared_ptr<Texture>& placeholder) {
+SceneObject* MakeSortRow(Scene& scene, const std::shared_ptr<Texture>& pendingPicture) {
     SceneObject* row = scene.CreateTemplate(RawImageSortBlock::STR_ELEMENT);
     row->SetTag(RawImageSortBlock::STR_ELEMENT);
     row->AddComponent<RectTransform>()->SetSizeDelta({0, kRowHeight});
@@ -318,7 +318,7 @@ SceneObject* MakeSortRow(Scene& scene, const std::shared_ptr<Texture>& placehold
     SceneObject* thumbnail = UiFactory::CreateRawImage(row, EditBlockHolder::STR_RAW_IMAGE);
     Place(thumbnail, At({0, 0.5f}, {0, 0.5f}, {4 + kControlSize + 6, 0}, {picture, picture}));
     thumbnail->GetComponent<RawImage>()->m_RaycastTarget = false;
-    thumbnail->GetComponent<RawImage>()->SetTexture(placeholder);
+    thumbnail->GetComponent<RawImage>()->SetTexture(pendingPicture);
 
     Text* label = MakeLabel(row, EditBlockHolder::STR_LABEL, "", 15, FontFace::Regular, kInk, TextAnchor::MiddleLeft);
     label->GetRectTransform()->Stretch(4 + kControlSize + 6 + picture + 8, 0, 4 + kControlSize + 6, 0);
@@ -331,7 +331,7 @@ SceneObject* MakeSortRow(Scene& scene, const std::shared_ptr<Texture>& placehold
     return row;
 }
 
-SceneObject* BuildSortDialog(SceneObject* canvas, ButtonSelectBlock* bar, const std::shared_ptr<Texture>& placeholder) {
+SceneObject* BuildSortDialog(SceneObject* canvas, ButtonSelectBlock* bar, const std::shared_ptr<Texture>& pendingPicture) {
     SceneObject* card = nullptr;
     // Tall, it takes the whole screen but a margin, so the rows have room for their words.
     const Placement tall{{0, 0}, {1, 1}, {0.5f, 0.5f}, {8, kMargin}, {-8, -kMargin}};
@@ -350,7 +350,7 @@ SceneObject* BuildSortDialog(SceneObject* canvas, ButtonSelectBlock* bar, const 
     dialog->m_Content = ReOrderableListContent(listObject);
     dialog->m_RawImageSortBlock = panel;
     dialog->m_ButtonSelectBlock = &bar->GetSceneObject();
-    dialog->m_PrefabElement = MakeSortRow(canvas->GetScene(), placeholder);
+    dialog->m_PrefabElement = MakeSortRow(canvas->GetScene(), pendingPicture);
 
     AddOkCancel(panel, card, dialog);
     return panel;
@@ -360,14 +360,14 @@ SceneObject* BuildSortDialog(SceneObject* canvas, ButtonSelectBlock* bar, const 
 void BuildPaletteUi(EditorScene& editor) {
     SceneObject* canvas = editor.canvas;
     SceneManager* manager = editor.manager;
-    const std::shared_ptr<Texture> placeholder = PendingThumbnailPicture();
-    ButtonSelectBlock* bar = BuildBar(canvas, manager, placeholder);
+    const std::shared_ptr<Texture> pendingPicture = PendingThumbnailPicture();
+    ButtonSelectBlock* bar = BuildBar(canvas, manager, pendingPicture);
     bar->m_EditBlockManager = editor.editBlockManager;
     // Toasts show over the bar.
     if (SceneObject* toast = canvas->FindChild("Toast")) bar->GetSceneObject().SetSiblingIndex(toast->SiblingIndex());
     bar->m_RawImageButtonAddMax = BuildAddMaxNotice(canvas, bar);
-    bar->m_RawImageEditBlock = BuildEntryEditor(canvas, manager, bar, placeholder);
-    bar->m_RawImageSortBlock = BuildSortDialog(canvas, bar, placeholder);
+    bar->m_RawImageEditBlock = BuildEntryEditor(canvas, manager, bar, pendingPicture);
+    bar->m_RawImageSortBlock = BuildSortDialog(canvas, bar, pendingPicture);
     bar->m_RawImageEditBlock->GetComponent<RawImageEditBlock>()->m_EditBlockManager = editor.editBlockManager;
     bar->m_RawImageSortBlock->GetComponent<RawImageSortBlock>()->m_EditBlockManager = editor.editBlockManager;
     if (SceneObject* modes = canvas->FindChild("ButtonMode"))
