@@ -24,7 +24,7 @@ void BlockPreview::Attach(Ref<SceneObject> preview) {
 
 void BlockPreview::Show(const SceneObject& prefab, const Vector3& position, const Quaternion& rotation) {
     if (!m_preview) return;
-    // The shape the position rule measures, with the colour and face texture of the block's faces.
+    // The shape the position rule measures, with the colour and face look of the block's faces.
     const SceneObject* shape = prefab.FindChild("Shape");
     const MeshFilter* shapeMesh = shape ? shape->GetComponent<MeshFilter>() : nullptr;
     if (!shapeMesh) return Hide();
@@ -38,6 +38,7 @@ void BlockPreview::Show(const SceneObject& prefab, const Vector3& position, cons
         m_material->m_Color = look ? look->m_Color : Color{1, 1, 1, 1};
         m_material->m_Color.a = kAlpha;
         m_material->m_MainTexture = look ? look->m_MainTexture : nullptr;
+        m_material->m_EdgeShade = look && look->m_EdgeShade;
     }
     m_preview->SetLocalPose(position, rotation, shape->LocalScale());
     if (!m_preview->ActiveSelf()) m_preview->SetActive(true);

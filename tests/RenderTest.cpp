@@ -489,6 +489,31 @@ TEST_F(RenderScene, VertexColoursTintTheMaterial) {
     EXPECT_TRUE(IsColor(Frame(), kCx, kCy, 0, 255, 0));
 }
 
+// The edge shade is worked out where drawn; across a face seen straight on it darkens toward the
+// border as the face texture does, and a plain material beside it keeps its colour.
+TEST_F(RenderScene, AnEdgeShadedFaceLooksLikeTheFaceTextureWithoutSamplingOne) {
+    camera->m_Orthographic = true;
+    camera->m_OrthographicSize = 0.55f;
+    auto shaded = std::make_shared<Material>("Shaded", MaterialKind::Unlit);
+    shaded->m_EdgeShade = true;
+    auto textured = std::make_shared<Material>("Textured", MaterialKind::Unlit);
+    textured->m_MainTexture = Shapes::FaceTexture();
+    SceneObject* cube = AddMesh("Cube", Shapes::Cube(), shaded);
+    const Image withShade = Frame();
+    cube->GetComponent<MeshRenderer>()->SetSharedMaterial(textured);
+    const Image withTexture = Frame();
+    int darkest = 255;
+    for (int x = 0; x < kWidth; ++x) {
+        const int a = withShade.At(x, kCy)[0], b = withTexture.At(x, kCy)[0];
+        EXPECT_NEAR(a, b, 16) << "x = " << x;
+        if (a != kClear.r * 255) darkest = std::min(darkest, a);
+    }
+    EXPECT_EQ(withShade.At(kCx, kCy)[0], 255);
+    EXPECT_LT(darkest, 170);
+    cube->GetComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>("Plain", MaterialKind::Unlit));
+    EXPECT_EQ(Frame().At(kCx - 20, kCy)[0], 255);
+}
+
 TEST_F(RenderScene, TheEdgesOfATiltedCubeBlendIntoTheBackgroundAndTurnHardWithOneSample) {
     camera->m_Orthographic = true;
     SceneObject* cube = AddCube({1, 0, 0, 1}, MaterialKind::Unlit);

@@ -49,15 +49,15 @@ std::shared_ptr<Mesh> ShapeMesh(BlockShape shape) {
 BlockMaterials& BlockMaterials::Get() {
     static BlockMaterials materials;
     if (!materials.transparent) {
-        auto face = Shapes::FaceTexture();
+        // Faces darker toward their edges, so that neighbouring blocks of one colour read apart.
         for (int i = 0; i < 5; ++i) {
             auto m = std::make_shared<Material>(kShapes[i].material, MaterialKind::OpaqueLit, kShapes[i].color);
-            m->m_MainTexture = face;
+            m->m_EdgeShade = true;
             materials.shapes[i] = m;
         }
         materials.transparent =
             std::make_shared<Material>("Transparent", MaterialKind::Transparent, Color{0.78f, 0.42f, 1.0f, 0.5f});
-        materials.transparent->m_MainTexture = face;
+        materials.transparent->m_EdgeShade = true;
         materials.merged = std::make_shared<Material>("CombineMesh", MaterialKind::OpaqueLit);
     }
     return materials;

@@ -12,72 +12,86 @@ namespace platform {
 
 namespace {
 
-// The mesh shaders come in two forms: with vertex colours (VERTEX_COLOR defined) and without, for
-// the meshes that have none. The colour the second form leaves out is white, which the product it
-// would be multiplied into keeps exactly; and without the colour the software rasteriser keeps a
-// quarter less data per triangle of a frame.
+// The mesh shaders come in forms (MeshFeature bits as defines), each with only what its meshes
+// need: the software rasteriser runs every line of a fragment shader, branches included, for every
+// pixel, so a texture look-up, a grid or a vertex colour costs only where it is used. A missing
+// colour or texture would be white, which the product keeps exactly.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 uniform mat4 u_mvp;
-uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
 uniform vec4 u_uvTransform;
-out vec3 v_normal;
-out vec2 v_uv;
-#ifdef VERTEX_COLOR
-layout(location = 3) in vec4 a_color;
-uniform float u_useVertexColor;
-out vec4 v_color;
-#endif
-void main() {
-    gl_Position = u_mvp * vec4(a_position, 1.0);
-    v_normal = u_normalMatrix * a_normal;
-    v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
-#ifdef VERTEX_COLOR
-    v_color = mix(vec4(1.0), a_color, u_useVertexColor);
-#endif
-}
-)";
-
-// Hemispheric ambient plus one directional light; unlit materials skip both. Grid lines are found
-// from how far the texture coordinates are from a whole number, in pixels (their change across a
-// pixel, fwidth), so they keep their width and edge at any distance; they fade out where a tile
-// shrinks below a few pixels, which would otherwise shimmer into a grey moire.
-const char* kMeshFragment = R"(
-precision highp float;
-in vec3 v_normal;
-in vec2 v_uv;
-#ifdef VERTEX_COLOR
-in vec4 v_color;
-#endif
-uniform sampler2D u_texture;
-uniform vec4 u_color;
-uniform float u_lit;
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
 uniform vec3 u_skyAmbient;
 uniform vec3 u_groundAmbient;
+out vec3 v_light;
+out vec2 v_uv;
+#ifdef VERTEX_COLOR
+layout(location = 3) in vec4 a_color;
+out vec4 v_color;
+#endif
+// Hemispheric ambient plus one directional light, per vertex: the same on a flat face as per pixel,
+// and on the rounded shapes' small facets no different to the eye.
+void main() {
+    gl_Position = u_mvp * vec4(a_position, 1.0);
+    vec3 n = normalize(u_normalMatrix * a_normal);
+    v_light = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5)
+            + u_lightColor * max(dot(n, u_lightDirection), 0.0);
+    v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
+#ifdef VERTEX_COLOR
+    v_color = a_color;
+#endif
+}
+)";
+
+// Unlit materials leave the light out. Grid lines are found from how far the texture coordinates
+// are from a whole number, in pixels (their change across a pixel, fwidth), so they keep their width
+// and edge at any distance; they fade out where a tile shrinks below a few pixels, which would
+// otherwise shimmer into a grey moire. The edge shade darkens a face toward the border of its
+// texture square; its ramp widens with the pixel's footprint, as the face texture's mipmaps would
+// blur it, so that a far face softens instead of sparkling.
+const char* kMeshFragment = R"(
+precision highp float;
+in vec3 v_light;
+in vec2 v_uv;
+#ifdef VERTEX_COLOR
+in vec4 v_color;
+#endif
+#ifdef TEXTURE
+uniform sampler2D u_texture;
+#endif
+uniform vec4 u_color;
+uniform float u_lit;
+#ifdef GRID
 uniform float u_gridLineWidth;
 uniform vec4 u_gridLineColor;
+#endif
 out vec4 o_color;
 void main() {
-    vec4 albedo = texture(u_texture, v_uv) * u_color;
+    vec4 albedo = u_color;
+#ifdef TEXTURE
+    albedo *= texture(u_texture, v_uv);
+#endif
 #ifdef VERTEX_COLOR
     albedo *= v_color;
 #endif
-    vec3 n = normalize(v_normal);
-    vec3 light = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5)
-               + u_lightColor * max(dot(n, u_lightDirection), 0.0);
-    vec3 rgb = mix(albedo.rgb, albedo.rgb * light, u_lit);
-    if (u_gridLineWidth > 0.0) {
-        vec2 perPixel = max(fwidth(v_uv), vec2(1e-6));
-        vec2 away = abs(fract(v_uv + 0.5) - 0.5) / perPixel;
-        vec2 cover = clamp(0.5 * u_gridLineWidth + 0.5 - away, 0.0, 1.0)
-                   * clamp((1.0 / perPixel - 3.0) / 6.0, 0.0, 1.0);
-        rgb = mix(rgb, u_gridLineColor.rgb, max(cover.x, cover.y) * u_gridLineColor.a);
-    }
+#ifdef EDGE_SHADE
+    vec2 uv = clamp(v_uv, 0.0, 1.0);
+    vec2 fromBorder = min(uv, 1.0 - uv);
+    float footprint = max(fwidth(v_uv.x), fwidth(v_uv.y));
+    albedo.rgb *= 0.56 + 0.44 * smoothstep(-0.75 * footprint, 0.1 + 0.75 * footprint, min(fromBorder.x, fromBorder.y));
+#endif
+    vec3 rgb = mix(albedo.rgb, albedo.rgb * v_light, u_lit);
+#ifdef GRID
+    vec2 perPixel = max(fwidth(v_uv), vec2(1e-6));
+    vec2 away = abs(fract(v_uv + 0.5) - 0.5) / perPixel;
+    vec2 cover = clamp(0.5 * u_gridLineWidth + 0.5 - away, 0.0, 1.0)
+               * clamp((1.0 / perPixel - 3.0) / 6.0, 0.0, 1.0);
+    rgb = mix(rgb, u_gridLineColor.rgb, max(cover.x, cover.y) * u_gridLineColor.a);
+#endif
     o_color = vec4(rgb, albedo.a);
 }
 )";
@@ -170,8 +184,8 @@ GLuint CompileProgram(const char* vertexSource, const char* fragmentSource, cons
 }  // namespace gl
 
 GlDevice::~GlDevice() {
-    if (mesh.program) glDeleteProgram(mesh.program);
-    if (meshWithoutColors.program) glDeleteProgram(meshWithoutColors.program);
+    for (const MeshProgram& form : meshForms)
+        if (form.program) glDeleteProgram(form.program);
     if (batch.program) glDeleteProgram(batch.program);
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
     const GLuint framebuffers[] = {screenFramebuffer, sceneFramebuffer};
@@ -182,19 +196,26 @@ GlDevice::~GlDevice() {
 
 namespace {
 // One form of the mesh program, its uniforms looked up; false when it does not build.
-bool MakeMeshProgram(MeshProgram& mesh, bool vertexColors) {
-    const std::string header = std::string("#version 300 es\n") + (vertexColors ? "#define VERTEX_COLOR 1\n" : "");
+bool MakeMeshProgram(MeshProgram& mesh, unsigned features) {
+    std::string header = "#version 300 es\n", name = "mesh";
+    const std::pair<unsigned, const char*> defines[] = {{MeshFeature::VertexColor, "VERTEX_COLOR"},
+                                                        {MeshFeature::Texture, "TEXTURE"},
+                                                        {MeshFeature::Grid, "GRID"},
+                                                        {MeshFeature::EdgeShade, "EDGE_SHADE"}};
+    for (const auto& [bit, define] : defines)
+        if (features & bit) {
+            header += std::string("#define ") + define + " 1\n";
+            name += std::string(" ") + define;
+        }
     const std::string vertex = header + kMeshVertex, fragment = header + kMeshFragment;
-    GLuint p = mesh.program = gl::CompileProgram(vertex.c_str(), fragment.c_str(), vertexColors ? "mesh" : "mesh without colours");
+    GLuint p = mesh.program = gl::CompileProgram(vertex.c_str(), fragment.c_str(), name.c_str());
     if (!p) return false;
     mesh.mvp = glGetUniformLocation(p, "u_mvp");
-    mesh.model = glGetUniformLocation(p, "u_model");
     mesh.normalMatrix = glGetUniformLocation(p, "u_normalMatrix");
     mesh.color = glGetUniformLocation(p, "u_color");
     mesh.uvTransform = glGetUniformLocation(p, "u_uvTransform");
     mesh.texture = glGetUniformLocation(p, "u_texture");
     mesh.lit = glGetUniformLocation(p, "u_lit");
-    mesh.useVertexColor = glGetUniformLocation(p, "u_useVertexColor");
     mesh.lightDirection = glGetUniformLocation(p, "u_lightDirection");
     mesh.lightColor = glGetUniformLocation(p, "u_lightColor");
     mesh.skyAmbient = glGetUniformLocation(p, "u_skyAmbient");
@@ -202,14 +223,23 @@ bool MakeMeshProgram(MeshProgram& mesh, bool vertexColors) {
     mesh.gridLineWidth = glGetUniformLocation(p, "u_gridLineWidth");
     mesh.gridLineColor = glGetUniformLocation(p, "u_gridLineColor");
     glUseProgram(p);
-    glUniform1i(mesh.texture, 0);
+    if (mesh.texture >= 0) glUniform1i(mesh.texture, 0);
     return true;
 }
 }  // namespace
 
+MeshProgram* GlDevice::MeshForm(unsigned features) {
+    PLATFORM_ASSERT(features < MeshFeature::kForms, "GlDevice::MeshForm(): unknown feature bits");
+    MeshProgram& form = meshForms[features];
+    // A form is built when first drawn with; one that does not build is not tried again.
+    if (!form.program && !form.failed) form.failed = !MakeMeshProgram(form, features);
+    return form.failed ? nullptr : &form;
+}
+
 bool GlDevice::Init(int width, int height, int samples) {
     batch.program = gl::CompileProgram(kBatchVertex, kBatchFragment, "batch");
-    if (!MakeMeshProgram(mesh, true) || !MakeMeshProgram(meshWithoutColors, false) || !batch.program) return false;
+    // The plainest form is built now, so that shaders that do not build fail the display at once.
+    if (!MeshForm(0) || !batch.program) return false;
 
     batch.projection = glGetUniformLocation(batch.program, "u_projection");
     batch.texture = glGetUniformLocation(batch.program, "u_texture");

@@ -13,11 +13,19 @@ namespace platform {
 
 class Texture;
 
+// What a form of the mesh program draws, as bits.
+namespace MeshFeature {
+constexpr unsigned VertexColor = 1, Texture = 2, Grid = 4, EdgeShade = 8;
+constexpr unsigned kForms = 16;
+}  // namespace MeshFeature
+
 // A linked shader program and the uniform locations the renderer uses.
 struct MeshProgram {
     GLuint program = 0;
-    GLint mvp = -1, model = -1, normalMatrix = -1;
-    GLint color = -1, uvTransform = -1, texture = -1, lit = -1, useVertexColor = -1;
+    bool failed = false;    // did not build
+    uint64_t lightPass = 0;  // the camera pass whose light it was given last
+    GLint mvp = -1, normalMatrix = -1;
+    GLint color = -1, uvTransform = -1, texture = -1, lit = -1;
     GLint lightDirection = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1;
     GLint gridLineWidth = -1, gridLineColor = -1;
 };
@@ -34,8 +42,12 @@ public:
     bool Init(int width, int height, int samples);
     void ResizeScreen(int width, int height, int samples);
 
-    MeshProgram mesh;               // for meshes with vertex colours
-    MeshProgram meshWithoutColors;  // for the others
+    // The form of the mesh program for MeshFeature bits, built on first use; null if it does not build.
+    MeshProgram* MeshForm(unsigned features);
+    MeshProgram meshForms[MeshFeature::kForms];
+    // Camera passes drawn in this context, by every renderer: a form knows by it whether it has the
+    // light of the pass being drawn.
+    uint64_t cameraPasses = 0;
     BatchProgram batch;
     GLuint whiteTexture = 0;  // 1x1 white, for materials and quads without a texture
 

@@ -36,6 +36,10 @@ public:
     // alpha is their strength. Tiles too small on the screen to tell apart lose their lines.
     float m_GridLineWidth = 0;
     Color m_GridLineColor{0, 0, 0, 0.3f};
+    // Faces darker toward the border of their texture square (from 56 % at the border to full over
+    // its outer tenth), computed where drawn: the look of Shapes::FaceTexture without a texture to
+    // sample, which is most of a software rasteriser's cost of a pixel.
+    bool m_EdgeShade = false;
 
     static constexpr const char* kInstanceSuffix = " (Instance)";
 };

@@ -152,6 +152,7 @@ void Renderer::RecordRenderer(const MeshRenderer& renderer) {
     Put(r, &material->m_MainTextureOffset.x, 2);
     Put(r, &material->m_GridLineWidth, 1);
     Put(r, material->m_GridLineColor);
+    r.push_back(material->m_EdgeShade);
     const Texture* texture = material->m_MainTexture.get();
     Put(r, texture);
     r.push_back(texture ? texture->Version() : 0);
@@ -250,11 +251,13 @@ struct Frustum {
 // What one camera's drawing shares between its passes.
 struct Renderer::CameraPass {
     GlDevice& device;
-    const MeshProgram* program;  // the form of the mesh program in use
+    uint64_t id;                     // tells this pass from all others, for the forms' light
     Matrix4 viewProjection;
     Vector3 eyePosition;
     Vector3 eyeForward;
     Frustum frustum{viewProjection};
+    Vector3 toLight{0, 1, 0};
+    MeshProgram* program = nullptr;  // the form of the mesh program in use
     const Material* boundMaterial = nullptr;
 };
 
@@ -265,8 +268,7 @@ void Renderer::DrawCamera(Camera& camera) {
     BindAndClearTarget(camera, *device);
 
     const SceneObject& eye = camera.GetSceneObject();
-    CameraPass pass{*device, &device->meshWithoutColors, camera.ProjectionMatrix() * camera.ViewMatrix(), eye.Position(),
-                    eye.Forward()};
+    CameraPass pass{*device, ++device->cameraPasses, camera.ProjectionMatrix() * camera.ViewMatrix(), eye.Position(), eye.Forward()};
     UseMeshProgram(eye, pass);
     DrawOpaqueCollectTransparent(camera.m_CullingMask, pass);
     DrawTransparent(pass);
@@ -311,18 +313,7 @@ void Renderer::UseMeshProgram(const SceneObject& eye, CameraPass& pass) {
         const Vector3& d = m_Lighting.direction;
         toLight = -(eye.Right() * d.x + eye.Up() * d.y + pass.eyeForward * d.z);
     }
-    toLight = glm::length(toLight) > 0 ? glm::normalize(toLight) : Vector3(0, 1, 0);
-
-    // Both forms get the light; the pass starts with the one most meshes use.
-    for (const MeshProgram* program : {&pass.device.mesh, &pass.device.meshWithoutColors}) {
-        glUseProgram(program->program);
-        glUniform3fv(program->lightDirection, 1, glm::value_ptr(toLight));
-        glUniform3f(program->lightColor, m_Lighting.light.r, m_Lighting.light.g, m_Lighting.light.b);
-        glUniform3f(program->skyAmbient, m_Lighting.skyAmbient.r, m_Lighting.skyAmbient.g, m_Lighting.skyAmbient.b);
-        glUniform3f(program->groundAmbient, m_Lighting.groundAmbient.r, m_Lighting.groundAmbient.g,
-                    m_Lighting.groundAmbient.b);
-    }
-    pass.program = &pass.device.meshWithoutColors;
+    pass.toLight = glm::length(toLight) > 0 ? glm::normalize(toLight) : Vector3(0, 1, 0);
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -330,6 +321,25 @@ void Renderer::UseMeshProgram(const SceneObject& eye, CameraPass& pass) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
+}
+
+bool Renderer::UseMeshForm(unsigned features, CameraPass& pass) {
+    MeshProgram* form = pass.device.MeshForm(features);
+    if (!form) return false;
+    if (form == pass.program) return true;
+    glUseProgram(form->program);
+    pass.program = form;
+    pass.boundMaterial = nullptr;  // the material's uniforms are another form's
+    // A form gets the light once per pass, when the pass first draws with it.
+    if (form->lightPass != pass.id) {
+        form->lightPass = pass.id;
+        glUniform3fv(form->lightDirection, 1, glm::value_ptr(pass.toLight));
+        glUniform3f(form->lightColor, m_Lighting.light.r, m_Lighting.light.g, m_Lighting.light.b);
+        glUniform3f(form->skyAmbient, m_Lighting.skyAmbient.r, m_Lighting.skyAmbient.g, m_Lighting.skyAmbient.b);
+        glUniform3f(form->groundAmbient, m_Lighting.groundAmbient.r, m_Lighting.groundAmbient.g,
+                    m_Lighting.groundAmbient.b);
+    }
+    return true;
 }
 
 void Renderer::DrawOpaqueCollectTransparent(LayerMask mask, CameraPass& pass) {
@@ -376,19 +386,17 @@ void Renderer::DrawRenderer(const DrawItem& item, CameraPass& pass) {
     const MeshRenderer& renderer = *item.renderer;
     Mesh& mesh = *renderer.GetMeshFilter()->SharedMesh();
     const Material& material = *renderer.m_sharedMaterial;
-    const MeshProgram* form = mesh.HasColors() ? &pass.device.mesh : &pass.device.meshWithoutColors;
-    if (form != pass.program) {
-        glUseProgram(form->program);
-        pass.program = form;
-        pass.boundMaterial = nullptr;  // the material's uniforms are the other form's
-    }
-    const MeshProgram& program = *form;
+    const unsigned features = (mesh.HasColors() ? MeshFeature::VertexColor : 0) |
+                              (material.m_MainTexture ? MeshFeature::Texture : 0) |
+                              (material.m_GridLineWidth > 0 ? MeshFeature::Grid : 0) |
+                              (material.m_EdgeShade ? MeshFeature::EdgeShade : 0);
+    if (!UseMeshForm(features, pass)) return;
+    const MeshProgram& program = *pass.program;
     const Matrix4& model = item.model;
     const Matrix4 mvp = pass.viewProjection * model;
     const glm::mat3 linear(model);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     glUniformMatrix4fv(program.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     if (&material != pass.boundMaterial) {
         pass.boundMaterial = &material;
@@ -396,13 +404,13 @@ void Renderer::DrawRenderer(const DrawItem& item, CameraPass& pass) {
         glUniform4f(program.uvTransform, material.m_MainTextureScale.x, material.m_MainTextureScale.y,
                     material.m_MainTextureOffset.x, material.m_MainTextureOffset.y);
         glUniform1f(program.lit, material.m_Kind == MaterialKind::Unlit ? 0.0f : 1.0f);
-        glUniform1f(program.gridLineWidth, material.m_GridLineWidth);
-        const Color& line = material.m_GridLineColor;
-        glUniform4f(program.gridLineColor, line.r, line.g, line.b, line.a);
-        glBindTexture(GL_TEXTURE_2D, material.m_MainTexture ? material.m_MainTexture->GpuHandle()
-                                                             : pass.device.whiteTexture);
+        if (features & MeshFeature::Grid) {
+            glUniform1f(program.gridLineWidth, material.m_GridLineWidth);
+            const Color& line = material.m_GridLineColor;
+            glUniform4f(program.gridLineColor, line.r, line.g, line.b, line.a);
+        }
+        if (features & MeshFeature::Texture) glBindTexture(GL_TEXTURE_2D, material.m_MainTexture->GpuHandle());
     }
-    glUniform1f(program.useVertexColor, mesh.HasColors() ? 1.0f : 0.0f);
     // A mirroring transform turns the triangles' winding; keep their outsides as the front.
     glFrontFace(glm::determinant(linear) < 0 ? GL_CW : GL_CCW);
     mesh.BindForDrawing();

@@ -133,6 +133,8 @@ private:
     void DrawCamera(Camera& camera);
     void BindAndClearTarget(Camera& camera, GlDevice& device);
     void UseMeshProgram(const SceneObject& eye, CameraPass& pass);
+    // Switches to the form of the mesh program for MeshFeature bits; false when it does not build.
+    bool UseMeshForm(unsigned features, CameraPass& pass);
     void DrawOpaqueCollectTransparent(LayerMask mask, CameraPass& pass);
     void DrawTransparent(CameraPass& pass);
     void DrawRenderer(const DrawItem& item, CameraPass& pass);
