@@ -317,13 +317,15 @@ void CombineMeshBuilder::rankBuckets() {
 
 // Runs on a worker thread: reads only the part table and the cells, and writes only the chunk's part
 // order and the job. The chunk's mesh is one sub-mesh, with its own bounds, per cube of a quarter of
-// the chunk's side, so a camera leaves out what of a chunk it does not see.
+// the chunk's side, so a camera leaves out what of a chunk it does not see. Higher sub-meshes come
+// first: the camera never goes below the ground, so they are the nearer ones, and drawn first they
+// hide what lies under them before it is shaded.
 void CombineMeshBuilder::prepareMerge(MergeJob& job) {
     Chunk& chunk = *job.chunk;
     const float cull = static_cast<float>(std::max(1, m_chunkCells / 4));
     auto cellOf = [&](uint32_t index) {
         const Vector3 p(m_parts[index].world[3]);
-        return PackChunk(static_cast<int>(std::floor(p.x / cull)), static_cast<int>(std::floor(p.y / cull)),
+        return PackChunk(-static_cast<int>(std::floor(p.y / cull)), static_cast<int>(std::floor(p.x / cull)),
                          static_cast<int>(std::floor(p.z / cull)));
     };
     std::vector<std::pair<uint64_t, uint32_t>> order;
