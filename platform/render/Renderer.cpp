@@ -200,7 +200,13 @@ void Renderer::DrawCameras(GlDevice& device) {
         }
         ++device.screenWrites;
     }
-    for (Camera* camera : m_cameras) DrawCamera(*camera);
+    // The multisampled picture is resolved once, after the last camera drawing into it.
+    bool screenDrawn = false;
+    for (Camera* camera : m_cameras) {
+        DrawCamera(*camera, false);
+        screenDrawn = screenDrawn || !camera->m_TargetTexture;
+    }
+    if (screenDrawn) device.ResolveScene();
 }
 
 void Renderer::OnEndOfFrame() {
@@ -209,7 +215,7 @@ void Renderer::OnEndOfFrame() {
 
 void Renderer::Render(Camera& camera) {
     if (!Display::Current()) return;
-    DrawCamera(camera);
+    DrawCamera(camera, true);
 }
 
 void Renderer::RenderInto(Camera& camera, const std::shared_ptr<RenderTexture>& target) {
@@ -261,7 +267,7 @@ struct Renderer::CameraPass {
     const Material* boundMaterial = nullptr;
 };
 
-void Renderer::DrawCamera(Camera& camera) {
+void Renderer::DrawCamera(Camera& camera, bool resolveScreen) {
     GlDevice* device = gl::Device();
     if (!device) return;
     m_stats = Stats{};
@@ -274,7 +280,7 @@ void Renderer::DrawCamera(Camera& camera) {
     DrawTransparent(pass);
     if (RenderTexture* target = camera.m_TargetTexture.get())
         target->Resolve();
-    else
+    else if (resolveScreen)
         device->ResolveScene();
 
     glFrontFace(GL_CCW);

@@ -130,7 +130,8 @@ private:
     struct CameraPass;
     bool SceneChanged(const GlDevice& device);
     void DrawCameras(GlDevice& device);
-    void DrawCamera(Camera& camera);
+    // `resolveScreen`: a camera drawing into the screen resolves its multisampled picture at once.
+    void DrawCamera(Camera& camera, bool resolveScreen);
     void BindAndClearTarget(Camera& camera, GlDevice& device);
     void UseMeshProgram(const SceneObject& eye, CameraPass& pass);
     // Switches to the form of the mesh program for MeshFeature bits; false when it does not build.
