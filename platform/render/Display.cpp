@@ -237,6 +237,12 @@ MeshProgram* GlDevice::MeshForm(unsigned features) {
 }
 
 bool GlDevice::Init(int width, int height, int samples) {
+    // 10,000 triangles: of 5,000, 10,000, 20,000 and 30,000, the fastest frames of the 1,000- to
+    // 50,000-block designs at the default zoom on llvmpipe, and the smallest cost of multisampling.
+    const GLubyte* name = glGetString(GL_RENDERER);
+    const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+    if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos)
+        flushTriangles = 10000;
     batch.program = gl::CompileProgram(kBatchVertex, kBatchFragment, "batch");
     // The plainest form is built now, so that shaders that do not build fail the display at once.
     if (!MeshForm(0) || !batch.program) return false;

@@ -45,6 +45,19 @@ public:
     // The form of the mesh program for MeshFeature bits, built on first use; null if it does not build.
     MeshProgram* MeshForm(unsigned features);
     MeshProgram meshForms[MeshFeature::kForms];
+    // A software rasteriser's threads start on a frame only when it is flushed, and until then the
+    // drawing thread transforms and bins every triangle alone. Handing over the drawing every
+    // `flushTriangles` triangles (0: never, as on a GPU, where a flush in mid-frame can cost a
+    // round trip through memory) lets the threads shade the nearest chunks while the rest is binned.
+    uint32_t flushTriangles = 0;
+    uint32_t trianglesSinceFlush = 0;
+    void Submitted(uint32_t triangles) {
+        trianglesSinceFlush += triangles;
+        if (flushTriangles && trianglesSinceFlush >= flushTriangles) {
+            glFlush();
+            trianglesSinceFlush = 0;
+        }
+    }
     // Camera passes drawn in this context, by every renderer: a form knows by it whether it has the
     // light of the pass being drawn.
     uint64_t cameraPasses = 0;

@@ -430,6 +430,7 @@ void Renderer::DrawRenderer(const DrawItem& item, CameraPass& pass) {
                        reinterpret_cast<const void*>(static_cast<uintptr_t>(start) * mesh.GpuIndexBytes()));
         ++m_stats.drawCalls;
         m_stats.triangles += count / 3;
+        pass.device.Submitted(count / 3);
         count = 0;
     };
     for (const SubMesh& s : mesh.SubMeshes()) {
