@@ -1065,6 +1065,24 @@ TEST(MeshRenderer, TellsWatchersOfEveryChangeOfWhatItDrawsAndOfItsEnd) {
         step.change();
         EXPECT_GT(watcher.Take(r), 0) << step.what;
     }
+    // A renderer not drawn has nothing to tell while it is hidden; showing it again tells.
+    for (const bool hideObject : {false, true}) {
+        if (hideObject)
+            root->SetActive(false);
+        else
+            r->SetEnabled(false);
+        watcher.Take(r);
+        part->LocalToWorld();
+        r->SetSharedMaterial(std::make_shared<Material>("Hidden"));
+        part->GetComponent<MeshFilter>()->SetSharedMesh(Shapes::Cube());
+        root->SetLocalPosition({4, 5, 6});
+        EXPECT_EQ(watcher.Take(r), 0) << (hideObject ? "object hidden" : "renderer disabled");
+        if (hideObject)
+            root->SetActive(true);
+        else
+            r->SetEnabled(true);
+        EXPECT_GT(watcher.Take(r), 0) << "shown again";
+    }
     scene.Destroy(root);
     EXPECT_GT(watcher.Take(r), 0) << "leaves the drawing at once";
     scene.RunFrame();

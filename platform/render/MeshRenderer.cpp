@@ -44,8 +44,9 @@ MeshFilter* MeshRenderer::GetMeshFilter() const {
 void MeshRenderer::Changed() {
     SceneObject* object = GetSceneObjectPtr();
     // Watchers hear of a renderer from its first enabling to its destruction, which is only called
-    // for awoken components.
-    if (!object || object->IsTemplate() || !HasAwoken() || IsDestroyed()) return;
+    // for awoken components. One that is not drawn has nothing to tell them: its enabling tells them
+    // of all that changed meanwhile (a design's hidden "Shape" renderers are half of its renderers).
+    if (!object || object->IsTemplate() || !HasAwoken() || IsDestroyed() || !IsActiveAndEnabled()) return;
     if (Renderer* renderer = object->GetScene().FindModule<Renderer>()) renderer->NotifyChanged(*this);
 }
 

@@ -53,7 +53,8 @@ public:
 // filter took another material or mesh, or its object moved, was re-parented, or got another layer,
 // tag or name (or an object above it another tag or name). The calls come as the changes happen,
 // possibly several for one renderer in one frame; a watcher notes the renderer and looks at it when
-// it needs to. A mesh's or material's own contents changing is not a change of the renderer.
+// it needs to. A mesh's or material's own contents changing is not a change of the renderer, and a
+// renderer that is not drawn tells nothing until it is drawn again.
 class RendererWatcher {
 public:
     virtual void OnRendererChanged(MeshRenderer& renderer) = 0;
