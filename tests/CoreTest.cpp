@@ -462,6 +462,28 @@ TEST(Components, EnableFollowsActiveInHierarchy) {
 }
 
 namespace {
+class Sealed final : public ComponentOf<Sealed> {
+public:
+    static constexpr const char* kTypeName = "Sealed";
+};
+}  // namespace
+
+TEST(Components, FindsAFinalTypeAmongOthersAndItsBasesStillFindThem) {
+    Journal j;
+    Scene scene;
+    SceneObject* o = scene.CreateObject("o");
+    EXPECT_EQ(o->GetComponent<Sealed>(), nullptr) << "none yet";
+    Recorder* first = o->AddComponent<Recorder>(&j, "r");
+    EXPECT_EQ(o->GetComponent<Sealed>(), nullptr) << "another type is not it";
+    Sealed* a = o->AddComponent<Sealed>();
+    Sealed* b = o->AddComponent<Sealed>();
+    EXPECT_EQ(o->GetComponent<Sealed>(), a) << "the first of its type";
+    EXPECT_NE(a, b);
+    EXPECT_EQ(o->GetComponent<Component>(), first) << "a base finds every type";
+    EXPECT_EQ(o->GetComponent<Recorder>(), first);
+}
+
+namespace {
 class Counter : public SceneModule {
 public:
     using SceneModule::SceneModule;

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -110,8 +112,16 @@ public:
     }
     template <typename T>
     T* GetComponent() const {
-        for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (const auto& c : m_components) {
+            // A final type has no subtypes: its own type names it, which is found without the walk
+            // of the base classes a failed dynamic_cast takes.
+            if constexpr (std::is_final_v<T>) {
+                Component& component = *c;
+                if (typeid(component) == typeid(T)) return static_cast<T*>(&component);
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
         return nullptr;
     }
     // This object, then its descendants depth first in child order.

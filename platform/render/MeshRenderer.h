@@ -13,7 +13,7 @@ namespace platform {
 
 class MeshFilter;
 
-class MeshRenderer : public ComponentOf<MeshRenderer> {
+class MeshRenderer final : public ComponentOf<MeshRenderer> {
 public:
     static constexpr const char* kTypeName = "MeshRenderer";
 
