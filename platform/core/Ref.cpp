@@ -49,6 +49,9 @@ public:
         const size_t cls = (size + kGranule - 1) / kGranule;
         if (FreeNode* node = m_free[cls]) {
             m_free[cls] = node->next;
+            // The next block of the class is read when it is handed out, most often while a design's
+            // objects are made by the thousand: fetching it now saves that read a miss of the cache.
+            __builtin_prefetch(node->next);
             return node;
         }
         const size_t bytes = cls * kGranule;
