@@ -53,6 +53,10 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && m_activeSelf && !m_isTemplate && !m_pendingDestroy;
     if (now == m_activeInHierarchy) return;
     m_activeInHierarchy = now;
+    // The components and children are read one after another below; asking for all of them first
+    // lets their misses of the cache overlap (a design's tens of thousands of objects lie apart).
+    for (const auto& c : m_components) __builtin_prefetch(c.get());
+    for (SceneObject* child : m_children) __builtin_prefetch(child);
     if (now) {
         for (size_t i = 0; i < m_components.size(); ++i) m_scene->ActivateComponent(m_components[i].get());
     } else {
