@@ -37,6 +37,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         Log::Error(std::string("Component::StartRoutine(): ") + TypeName() + " is on an inactive object");
         return {};
     }
+    m_hooks.routines = true;
     return GetScene().Routines().Start(this, std::move(routine));
 }
 

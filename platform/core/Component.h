@@ -81,6 +81,9 @@ private:
         bool placeEvents : 1 = false;
         bool destroyed : 1 = false;
         bool removed : 1 = false;  // SceneObject::RemoveComponent was called
+        // It has started a routine at some time: only such components have routines to stop when
+        // they are disabled (the scheduler's list is searched for them), a design's blocks have none.
+        bool routines : 1 = false;
     };
     SceneObject* m_object = nullptr;
     bool m_enabled = true;

@@ -14,6 +14,7 @@ public:
     // The frame loop tells the scheduler which frame runs, so waits begun in it are dated.
     void BeginFrame(uint64_t frame) { m_frame = frame; }
 
+    // Through Component::StartRoutine, which marks the owner as one with routines to stop.
     RoutineHandle Start(Component* owner, Routine routine);
     void Stop(const std::shared_ptr<RoutineState>& state);
     void StopAll(Component* owner);

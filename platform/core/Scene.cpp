@@ -290,7 +290,7 @@ void Scene::ActivateComponent(Component* c) {
 }
 
 void Scene::DeactivateComponent(Component* c, bool stopRoutines) {
-    if (stopRoutines) m_routines.StopAll(c);
+    if (stopRoutines && c->m_hooks.routines) m_routines.StopAll(c);
     if (!c->m_hooks.enabledCalled) return;
     c->m_hooks.enabledCalled = false;
     if (c->m_updateSlot >= 0) {
