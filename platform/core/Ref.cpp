@@ -1,6 +1,7 @@
 #include "platform/core/Ref.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace platform {
@@ -47,14 +48,19 @@ public:
     void* Allocate(size_t size) {
         if (size > kMaxSize) return ::operator new(size);
         const size_t cls = (size + kGranule - 1) / kGranule;
+        const size_t bytes = cls * kGranule;
         if (FreeNode* node = m_free[cls]) {
             m_free[cls] = node->next;
-            // The next block of the class is read when it is handed out, most often while a design's
-            // objects are made by the thousand: fetching it now saves that read a miss of the cache.
-            __builtin_prefetch(node->next);
+            // The next block of the class is read when it is handed out and then written all over by
+            // its constructor, most often while a design's objects are made by the thousand: fetching
+            // all of it now saves those a miss of the cache each.
+            if (node->next) {
+                const uintptr_t begin = reinterpret_cast<uintptr_t>(node->next);
+                for (uintptr_t line = begin & ~uintptr_t(63); line < begin + bytes; line += 64)
+                    __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
+            }
             return node;
         }
-        const size_t bytes = cls * kGranule;
         Unused& unused = m_unused[cls];
         if (unused.bytes < bytes) {
             unused.next = static_cast<std::byte*>(::operator new(kChunkBytes));
