@@ -236,12 +236,10 @@ MeshProgram* GlDevice::MeshForm(unsigned features) {
     return form.failed ? nullptr : &form;
 }
 
-bool GlDevice::Init(int width, int height, int samples) {
+bool GlDevice::Init(int width, int height, int samples, const std::string& rendererName) {
     // 10,000 triangles: of 5,000, 10,000, 20,000 and 30,000, the fastest frames of the 1,000- to
     // 50,000-block designs at the default zoom on llvmpipe, and the smallest cost of multisampling.
-    const GLubyte* name = glGetString(GL_RENDERER);
-    const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
-    if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos)
+    if (rendererName.find("llvmpipe") != std::string::npos || rendererName.find("softpipe") != std::string::npos)
         flushTriangles = 10000;
     batch.program = gl::CompileProgram(kBatchVertex, kBatchFragment, "batch");
     // The plainest form is built now, so that shaders that do not build fail the display at once.
@@ -344,7 +342,7 @@ bool Display::InitDevice(int width, int height) {
     };
     m_rendererName = text(GL_RENDERER);
     m_version = text(GL_VERSION);
-    if (!m_device->Init(width, height, m_samples)) {
+    if (!m_device->Init(width, height, m_samples, m_rendererName)) {
         m_device.reset();
         s_current = nullptr;
         return false;

@@ -39,7 +39,8 @@ class GlDevice {
 public:
     GlDevice() = default;
     ~GlDevice();
-    bool Init(int width, int height, int samples);
+    // `rendererName`: the context's GL_RENDERER, which tells a software rasteriser.
+    bool Init(int width, int height, int samples, const std::string& rendererName);
     void ResizeScreen(int width, int height, int samples);
 
     // The form of the mesh program for MeshFeature bits, built on first use; null if it does not build.
