@@ -41,6 +41,9 @@ void SelectionSet::setSelectBlock(SceneObject* block) {
         return;
     }
     if (Contains(*block)) {
+        // Letting a moved block go commits it where it stands: without this snapshot a selection
+        // emptied this way would drop the pending moves from the history at its release.
+        addBlockHistory();
         for (auto it = m_SelectBlock.begin(); it != m_SelectBlock.end(); ++it) {
             if (it->org.Get() != block) continue;
             SetShapeLayer(block, Tags::STR_BLOCK);

@@ -98,6 +98,23 @@ TEST_F(Selection, PickingASelectedBlockAgainLetsItGoWhereItStands) {
     EXPECT_EQ(Selected(), 0u);
     ExpectPositions(Placed(), {{0.5f, 0.5f, 0.5f}});
     EXPECT_TRUE(Copies().empty());
+
+    // A moved block let go this way is committed where it stands: one snapshot, and the release
+    // that follows adds none.
+    Pick({{0.5f, 1, 0.5f}});
+    SelectMode(SceneManager::SELECT_MOVE);
+    const int snapshots = HistoryCount();
+    TapHandle("Button_Move_X_plus");
+    SelectMode(SceneManager::SELECT_NONE);
+    Run(Tap({1.5f, 1, 0.5f}) + "frames 1\n");
+    EXPECT_EQ(Selected(), 0u);
+    EXPECT_EQ(HistoryCount(), snapshots + 1);
+    Run(TapEmptyGround() + "frames 1\n");
+    EXPECT_EQ(HistoryCount(), snapshots + 1);
+    ExpectPositions(Placed(), {{1.5f, 0.5f, 0.5f}});
+    const auto& last = manager->m_BlockHistory->m_BlockHistory.back();
+    ASSERT_EQ(last.size(), 1u);
+    ExpectNear(last[0].pos, {1.5f, 0.5f, 0.5f});
 }
 
 TEST_F(Selection, ThePivotIsTheCentreOfTheSelectionsBounds) {
