@@ -132,6 +132,7 @@ void SelectionMover::moveBlockPosition() {
         const SceneObject* tmp = entry.tmp.Get();
         if (tmp && !m_links.services->enablePosition(frame.InverseTransformPoint(tmp->Position()), SizeOf(*tmp)))
             return;
+        if (selection.StandsOnSelectedSource(entry)) return;
     }
     if (selection.Empty()) return;
     for (SelectionSet::SelectBlock& entry : selection.m_SelectBlock) {

@@ -48,6 +48,8 @@ void SelectionSet::setSelectBlock(SceneObject* block) {
             if (it->org.Get() != block) continue;
             SetShapeLayer(block, Tags::STR_BLOCK);
             scene().Destroy(it->tmp.Get());
+            // A duplicate let go while it still stands on its source goes, as at a release.
+            if (it->fresh) scene().Destroy(block);
             m_SelectBlock.erase(it);
             break;
         }
@@ -67,6 +69,7 @@ bool SelectionSet::releasedWherePlaced() const {
     for (const SelectBlock& entry : m_SelectBlock) {
         SceneObject* org = entry.org.Get();
         if (!org) continue;
+        if (StandsOnSelectedSource(entry)) return false;
         const Block* b = org->GetComponent<Block>();
         const Vector3 pos = m_frame->InverseTransformPoint(org->Position());
         if (!m_services->enablePosition(pos, b ? b->m_Size : Vector3(1.0f))) return false;
@@ -144,6 +147,7 @@ void SelectionSet::selectDuplicateBlock() {
     for (SceneObject* block : blocks) {
         setSelectBlock(copyBlock(block, false));
         m_SelectBlock.back().fresh = true;
+        m_SelectBlock.back().source = Ref<SceneObject>(block);
     }
 }
 

@@ -19,6 +19,7 @@ public:
         platform::Ref<platform::SceneObject> tmp;  // its working copy, under the selection group
         // A duplicate made by selectDuplicateBlock that its copy has not yet carried off its source.
         bool fresh = false;
+        platform::Ref<platform::SceneObject> source{};  // the block a fresh duplicate stands on
     };
 
     // The selection, in the order the blocks were added.
@@ -33,6 +34,12 @@ public:
 
     bool Empty() const { return m_SelectBlock.empty(); }
     bool Contains(const platform::SceneObject& block) const { return m_selected.contains(block.Serial()); }
+    // A fresh duplicate whose source is selected as well: the two would move as one and stay in
+    // one cell, so such a selection follows nowhere and its release removes the duplicate.
+    bool StandsOnSelectedSource(const SelectBlock& entry) const {
+        const platform::SceneObject* source = entry.source.Get();
+        return entry.fresh && source && Contains(*source);
+    }
 
     // A copy of the block beside it; `tmp` makes it a working copy.
     platform::SceneObject* copyBlock(platform::SceneObject* srcBlock, bool tmp);

@@ -311,8 +311,34 @@ TEST_F(Selection, DuplicateThenReleaseRemovesTheDuplicatesAndKeepsTheSources) {
     SelectMode(SceneManager::SELECT_DUPLICATE);
     TapHandle("Button_Move_Z_plus");
     Run(TapEmptyGround() + "frames 1\n");
-    ExpectPositions(Placed(), {{0.5f, 0.5f, 0.5f}, {1.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 1.5f}, {1.5f, 0.5f, 1.5f}});
+    const std::vector<Vector3> design = {{0.5f, 0.5f, 0.5f}, {1.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 1.5f}, {1.5f, 0.5f, 1.5f}};
+    ExpectPositions(Placed(), design);
     EXPECT_EQ(HistoryCount(), snapshots + 1);
+
+    // Picked together with its source, a duplicate is not carried along on it, and the release
+    // removes it: no two blocks are left in one cell.
+    // (Which of the two a tap there reaches is up to the ray cast, so the source is picked here.)
+    SelectionSet& selection = manager->m_SelectionSet;
+    Pick({{0.5f, 1, 0.5f}});
+    SelectMode(SceneManager::SELECT_DUPLICATE);
+    SelectMode(SceneManager::SELECT_NONE);
+    RunInFrame([&] { selection.setSelectBlock(selection.m_SelectBlock[0].source.Get()); });
+    ASSERT_EQ(Selected(), 2u);
+    SelectMode(SceneManager::SELECT_MOVE);
+    TapHandle("Button_Move_X_minus");
+    ExpectPositions(Copies(), {{-0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}});
+    ExpectPositions(Placed(), {design[0], design[1], design[2], design[3], design[0]});
+    Run(TapEmptyGround() + "frames 1\n");
+    ExpectPositions(Placed(), design);
+    EXPECT_EQ(HistoryCount(), snapshots + 1);
+
+    // Let go on its own while it still stands on its source, a duplicate goes too.
+    Pick({{0.5f, 1, 0.5f}});
+    SelectMode(SceneManager::SELECT_DUPLICATE);
+    RunInFrame([&] { selection.setSelectBlock(selection.m_SelectBlock[0].org.Get()); });
+    Run("frames 1\n");
+    EXPECT_EQ(Selected(), 0u);
+    ExpectPositions(Placed(), design);
 }
 
 TEST_F(Selection, AnOriginalBlockStandingWhereNoBlockMayIsReleasedWhereItStands) {
