@@ -39,8 +39,19 @@ void FindHandles(SceneObject& object, int layer, std::vector<SceneObject*>& out)
     for (SceneObject* child : object.Children()) FindHandles(*child, layer, out);
 }
 
+// Whether a control takes a tap within a pixel of the screen point, so that a position rounded to
+// whole pixels still reaches what the point does.
+bool NearAControl(const UiModule& ui, const Vector2& at) {
+    RaycastResult over;
+    for (float dx : {-1.0f, 0.0f, 1.0f})
+        for (float dy : {-1.0f, 0.0f, 1.0f})
+            if (ui.Raycast(at + Vector2(dx, dy), over)) return true;
+    return false;
+}
+
 // Every shown handle by name, at a window pixel (top-left origin) where a tap reaches it: the centre
-// of the first of its colliders that lies on the screen and that no other handle covers there.
+// of the first of its colliders that lies on the screen and that neither a control nor another
+// handle covers there (a tap on a control goes to the control).
 json HandlePositions(Scene& scene, const SceneManager& manager) {
     json handles = json::object();
     const Camera* camera = manager.m_Camera ? manager.m_Camera->GetComponent<Camera>() : nullptr;
@@ -48,6 +59,7 @@ json HandlePositions(Scene& scene, const SceneManager& manager) {
     std::vector<SceneObject*> found;
     for (SceneObject* root : scene.Roots()) FindHandles(*root, Layers::FromName(SceneManager::STR_UI), found);
     PhysicsWorld& physics = scene.GetModule<PhysicsWorld>();
+    const UiModule* ui = scene.FindModule<UiModule>();
     const LayerMask mask = Layers::Mask({SceneManager::STR_UI});
     for (SceneObject* handle : found) {
         std::vector<BoxCollider*> colliders;
@@ -56,6 +68,7 @@ json HandlePositions(Scene& scene, const SceneManager& manager) {
             if (&collider->GetSceneObject() != handle) continue;
             const Vector3 s = camera->WorldToScreenPoint(collider->WorldBox().center);
             if (s.x < 0 || s.y < 0 || s.x >= Screen::Width() || s.y >= Screen::Height()) continue;
+            if (ui && NearAControl(*ui, Vector2(s))) continue;
             const Ray ray = camera->ScreenPointToRay(Vector2(s));
             RaycastHit hit;
             if (!physics.Raycast(ray.origin, ray.direction, mask, hit) || hit.object != handle) continue;

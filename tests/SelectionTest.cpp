@@ -6,6 +6,7 @@
 
 #include "platform/io/Preferences.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiModule.h"
 #include "selection/UiMoveBlock.h"
 
 using namespace platform;
@@ -162,6 +163,32 @@ TEST_F(Selection, TheBarShowsWithASelectionAndTheHandlesOnlyInTheirModeAtTheirZo
     EXPECT_EQ(State()["selectMode"], SceneManager::SELECT_NONE);
     EXPECT_FALSE(bar->ActiveSelf());
     EXPECT_TRUE(State()["handles"].empty());
+}
+
+TEST_F(Selection, TheDumpGivesNoHandlePixelThatAControlCovers) {
+    Place({{0.5f, 0.5f, 0.5f}});
+    Pick({{0.5f, 1, 0.5f}});
+    SelectMode(SceneManager::SELECT_MOVE);
+    ASSERT_EQ(State()["handles"].size(), 6u);
+    // Pan the view until the pivot stands under the select-mode bar's delete button.
+    std::string error;
+    const std::optional<Rect> button = FindControlRect(*m_scene, "Canvas/ButtonSelectMode/SelectMode1", error);
+    ASSERT_TRUE(button) << error;
+    const Camera* view = m_editor.camera->GetComponent<Camera>();
+    const Vector3 s = view->WorldToScreenPoint(Pivot());
+    camera->SetCenter(camera->GetCenter() + Pivot() - view->ScreenToWorldPoint(Vector3(button->Center(), s.z)));
+    Run("frames 1\n");
+    const json handles = State()["handles"];
+    EXPECT_LT(handles.size(), 6u) << "the bar covers some arrows: " << handles.dump();
+    const UiModule& ui = m_scene->GetModule<UiModule>();
+    for (const auto& [name, at] : handles.items()) {
+        // As given, and rounded to whole pixels as a script may write it.
+        const Vector2 given(at[0].get<float>(), Screen::Height() - at[1].get<float>());
+        for (const Vector2& p : {given, glm::round(given)}) {
+            RaycastResult over;
+            EXPECT_FALSE(ui.Raycast(p, over)) << name << " is given where a tap reaches " << over.object->Name();
+        }
+    }
 }
 
 TEST_F(Selection, LookingStraightDownTheXAndZHandleGroupsKeepTheirStartingAngles) {
