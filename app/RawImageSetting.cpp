@@ -6,7 +6,10 @@
 using namespace platform;
 
 void RawImageSetting::OnEnable() {
-    if (m_DropdowCameraMde) m_DropdowCameraMde->SetValueWithoutNotify(Preferences::Shared().GetInt(KEY_CAMERA_MODE, 1));
+    // The camera takes every value but 0 as orthographic, so the choice shown must too: a stored -3
+    // left to the drop-down would show perspective, and OK would then switch the camera.
+    const int stored = Preferences::Shared().GetInt(KEY_CAMERA_MODE, 1);
+    if (m_DropdowCameraMde) m_DropdowCameraMde->SetValueWithoutNotify(stored == 0 ? 0 : 1);
 }
 
 void RawImageSetting::OnClickButtonOK() {

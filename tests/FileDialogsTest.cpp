@@ -1,6 +1,7 @@
 // The open, save and delete dialogs end to end: scripts click and type as a person would, then the
 // tests read the dump, the scene tree and the data folder.
 #include <filesystem>
+#include <limits>
 
 #include "files/DesignFile.h"
 #include "platform/io/Files.h"
@@ -151,6 +152,13 @@ TEST_F(SaveDialog, EveryFifthSuccessfulSaveAsksForARatingUntilDeclinedAndFailedS
         if (i == 10) Run("click Canvas/RawImageQuestionLike/Card/Body/Answers/ButtonNotNeeded\n");
     }
     EXPECT_EQ(Prefs("QuestionLike"), -1);
+
+    // A hand-edited count at the int's end wraps instead of overflowing.
+    Preferences::Shared().SetInt("QuestionLike", 0);
+    Preferences::Shared().SetInt("SaveCount", std::numeric_limits<int>::max());
+    SaveAs("design 16");
+    EXPECT_EQ(Prefs("SaveCount"), std::numeric_limits<int>::min());
+    EXPECT_FALSE(Showing("RawImageQuestionLike"));
 }
 
 TEST_F(OpenDialog, OpensATappedDesignWithTheToastAndADamagedOneLeavesTheDesignAndShowsTheNotice) {

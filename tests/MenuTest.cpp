@@ -164,6 +164,25 @@ TEST_F(Settings, OkStoresTheChosenProjectionAndCancelStoresNothing) {
     EXPECT_FALSE(State()["camera"]["orthographic"]) << "the stored projection applies from the next frame";
 }
 
+TEST_F(Settings, TheProjectionShownIsTheOneTheCameraHasForAnyStoredValue) {
+    const std::string dropdown = "Canvas/RawImageSetting/Card/Body/DropdownCameraMode";
+    struct Case {
+        int stored;
+        const char* shown;
+    };
+    for (const Case c : {Case{0, "Perspective"}, Case{1, "Orthographic"}, Case{-3, "Orthographic"}, Case{7, "Orthographic"}}) {
+        SCOPED_TRACE(c.stored);
+        Preferences::Shared().SetInt("CameraMode", c.stored);
+        Run("frames 1\nclick Canvas/ButtonMenu\nclick " + kMenu + "ButtonSetting\n");
+        EXPECT_EQ(TreeText(dropdown + "/Label"), c.shown);
+        // OK without a change keeps the camera as it is.
+        const bool orthographic = State()["camera"]["orthographic"];
+        Run("click Canvas/RawImageSetting/Card/Buttons/ButtonOK\nclick Canvas/RawImageMenu/Card/ButtonBack\nframes 1\n");
+        EXPECT_EQ(State()["camera"]["orthographic"], orthographic);
+        EXPECT_EQ(orthographic, c.stored != 0);
+    }
+}
+
 TEST_F(RatingPrompt, EachAnswerIsStoredAndOnlyTheRateAnswerOpensTheStorePage) {
     auto* prompt = m_editor.canvas->FindChild("RawImageQuestionLike")->GetComponent<RawImageQuestionLike>();
     prompt->m_MarketUrl = "https://play.google.com/store/apps/details?id=com.example.tessarel";

@@ -152,6 +152,19 @@ TEST_F(Storage, ADataFolderThatCannotBeMadeIsNamedOnceAndSavingIsOff) {
     Preferences::ResetShared();
 }
 
+TEST_F(Storage, ARelativeDataFolderIsTakenFromTheWorkingFolder) {
+    const fs::path here = fs::current_path();
+    fs::current_path(m_dir);
+    for (const char* given : {"designs", "./designs/", "sub/../designs"}) {
+        SCOPED_TRACE(given);
+        DataFolder::SetPath(given);
+        EXPECT_EQ(DataFolder::Path(), (fs::current_path() / "designs").string());
+        EXPECT_TRUE(DataFolder::Usable());
+    }
+    fs::current_path(here);
+    Preferences::ResetShared();
+}
+
 TEST_F(Storage, FilesOfTheEarlierNestedDataFolderMoveUpWithoutReplacingAny) {
     fs::create_directories(m_dir / "Tessarel" / "Tessarel");
     Files::WriteAllText(Path("Tessarel/Tessarel/preferences.json"), "old");

@@ -105,6 +105,13 @@ void SettleDataFolder(std::string path) {
                    consequence);
         return;
     }
+    // A relative --data-dir is taken from the working folder once, here: the browser shows the
+    // folder and the log names files by it, and both must say where they really are.
+    if (path.front() != '/') {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+        if (!error) path = absolute.lexically_normal().string();
+    }
     TrimTrailingSlashes(path);
     std::string why;
     g_dataUsable = Files::CreateFolder(path, &why) && Files::CanWriteInto(path, &why);
