@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/core/Assert.h"
@@ -11,6 +12,17 @@
 #include "scene/Tags.h"
 
 using namespace platform;
+
+namespace {
+
+// Twice a half size, kept finite: a block near the float limit (a hand-made file may put one there)
+// would make the size infinite, and an infinite panel draws no grid and takes no taps.
+float Doubled(float half) {
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    return half > kLargest / 2.0f ? kLargest : 2.0f * half;
+}
+
+}  // namespace
 
 void Ground::Awake() {
     // An even size keeps the panel's edges, at +-size/2, on cell boundaries.
@@ -52,8 +64,8 @@ void Ground::resize() {
         const Vector3 world = obj->Parent() ? obj->PositionUnder(parentWorld) : obj->Position();
         const Vector3 pos(toGround * Vector4(world, 1.0f));
         const Vector3& size = block->GetSize();
-        sx = 2.0f * std::max({sx / 2.0f, std::fabs(pos.x - size.x / 2.0f), std::fabs(pos.x + size.x / 2.0f)});
-        sz = 2.0f * std::max({sz / 2.0f, std::fabs(pos.z - size.z / 2.0f), std::fabs(pos.z + size.z / 2.0f)});
+        sx = Doubled(std::max({sx / 2.0f, std::fabs(pos.x - size.x / 2.0f), std::fabs(pos.x + size.x / 2.0f)}));
+        sz = Doubled(std::max({sz / 2.0f, std::fabs(pos.z - size.z / 2.0f), std::fabs(pos.z + size.z / 2.0f)}));
     }
 
     // Scenes without a ground panel (previews, bare test scenes) still track the size.

@@ -2,6 +2,7 @@
 // back, the range tests of VarnholtUtility, the guides hidden on contact and the arrow's material cycle.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -99,6 +100,9 @@ TEST_F(GroundGrid, ReachesTheOutermostBlockEdgeOnEachAxis) {
         {"each axis on its own", {{{12.5f, 0.5f, 0.5f}, {1, 1, 1}}, {{0.5f, 0.5f, 15.5f}, {1, 1, 1}}}, {0, 0, 0}, 26, 32},
         {"inactive blocks are skipped", {{{30.5f, 0.5f, 30.5f}, {1, 1, 1}, false}}, {0, 0, 0}, 20, 20},
         {"positions in the ground's frame", {{{17.5f, 0.5f, 0.5f}, {1, 1, 1}}}, {5, 0, 0}, 26, 20},
+        // Twice the farthest edge would overflow: the size stops at the largest float, still finite.
+        {"a block near the float limit", {{{3e38f, 0.5f, -3e38f}, {1, 1, 1}}}, {0, 0, 0},
+         std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
