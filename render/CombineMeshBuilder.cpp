@@ -29,8 +29,16 @@ std::string MaterialKey(const std::string& name) {
 // The one chunk of a bucket merged whole.
 constexpr uint64_t kWholeChunk = ~uint64_t(0);
 
+constexpr int64_t kBias = int64_t(1) << 20;
+
+// A floored chunk or cell coordinate as an int, kept within what PackChunk holds: a block far out (a
+// hand-made design file may put one at 1E+11) lands in the edge chunk instead of overflowing the int.
+int ChunkIndex(float floored) {
+    constexpr float kLimit = static_cast<float>(kBias);
+    return static_cast<int>(std::clamp(floored, -kLimit, kLimit));
+}
+
 uint64_t PackChunk(int x, int y, int z) {
-    constexpr int64_t kBias = int64_t(1) << 20;
     auto field = [](int v) { return static_cast<uint64_t>(std::clamp<int64_t>(v + kBias, 0, 2 * kBias - 1)); };
     return field(x) << 42 | field(y) << 21 | field(z);
 }
@@ -154,8 +162,8 @@ uint32_t CombineMeshBuilder::bucketFor(const Material& material) {
 uint64_t CombineMeshBuilder::chunkFor(const TextureData& bucket, const Vector3& p) const {
     if (bucket.whole) return kWholeChunk;
     const float size = static_cast<float>(m_chunkCells);
-    return PackChunk(static_cast<int>(std::floor(p.x / size + 0.5f)), static_cast<int>(std::floor(p.y / size)),
-                     static_cast<int>(std::floor(p.z / size + 0.5f)));
+    return PackChunk(ChunkIndex(std::floor(p.x / size + 0.5f)), ChunkIndex(std::floor(p.y / size)),
+                     ChunkIndex(std::floor(p.z / size + 0.5f)));
 }
 
 void CombineMeshBuilder::countMaterial(TextureData& bucket, const Material* material, int delta) {
@@ -325,8 +333,8 @@ void CombineMeshBuilder::prepareMerge(MergeJob& job) {
     const float cull = static_cast<float>(std::max(1, m_chunkCells / 4));
     auto cellOf = [&](uint32_t index) {
         const Vector3 p(m_parts[index].world[3]);
-        return PackChunk(-static_cast<int>(std::floor(p.y / cull)), static_cast<int>(std::floor(p.x / cull)),
-                         static_cast<int>(std::floor(p.z / cull)));
+        return PackChunk(-ChunkIndex(std::floor(p.y / cull)), ChunkIndex(std::floor(p.x / cull)),
+                         ChunkIndex(std::floor(p.z / cull)));
     };
     std::vector<std::pair<uint64_t, uint32_t>> order;
     order.reserve(chunk.parts.size());

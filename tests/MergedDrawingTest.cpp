@@ -277,3 +277,12 @@ TEST_F(MergedDrawing, AnEditMergesAgainOnlyTheChunksItTouchedAndStrayMergedObjec
     Redraw();
     ExpectSameBuckets(*m_scene, "after a merged object was destroyed");
 }
+
+TEST_F(MergedDrawing, BlocksAsFarOutAsAFloatReachesAreMergedLikeAnyOther) {
+    // A hand-made design file may put blocks there; they share the outermost chunks.
+    for (float far : {1e11f, -3e38f, 3.4e38f}) manager->createBlock("block_cube", {far, 0.5f, far}, {});
+    manager->createBlock("block_cube", {0.5f, 3e38f, 0.5f}, {});
+    manager->createBlock("block_cube", {0.5f, 0.5f, 0.5f}, {});
+    Redraw();
+    ExpectSameBuckets(*m_scene, "with blocks far out");
+}
