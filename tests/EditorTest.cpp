@@ -138,9 +138,17 @@ TEST_F(Editor, PinchZoomsWithinItsLimitsAndDragsOrbit) {
     inject.TouchMove(2, {1150, 360});
     m_scene->RunFrame();
     EXPECT_NEAR(camera->m_Scale, 27.0f, 1e-3) << "only the 50 pixels fingers 1 and 2 closed count";
+    // A finger left down after the pinch neither orbits nor taps.
+    const float degreeBefore = camera->m_Degree, angleBefore = camera->m_Angle;
     inject.TouchUp(1, {700, 360});
-    inject.TouchUp(2, {1150, 360});
     m_scene->RunFrame();
+    inject.TouchMove(2, {1000, 300});
+    m_scene->RunFrame();
+    inject.TouchUp(2, {1000, 300});
+    m_scene->RunFrame();
+    Run("frames 2\n");
+    EXPECT_EQ(camera->m_Degree, degreeBefore);
+    EXPECT_EQ(camera->m_Angle, angleBefore);
 
     const float degree = camera->m_Degree, angle = camera->m_Angle;
     Run("drag 300 400 350 400 5\nframes 1\n");
