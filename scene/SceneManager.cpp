@@ -222,13 +222,20 @@ void SceneManager::readPointer(const Input& input, const Vector2& mouse) {
     if (input.PointerReleasedThisFrame() && m_EventOn) tap();
 }
 
-// A pinch ends any press; the zoom follows the change of distance from the second frame on.
+// A pinch ends any press; the zoom follows the change of distance from the second frame on. A finger
+// that has just come down, or another pair of fingers (the first lifted, a third one left), starts
+// the measure again: their distance says nothing about the last one, and the view would jump.
 void SceneManager::pinch(const Input& input) {
     endPress();
-    const float d = glm::distance(input.GetTouch(0).position, input.GetTouch(1).position);
-    if (CameraAngle* cam = GetCameraAngle(); cam && m_TouchDistance > 0)
+    const Touch& a = input.GetTouch(0);
+    const Touch& b = input.GetTouch(1);
+    const std::pair<int, int> fingers{a.fingerId, b.fingerId};
+    const bool samePair = fingers == m_TouchFingers && a.phase != TouchPhase::Began && b.phase != TouchPhase::Began;
+    const float d = glm::distance(a.position, b.position);
+    if (CameraAngle* cam = GetCameraAngle(); cam && m_TouchDistance > 0 && samePair)
         cam->SetScale(cam->m_Scale + (m_TouchDistance - d) / 50.0f);
     m_TouchDistance = d;
+    m_TouchFingers = fingers;
 }
 
 void SceneManager::press(const Vector2& mouse) {

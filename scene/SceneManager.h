@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -112,6 +113,7 @@ public:
     platform::Vector2 m_MousePos{0.0f};       // the pointer in the last pressed or held frame
     platform::Vector2 m_MousePosStart{0.0f};  // the pointer at the press
     float m_TouchDistance = -1.0f;            // last frame's pinch distance; -1 without a pinch
+    std::pair<int, int> m_TouchFingers{-1, -1};  // the finger ids that pinch distance was taken between
     std::optional<std::string> m_UiButtonName;  // the handle under the press
     platform::Vector3 m_UiButtonPoint{0.0f};    // grab offset: handle hit point minus the selection group
 

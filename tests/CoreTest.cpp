@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -240,6 +242,38 @@ TEST_F(Routines, RoutineWaitingTwoSecondsResumesAfterOneHundredTwentyFrames) {
     EXPECT_EQ(w->resumedAt, 0u);
     scene.RunFrame();
     EXPECT_EQ(w->resumedAt, startFrame + 120);
+}
+
+namespace {
+// On the real clock: the frame in which the wait begins first does 20 ms of work, and every frame
+// takes 16 ms in its late steps, as a window's frame does before the screen shows it.
+class LateWaiter : public ComponentOf<LateWaiter> {
+public:
+    static constexpr const char* kTypeName = "LateWaiter";
+    uint64_t startedAt = 0, resumedAt = 0;
+    void Update() override {
+        if (startedAt) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        startedAt = GetTime().FrameCount();
+        StartRoutine(Wait());
+    }
+    void LateUpdate() override { std::this_thread::sleep_for(std::chrono::milliseconds(16)); }
+    Routine Wait() {
+        co_await Seconds(0.03);
+        resumedAt = GetTime().FrameCount();
+    }
+};
+}  // namespace
+
+// A wait counts from its frame's start, as the frame's time does: where in the frame it began does
+// not cost a frame (a held camera button would step a frame late at every repeat).
+TEST(RealClockRoutines, AWaitCountsFromTheStartOfTheFrameItBeganIn) {
+    Scene scene;
+    LateWaiter* w = scene.CreateObject("w")->AddComponent<LateWaiter>();
+    for (int i = 0; i < 4 && !w->resumedAt; ++i) scene.RunFrame();
+    ASSERT_NE(w->startedAt, 0u);
+    // The next frame starts at least 36 ms after the waiting one did.
+    EXPECT_EQ(w->resumedAt, w->startedAt + 1);
 }
 
 TEST_F(Routines, RoutinesStopWhenTheirObjectIsDeactivatedOrStopped) {

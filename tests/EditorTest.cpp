@@ -123,6 +123,33 @@ TEST_F(Editor, PinchZoomsWithinItsLimitsAndDragsOrbit) {
     Run("pinch 640 360 1270 10 40\nframes 1\npinch 640 360 1270 10 40\n");  // the fingers stay in the window
     EXPECT_EQ(camera->m_Scale, 30.0f);
 
+    // A new pinch straight after the last one, or a pinch that goes on with another pair of fingers,
+    // starts from its own first distance: the last pinch's says nothing about it.
+    Run("pinch 640 360 100 200 1\npinch 640 360 1000 1100 1\n");
+    EXPECT_NEAR(camera->m_Scale, 26.0f, 1e-3);
+    InputInjector inject(m_scene->GetModule<Input>());
+    inject.TouchDown(0, {600, 360});
+    inject.TouchDown(1, {700, 360});
+    inject.TouchDown(2, {1200, 360});
+    m_scene->RunFrame();
+    inject.TouchUp(0, {600, 360});
+    m_scene->RunFrame();
+    m_scene->RunFrame();  // fingers 1 and 2 are the pinch now, 500 pixels apart
+    inject.TouchMove(2, {1150, 360});
+    m_scene->RunFrame();
+    EXPECT_NEAR(camera->m_Scale, 27.0f, 1e-3) << "only the 50 pixels fingers 1 and 2 closed count";
+    // A finger left down after the pinch neither orbits nor taps.
+    const float degreeBefore = camera->m_Degree, angleBefore = camera->m_Angle;
+    inject.TouchUp(1, {700, 360});
+    m_scene->RunFrame();
+    inject.TouchMove(2, {1000, 300});
+    m_scene->RunFrame();
+    inject.TouchUp(2, {1000, 300});
+    m_scene->RunFrame();
+    Run("frames 2\n");
+    EXPECT_EQ(camera->m_Degree, degreeBefore);
+    EXPECT_EQ(camera->m_Angle, angleBefore);
+
     const float degree = camera->m_Degree, angle = camera->m_Angle;
     Run("drag 300 400 350 400 5\nframes 1\n");
     EXPECT_NEAR(camera->m_Degree, degree + 10.0f, 1e-3);

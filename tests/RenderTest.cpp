@@ -5,6 +5,7 @@
 #include <turbojpeg.h>
 
 #include <array>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <memory>
 #include <utility>
+
+#include <langinfo.h>
 
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -1152,3 +1155,41 @@ TEST(Shapes, FaceTextureIsDarkerAtItsBorder) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Window titles.
+
+// A title beyond ASCII needs a UTF-8 character type, whatever the environment says; the user's own
+// UTF-8 locale is kept, and numbers are never touched.
+TEST(WindowTitleText, CharacterTypeIsUtf8InEveryEnvironment) {
+    const std::string savedType = std::setlocale(LC_CTYPE, nullptr);
+    const char* savedAll = std::getenv("LC_ALL");
+    const std::string keptAll = savedAll ? savedAll : "";
+    struct Case {
+        const char* lcAll;
+        const char* wantType;  // null: any UTF-8 one
+    };
+    for (const Case& c : {Case{"C", "C.UTF-8"}, Case{"POSIX", "C.UTF-8"}, Case{"de_DE.UTF-8", "de_DE.UTF-8"},
+                          Case{"xx_NOWHERE.UTF-8", "C.UTF-8"}}) {
+        SCOPED_TRACE(c.lcAll);
+        setenv("LC_ALL", c.lcAll, 1);
+        std::setlocale(LC_CTYPE, "C");
+        EXPECT_TRUE(Display::UseUtf8CharacterType());
+        EXPECT_STREQ(nl_langinfo(CODESET), "UTF-8");
+        const std::string type = std::setlocale(LC_CTYPE, nullptr);
+        // de_DE.UTF-8 exists only where the locale was generated (the install script does it).
+        bool generated = true;
+        if (std::strcmp(c.wantType, "de_DE.UTF-8") == 0) {
+            locale_t probe = newlocale(LC_CTYPE_MASK, c.wantType, nullptr);
+            generated = probe != nullptr;
+            if (probe) freelocale(probe);
+        }
+        EXPECT_EQ(type, generated ? c.wantType : "C.UTF-8");
+        EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    }
+    if (savedAll)
+        setenv("LC_ALL", keptAll.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    std::setlocale(LC_CTYPE, savedType.c_str());
+}

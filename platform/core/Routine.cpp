@@ -11,8 +11,10 @@ namespace platform {
 
 namespace {
 // Waits are usually written as 32-bit floats (0.2f is a little over 0.2); without this slack such a
-// wait would end one fixed frame late.
+// wait would end one fixed frame late. On the real clock frames start a little late by the
+// scheduler's wake-up, which must not cost a whole frame either.
 constexpr double kWaitTolerance = 1e-6;
+constexpr double kRealClockWaitTolerance = 1e-3;
 }  // namespace
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
@@ -79,7 +81,8 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
 void RoutineScheduler::BeginWait(RoutineState& state, WaitKind kind, double seconds) {
     state.wait = kind;
     state.waitFrame = m_frame;
-    state.until = Clock::Now() + seconds;
+    // Before the first frame there is no frame to date it by.
+    state.until = (m_frame > 0 ? m_now : Clock::Now()) + seconds;
     // A wait for the end of the frame begun while the end-of-frame routines run means the next frame.
     if (kind == WaitKind::EndOfFrame && m_inEndOfFrame) state.waitFrame = m_frame + 1;
 }
@@ -119,16 +122,16 @@ void RoutineScheduler::Collect() {
                    m_states.end());
 }
 
-void RoutineScheduler::ResumeTimed(uint64_t frame, double now) {
+void RoutineScheduler::ResumeTimed(uint64_t frame) {
     m_frame = frame;
-    m_now = now;
+    const double now = m_now + (Clock::IsFixed() ? kWaitTolerance : kRealClockWaitTolerance);
     // Routines started while these run are appended; they already ran to their first wait.
     const size_t count = m_states.size();
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<RoutineState> s = m_states[i];
         if (s->finished) continue;
         const bool due = (s->wait == WaitKind::NextFrame && s->waitFrame < frame) ||
-                         (s->wait == WaitKind::Seconds && s->waitFrame < frame && now + kWaitTolerance >= s->until);
+                         (s->wait == WaitKind::Seconds && s->waitFrame < frame && now >= s->until);
         if (due) Resume(s);
     }
     Collect();

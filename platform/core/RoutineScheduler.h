@@ -11,16 +11,21 @@ class RoutineScheduler {
 public:
     ~RoutineScheduler();
 
-    // The frame loop tells the scheduler which frame runs, so waits begun in it are dated.
-    void BeginFrame(uint64_t frame) { m_frame = frame; }
+    // The frame loop tells the scheduler which frame runs and the clock at its start, so waits begun
+    // in it are dated by the frame, as its time is, not by the moment within it.
+    void BeginFrame(uint64_t frame, double frameStart) {
+        m_frame = frame;
+        m_now = frameStart;
+    }
 
     // Through Component::StartRoutine, which marks the owner as one with routines to stop.
     RoutineHandle Start(Component* owner, Routine routine);
     void Stop(const std::shared_ptr<RoutineState>& state);
     void StopAll(Component* owner);
 
-    // Step 3 of the frame: routines waiting for the next frame or whose seconds ran out.
-    void ResumeTimed(uint64_t frame, double now);
+    // Step 3 of the frame: routines waiting for the next frame or whose seconds ran out by the frame's
+    // start.
+    void ResumeTimed(uint64_t frame);
     // Step 5: routines waiting for the end of the frame.
     void ResumeEndOfFrame(uint64_t frame);
 

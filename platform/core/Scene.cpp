@@ -458,7 +458,7 @@ void Scene::RunFrame() {
     Clock::AdvanceFixed();
     m_time.BeginFrame();
     const uint64_t frame = m_time.FrameCount();
-    m_routines.BeginFrame(frame);
+    m_routines.BeginFrame(frame, m_time.FrameStartClock());
 
     // 1. Input and pointer events.
     for (size_t i = 0; i < m_modules.size(); ++i) m_modules[i]->OnInput();
@@ -467,7 +467,7 @@ void Scene::RunFrame() {
     ProcessStarts();
     RunUpdates();
     // 3. Routines whose wait ended.
-    m_routines.ResumeTimed(frame, Clock::Now());
+    m_routines.ResumeTimed(frame);
     // 4. Steps after all per-frame steps.
     RunLateUpdates();
     // 5. Rendering, then routines waiting for the end of the frame.

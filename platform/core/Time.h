@@ -23,6 +23,8 @@ public:
     double DeltaTime() const { return m_deltaTime; }
     double TimeSinceStart() const { return m_time; }
     uint64_t FrameCount() const { return m_frame; }
+    // Clock::Now() as the frame began.
+    double FrameStartClock() const { return m_last; }
 
     // Called by the frame loop at the start of each frame.
     void BeginFrame();

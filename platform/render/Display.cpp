@@ -1,7 +1,11 @@
 #include "platform/render/Display.h"
 
 #include <algorithm>
+#include <clocale>
+#include <cstring>
 #include <string>
+
+#include <langinfo.h>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -350,6 +354,14 @@ bool Display::InitDevice(int width, int height) {
     Screen::SetSize(width, height);
     UpdateDpi();
     return true;
+}
+
+bool Display::UseUtf8CharacterType() {
+    const auto utf8 = [] { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; };
+    if (std::setlocale(LC_CTYPE, "") && utf8()) return true;
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") && utf8()) return true;
+    Log::Error("Display::UseUtf8CharacterType(): no UTF-8 character type; titles beyond ASCII may not show");
+    return false;
 }
 
 void Display::SetDpi(float dpi) {

@@ -62,6 +62,12 @@ public:
         m_title = title;
         ShowTitle();
     }
+    // Window titles are UTF-8, and X11 converts them through the C library's character type: left at
+    // "C", a title with a character beyond ASCII (the dash of "New design – Tessarel", a design's
+    // name) never reaches the window manager. Takes the user's locale for the character type when it
+    // is UTF-8, else C.UTF-8 (numbers and the rest of the locale stay as they are); returns whether
+    // the character type is UTF-8 afterwards.
+    static bool UseUtf8CharacterType();
     // The SDL_Window* of a window display, for the input backend; null when headless.
     virtual void* NativeWindow() const { return nullptr; }
 

@@ -24,6 +24,8 @@ public:
     }
 
     bool Open(const std::string& title, int width, int height, SwapInterval swap) {
+        // Before the video subsystem opens the X display, which takes the character type then.
+        UseUtf8CharacterType();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("SDL video");
         m_videoStarted = true;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
