@@ -49,12 +49,30 @@ bool NearAControl(const UiModule& ui, const Vector2& at) {
     return false;
 }
 
+// What a tap at the screen point s (bottom-left origin) reaches among the colliders of `mask`: null
+// off the screen, where a control takes the tap (within a pixel, so that a position rounded to whole
+// pixels still reaches what the point does), or where the ray meets nothing.
+const SceneObject* TapReaches(const Camera& camera, PhysicsWorld& physics, const UiModule* ui, const Vector3& s,
+                              LayerMask mask) {
+    if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= Screen::Width() || s.y >= Screen::Height()) return nullptr;
+    if (ui && NearAControl(*ui, Vector2(s))) return nullptr;
+    const Ray ray = camera.ScreenPointToRay(Vector2(s));
+    RaycastHit hit;
+    return physics.Raycast(ray.origin, ray.direction, mask, hit) ? hit.object : nullptr;
+}
+
+json Pixel(const Vector3& s) { return json::array({s.x, Screen::Height() - s.y}); }
+
+const Camera* MainCamera(const SceneManager& manager) {
+    return manager.m_Camera ? manager.m_Camera->GetComponent<Camera>() : nullptr;
+}
+
 // Every shown handle by name, at a window pixel (top-left origin) where a tap reaches it: the centre
 // of the first of its colliders that lies on the screen and that neither a control nor another
 // handle covers there (a tap on a control goes to the control).
 json HandlePositions(Scene& scene, const SceneManager& manager) {
     json handles = json::object();
-    const Camera* camera = manager.m_Camera ? manager.m_Camera->GetComponent<Camera>() : nullptr;
+    const Camera* camera = MainCamera(manager);
     if (!camera) return handles;
     std::vector<SceneObject*> found;
     for (SceneObject* root : scene.Roots()) FindHandles(*root, Layers::FromName(SceneManager::STR_UI), found);
@@ -67,16 +85,34 @@ json HandlePositions(Scene& scene, const SceneManager& manager) {
         for (const BoxCollider* collider : colliders) {
             if (&collider->GetSceneObject() != handle) continue;
             const Vector3 s = camera->WorldToScreenPoint(collider->WorldBox().center);
-            if (s.x < 0 || s.y < 0 || s.x >= Screen::Width() || s.y >= Screen::Height()) continue;
-            if (ui && NearAControl(*ui, Vector2(s))) continue;
-            const Ray ray = camera->ScreenPointToRay(Vector2(s));
-            RaycastHit hit;
-            if (!physics.Raycast(ray.origin, ray.direction, mask, hit) || hit.object != handle) continue;
-            handles[handle->Name()] = json::array({s.x, Screen::Height() - s.y});
+            if (TapReaches(*camera, physics, ui, s, mask) != handle) continue;
+            handles[handle->Name()] = Pixel(s);
             break;
         }
     }
     return handles;
+}
+
+// A window pixel (top-left origin) where a tap picks the block: the middle of its picking box, else
+// the middle of one of the box's faces, the first that no control and no other block covers; null
+// when none is reached (a working copy has no picking box).
+json BlockPixel(Scene& scene, const SceneManager& manager, const SceneObject& block) {
+    const Camera* camera = MainCamera(manager);
+    const SceneObject* texture = block.FindChild("Texture");
+    const BoxCollider* collider = texture ? texture->GetComponent<BoxCollider>() : nullptr;
+    if (!camera || !collider || !collider->IsActiveAndEnabled()) return nullptr;
+    const Obb box = collider->WorldBox();
+    std::vector<Vector3> points{box.center};
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {0.8f, -0.8f}) points.push_back(box.center + box.axes[axis] * box.halfExtents[axis] * side);
+    PhysicsWorld& physics = scene.GetModule<PhysicsWorld>();
+    const UiModule* ui = scene.FindModule<UiModule>();
+    const LayerMask mask = Layers::Mask({SceneManager::STR_TOUCH});
+    for (const Vector3& point : points) {
+        const Vector3 s = camera->WorldToScreenPoint(point);
+        if (TapReaches(*camera, physics, ui, s, mask) == texture) return Pixel(s);
+    }
+    return nullptr;
 }
 }  // namespace
 
@@ -94,7 +130,7 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
         const Vector3 pos = manager.GetSceneObject().InverseTransformPoint(o->Position());
         const Quaternion rot = glm::inverse(manager.GetSceneObject().Rotation()) * o->Rotation();
         list.push_back({{"id", b ? b->m_Id.Str() : std::string()}, {"pos", Vec(pos)}, {"rot", Vec(QuaternionToEuler(rot))},
-                        {"temp", b && b->m_Temp}});
+                        {"temp", b && b->m_Temp}, {"pixel", BlockPixel(scene, manager, *o)}});
     }
     state["blocks"] = list;
 

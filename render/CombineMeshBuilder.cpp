@@ -100,9 +100,12 @@ Routine CombineMeshBuilder::updateCylinder() {
     if (!stopWatch.IsRunning()) stopWatch.Restart();
     co_await NextFrame();
     rebuildMergedObjects();
-    // Undo and redo show the processing indicator for at least half a second.
+    // Undo and redo show the processing indicator for at least half a second. An undo may restart
+    // the watch while this rebuild waits, so the wait goes on until half a second has passed since
+    // the latest start; the watch is stopped only then, so it never stands below half a second.
+    while (stopWatch.IsRunning() && stopWatch.ElapsedSeconds() < 0.5)
+        co_await Seconds(0.5 - stopWatch.ElapsedSeconds());
     stopWatch.Stop();
-    if (stopWatch.ElapsedSeconds() < 0.5) co_await Seconds(0.5 - stopWatch.ElapsedSeconds());
     if (m_links.processing) m_links.processing->SetActive(false);
 }
 

@@ -5,7 +5,9 @@ The editor reads a whole script before it runs any of it, so the soak grows a se
 run replays the session's commands so far (a headless run is deterministic: fixed frames, the same
 data folder restored before each run) and adds a short segment chosen from what the previous run's
 last `dump` and `tree` showed: the controls active then, the dialog in front, the pixels of the
-selection's handles. After every run each dump is checked:
+blocks and of the selection's handles. Most segments work on the selection: they go to point or range
+mode, pick blocks by their pixels or span a rectangle over them, press the select-mode bar, and tap
+and drag the handles. After every run each dump is checked:
 
   - no NaN or infinity anywhere, and the camera, blocks and handles hold numbers;
   - every block stands on the grid: each axis of its centre minus half its size (turned by its
@@ -199,10 +201,77 @@ class Generator:
         x, y = self.clamp(int(x), int(y))
         return f"tap {x} {y}"
 
+    def at(self, pixel):
+        return f"{self.fmt(float(pixel[0]))} {self.fmt(float(pixel[1]))}"
+
+    def selection_segment(self, dump, found):
+        """Commands that pick blocks, use the select-mode bar and work the handles, from what the last
+        dump showed: the pixels of the blocks and the handles, the mode and the select mode. Each ends
+        with a dump, where the next segment takes the new pixels from; None when none fits."""
+        r = self.rng
+        paths = {path for path, _ in found}
+        blocks = [(i, b["pixel"]) for i, b in enumerate(dump.get("blocks", []))
+                  if not b.get("temp") and isinstance(b.get("pixel"), list) and len(b["pixel"]) == 2
+                  and all(is_number(v) for v in b["pixel"]) and self.inside(*b["pixel"])]
+        handles = [p for p in dump.get("handles", {}).values()
+                   if isinstance(p, list) and len(p) == 2 and all(is_number(v) for v in p) and self.inside(*p)]
+        mode, select_mode, selected = dump.get("mode"), dump.get("selectMode"), dump.get("selection", [])
+        bar = [p for p in paths if "/ButtonSelectMode/" in p]
+        out = []
+        if selected and handles and select_mode in (2, 3) and r.random() < 0.8:
+            # One or two handle taps or drags: a step moves the handles, so the next ones wait for a dump.
+            for _ in range(r.choice([1, 1, 2])):
+                hx, hy = r.choice(handles)
+                if r.random() < 0.5:
+                    out.append(f"tap {self.at((hx, hy))}")
+                else:
+                    tx, ty = self.clamp(int(hx + r.gauss(0, 150)), int(hy + r.gauss(0, 150)))
+                    out.append(f"drag {self.at((hx, hy))} {tx} {ty} {r.randint(2, 30)}")
+            # Now and then a tap elsewhere lets the selection go, or a key undoes or redoes while it is held.
+            extra = r.random()
+            if extra < 0.08:
+                out.append(f"tap {self.at(self.point())}")
+            elif extra < 0.14:
+                out.append(f"key {r.choice(['back', 'ctrl+z', 'ctrl+y'])}")
+        elif selected and bar and not (blocks and mode == 3 and select_mode == 0 and r.random() < 0.3):
+            # The select-mode bar by name: move and rotate show handles, duplicate copies and moves,
+            # delete removes, the tick goes back to picking.
+            weights = {"SelectMode0": 1, "SelectMode1": 1, "SelectMode2": 4, "SelectMode3": 4, "SelectMode4": 2}
+            bar.sort()
+            out.append(f"click {r.choices(bar, [weights.get(p.rsplit('/', 1)[-1], 1) for p in bar])[0]}")
+        elif blocks and mode not in (3, 4):
+            # Point or range mode first; the range mode turns the view, so the picking waits for a dump.
+            choices = [p for p in ("Canvas/ButtonMode/Mode3", "Canvas/ButtonMode/Mode4") if p in paths]
+            if not choices:
+                return None
+            out.append(f"click {r.choice(choices)}")
+        elif blocks and mode == 3 and select_mode == 0:
+            # Taps on blocks: each one picks a block, or lets a picked one go (some while others are held).
+            for i, pixel in r.sample(blocks, min(len(blocks), r.randint(1, 4))):
+                out.append(f"tap {self.at(pixel)}")
+        elif blocks and mode == 4 and select_mode == 0:
+            # A rectangle over some of the blocks, a little wider than their pixels.
+            some = r.sample(blocks, r.randint(1, len(blocks)))
+            xs, ys = [p[0] for _, p in some], [p[1] for _, p in some]
+            x1, y1 = self.clamp(int(min(xs) - r.uniform(2, 60)), int(min(ys) - r.uniform(2, 60)))
+            x2, y2 = self.clamp(int(max(xs) + r.uniform(2, 60)), int(max(ys) + r.uniform(2, 60)))
+            if r.random() < 0.5:
+                (x1, y1), (x2, y2) = (x2, y2), (x1, y1)
+            out.append(f"drag {x1} {y1} {x2} {y2} {r.randint(2, 20)}")
+        else:
+            return None
+        return out + ["dump {dump}"]
+
     def segment(self, dump, tree):
         r = self.rng
         out = []
         found, front = self.controls(tree, dump)
+        # Most segments without a dialog in front work on the selection, when there is something to
+        # pick or select: random taps and drags seldom pick a block and let a selection go at once.
+        if not dump.get("panels") and r.random() < 0.6:
+            chosen = self.selection_segment(dump, [c for c in found if not c[0].endswith(ENDING)])
+            if chosen:
+                return chosen
         pressable = [c for c in found if not c[0].endswith(ENDING)]
         front = [c for c in front if not c[0].endswith(ENDING)]
         # The first command presses a control of the state seen (the dialog in front mostly), by path.
@@ -300,11 +369,12 @@ class Soak:
         shutil.rmtree(self.work, ignore_errors=True)
         os.makedirs(self.data)
         self.runs = self.sessions = self.desyncs = self.dumps = self.exits = 0
+        self.selected_dumps = self.handle_dumps = 0  # dumps with a selection, with handles shown
         self.commands = self.frames = 0             # new ones, each counted once
         self.commands_run = self.frames_run = 0     # replays included
         self.findings = []
-        self.seen = {"panels": set(), "modes": set(), "selectModes": set(), "handles": set(), "mostBlocks": 0,
-                     "mostHistory": 0}
+        self.seen = {"panels": set(), "modes": set(), "selectModes": set(), "handles": set(), "mostSelected": 0,
+                     "mostBlocks": 0, "mostHistory": 0}
 
     def run(self, lines, screen, open_name):
         """Runs one script with the session's data folder restored; returns (status, stderr, dumps)."""
@@ -439,9 +509,12 @@ class Soak:
             self.seen["panels"].update(dump.get("panels", []))
             self.seen["modes"].add(dump.get("mode"))
             self.seen["selectModes"].add(dump.get("selectMode"))
+            self.selected_dumps += bool(dump.get("selection"))
+            self.handle_dumps += bool(dump.get("handles"))
             if dump.get("handles"):
                 self.seen["handles"].update(dump["handles"].keys())
             self.seen["mostBlocks"] = max(self.seen["mostBlocks"], len(dump.get("blocks", [])))
+            self.seen["mostSelected"] = max(self.seen["mostSelected"], len(dump.get("selection", [])))
             self.seen["mostHistory"] = max(self.seen["mostHistory"], dump.get("history", {}).get("count", 0))
             problems = check_dump(dump)
             if problems:
@@ -461,7 +534,8 @@ class Soak:
         return True
 
     def stats(self):
-        keys = ("sessions", "runs", "commands", "commands_run", "frames", "frames_run", "dumps", "exits", "desyncs")
+        keys = ("sessions", "runs", "commands", "commands_run", "frames", "frames_run", "dumps", "selected_dumps",
+                "handle_dumps", "exits", "desyncs")
         out = {k: getattr(self, k) for k in keys}
         out["findings"] = self.findings
         out["seen"] = {k: sorted(v, key=str) if isinstance(v, set) else v for k, v in self.seen.items()}
@@ -500,7 +574,8 @@ def summary(args, start, final):
     minutes = (time.time() - start) / 60
     print(f"{'soak:' if final else '...'} {minutes:.1f} min, {args.jobs} workers, {t('sessions')} sessions, "
           f"{t('runs')} runs, {t('commands')} commands ({t('commands_run')} with replays), {t('frames')} frames "
-          f"({t('frames_run')} with replays), {t('dumps')} dumps checked, {t('exits')} sessions ended by Exit, "
+          f"({t('frames_run')} with replays), {t('dumps')} dumps checked ({t('selected_dumps')} with a selection, "
+          f"{t('handle_dumps')} with handles), {t('exits')} sessions ended by Exit, "
           f"{t('desyncs')} replays that went another way, {len(findings)} findings", flush=True)
     if final:
         print(f"seen: {json.dumps(seen)}")

@@ -62,20 +62,63 @@ TEST_F(History, ANewChangeAfterTwoUndosDropsTheRedoSnapshots) {
     EXPECT_FALSE(Interactable(history().m_ButtonHistoryNext));
 }
 
-TEST_F(History, TheProcessingIndicatorStaysUpAtLeastHalfASecond) {
-    AddByTaps(2);
-    Run("seconds 1\n");
-    double shownAt = 0;
-    RunInFrame([&] {
-        manager->OnClickButtonHistory(-1);
-        shownAt = Clock::Now();
-    });
-    EXPECT_TRUE(manager->m_RawImageProcessing->ActiveSelf());
-    for (int i = 0; i < 120 && manager->m_RawImageProcessing->ActiveSelf(); ++i) Run("frames 1\n");
-    const double shown = Clock::Now() - shownAt;
-    EXPECT_GE(shown, 0.5 - 1e-6);
-    EXPECT_LE(shown, 0.55) << "the rebuild is quick; the indicator goes soon after half a second";
-    EXPECT_EQ(BlockPositions().size(), 1u);
+// Undo and redo keep the processing indicator up at least half a second from the last time one of
+// them showed it, also when a rebuild asked for earlier (an add's, an earlier undo's) ends its wait
+// within that time; and it always goes in the end.
+TEST_F(History, TheProcessingIndicatorStaysUpAtLeastHalfASecondFromItsLastShowing) {
+    struct Step {
+        double at;  // seconds after the first step
+        int value;  // -1 undo, +1 redo, 0 add a block
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        size_t blocks;
+    };
+    const Case cases[] = {
+        {"one undo of a settled design", {{0, -1}}, 2},
+        {"an undo 0.1 s after an add", {{0, 0}, {0.1, -1}}, 3},
+        {"three undos 0.2 s apart", {{0, -1}, {0.2, -1}, {0.4, -1}}, 0},
+        {"an undo, then a redo 0.3 s later", {{0, -1}, {0.3, +1}}, 3},
+        {"an add, an undo 0.05 s later and a redo 0.45 s later", {{0, 0}, {0.05, -1}, {0.5, +1}}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();  // a fresh editor for each case
+        SetUp();
+        m_next = 0;
+        AddByTaps(3);
+        Run("seconds 1\n");
+        const Ref<SceneObject>& indicator = manager->m_RawImageProcessing;
+        ASSERT_FALSE(indicator->ActiveSelf());
+        double shownAt = -1;
+        auto frame = [&] {
+            Run("frames 1\n");
+            if (shownAt >= 0 && Clock::Now() - shownAt < 0.5 - 1e-6) {
+                EXPECT_TRUE(indicator->ActiveSelf()) << "gone " << Clock::Now() - shownAt << " s after it was shown";
+            }
+        };
+        const double start = Clock::Now();
+        for (const Step& step : c.steps) {
+            while (Clock::Now() - start < step.at - 1e-6) frame();
+            if (step.value == 0) {
+                AddByTaps(1);
+                continue;
+            }
+            RunInFrame([&] {
+                manager->OnClickButtonHistory(step.value);
+                shownAt = Clock::Now();
+            });
+            EXPECT_TRUE(indicator->ActiveSelf());
+        }
+        for (int i = 0; i < 120 && indicator->ActiveSelf(); ++i) frame();
+        const double shown = Clock::Now() - shownAt;
+        EXPECT_FALSE(indicator->ActiveSelf());
+        EXPECT_LE(shown, 0.55) << "the rebuild is quick; the indicator goes soon after half a second";
+        Run("seconds 1\n");
+        EXPECT_FALSE(indicator->ActiveSelf()) << "no rebuild still waiting shows it again";
+        EXPECT_EQ(BlockPositions().size(), c.blocks);
+    }
 }
 
 TEST_F(History, RedoAtTheNewestSnapshotIsNotOffered) {

@@ -191,6 +191,32 @@ TEST_F(Selection, TheDumpGivesNoHandlePixelThatAControlCovers) {
     }
 }
 
+TEST_F(Selection, TheDumpGivesEachBlockAPixelWhereATapPicksIt) {
+    // A stack of three, whose lower blocks show only their sides, and a block right behind it.
+    Place({{0.5f, 0.5f, 0.5f}, {0.5f, 1.5f, 0.5f}, {0.5f, 2.5f, 0.5f}, {1.5f, 0.5f, -0.5f}});
+    Run("click Canvas/ButtonMode/Mode3\nframes 1\n");
+    const json blocks = State()["blocks"];
+    ASSERT_EQ(blocks.size(), 4u);
+    EXPECT_TRUE(blocks[3]["pixel"].is_null()) << "the stack hides the block behind it: " << blocks[3].dump();
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE("block " + std::to_string(i));
+        const json& pixel = blocks[i]["pixel"];
+        ASSERT_TRUE(pixel.is_array());
+        const std::string tap =
+            "tap " + std::to_string(pixel[0].get<float>()) + " " + std::to_string(pixel[1].get<float>());
+        Run(tap + "\nframes 1\n");
+        const json picked = State();
+        EXPECT_EQ(picked["selection"], json::array({i}));
+        for (const json& b : picked["blocks"]) {
+            if (b["temp"].get<bool>()) {
+                EXPECT_TRUE(b["pixel"].is_null()) << "a working copy is not picked";
+            }
+        }
+        Run(tap + "\nframes 1\n");
+        EXPECT_EQ(Selected(), 0u);
+    }
+}
+
 TEST_F(Selection, LookingStraightDownTheXAndZHandleGroupsKeepTheirStartingAngles) {
     Place({{0.5f, 0.5f, 0.5f}});
     Pick({{0.5f, 1, 0.5f}});
