@@ -11,6 +11,11 @@
 // and at the end of that frame its picture goes to the request's delivery. The preview camera draws
 // only while requests wait; when the last is served the preview is emptied and the camera stops.
 //
+// What a person is waiting for right now (an open dialog's own picture) is asked for with
+// RequestEntryNow: it goes before every list's backlog, and when a list's item is being drawn in this
+// frame, it takes that item's place, so its picture arrives at the end of the frame it is asked in.
+// The displaced item is drawn next; every picture still shows the item it was asked for.
+//
 // A request belongs to the component that made it. It is dropped, never drawn or delivered, once that
 // component is disabled, inactive or gone (a closed dialog gets nothing), or when it calls Cancel (a
 // list that redraws itself asks anew). The first request of an idle queue is drawn even if its
@@ -19,6 +24,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -45,13 +51,16 @@ public:
 
     // A thumbnail of one palette entry.
     void RequestEntry(const platform::Component& requester, const EditBlock& entry, Delivery deliver);
+    // A thumbnail of one palette entry, served before every request of RequestEntry and
+    // RequestDesign, and at the end of this frame unless another such request was made this frame.
+    void RequestEntryNow(const platform::Component& requester, const EditBlock& entry, Delivery deliver);
     // A thumbnail of the stored design of that name; a design that cannot be read gives an empty
     // picture.
     void RequestDesign(const platform::Component& requester, const std::string& fileName, Delivery deliver);
     // Drops every request of `requester` that is not drawn yet.
     void Cancel(const platform::Component& requester);
     // Requests waiting, the one being drawn included.
-    size_t Pending() const { return m_requests.size() + (m_drawing ? 1 : 0); }
+    size_t Pending() const { return m_requests.size() + (m_drawing ? 1u : 0u); }
 
 private:
     struct Request {
@@ -60,11 +69,13 @@ private:
         EditBlock entry;
         std::string fileName;
         Delivery deliver;
+        bool now = false;
     };
     void add(Request request);
+    void draw(const Request& request);
     platform::Routine serve();
 
     std::deque<Request> m_requests;
-    bool m_drawing = false;
+    std::optional<Request> m_drawing;  // built in the preview, its picture read at the end of this frame
     platform::RoutineHandle m_serving;
 };

@@ -72,15 +72,15 @@ void RawImageEditBlock::updateEditBlock() {
     ThumbnailQueue* queue = ThumbnailQueue::Of(m_EditBlockManager.Get());
     RawImage* preview = m_RawImagePreview ? m_RawImagePreview->GetComponent<RawImage>() : nullptr;
     if (!queue || !preview || m_confirming || m_BlockId.empty()) return;
-    // Only the newest preview is worth drawing.
+    // Only the newest preview is worth drawing, and it is what the person is looking at.
     queue->Cancel(*this);
     preview->SetEnabled(false);
-    queue->RequestEntry(*this, EditBlock{m_BlockId, m_BlockRotation},
-                        [image = Ref<RawImage>(preview)](std::shared_ptr<Texture> texture) {
-                            if (!image) return;
-                            image->SetTexture(std::move(texture));
-                            image->SetEnabled(true);
-                        });
+    queue->RequestEntryNow(*this, EditBlock{m_BlockId, m_BlockRotation},
+                           [image = Ref<RawImage>(preview)](std::shared_ptr<Texture> texture) {
+                               if (!image) return;
+                               image->SetTexture(std::move(texture));
+                               image->SetEnabled(true);
+                           });
 }
 
 void RawImageEditBlock::setButtonSelectBlock() {
@@ -93,7 +93,8 @@ void RawImageEditBlock::setButtonSelectBlock() {
     }
     m_confirming = true;
     queue->Cancel(*this);
-    queue->RequestEntry(*this, entry, [self = Ref<RawImageEditBlock>(this), entry](std::shared_ptr<Texture> texture) {
+    // Drawn in this frame even when the bar's pass has a backlog, so the panel closes with it.
+    queue->RequestEntryNow(*this, entry, [self = Ref<RawImageEditBlock>(this), entry](std::shared_ptr<Texture> texture) {
         if (self) self->confirm(entry, std::move(texture));
     });
 }

@@ -433,6 +433,38 @@ TEST_F(PalettePictures, EachButtonShowsItsOwnShapeInItsOwnColourAndItsTurn) {
     EXPECT_GT(picture_support::PixelsLike(*after, picture_support::ShapeColor(BlockShape::Triangle)), 1500);
 }
 
+TEST_F(PalettePictures, OkClosesTheEditorInItsFrameWhileTheBarStillDrawsItsBacklog) {
+    const BlockShape shapes[] = {BlockShape::Cube, BlockShape::Cylinder, BlockShape::Prism, BlockShape::Triangle,
+                                 BlockShape::Sphere};
+    EditBlockList list;
+    for (int i = 0; i < 99; ++i) list.editBlocks.push_back({BlockTemplateId(shapes[i % 5]), Vector3(0.0f)});
+    Preferences::Shared().SetString(EditBlockList::STR_KEY, list.ToJson());
+    RunInFrame([this] { bar->Restart(); });  // its thumbnail pass begins, 99 pictures to draw
+    Run("frames 2\nclick Canvas/ButtonSelectBlock/Actions/ButtonAdd\nframes 2\n"
+        "click Canvas/RawImageEditBlock/Card/BlockIds/Viewport/Content/ButtonBlockId (block_triangle)\n");
+    Run("click Canvas/RawImageEditBlock/Card/ButtonOK\n");
+    const json state = State();
+    EXPECT_FALSE(Shown(bar->m_RawImageEditBlock)) << "the editor closes at the end of the tap's frame";
+    EXPECT_EQ(state["panels"], json::array());
+    ASSERT_EQ(state["palette"]["entries"].size(), 100u);
+    EXPECT_EQ(state["palette"]["current"], 99);
+    EXPECT_GT(ThumbnailQueue::Of(m_editor.editBlockManager)->Pending(), 50u) << "the bar's pass is still under way";
+
+    DrawThumbnails();
+    for (int i = 0; i < 100; ++i) {
+        const BlockShape own = i < 99 ? shapes[i % 5] : BlockShape::Triangle;
+        const std::shared_ptr<Texture> picture = Thumbnail(i);
+        ASSERT_TRUE(picture && picture->Width() == 256) << "button " << i;
+        for (BlockShape s : shapes) {
+            const int n = picture_support::PixelsLike(*picture, picture_support::ShapeColor(s));
+            if (s == own)
+                EXPECT_GT(n, 1500) << "button " << i << " shows its own shape";
+            else
+                EXPECT_LT(n, 100) << "button " << i << " shows shape " << static_cast<int>(s);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The program itself, driven by scripts.
 

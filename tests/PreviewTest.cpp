@@ -294,6 +294,47 @@ TEST_F(PreviewPictures, OverlappingPassesEachGetThePictureOfTheirOwnItems) {
     for (BlockShape other : all) EXPECT_LT(PixelsLike(*pictures["missing"], ShapeColor(other)), 20);
 }
 
+TEST_F(PreviewPictures, APictureForNowIsDeliveredInItsOwnFrameAheadOfAListsBacklog) {
+    const BlockShape all[] = {BlockShape::Cube, BlockShape::Cylinder, BlockShape::Prism, BlockShape::Triangle, BlockShape::Sphere};
+    Asker* list = m_scene->CreateObject("List")->AddComponent<Asker>();
+    Asker* dialog = m_scene->CreateObject("Dialog")->AddComponent<Asker>();
+    std::vector<std::pair<std::string, BlockShape>> order;
+    std::map<std::string, std::shared_ptr<Texture>> pictures;
+    auto keep = [&](const std::string& what, BlockShape shape) {
+        return [&order, &pictures, what, shape](std::shared_ptr<Texture> t) {
+            order.emplace_back(what, shape);
+            pictures[what] = std::move(t);
+        };
+    };
+    for (int i = 0; i < 4; ++i)
+        queue->RequestEntry(*list, EditBlock{BlockTemplateId(all[i]), {}}, keep("list" + std::to_string(i), all[i]));
+    Run("frames 1\n");  // list0 delivered; list1 is built for the next frame
+    queue->RequestEntryNow(*dialog, EditBlock{"block_shere", {}}, keep("now", BlockShape::Sphere));
+    Run("frames 1\n");
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order.back().first, "now") << "delivered at the end of the frame it was asked in";
+    // Two asked together for now keep their order, both ahead of the backlog.
+    queue->RequestEntryNow(*dialog, EditBlock{"block_cube", {0, 90, 0}}, keep("now2", BlockShape::Cube));
+    queue->RequestEntryNow(*dialog, EditBlock{"block_cylinder", {}}, keep("now3", BlockShape::Cylinder));
+    Run("frames 5\n");
+    std::vector<std::string> names;
+    for (const auto& [what, shape] : order) names.push_back(what);
+    EXPECT_EQ(names, (std::vector<std::string>{"list0", "now", "now2", "now3", "list1", "list2", "list3"}));
+    EXPECT_EQ(queue->Pending(), 0u);
+    EXPECT_FALSE(CameraOn());
+    // The item that stepped aside is drawn again: every picture shows what it was asked for.
+    for (const auto& [what, shape] : order) {
+        ASSERT_TRUE(pictures[what]) << what;
+        for (BlockShape other : all) {
+            const int n = PixelsLike(*pictures[what], ShapeColor(other));
+            if (other == shape)
+                EXPECT_GT(n, 1500) << what;
+            else
+                EXPECT_LT(n, 100) << what << " shows shape " << static_cast<int>(other);
+        }
+    }
+}
+
 TEST_F(PreviewPictures, EveryFileButtonShowsItsOwnDesignWhileAPaletteAsksToo) {
     const BlockShape shapes[] = {BlockShape::Cube, BlockShape::Cylinder, BlockShape::Prism, BlockShape::Triangle, BlockShape::Sphere};
     for (int s = 0; s < 5; ++s) {
