@@ -13,6 +13,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "platform/ui/UiImage.h"
 #include "tests/EditorFixture.h"
 
 using namespace platform;
@@ -93,6 +94,26 @@ TEST_F(FileBrowsing, PagesOfTenStayInRangeWhateverThePagingButtonsAsk) {
     Show();
     EXPECT_EQ(PageLabel(), "1 / 3");
     EXPECT_EQ(browser->m_Path->GetComponent<Text>()->GetText(), SceneManager::FILE_PATH);
+}
+
+TEST_F(FileBrowsing, APagingButtonWithNothingToDoFadesItsArrowAsWellAsItsFill) {
+    AddDesigns(11);
+    Show();
+    Run("frames 1\n");
+    auto arrow = [](const Ref<SceneObject>& button) { return button->FindChild("Text")->GetComponent<Text>()->DrawColor(); };
+    auto fill = [](const Ref<SceneObject>& button) { return button->GetComponent<UiImage>()->DrawColor(); };
+    // The first page: nothing before it, more after it.
+    const Color off = arrow(browser->m_ButtonPagePrev), on = arrow(browser->m_ButtonPageNext);
+    EXPECT_EQ(on, UiFactory::Style().onTonal);
+    EXPECT_LE(off.a, 0.5f) << "a disabled arrow is see-through";
+    EXPECT_LT(off.b, on.b) << "and duller";
+    EXPECT_LT(fill(browser->m_ButtonPagePrev).a, fill(browser->m_ButtonPageNext).a);
+
+    // On the last page the two swap their looks.
+    browser->OnClickButtonPage(1);
+    Run("frames 1\n");
+    EXPECT_EQ(arrow(browser->m_ButtonPagePrev), on);
+    EXPECT_EQ(arrow(browser->m_ButtonPageNext), off);
 }
 
 TEST_F(FileBrowsing, ADeletionThatEmptiesTheLastPageFallsBackAPage) {
