@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Tooltip.h"
 #include "scene/SceneManager.h"
 
 using namespace platform;
@@ -59,6 +60,8 @@ void FileBrowser::UpdatePanel() {
             } else {
                 button->SetActive(true);
                 if (Text* text = ButtonText(*button)) text->SetText(names[i]);
+                // The label may be too narrow for the whole name.
+                if (auto* tooltip = button->GetComponent<Tooltip>()) tooltip->m_Text = names[i];
             }
             ++i;
         }

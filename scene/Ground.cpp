@@ -74,8 +74,12 @@ void Ground::resize() {
         SceneObject* plane = panel->FindChild("Plane");
         PLATFORM_ASSERT(plane, "Ground::resize(): the ground panel has no \"Plane\" child");
         if (auto* renderer = plane->GetComponent<MeshRenderer>()) {
-            // One texture tile per cell.
-            if (Material* material = renderer->GetMaterial()) material->m_MainTextureScale = Vector2(sx, sz);
+            // One texture tile per cell, its edges on whole cells of the editing frame: the panel's
+            // edge lies at -size/2, half a cell off them when the size is odd (or not whole).
+            if (Material* material = renderer->GetMaterial()) {
+                material->m_MainTextureScale = Vector2(sx, sz);
+                material->m_MainTextureOffset = Vector2(-std::fmod(sx / 2.0f, 1.0f), -std::fmod(sz / 2.0f, 1.0f));
+            }
         }
     }
     m_GroundSize = Vector3(sx, m_MinSize.y, sz);

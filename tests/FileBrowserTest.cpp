@@ -12,7 +12,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Tooltip.h"
 #include "platform/ui/UiFactory.h"
+#include "platform/ui/UiImage.h"
 #include "tests/EditorFixture.h"
 
 using namespace platform;
@@ -95,6 +97,26 @@ TEST_F(FileBrowsing, PagesOfTenStayInRangeWhateverThePagingButtonsAsk) {
     EXPECT_EQ(browser->m_Path->GetComponent<Text>()->GetText(), SceneManager::FILE_PATH);
 }
 
+TEST_F(FileBrowsing, APagingButtonWithNothingToDoFadesItsArrowAsWellAsItsFill) {
+    AddDesigns(11);
+    Show();
+    Run("frames 1\n");
+    auto arrow = [](const Ref<SceneObject>& button) { return button->FindChild("Text")->GetComponent<Text>()->DrawColor(); };
+    auto fill = [](const Ref<SceneObject>& button) { return button->GetComponent<UiImage>()->DrawColor(); };
+    // The first page: nothing before it, more after it.
+    const Color off = arrow(browser->m_ButtonPagePrev), on = arrow(browser->m_ButtonPageNext);
+    EXPECT_EQ(on, UiFactory::Style().onTonal);
+    EXPECT_LE(off.a, 0.5f) << "a disabled arrow is see-through";
+    EXPECT_LT(off.b, on.b) << "and duller";
+    EXPECT_LT(fill(browser->m_ButtonPagePrev).a, fill(browser->m_ButtonPageNext).a);
+
+    // On the last page the two swap their looks.
+    browser->OnClickButtonPage(1);
+    Run("frames 1\n");
+    EXPECT_EQ(arrow(browser->m_ButtonPagePrev), on);
+    EXPECT_EQ(arrow(browser->m_ButtonPageNext), off);
+}
+
 TEST_F(FileBrowsing, ADeletionThatEmptiesTheLastPageFallsBackAPage) {
     AddDesigns(11);
     Show();
@@ -127,6 +149,39 @@ TEST_F(FileBrowsing, ATappedFileButtonHandsItsNameToTheCallback) {
     browser->SetCallbackClickButtonFile([&tapped](const std::string& name) { tapped.push_back(name); });
     Run("click Canvas/TestPanel/FileBrowser/ButtonFile/ButtonFile1\nframes 1\n");
     EXPECT_EQ(tapped, std::vector<std::string>{"d01"});
+}
+
+TEST_F(FileBrowsing, ALongNameEndsInAnEllipsisShowsWholeInTheTooltipAndIsWhatATapHandsOn) {
+    const std::string longName(60, 'w');
+    AddDesign(longName);
+    AddDesign("d00");
+    Show();
+    Run("frames 1\n");
+    std::vector<std::string> tapped;
+    browser->SetCallbackClickButtonFile([&tapped](const std::string& name) { tapped.push_back(name); });
+    for (SceneObject* button : browser->m_ButtonFile->Children()) {
+        if (!button->ActiveSelf()) continue;
+        Text* label = button->FindChild("Text")->GetComponent<Text>();
+        const std::string name = label->GetText();
+        SCOPED_TRACE(name);
+        const TextLayout& layout = label->Layout();
+        ASSERT_FALSE(layout.Glyphs().empty());
+        EXPECT_EQ(layout.Shortened(), name == longName);
+        // Every glyph drawn lies inside the label, the last one the ellipsis where the name is cut.
+        const float width = label->GetRectTransform()->GetRect().width * label->PixelScale();
+        for (const TextLayout::PlacedGlyph& g : layout.Glyphs()) {
+            EXPECT_GE(g.x, -0.5f);
+            EXPECT_LE(g.x + g.glyph->width, width + 0.5f);
+        }
+        const FontLibrary::Resolved dots = FontLibrary::Get().Resolve(label->m_FontFace, U'\u2026');
+        ASSERT_TRUE(dots.font);
+        EXPECT_EQ(layout.Glyphs().back().glyph == &dots.font->Glyph(dots.glyphIndex, label->PixelSize()),
+                  name == longName);
+        EXPECT_EQ(button->GetComponent<Tooltip>()->m_Text, name);
+        browser->OnClickButtonFile(button);
+        EXPECT_EQ(tapped.back(), name);
+    }
+    EXPECT_EQ(tapped.size(), 2u);
 }
 
 TEST_F(FileBrowsing, ThumbnailsFillTheShownButtonsOneAFrameAndStopWhenHidden) {

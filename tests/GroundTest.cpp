@@ -2,6 +2,7 @@
 // back, the range tests of VarnholtUtility, the guides hidden on contact and the arrow's material cycle.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -57,6 +58,23 @@ struct GroundScene {
         EXPECT_FLOAT_EQ(ground->GetGroundSize().z, sz);
         EXPECT_EQ(panel->LocalScale(), Vector3(sx, 1, sz));
         EXPECT_EQ(TextureScale(), Vector2(sx, sz));
+        ExpectLinesOnCellBoundaries();
+    }
+    // The grid draws its lines where the texture coordinate is whole; the plane's coordinates run
+    // from 0 at its -0.5 edge to 1 at its +0.5 edge, scaled and moved by the material.
+    void ExpectLinesOnCellBoundaries() {
+        const Material* material = plane->GetComponent<MeshRenderer>()->GetMaterial();
+        const Vector3 size = panel->LocalScale();
+        for (int axis : {0, 1}) {
+            const float extent = axis == 0 ? size.x : size.z;
+            const float half = std::floor(extent / 2.0f);
+            if (half > 1e6f) continue;  // beyond float precision for single cells
+            for (float cell : {-half, -1.0f, 0.0f, 1.0f, half}) {
+                const float uv = (cell / extent + 0.5f) * material->m_MainTextureScale[axis] +
+                                 material->m_MainTextureOffset[axis];
+                EXPECT_NEAR(uv, std::round(uv), 1e-4f) << "axis " << axis << ", cell boundary " << cell;
+            }
+        }
     }
 
     Scene scene;
@@ -97,6 +115,9 @@ TEST_F(GroundGrid, ReachesTheOutermostBlockEdgeOnEachAxis) {
         {"one cube at x 12.5", {{{12.5f, 0.5f, 0.5f}, {1, 1, 1}}}, {0, 0, 0}, 26, 20},
         {"one cube at x -20.5", {{{-20.5f, 0.5f, 0.5f}, {1, 1, 1}}}, {0, 0, 0}, 42, 20},
         {"a long block on z", {{{0, 0.5f, -11}, {2, 1, 4}}}, {0, 0, 0}, 20, 26},
+        // An odd width reaches exactly to the block edge; the grid lines still fall on whole cells.
+        {"one cube at x 12, odd width", {{{12, 0.5f, 0.5f}, {1, 1, 1}}}, {0, 0, 0}, 25, 20},
+        {"one cube at z -15.3, width not whole", {{{0.5f, 0.5f, -15.3f}, {1, 1, 1}}}, {0, 0, 0}, 20, 31.6f},
         {"each axis on its own", {{{12.5f, 0.5f, 0.5f}, {1, 1, 1}}, {{0.5f, 0.5f, 15.5f}, {1, 1, 1}}}, {0, 0, 0}, 26, 32},
         {"inactive blocks are skipped", {{{30.5f, 0.5f, 30.5f}, {1, 1, 1}, false}}, {0, 0, 0}, 20, 20},
         {"positions in the ground's frame", {{{17.5f, 0.5f, 0.5f}, {1, 1, 1}}}, {5, 0, 0}, 26, 20},

@@ -401,6 +401,7 @@ TEST_F(RenderScene, AFrameIsDrawnOnlyWhenItsPictureCanHaveChanged) {
         {"the camera turned", [&] { cameraObject->SetEulerAngles({0, 5, 0}); }},
         {"the material's colour", [&] { material->m_Color = {0, 1, 0, 1}; }},
         {"the material's grid lines", [&] { material->m_GridLineWidth = 1; }},
+        {"the material's texture offset", [&] { material->m_MainTextureOffset = {0.5f, 0}; }},
         {"the texture's pixels", [&] { texture->SetPixels(std::array<uint8_t, 4>{0, 0, 0, 255}.data()); }},
         {"the mesh's data", [&] { mesh->MarkChanged(); }},
         {"the lighting", [&] { renderer->m_Lighting.light = {1, 1, 0, 1}; }},

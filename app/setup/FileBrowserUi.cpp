@@ -57,8 +57,11 @@ SceneObject* MakeFileButton(SceneObject* grid, FileBrowser* browser, int index) 
     pictureRect->SetAnchoredPosition({0, -7});
     picture->GetComponent<RawImage>()->m_RaycastTarget = false;
 
-    // Small enough for a generated name (bloq_ and fourteen digits) to fit the button whole.
+    // Small enough for a generated name (bloq_ and fourteen digits) to fit the button whole; a longer
+    // one ends in an ellipsis, and a mouse resting on the button shows it whole.
     Text* label = MakeLabel(button, "Text", 13, kInk, TextAnchor::MiddleCenter);
+    label->m_Ellipsis = true;
+    UiFactory::AddTooltip(button, "");
     auto* labelRect = label->GetSceneObject().GetComponent<RectTransform>();
     labelRect->SetAnchors({0, 0}, {1, 0});
     labelRect->SetPivot({0.5f, 0});

@@ -38,6 +38,7 @@ const TextLayout& Text::Layout() {
     key.face = m_FontFace;
     key.alignment = m_Alignment;
     key.wrap = m_Wrap;
+    key.ellipsis = m_Ellipsis;
     key.lineSpacing = m_LineSpacing;
     key.width = std::round(size.x);
     key.height = std::round(size.y);
@@ -48,6 +49,7 @@ const TextLayout& Text::Layout() {
         s.pixelSize = key.pixelSize;
         s.alignment = m_Alignment;
         s.wrap = m_Wrap;
+        s.ellipsis = m_Ellipsis;
         s.lineSpacing = m_LineSpacing;
         s.width = key.width;
         s.height = key.height;

@@ -23,6 +23,9 @@ public:
     bool m_Wrap = true;  // break lines to the rectangle's width
     float m_LineSpacing = 1.0f;
     bool m_ClipToRect = false;  // hide what leaves the rectangle
+    // Without wrapping: a line too wide for the rectangle ends in "…" where it stops fitting; the
+    // text itself stays whole.
+    bool m_Ellipsis = false;
 
     const std::string& GetText() const { return m_text; }
     void SetText(std::string_view text);
@@ -58,6 +61,7 @@ private:
         FontFace face = FontFace::Regular;
         TextAnchor alignment = TextAnchor::UpperLeft;
         bool wrap = true;
+        bool ellipsis = false;
         float lineSpacing = 0, width = -1, height = -1;
         uint32_t atlas = 0;
         bool operator==(const Key&) const = default;

@@ -97,13 +97,19 @@ void TextLayout::BreakLines(const std::u32string& text, const std::vector<Item>&
 void TextLayout::Build(const std::u32string& text, const Settings& s) {
     FontLibrary& library = FontLibrary::Get();
     m_atlasGeneration = library.Atlas().Generation();
+    const bool mayShorten = s.ellipsis && !s.wrap && s.width > 0;
+    const std::u32string ellipsis = mayShorten ? U"\u2026" : U"";
     Resolve(text, s.face, s.pixelSize, m_items);
+    Resolve(ellipsis, s.face, s.pixelSize, m_ellipsis);
     BreakLines(text, m_items, s.wrap, s.width, m_lines);
     // A glyph rasterised above may have cleared the atlas; then lay out again with fresh glyphs.
     if (library.Atlas().Generation() != m_atlasGeneration) {
         m_atlasGeneration = library.Atlas().Generation();
         Resolve(text, s.face, s.pixelSize, m_items);
+        Resolve(ellipsis, s.face, s.pixelSize, m_ellipsis);
     }
+    const Item* dots = !m_ellipsis.empty() && m_ellipsis[0].glyph ? &m_ellipsis[0] : nullptr;
+    m_shortened = false;
 
     m_ascender = m_descender = m_lineHeight = 0;
     if (Font* font = library.GetFont(s.face)) {
@@ -128,19 +134,38 @@ void TextLayout::Build(const std::u32string& text, const Settings& s) {
     m_caretX.assign(text.size() + 1, 0.0f);
     for (int li = 0; li < lineCount; ++li) {
         Line& line = m_lines[li];
+        // The code points drawn: all of the line, or as many as leave room for the ellipsis, without
+        // the spaces before it.
+        int shown = line.end;
+        if (dots && line.width > s.width + 0.01f) {
+            float width = 0;
+            shown = line.first;
+            while (shown < line.end && text[shown] != U'\n' &&
+                   width + m_items[shown].advance + dots->advance <= s.width + 0.01f)
+                width += m_items[shown++].advance;
+            while (shown > line.first && IsSpace(text[shown - 1])) width -= m_items[--shown].advance;
+            line.width = width + dots->advance;
+            m_shortened = true;
+        }
         line.baseline = std::round(top - m_ascender - li * m_lineHeight);
         line.left = (s.width - line.width) * hfrac;
         m_contentWidth = std::max(m_contentWidth, line.width);
         float pen = line.left;
+        auto place = [&](const Item& item, int index) {
+            if (!item.glyph || item.glyph->width <= 0) return;
+            const float gx = std::round(pen) + item.glyph->bearingX;
+            const float gy = line.baseline + item.yOffset + item.glyph->bearingY - item.glyph->height;
+            m_glyphs.push_back({item.font, item.glyph, gx, gy, index});
+        };
         for (int i = line.first; i < line.end; ++i) {
             m_caretX[i] = pen;
-            const Item& item = m_items[i];
-            if (item.glyph && item.glyph->width > 0) {
-                const float gx = std::round(pen) + item.glyph->bearingX;
-                const float gy = line.baseline + item.yOffset + item.glyph->bearingY - item.glyph->height;
-                m_glyphs.push_back({item.font, item.glyph, gx, gy, i});
-            }
-            if (text[i] != U'\n') pen += item.advance;
+            if (i >= shown) continue;  // cut off: the caret stays before the ellipsis
+            place(m_items[i], i);
+            if (text[i] != U'\n') pen += m_items[i].advance;
+        }
+        if (shown < line.end) {
+            place(*dots, shown);
+            pen += dots->advance;
         }
         // The caret after the line's last code point (not after its line feed, which moves to the next line).
         if (line.end > line.first && text[line.end - 1] == U'\n')

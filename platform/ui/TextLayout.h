@@ -21,6 +21,8 @@ public:
         float lineSpacing = 1.0f;  // multiplies the font's line height
         float width = 0;           // the box, pixels
         float height = 0;
+        // Without wrapping: a line wider than the box is shortened to end in an ellipsis that fits.
+        bool ellipsis = false;
     };
     struct PlacedGlyph {
         Font* font;
@@ -52,6 +54,8 @@ public:
     // The caret index nearest to a point in the box.
     int IndexAt(const Vector2& point) const;
     uint32_t AtlasGeneration() const { return m_atlasGeneration; }
+    // Whether a line was shortened to end in an ellipsis.
+    bool Shortened() const { return m_shortened; }
 
     // The width of the text with lines broken only at line feeds, and the height of the text broken
     // to fit `width` (no wrapping when width <= 0), pixels.
@@ -70,6 +74,7 @@ private:
                            std::vector<Line>& lines);
 
     std::vector<Item> m_items;
+    std::vector<Item> m_ellipsis;  // the ellipsis glyph, when lines may be shortened
     std::vector<PlacedGlyph> m_glyphs;
     std::vector<Line> m_lines;
     std::vector<float> m_caretX;  // per index 0..length
@@ -79,6 +84,7 @@ private:
     float m_descender = 0;
     float m_lineHeight = 0;
     uint32_t m_atlasGeneration = 0;
+    bool m_shortened = false;
 };
 
 }  // namespace platform

@@ -109,6 +109,15 @@ void StyleButton(UiImage* image, Button* button, Text* label, UiFactory::ButtonK
             break;
     }
     button->m_Colors.pressedColor = {0.82f, 0.82f, 0.82f, 1};
+    if (kind != UiFactory::ButtonKind::Text) {
+        // Nothing to do: a faint, see-through fill and a faded label. A greyed fill behind a
+        // full-colour label still reads as a live button.
+        button->m_Colors.disabledColor = Color{0.96f, 0.97f, 0.98f, 0.5f};
+        button->m_ContentGraphic = label;
+        ColorBlock& ink = button->m_ContentColors;
+        ink.normalColor = ink.highlightedColor = ink.pressedColor = ink.selectedColor = Color{1, 1, 1, 1};
+        ink.disabledColor = Color{0.78f, 0.78f, 0.78f, 0.4f};
+    }
 }
 
 }  // namespace
