@@ -39,54 +39,64 @@ void FindHandles(SceneObject& object, int layer, std::vector<SceneObject*>& out)
     for (SceneObject* child : object.Children()) FindHandles(*child, layer, out);
 }
 
-// Whether a control takes a tap within a pixel of the screen point, so that a position rounded to
-// whole pixels still reaches what the point does.
-bool NearAControl(const UiModule& ui, const Vector2& at) {
-    RaycastResult over;
-    for (float dx : {-1.0f, 0.0f, 1.0f})
-        for (float dy : {-1.0f, 0.0f, 1.0f})
-            if (ui.Raycast(at + Vector2(dx, dy), over)) return true;
-    return false;
-}
+// What a tap on the main view reaches, for the dump's pixels: the camera, the colliders and the
+// controls are looked up once for a whole dump.
+class TapProbe {
+public:
+    TapProbe(Scene& scene, const SceneManager& manager)
+        : m_camera(manager.m_Camera ? manager.m_Camera->GetComponent<Camera>() : nullptr),
+          m_physics(scene.FindModule<PhysicsWorld>()),
+          m_ui(scene.FindModule<UiModule>()) {}
 
-// What a tap at the screen point s (bottom-left origin) reaches among the colliders of `mask`: null
-// off the screen, where a control takes the tap (within a pixel, so that a position rounded to whole
-// pixels still reaches what the point does), or where the ray meets nothing.
-const SceneObject* TapReaches(const Camera& camera, PhysicsWorld& physics, const UiModule* ui, const Vector3& s,
-                              LayerMask mask) {
-    if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= Screen::Width() || s.y >= Screen::Height()) return nullptr;
-    if (ui && NearAControl(*ui, Vector2(s))) return nullptr;
-    const Ray ray = camera.ScreenPointToRay(Vector2(s));
-    RaycastHit hit;
-    return physics.Raycast(ray.origin, ray.direction, mask, hit) ? hit.object : nullptr;
-}
+    // Whether there is a view to tap on at all.
+    bool CanTap() const { return m_camera && m_physics; }
 
-json Pixel(const Vector3& s) { return json::array({s.x, Screen::Height() - s.y}); }
+    // The window pixel (top-left origin) of the world point if a tap there reaches `target` among the
+    // colliders of `mask`; null off the screen, where a control takes the tap (within a pixel, so that
+    // a position rounded to whole pixels still reaches what the point does), or where the ray meets
+    // something else.
+    json PixelReaching(const Vector3& point, const SceneObject* target, LayerMask mask) const {
+        const Vector3 s = m_camera->WorldToScreenPoint(point);
+        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= Screen::Width() || s.y >= Screen::Height()) return nullptr;
+        if (NearAControl(Vector2(s))) return nullptr;
+        const Ray ray = m_camera->ScreenPointToRay(Vector2(s));
+        RaycastHit hit;
+        if (!m_physics->Raycast(ray.origin, ray.direction, mask, hit) || hit.object != target) return nullptr;
+        return json::array({s.x, Screen::Height() - s.y});
+    }
 
-const Camera* MainCamera(const SceneManager& manager) {
-    return manager.m_Camera ? manager.m_Camera->GetComponent<Camera>() : nullptr;
-}
+private:
+    bool NearAControl(const Vector2& at) const {
+        if (!m_ui) return false;
+        RaycastResult over;
+        for (float dx : {-1.0f, 0.0f, 1.0f})
+            for (float dy : {-1.0f, 0.0f, 1.0f})
+                if (m_ui->Raycast(at + Vector2(dx, dy), over)) return true;
+        return false;
+    }
+
+    const Camera* m_camera;
+    PhysicsWorld* m_physics;
+    const UiModule* m_ui;
+};
 
 // Every shown handle by name, at a window pixel (top-left origin) where a tap reaches it: the centre
 // of the first of its colliders that lies on the screen and that neither a control nor another
 // handle covers there (a tap on a control goes to the control).
-json HandlePositions(Scene& scene, const SceneManager& manager) {
+json HandlePositions(Scene& scene, const TapProbe& probe) {
     json handles = json::object();
-    const Camera* camera = MainCamera(manager);
-    if (!camera) return handles;
+    if (!probe.CanTap()) return handles;
     std::vector<SceneObject*> found;
     for (SceneObject* root : scene.Roots()) FindHandles(*root, Layers::FromName(SceneManager::STR_UI), found);
-    PhysicsWorld& physics = scene.GetModule<PhysicsWorld>();
-    const UiModule* ui = scene.FindModule<UiModule>();
     const LayerMask mask = Layers::Mask({SceneManager::STR_UI});
     for (SceneObject* handle : found) {
         std::vector<BoxCollider*> colliders;
-        handle->GetComponentsInChildren(colliders);
+        handle->GetComponentsInChildren<BoxCollider>(colliders);
         for (const BoxCollider* collider : colliders) {
             if (&collider->GetSceneObject() != handle) continue;
-            const Vector3 s = camera->WorldToScreenPoint(collider->WorldBox().center);
-            if (TapReaches(*camera, physics, ui, s, mask) != handle) continue;
-            handles[handle->Name()] = Pixel(s);
+            json pixel = probe.PixelReaching(collider->WorldBox().center, handle, mask);
+            if (pixel.is_null()) continue;
+            handles[handle->Name()] = std::move(pixel);
             break;
         }
     }
@@ -96,22 +106,17 @@ json HandlePositions(Scene& scene, const SceneManager& manager) {
 // A window pixel (top-left origin) where a tap picks the block: the middle of its picking box, else
 // the middle of one of the box's faces, the first that no control and no other block covers; null
 // when none is reached (a working copy has no picking box).
-json BlockPixel(Scene& scene, const SceneManager& manager, const SceneObject& block) {
-    const Camera* camera = MainCamera(manager);
+json BlockPixel(const TapProbe& probe, const SceneObject& block) {
     const SceneObject* texture = block.FindChild("Texture");
     const BoxCollider* collider = texture ? texture->GetComponent<BoxCollider>() : nullptr;
-    if (!camera || !collider || !collider->IsActiveAndEnabled()) return nullptr;
+    if (!probe.CanTap() || !collider || !collider->IsActiveAndEnabled()) return nullptr;
     const Obb box = collider->WorldBox();
     std::vector<Vector3> points{box.center};
     for (int axis = 0; axis < 3; ++axis)
         for (float side : {0.8f, -0.8f}) points.push_back(box.center + box.axes[axis] * box.halfExtents[axis] * side);
-    PhysicsWorld& physics = scene.GetModule<PhysicsWorld>();
-    const UiModule* ui = scene.FindModule<UiModule>();
     const LayerMask mask = Layers::Mask({SceneManager::STR_TOUCH});
-    for (const Vector3& point : points) {
-        const Vector3 s = camera->WorldToScreenPoint(point);
-        if (TapReaches(*camera, physics, ui, s, mask) == texture) return Pixel(s);
-    }
+    for (const Vector3& point : points)
+        if (json pixel = probe.PixelReaching(point, texture, mask); !pixel.is_null()) return pixel;
     return nullptr;
 }
 }  // namespace
@@ -121,6 +126,7 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
     state["mode"] = manager.m_Mode;
     state["selectMode"] = manager.m_SelectMode;
 
+    const TapProbe probe(scene, manager);
     std::vector<SceneObject*> blocks;
     scene.FindAllWithTag(SceneManager::STR_BLOCK, blocks);
     json list = json::array();
@@ -130,7 +136,7 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
         const Vector3 pos = manager.GetSceneObject().InverseTransformPoint(o->Position());
         const Quaternion rot = glm::inverse(manager.GetSceneObject().Rotation()) * o->Rotation();
         list.push_back({{"id", b ? b->m_Id.Str() : std::string()}, {"pos", Vec(pos)}, {"rot", Vec(QuaternionToEuler(rot))},
-                        {"temp", b && b->m_Temp}, {"pixel", BlockPixel(scene, manager, *o)}});
+                        {"temp", b && b->m_Temp}, {"pixel", BlockPixel(probe, *o)}});
     }
     state["blocks"] = list;
 
@@ -140,7 +146,7 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
         if (it != blocks.end()) selection.push_back(it - blocks.begin());
     }
     state["selection"] = selection;
-    state["handles"] = HandlePositions(scene, manager);
+    state["handles"] = HandlePositions(scene, probe);
 
     // The see-through block a resting mouse shows in add mode: the block a click would add.
     const BlockPreview& preview = manager.m_BlockPreview;

@@ -8,8 +8,8 @@
 // (BlockHistory).
 #include <optional>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"

@@ -239,6 +239,20 @@ protected:
     }
     std::unique_ptr<Display> m_display;
 };
+
+const BlockShape kAllShapes[] = {BlockShape::Cube, BlockShape::Cylinder, BlockShape::Prism, BlockShape::Triangle, BlockShape::Sphere};
+
+// That the picture shows `shape` in more than `atLeast` pixels and every other shape in fewer than
+// `below`; `what` names the picture in the messages.
+void ExpectShowsOnly(const Texture& picture, BlockShape shape, int atLeast, int below, const std::string& what) {
+    for (BlockShape other : kAllShapes) {
+        const int n = PixelsLike(picture, ShapeColor(other));
+        if (other == shape)
+            EXPECT_GT(n, atLeast) << what;
+        else
+            EXPECT_LT(n, below) << what << " shows shape " << static_cast<int>(other);
+    }
+}
 }  // namespace
 
 TEST_F(PreviewPictures, AnEntryIsDrawnOnALightBackgroundAndReadTwiceAlike) {
@@ -279,23 +293,13 @@ TEST_F(PreviewPictures, OverlappingPassesEachGetThePictureOfTheirOwnItems) {
     ASSERT_EQ(pictures.size(), 5u);
     const std::pair<const char*, BlockShape> expected[] = {
         {"cube", BlockShape::Cube}, {"prisms", BlockShape::Prism}, {"triangle", BlockShape::Triangle}, {"spheres", BlockShape::Sphere}};
-    const BlockShape all[] = {BlockShape::Cube, BlockShape::Cylinder, BlockShape::Prism, BlockShape::Triangle, BlockShape::Sphere};
-    for (const auto& [what, shape] : expected) {
-        for (BlockShape other : all) {
-            const int n = PixelsLike(*pictures[what], ShapeColor(other));
-            // A design is drawn at a fixed framing, so its few blocks are small.
-            if (other == shape)
-                EXPECT_GT(n, 60) << what;
-            else
-                EXPECT_LT(n, 20) << what << " shows shape " << static_cast<int>(other);
-        }
-    }
+    // A design is drawn at a fixed framing, so its few blocks are small.
+    for (const auto& [what, shape] : expected) ExpectShowsOnly(*pictures[what], shape, 60, 20, what);
     // A design that cannot be read gives an empty picture.
-    for (BlockShape other : all) EXPECT_LT(PixelsLike(*pictures["missing"], ShapeColor(other)), 20);
+    for (BlockShape other : kAllShapes) EXPECT_LT(PixelsLike(*pictures["missing"], ShapeColor(other)), 20);
 }
 
 TEST_F(PreviewPictures, APictureForNowIsDeliveredInItsOwnFrameAheadOfAListsBacklog) {
-    const BlockShape all[] = {BlockShape::Cube, BlockShape::Cylinder, BlockShape::Prism, BlockShape::Triangle, BlockShape::Sphere};
     Asker* list = m_scene->CreateObject("List")->AddComponent<Asker>();
     Asker* dialog = m_scene->CreateObject("Dialog")->AddComponent<Asker>();
     std::vector<std::pair<std::string, BlockShape>> order;
@@ -307,7 +311,7 @@ TEST_F(PreviewPictures, APictureForNowIsDeliveredInItsOwnFrameAheadOfAListsBackl
         };
     };
     for (int i = 0; i < 4; ++i)
-        queue->RequestEntry(*list, EditBlock{BlockTemplateId(all[i]), {}}, keep("list" + std::to_string(i), all[i]));
+        queue->RequestEntry(*list, EditBlock{BlockTemplateId(kAllShapes[i]), {}}, keep("list" + std::to_string(i), kAllShapes[i]));
     Run("frames 1\n");  // list0 delivered; list1 is built for the next frame
     queue->RequestEntryNow(*dialog, EditBlock{"block_shere", {}}, keep("now", BlockShape::Sphere));
     Run("frames 1\n");
@@ -325,22 +329,15 @@ TEST_F(PreviewPictures, APictureForNowIsDeliveredInItsOwnFrameAheadOfAListsBackl
     // The item that stepped aside is drawn again: every picture shows what it was asked for.
     for (const auto& [what, shape] : order) {
         ASSERT_TRUE(pictures[what]) << what;
-        for (BlockShape other : all) {
-            const int n = PixelsLike(*pictures[what], ShapeColor(other));
-            if (other == shape)
-                EXPECT_GT(n, 1500) << what;
-            else
-                EXPECT_LT(n, 100) << what << " shows shape " << static_cast<int>(other);
-        }
+        ExpectShowsOnly(*pictures[what], shape, 1500, 100, what);
     }
 }
 
 TEST_F(PreviewPictures, EveryFileButtonShowsItsOwnDesignWhileAPaletteAsksToo) {
-    const BlockShape shapes[] = {BlockShape::Cube, BlockShape::Cylinder, BlockShape::Prism, BlockShape::Triangle, BlockShape::Sphere};
     for (int s = 0; s < 5; ++s) {
         // A three-by-three floor of one shape, so its colour fills a good part of the picture.
         std::vector<DesignFile::Block> floor;
-        for (int i = 0; i < 9; ++i) floor.push_back({BlockTemplateId(shapes[s]), {i % 3 - 0.5f, 0.5f, i / 3 - 0.5f}, {0, 0, 0}});
+        for (int i = 0; i < 9; ++i) floor.push_back({BlockTemplateId(kAllShapes[s]), {i % 3 - 0.5f, 0.5f, i / 3 - 0.5f}, {0, 0, 0}});
         WriteDesign(std::string(1, static_cast<char>('a' + s)), floor);
     }
     SceneObject* panel = UiFactory::CreatePanel(m_editor.canvas, "TestPanel", Color{0.97f, 0.97f, 0.98f, 1});
@@ -362,13 +359,7 @@ TEST_F(PreviewPictures, EveryFileButtonShowsItsOwnDesignWhileAPaletteAsksToo) {
         SceneObject* button = browser->m_ButtonFile->Child(static_cast<size_t>(s));
         const std::shared_ptr<Texture>& picture = button->FindChild("RawImage")->GetComponent<RawImage>()->GetTexture();
         ASSERT_NE(picture, browser->m_DefaultTexture) << s;
-        for (int other = 0; other < 5; ++other) {
-            const int n = PixelsLike(*picture, ShapeColor(shapes[other]));
-            if (other == s)
-                EXPECT_GT(n, 300) << "button " << s;
-            else
-                EXPECT_LT(n, 20) << "button " << s << " shows shape " << other;
-        }
+        ExpectShowsOnly(*picture, kAllShapes[s], 300, 20, "button " + std::to_string(s));
     }
     ASSERT_TRUE(paletteCube);
     EXPECT_GT(PixelsLike(*paletteCube, ShapeColor(BlockShape::Cube)), 3000);

@@ -66,7 +66,7 @@ Button* MakeIconButton(const std::string& name, SceneObject* parent, const Vecto
         ink.disabledColor = Color{1, 1, 1, 1};
     } else {
         // Nothing to do: a faint, see-through button with a faded icon and half its shadow.
-        fill.disabledColor = Color{0.96f, 0.97f, 0.98f, 0.5f};
+        fill.disabledColor = UiFactory::Style().disabledFill;
         ink.disabledColor = Color{0.55f, 0.58f, 0.64f, 0.55f};
     }
     return button;

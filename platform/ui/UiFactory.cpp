@@ -112,7 +112,7 @@ void StyleButton(UiImage* image, Button* button, Text* label, UiFactory::ButtonK
     if (kind != UiFactory::ButtonKind::Text) {
         // Nothing to do: a faint, see-through fill and a faded label. A greyed fill behind a
         // full-colour label still reads as a live button.
-        button->m_Colors.disabledColor = Color{0.96f, 0.97f, 0.98f, 0.5f};
+        button->m_Colors.disabledColor = s.disabledFill;
         button->m_ContentGraphic = label;
         ColorBlock& ink = button->m_ContentColors;
         ink.normalColor = ink.highlightedColor = ink.pressedColor = ink.selectedColor = Color{1, 1, 1, 1};

@@ -37,6 +37,8 @@ struct UiStyle {
     Color onTonal{0.05f, 0.30f, 0.70f, 1};
     float cornerRadius = 10;
     float fontSize = 20;
+    // The fill of a button with nothing to do: faint and see-through, so that it reads as off.
+    Color disabledFill{0.96f, 0.97f, 0.98f, 0.5f};
 };
 
 class UiFactory {
