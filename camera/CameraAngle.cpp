@@ -86,17 +86,24 @@ void CameraAngle::copyCameraSetting() {
     Camera& main = camera();
     main.m_OrthographicSize = m_Scale;
     m_Distance = m_Scale * kDistancePerScale;
-    if (m_SubCamera) {
-        Camera* sub = m_SubCamera->GetComponent<Camera>();
-        PLATFORM_ASSERT(sub, "CameraAngle::copyCameraSetting(): m_SubCamera has no Camera");
-        sub->m_Orthographic = main.m_Orthographic;
-        sub->m_OrthographicSize = main.m_OrthographicSize;
-        sub->m_FieldOfView = main.m_FieldOfView;
-    }
+    copySubCamera();
+}
+
+void CameraAngle::copySubCamera() {
+    if (!m_SubCamera) return;
+    const Camera& main = camera();
+    Camera* sub = m_SubCamera->GetComponent<Camera>();
+    PLATFORM_ASSERT(sub, "CameraAngle::copySubCamera(): m_SubCamera has no Camera");
+    sub->m_Orthographic = main.m_Orthographic;
+    sub->m_OrthographicSize = main.m_OrthographicSize;
+    sub->m_FieldOfView = main.m_FieldOfView;
 }
 
 void CameraAngle::LateUpdate() {
     keepFinite();
+    // A step after ours (the input loop's projection switch) may have changed the main camera: the
+    // sub camera follows before the frame is drawn, or it shows the other projection for a frame.
+    copySubCamera();
     m_Angle = std::min(std::max(m_Angle, 0.0f), 90.0f);
     m_Degree = NormalizeDegree(m_Degree);
 

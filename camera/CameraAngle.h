@@ -68,6 +68,7 @@ private:
         float scale = 10.0f, angle = 45.0f, degree = 135.0f;
     };
     void keepFinite();
+    void copySubCamera();  // the main camera's projection, half-height and field of view
     platform::Camera& camera() const;
     platform::Vector3 pointAtDepth(const platform::Vector3& mousePos, float depth) const;
     platform::Vector3 pointAlongProjection(const platform::Vector3& mousePos, int axisA, int axisB, float a,

@@ -46,6 +46,15 @@ protected:
     CameraAngle* angle = nullptr;
 };
 
+// Sets the projection in its per-frame step, as the input loop does.
+class ProjectionSwitcher : public ComponentOf<ProjectionSwitcher> {
+public:
+    static constexpr const char* kTypeName = "ProjectionSwitcher";
+    CameraAngle* angle = nullptr;
+    int mode = 1;
+    void Update() override { angle->SetCameraMode(mode); }
+};
+
 }  // namespace
 
 TEST(OrbitCameraScale, SetScaleClampsToOneToThirty) {
@@ -207,6 +216,17 @@ TEST_F(OrbitCamera, SubCameraTakesTheProjectionInTheSameFrame) {
     angle->SetCameraMode(1);
     scene.RunFrame();
     EXPECT_TRUE(sub->m_Orthographic);
+
+    // The input loop switches the projection in its own step, after the camera's: the frame drawn
+    // must still show both cameras in the same projection.
+    auto* switcher = scene.CreateObject("Switcher")->AddComponent<ProjectionSwitcher>();
+    switcher->angle = angle;
+    for (int mode : {0, 1, 0}) {
+        switcher->mode = mode;
+        scene.RunFrame();
+        EXPECT_EQ(sub->m_Orthographic, mode != 0) << mode;
+        EXPECT_EQ(sub->m_Orthographic, camera->m_Orthographic) << mode;
+    }
 }
 
 // Every conversion must give back a point it is handed on the ray, in both projections.
