@@ -642,6 +642,12 @@ TEST_F(BinaryRun, AWindowShowsTheSamePixelsAsAHeadlessRun) {
     EXPECT_TRUE(headless == window) << "the window's picture differs from the headless one";
 }
 
+TEST_F(BinaryRun, WithoutADisplayTheWindowedEditorSaysSoAndStopsWithStatusOne) {
+    // The time limit turns a window nobody can see, running until killed, into a failure here.
+    EXPECT_EQ(RunWith("--data-dir data", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60"), 1);
+    EXPECT_NE(stderrText.find("no display found"), std::string::npos) << stderrText;
+}
+
 TEST_F(BinaryRun, ABadLineExitsWithStatusTwoBeforeAnythingRuns) {
     EXPECT_EQ(Run("dump early.json\nframes 1\ntap 10\nscreenshot late.png\n"), 2);
     EXPECT_NE(stderrText.find("script:3: "), std::string::npos) << stderrText;

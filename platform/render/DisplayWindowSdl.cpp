@@ -2,6 +2,8 @@
 // screen framebuffer like everywhere else and copied into the window when presented.
 #include <SDL.h>
 
+#include <cstring>
+
 #include "platform/core/Log.h"
 #include "platform/render/Display.h"
 #include "platform/render/FramePacer.h"
@@ -28,6 +30,11 @@ public:
         UseUtf8CharacterType();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("SDL video");
         m_videoStarted = true;
+        if (!ShowsOnAScreen()) {
+            Log::Error("Display::OpenWindow(): no display found (DISPLAY and WAYLAND_DISPLAY are unset); run with "
+                       "--headless to work without one");
+            return false;
+        }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -93,6 +100,14 @@ public:
 
 private:
     void ShowTitle() override { SDL_SetWindowTitle(m_window, Title().c_str()); }
+    // With no X or Wayland display SDL falls back to its offscreen driver, whose window nobody sees: the
+    // editor would run until killed. That driver counts only when it was asked for by name.
+    static bool ShowsOnAScreen() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        return !invisible || (asked && *asked);
+    }
     bool Fail(const char* what) {
         Log::Error(std::string("Display::OpenWindow(): ") + what + " failed: " + SDL_GetError());
         return false;
