@@ -412,7 +412,8 @@ std::optional<SceneManager::Placement> SceneManager::findPlacement() {
     PointerHit hit;
     if (!castPointer(Layers::Mask({STR_TOUCH, STR_PANEL}), hit)) return std::nullopt;
     SceneObject* t = hit.object;
-    const Vector3 local = roundVector3(t->InverseTransformPoint(hit.point));
+    const Vector3 unrounded = t->InverseTransformPoint(hit.point);
+    const Vector3 local = roundVector3(unrounded);
     Vector3 world = hit.point;
     if (SceneObject* parent = t->Parent())
         if (SceneObject* shape = parent->FindChild("Shape"); shape && shape->Parent() == parent)
@@ -423,14 +424,18 @@ std::optional<SceneManager::Placement> SceneManager::findPlacement() {
     Vector3 base(std::floor(p.x) + 0.5f, std::floor(p.y) + 0.5f, std::floor(p.z) + 0.5f);
 
     // Face correction: a face whose outward normal points along a negative axis wants the cell on
-    // the negative side of the boundary.
+    // the negative side of the boundary. Whether the hit lies on a face is judged in cells, so a
+    // collider scaled over many cells (the ground panel) has the same margin as a unit block's.
+    const Vector3 scale = t->LossyScale();
+    const Vector3 inCells = roundVector3(unrounded * scale);
+    const Vector3 faceInCells = roundVector3(scale * 0.5f);
     const Vector3 axes[3] = {t->Right(), t->Up(), t->Forward()};
     for (int f = 0; f < 3; ++f) {
         const Vector3& dir = axes[f];
-        if (local[f] == 0.5f)
+        if (inCells[f] == faceInCells[f])
             for (int a = 0; a < 3; ++a)
                 if (dir[a] < -0.5f) base[a] -= 1.0f;
-        if (local[f] == -0.5f)
+        if (inCells[f] == -faceInCells[f])
             for (int a = 0; a < 3; ++a)
                 if (dir[a] > 0.5f) base[a] -= 1.0f;
     }

@@ -50,6 +50,31 @@ TEST_F(Editor, TappingFacesPlacesTheBlockInFront) {
     ExpectPositions(BlockPositions(), {{0.5f, 0.5f, 0.5f}, {0.5f, 1.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 1.5f}});
 }
 
+// The ground panel is one collider scaled to the whole ground: near its edges the tapped cell is
+// still the one under the pointer, not the one beyond the edge.
+TEST_F(Editor, TapsNearTheGroundsEdgesAddInTheEdgeCells) {
+    struct Case {
+        Vector3 tap;
+        Vector3 placed;
+    };
+    const Case cases[] = {
+        {{-9.9f, 0, 0.5f}, {-9.5f, 0.5f, 0.5f}}, {{0.5f, 0, -9.9f}, {0.5f, 0.5f, -9.5f}},
+        {{9.9f, 0, 0.5f}, {9.5f, 0.5f, 0.5f}},   {{0.5f, 0, 9.9f}, {0.5f, 0.5f, 9.5f}},
+        // On a ground grown to 30 cells in z.
+        {{3.5f, 0, -14.9f}, {3.5f, 0.5f, -14.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "tap at " << c.tap.x << ", " << c.tap.z);
+        RunInFrame([&] { manager->clearBlock(); });
+        if (c.tap.z < -10) manager->createBlock("block_cube", {-0.5f, 0.5f, -14.5f}, Vector3(0.0f));
+        manager->updateDraw();
+        Run("frames 1\n" + Tap(c.tap) + "frames 2\n");
+        const std::vector<Vector3> placed = BlockPositions();
+        ASSERT_FALSE(placed.empty());
+        ExpectPositions({placed.back()}, {c.placed});
+    }
+}
+
 TEST_F(Editor, LargerBlocksFitAroundTheTappedCell) {
     AddTemplate("long2", {2, 1, 1});
     AddTemplate("long3", {3, 1, 1});

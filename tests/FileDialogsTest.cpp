@@ -127,6 +127,19 @@ TEST_F(SaveDialog, ProposesATimestampedNameThenTheSavedOneAndTakesANameFromTheLi
     EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
 }
 
+TEST_F(SaveDialog, ANameLongerThanTypingAllowsIsProposedAndTakenWhole) {
+    // Typing stops at 60 characters, but a stored design may have a longer name: saving it again
+    // must replace that design, not write a new one under a cut name.
+    const std::string longName(70, 'L');
+    Store(longName);
+    Store("other");
+    ASSERT_TRUE(manager->OpenBlockFile(longName));
+    ShowSaveDialog();
+    EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), longName) << "the current design's name";
+    Run("click " + kSave + "Body/Name/Buttons/ButtonOK\n");
+    EXPECT_EQ(Files::List(m_data.Path().string(), ".bq"), (std::vector<std::string>{longName + ".bq", "other.bq"}));
+}
+
 TEST_F(SaveDialog, EveryFifthSuccessfulSaveAsksForARatingUntilDeclinedAndFailedSavesDoNotCount) {
     // A design file's path that is a folder cannot be written over, not even by root (the tests run as
     // root, for whom a read-only folder is no obstacle).

@@ -13,10 +13,10 @@
 namespace platform {
 
 void InputField::SetTextWithoutNotify(std::string_view text) {
-    std::u32string cps = DecodeUtf8(text);
-    if (m_CharacterLimit > 0 && static_cast<int>(cps.size()) > m_CharacterLimit) cps.resize(m_CharacterLimit);
-    m_text = EncodeUtf8(cps);
-    m_caret = static_cast<int>(cps.size());
+    // The limit is for typing: text the program puts in (a stored name) is kept whole, or acting on
+    // it would act on something else.
+    m_text = std::string(text);
+    m_caret = static_cast<int>(Utf8Length(m_text));
     Refresh();
 }
 

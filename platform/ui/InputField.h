@@ -25,7 +25,7 @@ public:
 
     Ref<Text> m_TextComponent;  // shows the text
     Ref<Graphic> m_Placeholder;  // shown while the text is empty
-    int m_CharacterLimit = 0;   // code points; 0 for no limit
+    int m_CharacterLimit = 0;   // code points a person may type (SetText keeps all); 0 for no limit
     bool m_ReadOnly = false;
     bool m_MultiLine = false;
     Color m_CaretColor{0.10f, 0.45f, 0.90f, 1.0f};
