@@ -8,7 +8,7 @@
 using namespace platform;
 
 void RawImageQuestionLike::answer(int value) {
-    if (m_RawImageQuestionLike) m_RawImageQuestionLike->SetActive(false);
+    OnClickButtonClose();
     Preferences::Shared().SetInt(KEY_QUESTION_LIKE, value);
 }
 
@@ -26,3 +26,7 @@ void RawImageQuestionLike::OnClickButtoQuestionLikeYes() {
 void RawImageQuestionLike::OnClickButtoQuestionLikeNotNeeded() { answer(-1); }
 
 void RawImageQuestionLike::OnClickButtoQuestionLikeLater() { answer(0); }
+
+void RawImageQuestionLike::OnClickButtonClose() {
+    if (m_RawImageQuestionLike) m_RawImageQuestionLike->SetActive(false);
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The rating prompt, from the menu and after every fifth save. Its answer goes into the preferences
 // store under "QuestionLike": 1 rate now (and the store page opens), 0 later, -1 not needed (then the
-// saves no longer bring it up). None of the answers goes back to the menu.
+// saves no longer bring it up). Closing it (its close control or the back key) answers nothing and
+// keeps what was stored. None of these goes back to the menu.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -22,6 +23,7 @@ public:
     void OnClickButtoQuestionLikeYes();
     void OnClickButtoQuestionLikeNotNeeded();
     void OnClickButtoQuestionLikeLater();
+    void OnClickButtonClose();
 
 private:
     void answer(int value);

@@ -199,9 +199,19 @@ TEST_F(RatingPrompt, EachAnswerIsStoredAndOnlyTheRateAnswerOpensTheStorePage) {
     EXPECT_EQ(calls.urls, std::vector<std::string>{prompt->m_MarketUrl});
     EXPECT_TRUE(Panels().empty());
 
-    // Escape puts the question off; with no store page set the rate answer opens nothing and says so.
-    Run(ask + "key back\n");
-    EXPECT_EQ(Prefs("QuestionLike"), 0);
+    // Closing is no answer, by the back key or the close control: whatever was stored stays, so a
+    // "Not needed" keeps the saves from asking again.
+    for (const std::string& close : {std::string("key back\n"), answer.substr(0, answer.find("Body")) + "ButtonClose\n"})
+        for (const int stored : {1, -1, 0}) {
+            SCOPED_TRACE(close + std::to_string(stored));
+            Preferences::Shared().SetInt("QuestionLike", stored);
+            Run(ask + close);
+            EXPECT_EQ(Prefs("QuestionLike"), stored);
+            EXPECT_TRUE(Panels().empty());
+        }
+    EXPECT_EQ(calls.urls.size(), 1u);
+
+    // With no store page set the rate answer opens nothing and says so.
     prompt->m_MarketUrl.clear();
     LogCapture log;
     Run(ask + answer + "ButtonYes\n");

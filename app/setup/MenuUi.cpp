@@ -168,8 +168,11 @@ void BuildQuestionLike(SceneObject* canvas, RawImageMenu* menu, MenuPanels& pane
     yes->m_OnClick.AddListener(prompt, &RawImageQuestionLike::OnClickButtoQuestionLikeYes);
     later->m_OnClick.AddListener(prompt, &RawImageQuestionLike::OnClickButtoQuestionLikeLater);
     notNeeded->m_OnClick.AddListener(prompt, &RawImageQuestionLike::OnClickButtoQuestionLikeNotNeeded);
-    // Escape answers "later": it puts the question off without deciding it.
-    SetKeys(d, yes, later);
+    // Closing it is no answer: a "Not needed" given earlier must not turn back into "Later" because the
+    // prompt was opened from the menu and put away with the back key.
+    Button* close = AddCloseButton(d, "ButtonClose");
+    close->m_OnClick.AddListener(prompt, &RawImageQuestionLike::OnClickButtonClose);
+    SetKeys(d, yes, close);
     menu->m_RawImageQuestionLike = d.panel;
     panels.questionLike = d.panel;
 }
