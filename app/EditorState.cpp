@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/BoxMath.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
@@ -82,23 +83,37 @@ private:
 
 // Every shown handle by name, at a window pixel (top-left origin) where a tap reaches it: the centre
 // of the first of its colliders that lies on the screen and that neither a control nor another
-// handle covers there (a tap on a control goes to the control).
+// handle covers there (a tap on a control goes to the control), else a point further out in one of
+// its colliders, so that a handle cut by the window's edge or half under a control is still given.
 json HandlePositions(Scene& scene, const TapProbe& probe) {
     json handles = json::object();
     if (!probe.CanTap()) return handles;
     std::vector<SceneObject*> found;
     for (SceneObject* root : scene.Roots()) FindHandles(*root, Layers::FromName(SceneManager::STR_UI), found);
     const LayerMask mask = Layers::Mask({SceneManager::STR_UI});
+    // Points through a collider, its centre first.
+    const float kSpread[] = {0.0f, 0.3f, -0.3f, 0.6f, -0.6f, 0.9f, -0.9f};
+    const auto reachInside = [&](const Obb& b, const SceneObject* handle) -> json {
+        for (float fx : kSpread)
+            for (float fy : kSpread)
+                for (float fz : kSpread) {
+                    const Vector3 at = b.center + b.axes[0] * (fx * b.halfExtents.x) +
+                                       b.axes[1] * (fy * b.halfExtents.y) + b.axes[2] * (fz * b.halfExtents.z);
+                    if (json pixel = probe.PixelReaching(at, handle, mask); !pixel.is_null()) return pixel;
+                }
+        return nullptr;
+    };
     for (SceneObject* handle : found) {
+        std::vector<Obb> boxes;
         std::vector<BoxCollider*> colliders;
         handle->GetComponentsInChildren<BoxCollider>(colliders);
-        for (const BoxCollider* collider : colliders) {
-            if (&collider->GetSceneObject() != handle) continue;
-            json pixel = probe.PixelReaching(collider->WorldBox().center, handle, mask);
-            if (pixel.is_null()) continue;
-            handles[handle->Name()] = std::move(pixel);
-            break;
-        }
+        for (const BoxCollider* collider : colliders)
+            if (&collider->GetSceneObject() == handle) boxes.push_back(collider->WorldBox());
+        json pixel = nullptr;
+        for (const Obb& box : boxes)
+            if (pixel = probe.PixelReaching(box.center, handle, mask); !pixel.is_null()) break;
+        for (size_t i = 0; pixel.is_null() && i < boxes.size(); ++i) pixel = reachInside(boxes[i], handle);
+        if (!pixel.is_null()) handles[handle->Name()] = std::move(pixel);
     }
     return handles;
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "platform/io/Preferences.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/BoxMath.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiModule.h"
 #include "selection/UiMoveBlock.h"
@@ -179,8 +181,16 @@ TEST_F(Selection, TheDumpGivesNoHandlePixelThatAControlCovers) {
     camera->SetCenter(camera->GetCenter() + Pivot() - view->ScreenToWorldPoint(Vector3(button->Center(), s.z)));
     Run("frames 1\n");
     const json handles = State()["handles"];
-    EXPECT_LT(handles.size(), 6u) << "the bar covers some arrows: " << handles.dump();
     const UiModule& ui = m_scene->GetModule<UiModule>();
+    // The bar covers the middle of some arrows, where the dump would look first.
+    std::vector<BoxCollider*> colliders;
+    m_scene->Find("UiMoveBlock")->GetComponentsInChildren<BoxCollider>(colliders);
+    int covered = 0;
+    for (const BoxCollider* collider : colliders) {
+        RaycastResult over;
+        covered += ui.Raycast(Vector2(view->WorldToScreenPoint(collider->WorldBox().center)), over) ? 1 : 0;
+    }
+    EXPECT_GT(covered, 0) << "the bar covers no arrow's middle: " << handles.dump();
     for (const auto& [name, at] : handles.items()) {
         // As given, and rounded to whole pixels as a script may write it.
         const Vector2 given(at[0].get<float>(), Screen::Height() - at[1].get<float>());
@@ -189,6 +199,30 @@ TEST_F(Selection, TheDumpGivesNoHandlePixelThatAControlCovers) {
             EXPECT_FALSE(ui.Raycast(p, over)) << name << " is given where a tap reaches " << over.object->Name();
         }
     }
+}
+
+TEST_F(Selection, TheDumpGivesAHandleThatTheWindowsEdgeCutsWhereATapReachesIt) {
+    Place({{0.5f, 0.5f, 0.5f}});
+    Pick({{0.5f, 1, 0.5f}});
+    SelectMode(SceneManager::SELECT_MOVE);
+    const json shown = State()["handles"];
+    ASSERT_EQ(shown.size(), 6u);
+    // The handle given furthest right, its middle panned just past the window's right edge.
+    std::string name;
+    float right = -1;
+    for (const auto& [n, at] : shown.items())
+        if (at[0].get<float>() > right) right = at[0].get<float>(), name = n;
+    const Vector3 start = Pivot();
+    const float offset = right - Window(start).x;
+    ASSERT_GT(offset, 4.0f);
+    const Camera* view = m_editor.camera->GetComponent<Camera>();
+    const Vector3 s = view->WorldToScreenPoint(start);
+    const Vector3 target(static_cast<float>(Screen::Width()) + 3 - offset, s.y, s.z);
+    camera->SetCenter(camera->GetCenter() + start - view->ScreenToWorldPoint(target));
+    Run("frames 1\n");
+    ASSERT_TRUE(State()["handles"].contains(name)) << name << " is cut by the edge but not given";
+    TapHandle(name);
+    EXPECT_NEAR(glm::length(Copies().at(0) - Vector3(0.5f)), 1.0f, 1e-4f) << name << " did not step";
 }
 
 TEST_F(Selection, TheDumpGivesEachBlockAPixelWhereATapPicksIt) {
