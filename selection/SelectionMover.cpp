@@ -111,10 +111,13 @@ void SelectionMover::turnWorkingCopies(const Vector3& turn) {
     PLATFORM_ASSERT(m_links.blockGroup, "SelectionMover::turnWorkingCopies(): no block group");
     SceneObject* group = m_links.group.Get();
     const auto& entries = m_links.selection->m_SelectBlock;
+    // Turning back by the angles read from the turned group would leave a trace of float error in
+    // its rotation, which every copy's place would then carry; the rotation it had is exact.
+    const Quaternion unturned = group->Rotation();
     group->SetEulerAngles(group->EulerAngles() + turn);
     for (const SelectionSet::SelectBlock& entry : entries)
         if (SceneObject* tmp = entry.tmp.Get()) tmp->SetParent(m_links.blockGroup.Get(), KeepWorldPose::Yes);
-    group->SetEulerAngles(group->EulerAngles() - turn);
+    group->SetRotation(unturned);
     for (const SelectionSet::SelectBlock& entry : entries) {
         SceneObject* tmp = entry.tmp.Get();
         if (!tmp) continue;

@@ -9,6 +9,7 @@
 #include "platform/physics/BoxMath.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiModule.h"
+#include "scene/Rounding.h"
 #include "selection/UiMoveBlock.h"
 
 using namespace platform;
@@ -352,6 +353,9 @@ TEST_F(Selection, QuarterTurnsKeepTheBlocksOnTheGrid) {
         TapHandle(c.handle);
         ExpectNear(Pivot(), c.pivotAfter);
         ExpectPositions(Placed(), c.after);
+        // Exactly on the grid, as the design stores them, and the group is left exactly unturned.
+        for (const Vector3& p : Placed()) EXPECT_EQ(Rounding::roundVector3(p), p) << p.x << " " << p.y << " " << p.z;
+        EXPECT_EQ(manager->m_GroupSelectBlock->Rotation(), Quaternion(1, 0, 0, 0));
         const json state = State();
         for (const json& b : state["blocks"])
             for (int a = 0; a < 3; ++a) EXPECT_NEAR(b["rot"][a].get<float>(), c.rot[a], 1e-3) << "axis " << a;
