@@ -26,6 +26,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiModule.h"
 #include "platform/render/Display.h"
 #include "tests/EditorFixture.h"
 #include "tests/PictureSupport.h"
@@ -372,6 +373,23 @@ TEST_F(Palette, OkTappedWhileAnotherFingerHoldsARowStoresThatRowToo) {
     EXPECT_FALSE(Shown(bar->m_RawImageSortBlock));
     EXPECT_EQ(bar->Entries().size(), 5u);
     EXPECT_EQ(Ids(), (std::vector<std::string>{"block_cube", "block_cylinder", "block_prism", "block_shere", "block_triangle"}));
+}
+
+TEST_F(Palette, ARowDraggedOverTheDialogsButtonsStaysInFrontOfThem) {
+    Run("click Canvas/ButtonSelectBlock/Actions/ButtonSort\nframes 2\n");
+    SceneObject* row = m_scene->Find(RowPath(0));
+    const Vector2 handle = m_scene->Find(RowPath(0) + "/ButtonSort")->GetComponent<RectTransform>()->WorldRect().Center();
+    const Vector2 cancel =
+        m_scene->Find("Canvas/RawImageSortBlock/Card/ButtonCancel")->GetComponent<RectTransform>()->WorldRect().Center();
+    const auto at = [](float x, float y) { return std::to_string(x) + " " + std::to_string(Screen::Height() - y); };
+    Run("down " + at(handle.x, handle.y) + "\nframes 2\nmove " + at(handle.x, handle.y - 80) + "\nframes 2\nmove " +
+        at(handle.x, cancel.y) + "\nframes 2\n");
+    ASSERT_NE(row->Parent(), sorter->m_Content.Get()) << "the row is lifted";
+    RaycastResult hit;
+    ASSERT_TRUE(m_scene->GetModule<UiModule>().Raycast(cancel, hit));
+    EXPECT_TRUE(hit.object.Get() == row || hit.object->IsChildOf(row)) << "what shows there is " << hit.object->Name();
+    Run("up\nframes 1\n");
+    EXPECT_TRUE(Shown(bar->m_RawImageSortBlock)) << "dropping the row over Cancel does not cancel";
 }
 
 TEST_F(Palette, CancelledSortKeepsTheStoredPaletteAndDeletingEveryRowStoresAnEmptyOne) {

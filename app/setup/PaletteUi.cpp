@@ -353,6 +353,8 @@ SceneObject* BuildSortDialog(SceneObject* canvas, ButtonSelectBlock* bar, const 
     dialog->m_PrefabElement = MakeSortRow(canvas->GetScene(), pendingPicture);
 
     AddOkCancel(panel, card, dialog);
+    // Drawn after the buttons, so a row lifted over them stays in front of them.
+    area->SetAsLastSibling();
     return panel;
 }
 }  // namespace
