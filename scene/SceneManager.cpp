@@ -247,7 +247,8 @@ void SceneManager::press(const Vector2& mouse) {
     m_UiButtonName = rayUiButton(m_UiButtonPoint);
     if (m_UiButtonName) {
         m_CameraAngleOn = false;
-        m_UiButtonPoint = m_UiButtonPoint - (m_GroupSelectBlock ? m_GroupSelectBlock->Position() : Vector3(0.0f));
+        m_UiButtonPoint = m_SelectionMover.grabPoint(*m_UiButtonName, m_UiButtonPoint, mouse) -
+                          (m_GroupSelectBlock ? m_GroupSelectBlock->Position() : Vector3(0.0f));
     } else if (m_Mode == MODE_RANGE && m_SelectMode == SELECT_NONE) {
         // A new range replaces the old selection.
         m_CameraAngleOn = false;

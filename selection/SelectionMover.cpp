@@ -151,6 +151,27 @@ void SelectionMover::moveBlockPosition() {
     selection.m_BlockHistoryReq = true;
 }
 
+std::optional<Vector3> SelectionMover::pointOnAxis(int axis, const Vector2& mouse) const {
+    const CameraAngle* cam = cameraAngle();
+    if (!cam || axis < 0) return std::nullopt;
+    const Vector3 g = m_links.group->Position();
+    const Vector3 m(mouse, 0.0f);
+    const Vector3 w = axis == 0   ? cam->ScreenToWorldPointYZ(m, g.y, g.z)
+                      : axis == 1 ? cam->ScreenToWorldPointXZ(m, g.x, g.z)
+                                  : cam->ScreenToWorldPointXY(m, g.x, g.y);
+    // Along a handle that points almost at the eye the meeting point runs off toward infinity;
+    // a point beyond what the camera shows is not one the pointer is on.
+    const Camera* view = m_links.camera->GetComponent<Camera>();
+    if (view && glm::dot(w - m_links.camera->Position(), m_links.camera->Forward()) > view->m_FarClip)
+        return std::nullopt;
+    return w;
+}
+
+Vector3 SelectionMover::grabPoint(const std::string& name, const Vector3& hit, const Vector2& mouse) const {
+    PLATFORM_ASSERT(m_links.group, "SelectionMover::grabPoint(): used before Attach");
+    return pointOnAxis(MoveAxis(name), mouse).value_or(hit);
+}
+
 void SelectionMover::handleDrag(const std::string& name, const Vector3& grabOffset, const Vector2& mouse) {
     PLATFORM_ASSERT(m_links.services && m_links.frame && m_links.group, "SelectionMover::handleDrag(): used before Attach");
     const SceneObject& frame = *m_links.frame;
@@ -158,17 +179,8 @@ void SelectionMover::handleDrag(const std::string& name, const Vector3& grabOffs
     const Vector3 g = group.Position();
     const int axis = MoveAxis(name);
     Vector3 d(0.0f);
-    if (const CameraAngle* cam = cameraAngle(); cam && axis >= 0) {
-        const Vector3 m(mouse, 0.0f);
-        const Vector3 w = axis == 0   ? cam->ScreenToWorldPointYZ(m, g.y, g.z)
-                          : axis == 1 ? cam->ScreenToWorldPointXZ(m, g.x, g.z)
-                                      : cam->ScreenToWorldPointXY(m, g.x, g.y);
-        // Along a handle that points almost at the eye the meeting point runs off toward infinity;
-        // a point beyond what the camera shows is not one the pointer is on.
-        const Camera* view = m_links.camera->GetComponent<Camera>();
-        const float depth = view ? glm::dot(w - m_links.camera->Position(), m_links.camera->Forward()) : 0.0f;
-        if (!view || depth <= view->m_FarClip) d[axis] = frame.InverseTransformPoint(w - g - grabOffset)[axis];
-    }
+    if (const std::optional<Vector3> w = pointOnAxis(axis, mouse))
+        d[axis] = frame.InverseTransformPoint(*w - g - grabOffset)[axis];
     Vector3 cur = frame.InverseTransformPoint(g);
     const Vector3 target = cur + glm::floor(d);
     Vector3 step(0.0f);

@@ -3,6 +3,7 @@
 // about one, keeping every block on the grid), the drag of a move handle turned into unit steps, and
 // the follow rule by which the selected blocks take their working copies' places only when every
 // copy stands where a block may.
+#include <optional>
 #include <string>
 
 #include "platform/core/Math.h"
@@ -34,6 +35,10 @@ public:
     // moves in whole cells along the handle's axis until the grabbed point is in the cell under
     // `mouse` (screen pixels).
     void handleDrag(const std::string& name, const platform::Vector3& grabOffset, const platform::Vector2& mouse);
+    // The point a press at `mouse` grabs on the handle `name` that it hit at `hit`: on a move handle,
+    // the pointer's point level with the handle's axis, the point the drag measures from, so that a
+    // drag counts cells from where the press was wherever on the handle's thickness it landed.
+    platform::Vector3 grabPoint(const std::string& name, const platform::Vector3& hit, const platform::Vector2& mouse) const;
 
     // The axis (0, 1, 2) of a move handle's name, -1 for any other name.
     static int MoveAxis(const std::string& name);
@@ -43,6 +48,9 @@ public:
 private:
     void turnWorkingCopies(const platform::Vector3& turn);
     CameraAngle* cameraAngle() const;
+    // The point of the pointer's ray level with the line through the pivot along `axis`, unless it
+    // lies beyond what the camera shows.
+    std::optional<platform::Vector3> pointOnAxis(int axis, const platform::Vector2& mouse) const;
 
     Links m_links;
 };

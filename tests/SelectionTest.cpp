@@ -52,13 +52,14 @@ protected:
         const Vector2 at = Handle(name);
         Run("tap " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nframes 1\n");
     }
-    // Drags a handle along the screen image of its axis by `cells` cells.
-    void DragHandle(const std::string& name, int axis, float cells) {
-        const Vector2 from = Handle(name);
+    // Drags a handle along the screen image of its axis by `cells` cells, pressed `across` pixels to
+    // the side of where the dump gives it.
+    void DragHandle(const std::string& name, int axis, float cells, float across = 0) {
         const Vector3 pivot = manager->m_GroupSelectBlock->Position();
         Vector3 unit(0.0f);
         unit[axis] = 1;
         const Vector2 step = Window(pivot + unit) - Window(pivot);
+        const Vector2 from = Handle(name) + glm::normalize(Vector2(-step.y, step.x)) * across;
         const Vector2 to = from + step * cells;
         Run("drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " " + std::to_string(to.x) + " " +
             std::to_string(to.y) + " 8\nframes 1\n");
@@ -372,14 +373,20 @@ TEST_F(Selection, DraggingAMoveHandleStepsWholeCellsAndKeepsTheGrabbedPointInIts
         int axis;
         float cells;
         Vector3 after;
+        float across = 0;  // pixels to the side of the dumped handle pixel
     };
     const Case cases[] = {
         {"Button_Move_X_plus", 0, 0.9f, {0.5f, 0.5f, 0.5f}},  {"Button_Move_X_plus", 0, -0.1f, {-0.5f, 0.5f, 0.5f}},
         {"Button_Move_X_minus", 0, 2.4f, {1.5f, 0.5f, 0.5f}}, {"Button_Move_Y_plus", 1, 1.5f, {1.5f, 1.5f, 0.5f}},
         {"Button_Move_Z_minus", 2, -3.3f, {1.5f, 1.5f, -3.5f}},
+        // Wherever on an arrow's thickness the press lands, it counts as the start of its cell.
+        {"Button_Move_Y_plus", 1, 0.05f, {1.5f, 1.5f, -3.5f}, 4}, {"Button_Move_Y_minus", 1, 0.95f, {1.5f, 1.5f, -3.5f}, -4},
+        {"Button_Move_Z_plus", 2, 0.05f, {1.5f, 1.5f, -3.5f}, 4}, {"Button_Move_Z_plus", 2, 1.05f, {1.5f, 1.5f, -2.5f}, -4},
+        {"Button_Move_X_minus", 0, 0.05f, {1.5f, 1.5f, -2.5f}, 4}, {"Button_Move_X_plus", 0, 0.95f, {1.5f, 1.5f, -2.5f}, -4},
     };
     for (const Case& c : cases) {
-        DragHandle(c.handle, c.axis, c.cells);
+        SCOPED_TRACE(std::string(c.handle) + " by " + std::to_string(c.cells));
+        DragHandle(c.handle, c.axis, c.cells, c.across);
         ExpectPositions(Placed(), {c.after});
         EXPECT_EQ(Selected(), 1u) << "a drag is no tap: the selection stays";
     }
