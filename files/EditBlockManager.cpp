@@ -78,8 +78,10 @@ bool EditBlockManager::OpenBlockFile(const std::string& fileName) {
     const auto knownId = [manager](const std::string& id) { return manager->GetPrefab(id) != nullptr; };
     const bool read = DesignFile::Load(SceneManager::FILE_PATH, fileName, knownId, blocks, error);
     clearBlock();
+    // A design's picture never shows the entry's ground patch, not even when the file fails: an
+    // unreadable design reads as an empty picture, not as a palette entry.
+    if (m_Frame) m_Frame->SetActive(false);
     if (read) {
-        if (m_Frame) m_Frame->SetActive(false);
         for (const DesignFile::Block& b : blocks) {
             SceneObject* copy = copyTemplate(*manager->GetPrefab(b.id), b.pos, b.rot);
             if (Block* block = copy->GetComponent<Block>()) block->SetVirtual();

@@ -148,12 +148,15 @@ TEST_F(PreviewRenderer, BuildsAStoredDesignOrNothingAtAFixedFraming) {
     EXPECT_FALSE(preview->m_Frame->ActiveSelf());
 
     for (const char* name : {"broken", "missing", "../small"}) {
+        // Right after an entry's picture, as when the browser's pass follows the palette's.
+        preview->SetEditBlock(EditBlock{"block_cube", {0, 0, 0}});
         virtualCamera->SetScale(3);
         LogCapture log;
         EXPECT_FALSE(preview->OpenBlockFile(name)) << name;
         EXPECT_TRUE(log.Contains("XML Load Error :")) << name;
         Run("frames 1\n");
         EXPECT_TRUE(PreviewBlocks().empty()) << name;
+        EXPECT_FALSE(preview->m_Frame->ActiveSelf()) << name;
         EXPECT_EQ(virtualCamera->m_Scale, 10);
         EXPECT_EQ(virtualCamera->m_Angle, 45);
         EXPECT_EQ(virtualCamera->m_Degree, 135);
