@@ -81,6 +81,14 @@ private:
     const UiModule* m_ui;
 };
 
+// The window pixel of the first of `points` where a tap reaches `target`; null when none does.
+json FirstPixelReaching(const TapProbe& probe, const std::vector<Vector3>& points, const SceneObject* target,
+                        LayerMask mask) {
+    for (const Vector3& point : points)
+        if (json pixel = probe.PixelReaching(point, target, mask); !pixel.is_null()) return pixel;
+    return nullptr;
+}
+
 // Every shown handle by name, at a window pixel (top-left origin) where a tap reaches it: the centre
 // of the first of its colliders that lies on the screen and that neither a control nor another
 // handle covers there (a tap on a control goes to the control), else a point further out in one of
@@ -91,29 +99,25 @@ json HandlePositions(Scene& scene, const TapProbe& probe) {
     std::vector<SceneObject*> found;
     for (SceneObject* root : scene.Roots()) FindHandles(*root, Layers::FromName(SceneManager::STR_UI), found);
     const LayerMask mask = Layers::Mask({SceneManager::STR_UI});
-    // Points through a collider, its centre first.
+    // Fractions of a half extent, for points through a collider beside its centre.
     const float kSpread[] = {0.0f, 0.3f, -0.3f, 0.6f, -0.6f, 0.9f, -0.9f};
-    const auto reachInside = [&](const Obb& b, const SceneObject* handle) -> json {
-        for (float fx : kSpread)
-            for (float fy : kSpread)
-                for (float fz : kSpread) {
-                    const Vector3 at = b.center + b.axes[0] * (fx * b.halfExtents.x) +
-                                       b.axes[1] * (fy * b.halfExtents.y) + b.axes[2] * (fz * b.halfExtents.z);
-                    if (json pixel = probe.PixelReaching(at, handle, mask); !pixel.is_null()) return pixel;
-                }
-        return nullptr;
-    };
     for (SceneObject* handle : found) {
-        std::vector<Obb> boxes;
         std::vector<BoxCollider*> colliders;
         handle->GetComponentsInChildren<BoxCollider>(colliders);
+        std::vector<Obb> boxes;
         for (const BoxCollider* collider : colliders)
             if (&collider->GetSceneObject() == handle) boxes.push_back(collider->WorldBox());
-        json pixel = nullptr;
-        for (const Obb& box : boxes)
-            if (pixel = probe.PixelReaching(box.center, handle, mask); !pixel.is_null()) break;
-        for (size_t i = 0; pixel.is_null() && i < boxes.size(); ++i) pixel = reachInside(boxes[i], handle);
-        if (!pixel.is_null()) handles[handle->Name()] = std::move(pixel);
+        std::vector<Vector3> points;
+        for (const Obb& b : boxes) points.push_back(b.center);
+        for (const Obb& b : boxes)
+            for (float fx : kSpread)
+                for (float fy : kSpread)
+                    for (float fz : kSpread)
+                        if (fx != 0 || fy != 0 || fz != 0)
+                            points.push_back(b.center + b.axes[0] * (fx * b.halfExtents.x) +
+                                             b.axes[1] * (fy * b.halfExtents.y) + b.axes[2] * (fz * b.halfExtents.z));
+        if (json pixel = FirstPixelReaching(probe, points, handle, mask); !pixel.is_null())
+            handles[handle->Name()] = std::move(pixel);
     }
     return handles;
 }
@@ -129,10 +133,7 @@ json BlockPixel(const TapProbe& probe, const SceneObject& block) {
     std::vector<Vector3> points{box.center};
     for (int axis = 0; axis < 3; ++axis)
         for (float side : {0.8f, -0.8f}) points.push_back(box.center + box.axes[axis] * box.halfExtents[axis] * side);
-    const LayerMask mask = Layers::Mask({SceneManager::STR_TOUCH});
-    for (const Vector3& point : points)
-        if (json pixel = probe.PixelReaching(point, texture, mask); !pixel.is_null()) return pixel;
-    return nullptr;
+    return FirstPixelReaching(probe, points, texture, Layers::Mask({SceneManager::STR_TOUCH}));
 }
 }  // namespace
 

@@ -115,7 +115,8 @@ public:
     float m_TouchDistance = -1.0f;            // last frame's pinch distance; -1 without a pinch
     std::pair<int, int> m_TouchFingers{-1, -1};  // the finger ids that pinch distance was taken between
     std::optional<std::string> m_UiButtonName;  // the handle under the press
-    platform::Vector3 m_UiButtonPoint{0.0f};    // grab offset: handle hit point minus the selection group
+    // Grab offset: the point the press grabbed (on a move handle, on its axis) minus the selection group.
+    platform::Vector3 m_UiButtonPoint{0.0f};
 
     // The frame-rate governor on this object, when it has one, and the last low-frame-rate flag seen.
     const LowFrameRateFlag* m_FpsControl = nullptr;
