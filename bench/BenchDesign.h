@@ -1,8 +1,10 @@
 #pragma once
 // The editing scene the benchmarks measure: the modules of a real run (with no display the renderer
 // and the user interface only skip drawing), the editing core, its interface when asked for, and a
-// design of mixed shapes: a floor twice as wide as deep centred on the origin, at most 200 x 100
-// cells, layered when more blocks are asked for, so the default view looks at the middle of it.
+// design of mixed shapes. Two layouts: the floor, twice as wide as deep centred on the origin, at
+// most 200 x 100 cells, layered when more blocks are asked for, so the default view looks at the
+// middle of it; and the slab, the same 1,000 blocks in view whatever the size (a 40 x 25 floor at
+// the origin), every further block far outside the view, so that what is drawn stays the same.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -24,7 +26,20 @@ inline platform::Vector3 BenchCell(int i, int n) {
     return platform::Vector3(x - width / 2 + 0.5f, y + 0.5f, z - depth / 2 + 0.5f);
 }
 
-inline EditorScene BuildBenchDesign(platform::Scene& scene, int blocks, bool withUi, const std::string& dataFolder) {
+// Block i of the slab design of n blocks: the first 1,000 make the slab; the rest stand as a floor of
+// their own (200 x 100 cells, layered), 400 cells off in +x, outside the default view.
+inline platform::Vector3 SlabCell(int i, int /*n*/) {
+    constexpr int kSlab = 1000;
+    if (i < kSlab) return platform::Vector3(i % 40 - 19.5f, 0.5f, i / 40 - 12 + 0.5f);
+    const int j = i - kSlab;
+    const int x = j % 200, z = (j / 200) % 100, y = j / 20000;
+    return platform::Vector3(400 + x + 0.5f, y + 0.5f, z - 50 + 0.5f);
+}
+
+enum class BenchLayout { Floor, Slab };
+
+inline EditorScene BuildBenchDesign(platform::Scene& scene, int blocks, bool withUi, const std::string& dataFolder,
+                                    BenchLayout layout = BenchLayout::Floor) {
     platform::Log::SetQuiet(true);
     platform::DataFolder::SetPath(dataFolder);
     platform::AddEngineModules(scene);
@@ -32,6 +47,8 @@ inline EditorScene BuildBenchDesign(platform::Scene& scene, int blocks, bool wit
     if (withUi) BuildEditorUi(scene, editor);
     StartEditor(editor);
     for (int i = 0; i < blocks; ++i)
-        editor.manager->createBlock(kBenchIds[i % 5], BenchCell(i, blocks), platform::Vector3(0, 90.0f * (i % 4), 0));
+        editor.manager->createBlock(kBenchIds[i % 5],
+                                    layout == BenchLayout::Slab ? SlabCell(i, blocks) : BenchCell(i, blocks),
+                                    platform::Vector3(0, 90.0f * (i % 4), 0));
     return editor;
 }

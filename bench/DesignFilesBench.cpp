@@ -1,9 +1,13 @@
 // Design files and thumbnails: saving and opening a 20,000-block design (MB/s of the file, beside
-// pugixml's bare parse of the same bytes and a bare atomic write of them, in the same run and folder),
+// pugixml's bare parse of the same bytes, or a bare fwrite + fsync + rename of them, in the same loop
+// and folder),
 // one thumbnail rendered and read back, and a file browser page of ten 1,000-block designs.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <pugixml.hpp>
 #include <string>
@@ -83,18 +87,43 @@ void MeasureFile(benchmark::State& state, const std::string& name, Operation ope
 }  // namespace
 
 // SaveBlockFile end to end: the blocks read from the scene, the document built, every number
-// formatted, the file written to a temporary name, flushed to the disk and renamed into place.
+// formatted, the file written to a temporary name, flushed to the disk and renamed into place;
+// against the same bytes written with fwrite, fsync and rename into the same folder, the two taking
+// turns in the same loop.
 static void BM_SaveBlockFile20000Blocks(benchmark::State& state) {
     Design design(20000);
     SceneManager& manager = *design.editor.manager;
-    MeasureFile(state, "bench20000", [&manager] { return manager.SaveBlockFile("bench20000"); }, [] {});
-    // The same bytes written the same way (temporary file, flush, rename) into the same folder.
+    if (!manager.SaveBlockFile("bench20000")) return state.SkipWithError("the save failed");
     std::string bytes;
     Files::ReadAllText(DesignFile::PathOf(kFolder, "bench20000"), bytes);
-    const int runs = 5;
-    const auto t0 = Wall::now();
-    for (int i = 0; i < runs; ++i) Files::WriteAllText(kFolder + "/bare-write.tmp", bytes);
-    state.counters["atomic_write_MBps"] = static_cast<double>(bytes.size()) / 1e6 / (SecondsSince(t0) / runs);
+    const std::string bare = kFolder + "/bare-write.bq", bareTemp = bare + ".tmp";
+    auto bareWrite = [&] {
+        std::FILE* f = std::fopen(bareTemp.c_str(), "wb");
+        if (!f) return false;
+        const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0 &&
+                        ::fsync(fileno(f)) == 0;
+        return std::fclose(f) == 0 && ok && std::rename(bareTemp.c_str(), bare.c_str()) == 0;
+    };
+    double saveSeconds = 0, bareSeconds = 0;
+    bool saveFirst = true;
+    for (auto _ : state) {
+        double save = 0, plain = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const auto t0 = Wall::now();
+            const bool ok = (turn == 0) == saveFirst ? manager.SaveBlockFile("bench20000") : bareWrite();
+            ((turn == 0) == saveFirst ? save : plain) = SecondsSince(t0);
+            if (!ok) return state.SkipWithError("a write failed");
+        }
+        saveFirst = !saveFirst;
+        state.SetIterationTime(save);
+        saveSeconds += save;
+        bareSeconds += plain;
+    }
+    const double mb = static_cast<double>(bytes.size()) / 1e6, n = static_cast<double>(state.iterations());
+    state.counters["MB"] = mb;
+    state.counters["MBps"] = mb / (saveSeconds / n);
+    state.counters["bare_write_ms"] = bareSeconds / n * 1e3;
+    state.counters["x_write_time"] = saveSeconds / bareSeconds;
 }
 BENCHMARK(BM_SaveBlockFile20000Blocks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 

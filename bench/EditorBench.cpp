@@ -1,8 +1,10 @@
-// The costs that grow with the design, on designs of 1,000 to 50,000 blocks of mixed shapes: a frame
-// drawn through the headless display, one tap add until the new block is drawn, undo and redo of a
-// one-block and of a 1,000-block step, the full rebuild of the merged meshes against a plain copy of
-// the same bytes, and history snapshots.
+// The costs that grow with the design, on designs of 1,000 to 200,000 blocks of mixed shapes: a frame
+// drawn through the headless display, one tap add until the new block is drawn and the CPU part of
+// one, undo and redo of a one-block step and of a 1,000-block delete from the middle of the design,
+// the frames after opening a large design, the full rebuild of the merged meshes against a copy and
+// upload of the same bytes, and history snapshots.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,8 +18,11 @@
 #include "bench/BenchDesign.h"
 #include "camera/CameraAngle.h"
 #include "history/BlockHistory.h"
+#include "files/DesignFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/Parallel.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/device/EngineModules.h"
 #include "platform/input/Input.h"
 #include "platform/io/Files.h"
@@ -46,8 +51,8 @@ struct Design {
     EditorScene editor;
     SceneManager* manager = nullptr;
     // `withUi`: the editor's interface over the view, as a person sees it.
-    Design(int blocks, bool withUi) {
-        editor = BuildBenchDesign(scene, blocks, withUi, "/tmp/tessarel-bench");
+    Design(int blocks, bool withUi, BenchLayout layout = BenchLayout::Floor) {
+        editor = BuildBenchDesign(scene, blocks, withUi, "/tmp/tessarel-bench", layout);
         manager = editor.manager;
         // The design as the history knows it, like one opened from a file.
         manager->m_BlockHistory->ClearHistory();
@@ -107,6 +112,12 @@ struct Design {
         for (int frame = 0; frame < 4; ++frame) scene.RunFrame();
     }
 };
+
+// Bytes the heap has handed out, large blocks (which come straight from the system) included.
+size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 size_t MeshBytes(const Mesh& m) { return m.VertexCount() * sizeof(Vertex) + m.IndexCount() * sizeof(uint32_t); }
 
@@ -181,6 +192,32 @@ static void BM_TapAddUntilDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_TapAddUntilDrawn)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The CPU part of one finger tap in add mode on the slab design (the same 1,000 blocks in view at
+// every size, the rest far off): from the press to the end of the frame that rebuilds the merged
+// meshes, with no display, so nothing is rasterised. The block is taken away again between taps,
+// untimed.
+static void BM_TapAddCpuPart(benchmark::State& state) {
+    Screen::SetSize(1280, 720);
+    Design design(static_cast<int>(state.range(0)), true, BenchLayout::Slab);
+    const Vector2 centre(640, 360);
+    design.Settle(60);
+    const size_t blocks = design.BlockCount();
+    design.WarmUpTaps(centre);
+    double ms = 0;
+    for (auto _ : state) {
+        const auto t0 = BenchClock::now();
+        design.Tap(centre);
+        design.scene.RunFrame();
+        const auto t1 = BenchClock::now();
+        state.SetIterationTime(Ms(t0, t1) / 1e3);
+        ms += Ms(t0, t1);
+        if (design.BlockCount() != blocks + 1) return state.SkipWithError("the tap placed no block");
+        design.RemoveLast();
+    }
+    state.counters["cpu_ms"] = ms / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TapAddCpuPart)->Arg(1000)->Arg(20000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 // What the chunk size decides, on the 20,000-block design for chunks of range(0) cells a side: one
 // tap add until drawn (as BM_TapAddUntilDrawn), the main camera's drawing of the default view, the
 // merge of the chunk a removed block was in, the full rebuild, and how many merged objects there are
@@ -235,20 +272,29 @@ static void BM_ChunkCells(benchmark::State& state) {
 }
 BENCHMARK(BM_ChunkCells)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
-// Undo of a step that added `range(1)` blocks to a design of `range(0)`, from the click to the
-// rebuilt merged meshes (no display: the frames' work without the drawing); redo of it is timed too.
+// Undo and redo of one step on a design of `range(0)` blocks, from the click to the rebuilt merged
+// meshes (no display: the frames' work without the drawing). The step of `range(1)` = 1 adds one block
+// on top (the newest block); of 1,000 it deletes 1,000 blocks from the middle of the design (the
+// middle of its order too) as a selection, so the undo brings a range back between blocks that stay.
 static void BM_UndoStep(benchmark::State& state) {
-    const int blocks = static_cast<int>(state.range(0)), added = static_cast<int>(state.range(1));
+    const int blocks = static_cast<int>(state.range(0)), step = static_cast<int>(state.range(1));
     Design design(blocks, false);
-    // The step: a patch of blocks over the top layer of the floor, recorded as one snapshot.
-    for (int i = 0; i < added; ++i) {
-        const Vector3 p = BenchCell(i, added);
-        design.manager->createBlock(kBenchIds[i % 5], Vector3(p.x, BenchCell(blocks - 1, blocks).y + 1 + p.y, p.z),
-                                    Vector3(0.0f));
+    size_t before = static_cast<size_t>(blocks), after = before;
+    if (step == 1) {
+        design.manager->createBlock(kBenchIds[0], Vector3(0.5f, BenchCell(blocks - 1, blocks).y + 1, 0.5f), Vector3(0.0f));
+        design.manager->AddHistory(false);
+        after = before + 1;
+    } else {
+        std::vector<SceneObject*> all;
+        design.scene.FindAllWithTag("Block", all);
+        const size_t from = all.size() / 2 - static_cast<size_t>(step) / 2;
+        for (size_t i = from; i < from + static_cast<size_t>(step); ++i) design.manager->setSelectBlock(all[i]);
+        design.manager->selectDelBlock();
+        after = before - static_cast<size_t>(step);
     }
-    design.manager->AddHistory(false);
     design.manager->updateDraw();
     design.Settle(3);
+    if (design.BlockCount() != after) return state.SkipWithError("the step left a wrong design");
     double undoMs = 0, redoMs = 0;
     for (auto _ : state) {
         auto t0 = BenchClock::now();
@@ -256,88 +302,146 @@ static void BM_UndoStep(benchmark::State& state) {
         auto t1 = BenchClock::now();
         state.SetIterationTime(Ms(t0, t1) / 1e3);
         undoMs += Ms(t0, t1);
-        if (design.BlockCount() != static_cast<size_t>(blocks)) return state.SkipWithError("undo left a wrong design");
+        if (design.BlockCount() != before) return state.SkipWithError("undo left a wrong design");
         t0 = BenchClock::now();
         design.Step(+1);
         t1 = BenchClock::now();
         redoMs += Ms(t0, t1);
-        if (design.BlockCount() != static_cast<size_t>(blocks + added))
-            return state.SkipWithError("redo left a wrong design");
+        if (design.BlockCount() != after) return state.SkipWithError("redo left a wrong design");
     }
     state.counters["undo_ms"] = undoMs / static_cast<double>(state.iterations());
     state.counters["redo_ms"] = redoMs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_UndoStep)
     ->Args({1000, 1})
-    ->Args({5000, 1})
     ->Args({20000, 1})
     ->Args({50000, 1})
+    ->Args({200000, 1})
     ->Args({20000, 1000})
     ->Args({50000, 1000})
+    ->Args({200000, 1000})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// The full rebuild: every merged mesh merged again from the builder's part lists (as a new display or
-// a new chunk size asks), against a one-thread memcpy of the bytes the merged meshes hold, into
-// storage of the same sizes, timed in the same loop. Argument 1: "reused" writes both into storage
-// used before (the pure cost of the pass), "fresh" gives both new storage every time, as a rebuild
-// after the meshes were uploaded (and let their data go) does, page faults included.
-static void BM_FullRebuild(benchmark::State& state) {
-    Design design(static_cast<int>(state.range(0)), false);
-    const bool fresh = state.range(1) != 0;
-    SceneManager& manager = *design.manager;
-    std::vector<size_t> sizes;
-    size_t bytes = 0;
-    for (const Mesh* m : design.MergedMeshes()) {
-        sizes.push_back(MeshBytes(*m));
-        bytes += sizes.back();
+// Every frame after a design of `range(0)` blocks was opened from its file (the slab design, with the
+// interface, drawn headless at 1280 x 720), against a plain drawn frame of the same design measured
+// after them in the same run. The view moves by a hair every frame, so every frame is drawn. The
+// frame in which the open ran is the open's, and not among them.
+static void BM_FramesAfterOpen(benchmark::State& state) {
+    auto display = OpenDisplay();
+    if (!display) return state.SkipWithError("no headless display");
+    const int blocks = static_cast<int>(state.range(0));
+    Design design(0, true);
+    {
+        std::vector<DesignFile::Block> file;
+        for (int i = 0; i < blocks; ++i) file.push_back({kBenchIds[i % 5], SlabCell(i, blocks), Vector3(0, 90.0f * (i % 4), 0)});
+        std::string error;
+        if (!DesignFile::Save("/tmp/tessarel-bench", "slab", file, error)) return state.SkipWithError(error.c_str());
     }
-    std::unique_ptr<std::byte[]> source(new std::byte[bytes]);
-    std::memset(source.get(), 1, bytes);
-    std::vector<std::unique_ptr<std::byte[]>> kept;
-    for (size_t s : sizes) {
-        kept.emplace_back(new std::byte[s]);
-        std::memset(kept.back().get(), 2, s);
-    }
-    double rebuildMs = 0, memcpyMs = 0;
+    CameraAngle& cam = *design.manager->GetCameraAngle();
+    float nudge = 0.01f;
+    auto frame = [&] {
+        cam.m_Degree += nudge;
+        nudge = -nudge;
+        const auto t0 = BenchClock::now();
+        design.scene.RunFrame();
+        display->Finish();
+        return Ms(t0, BenchClock::now());
+    };
+    constexpr int kAfter = 120, kPlain = 60;
+    double worst = 0, worstSum = 0, plainSum = 0;
+    int worstAt = 0;
     for (auto _ : state) {
-        // Fresh storage: as many new blocks as the merged meshes, all alive at once as theirs are.
-        std::vector<std::unique_ptr<std::byte[]>> own(fresh ? sizes.size() : 0);
-        auto t0 = BenchClock::now();
-        size_t offset = 0;
-        for (size_t i = 0; i < sizes.size(); ++i) {
-            std::byte* to = kept[i].get();
-            if (fresh) to = (own[i] = std::unique_ptr<std::byte[]>(new std::byte[sizes[i]])).get();
-            std::memcpy(to, source.get() + offset, sizes[i]);
-            benchmark::DoNotOptimize(to);
-            offset += sizes[i];
+        design.Settle(10);
+        if (!design.manager->OpenBlockFile("slab")) return state.SkipWithError("the design did not open");
+        double mostThisRun = 0;
+        for (int i = 0; i < kAfter; ++i) {
+            const double ms = frame();
+            if (ms > mostThisRun) mostThisRun = ms;
+            if (ms > worst) {
+                worst = ms;
+                worstAt = i + 1;
+            }
         }
+        std::vector<double> plain;
+        for (int i = 0; i < kPlain; ++i) plain.push_back(frame());
+        std::sort(plain.begin(), plain.end());
+        plainSum += plain[plain.size() / 2];
+        worstSum += mostThisRun;
+        state.SetIterationTime(mostThisRun / 1e3);
+        if (design.BlockCount() != static_cast<size_t>(blocks)) return state.SkipWithError("the design is not all there");
+        design.manager->BlankBlock();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["slowest_frame_ms"] = worstSum / n;
+    state.counters["plain_frame_ms"] = plainSum / n;
+    state.counters["ratio"] = worstSum / plainSum;
+    state.counters["slowest_at_frame"] = worstAt;
+}
+BENCHMARK(BM_FramesAfterOpen)->Arg(200000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The full rebuild: every merged mesh merged again from the builder's part lists (as a new display or
+// a new chunk size asks) and uploaded through the headless display, against copying the bytes the
+// merged meshes hold into new meshes of the same sizes, on as many threads as the rebuild may use,
+// and uploading those the same way, timed in the same loop. Both write into storage of their own
+// every time, as a rebuild after the meshes were uploaded (and let their data go) does.
+static void BM_FullRebuild(benchmark::State& state) {
+    auto display = OpenDisplay();
+    if (!display) return state.SkipWithError("no headless display");
+    Design design(static_cast<int>(state.range(0)), false);
+    SceneManager& manager = *design.manager;
+    std::vector<size_t> vertexCounts, indexCounts;
+    size_t bytes = 0, vertices = 0;
+    for (const Mesh* m : design.MergedMeshes()) {
+        vertexCounts.push_back(m->VertexCount());
+        indexCounts.push_back(m->IndexCount());
+        vertices += m->VertexCount();
+        bytes += MeshBytes(*m);
+    }
+    // The same bytes as a source, one block per merged mesh, with valid indices.
+    std::vector<std::vector<Vertex>> sourceVertices;
+    std::vector<std::vector<uint32_t>> sourceIndices;
+    for (size_t i = 0; i < vertexCounts.size(); ++i) {
+        sourceVertices.emplace_back(vertexCounts[i], Vertex(Vector3(0.0f), Vector3(0, 1, 0), Vector2(0.0f)));
+        sourceIndices.emplace_back(indexCounts[i], 0u);
+    }
+    const size_t threads = BandwidthThreads();
+    double rebuildMs = 0, copyMs = 0;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<Mesh>> copies(vertexCounts.size());
+        auto t0 = BenchClock::now();
+        ParallelFor(copies.size(), threads, [&](size_t i) {
+            copies[i] = std::make_unique<Mesh>("copy");
+            copies[i]->SetKeepDataAfterUpload(false);
+            copies[i]->Allocate(vertexCounts[i], indexCounts[i]);
+            std::memcpy(copies[i]->Vertices().data(), sourceVertices[i].data(), vertexCounts[i] * sizeof(Vertex));
+            std::memcpy(copies[i]->Indices().data(), sourceIndices[i].data(), indexCounts[i] * sizeof(uint32_t));
+            copies[i]->MarkChanged();
+        });
+        for (auto& m : copies) m->UploadNow();
+        display->Finish();
         auto t1 = BenchClock::now();
         manager.m_CombineMeshBuilder.rebuildAll();
+        for (Mesh* m : design.MergedMeshes()) m->UploadNow();
+        display->Finish();
         auto t2 = BenchClock::now();
         state.SetIterationTime(Ms(t1, t2) / 1e3);
-        memcpyMs += Ms(t0, t1);
+        copyMs += Ms(t0, t1);
         rebuildMs += Ms(t1, t2);
         state.PauseTiming();
-        own.clear();
+        copies.clear();
         design.scene.RunFrame();
-        // As after an upload: the merged meshes hold no data, the next rebuild fills new storage.
-        if (fresh)
-            for (Mesh* m : design.MergedMeshes()) m->Clear();
         state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["rebuild_ms"] = rebuildMs / n;
-    state.counters["memcpy_ms"] = memcpyMs / n;
-    state.counters["ratio"] = rebuildMs / memcpyMs;
+    state.counters["copy_upload_ms"] = copyMs / n;
+    state.counters["ratio"] = rebuildMs / copyMs;
     state.counters["merged_MB"] = static_cast<double>(bytes) / 1e6;
-    state.SetLabel(fresh ? "fresh storage" : "reused storage");
+    state.counters["threads"] = static_cast<double>(threads);
+    state.counters["vertices"] = static_cast<double>(vertices);
 }
-BENCHMARK(BM_FullRebuild)
-    ->ArgsProduct({{1000, 5000, 20000, 50000}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(10);
+BENCHMARK(BM_FullRebuild)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 static void BM_SnapshotOf20000Blocks(benchmark::State& state) {
     Design design(20000, false);
@@ -348,17 +452,28 @@ static void BM_SnapshotOf20000Blocks(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotOf20000Blocks)->Unit(benchmark::kMillisecond);
 
+// The heap the history holds for 51 snapshots of a 20,000-block design, each after a step that moved
+// one block, above what it held for the first: what a full history costs beyond the design.
 static void BM_MemoryOf51Snapshots(benchmark::State& state) {
     Design design(20000, false);
     BlockHistory& history = *design.manager->m_BlockHistory;
+    std::vector<SceneObject*> all;
+    design.scene.FindAllWithTag("Block", all);
+    size_t heldBefore = 0, heldAfter = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 60; ++i) history.addHistory();
+        history.ClearHistory();
+        history.addHistory();
+        heldBefore = HeapInUse();
+        for (int i = 0; i < 50; ++i) {
+            SceneObject* b = all[(static_cast<size_t>(i) * 397) % all.size()];
+            b->SetLocalPosition(b->LocalPosition() + Vector3(0, 100, 0));
+            history.addHistory();
+        }
+        heldAfter = HeapInUse();
     }
-    size_t bytes = history.m_BlockHistory.capacity() * sizeof(BlockHistory::Snapshot);
-    // The entries' ids are shared texts: nothing of theirs lies beyond the entries.
-    for (const auto& snapshot : history.m_BlockHistory) bytes += snapshot.capacity() * sizeof(BlockHistory::BlockData);
-    state.counters["snapshots"] = history.m_BlockHistory.size();
-    state.counters["MB"] = bytes / 1e6;
+    state.counters["snapshots"] = static_cast<double>(history.m_BlockHistory.size());
+    state.counters["MB"] = (static_cast<double>(heldAfter) - static_cast<double>(heldBefore)) / 1e6;
+    state.counters["bytes_per_block"] = (static_cast<double>(heldAfter) - static_cast<double>(heldBefore)) / 20000.0;
 }
 BENCHMARK(BM_MemoryOf51Snapshots)->Unit(benchmark::kMillisecond)->Iterations(1);
 

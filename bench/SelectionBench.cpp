@@ -86,16 +86,19 @@ static void BM_MoveStepOf1000BlocksIn20000(benchmark::State& state) {
     manager.SetSelectMode(SceneManager::SELECT_MOVE);
     manager.updateDraw();
     design.Settle();
-    const char* handles[] = {"Button_Move_Y_plus", "Button_Move_Y_minus"};
-    // One step up front: the first query after building the design files every collider away.
-    int step = 0;
-    design.PointAt(design.HandleOnScreen(handles[step++ % 2]));
-    manager.moveBlock();
-    design.Settle();
+    const char* up = "Button_Move_Y_plus";
+    const char* down = "Button_Move_Y_minus";
+    // One step up and back down front: the first query after building the design files every
+    // collider away.
+    for (const char* handle : {up, down}) {
+        design.PointAt(design.HandleOnScreen(handle));
+        manager.moveBlock();
+        design.Settle();
+    }
     double stepMs = 0, frameMs = 0, rebuildMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        design.PointAt(design.HandleOnScreen(handles[step++ % 2]));
+        design.PointAt(design.HandleOnScreen(up));
         state.ResumeTiming();
         // The tap's step (both passes), then the frame in which the rebuild it asked for runs.
         const auto t0 = std::chrono::steady_clock::now();
@@ -107,11 +110,14 @@ static void BM_MoveStepOf1000BlocksIn20000(benchmark::State& state) {
         frameMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
         state.PauseTiming();
         design.Settle();
-        // The rebuild alone on the same scene, for the share of the step that is the rebuild.
+        // The share of a step that is the rebuild: the step back down, whose rebuild is run here by
+        // hand before the frame that would run it (which then finds nothing left to merge).
+        design.PointAt(design.HandleOnScreen(down));
+        manager.moveBlock();
         const auto t3 = std::chrono::steady_clock::now();
         manager.rebuildMergedObjects();
         rebuildMs += MillisecondsSince(t3);
-        design.scene.RunFrame();
+        design.Settle();
         state.ResumeTiming();
     }
     if (!manager.m_SelectionSet.m_BlockHistoryReq) state.SkipWithError("the selection never followed its copies");

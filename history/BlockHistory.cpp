@@ -1,9 +1,6 @@
 #include "history/BlockHistory.h"
 
 #include <algorithm>
-#include <cstring>
-#include <deque>
-#include <unordered_map>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -11,14 +8,47 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "scene/Block.h"
+#include "scene/BlockIndex.h"
 #include "scene/SceneServices.h"
-#include "scene/Tags.h"
 
 using namespace platform;
 
+BlockHistory::BlockHistory(const BlockHistory& other)
+    : ComponentOf(other),
+      m_ButtonHistoryPrev(other.m_ButtonHistoryPrev),
+      m_ButtonHistoryNext(other.m_ButtonHistoryNext),
+      m_BlockHistory(other.m_BlockHistory),
+      m_BlockHistoryIndex(other.m_BlockHistoryIndex) {}
+
+BlockHistory::~BlockHistory() { detach(); }
+
+void BlockHistory::detach() {
+    if (m_index) m_index->RemoveWatcher(this);
+    m_index = nullptr;
+}
+
 void BlockHistory::Awake() {
+    // Everything listed now is new to this history.
+    m_index = &BlockIndex::Of(GetScene());
+    m_index->AddWatcher(this);
+    m_recorded.Clear();
+    m_changed.clear();
+    m_index->ForEach([this](uint64_t key, const Block&) { m_changed.push_back(key); });
     ClearHistory();
     addHistory();
+}
+
+void BlockHistory::OnDestroy() { detach(); }
+
+void BlockHistory::OnBlockChanged(uint64_t key) {
+    m_changed.push_back(key);
+    // A block dragged for a long while is heard of every step: the list keeps each key once when it
+    // has grown to twice what it held after its last tidying.
+    if (m_changed.size() > 2 * m_changedTidy + 1024) {
+        std::sort(m_changed.begin(), m_changed.end());
+        m_changed.erase(std::unique(m_changed.begin(), m_changed.end()), m_changed.end());
+        m_changedTidy = m_changed.size();
+    }
 }
 
 void BlockHistory::Update() {
@@ -39,26 +69,51 @@ BlockHistory::BlockData BlockHistory::createBlockData(const SceneObject& blockOb
     return BlockData{block ? block->m_Id : SharedText(), blockObject.LocalPosition(), blockObject.LocalEulerAngles()};
 }
 
+bool BlockHistory::reusable(const SceneObject& object) const {
+    const Block* b = object.GetComponent<Block>();
+    return b && !b->m_Temp && m_group && object.Parent() == m_group.Get() && object.LocalScale() == Vector3(1.0f) &&
+           (!m_services || m_services->GetPrefab(b->m_Id) != nullptr);
+}
+
+void BlockHistory::recordChanges() {
+    if (m_changed.empty()) return;
+    std::sort(m_changed.begin(), m_changed.end());
+    m_changed.erase(std::unique(m_changed.begin(), m_changed.end()), m_changed.end());
+    m_changes.clear();
+    m_changes.reserve(m_changed.size());
+    for (const uint64_t key : m_changed) {
+        BlockSnapshot::Change change;
+        change.key = key;
+        const Block* block = m_index ? m_index->Find(key) : nullptr;
+        if (!block || block->m_Temp) {
+            // Gone, or a working copy: never in a snapshot.
+            change.erase = true;
+            m_odd.Erase(key);
+        } else {
+            const SceneObject& o = block->GetSceneObject();
+            // Read now; its next change must be heard of again.
+            o.WatchNextChange();
+            change.data = BlockData{block->m_Id, o.LocalPosition(), o.LocalEulerAngles()};
+            if (reusable(o))
+                m_odd.Erase(key);
+            else
+                m_odd[key] = true;
+        }
+        m_changes.push_back(std::move(change));
+    }
+    m_changed.clear();
+    m_changedTidy = 0;
+    m_recorded.Apply(m_changes);
+}
+
 void BlockHistory::addHistory() {
-    // Drop the redo tail, and the oldest snapshots beyond historyMax undo steps; the new snapshot
-    // takes the storage of one of them (a large design's list is megabytes, new pages cost).
-    Snapshot snapshot;
-    if (m_BlockHistoryIndex + 1 < static_cast<int>(m_BlockHistory.size())) snapshot = std::move(m_BlockHistory.back());
+    // Drop the redo tail, and the oldest snapshots beyond historyMax undo steps.
     m_BlockHistory.erase(m_BlockHistory.begin() + (m_BlockHistoryIndex + 1), m_BlockHistory.end());
     const int excess = static_cast<int>(m_BlockHistory.size()) - historyMax;
-    if (excess > 0) {
-        if (snapshot.capacity() == 0) snapshot = std::move(m_BlockHistory.front());
-        m_BlockHistory.erase(m_BlockHistory.begin(), m_BlockHistory.begin() + excess);
-    }
-    snapshot.clear();
-    GetScene().FindAllWithTag(Tags::STR_BLOCK, m_found);
-    snapshot.reserve(m_found.size());
-    for (SceneObject* o : m_found) {
-        const Block* block = o->GetComponent<Block>();
-        if (block && block->m_Temp) continue;
-        snapshot.push_back(BlockData{block ? block->m_Id : SharedText(), o->LocalPosition(), o->LocalEulerAngles()});
-    }
-    m_BlockHistory.push_back(std::move(snapshot));
+    if (excess > 0) m_BlockHistory.erase(m_BlockHistory.begin(), m_BlockHistory.begin() + excess);
+    recordChanges();
+    // The new snapshot shares everything with the record; they part where the design changes next.
+    m_BlockHistory.push_back(m_recorded);
     m_BlockHistoryIndex = static_cast<int>(m_BlockHistory.size()) - 1;
 }
 
@@ -106,117 +161,43 @@ Routine BlockHistory::buttonHistory(int value) {
     m_services->updateDraw();
 }
 
-namespace {
-using BlockData = BlockHistory::BlockData;
-
-bool Same(const BlockData& a, const BlockData& b) {
-    return a.id == b.id && std::memcmp(&a.pos, &b.pos, sizeof a.pos) == 0 && std::memcmp(&a.rot, &b.rot, sizeof a.rot) == 0;
-}
-
-struct DataHash {
-    size_t operator()(const BlockData& d) const {
-        size_t h = std::hash<std::string>()(d.id);
-        float values[6] = {d.pos.x, d.pos.y, d.pos.z, d.rot.x, d.rot.y, d.rot.z};
-        for (float v : values) {
-            uint32_t bits;
-            std::memcpy(&bits, &v, sizeof bits);
-            h = h * 1000003u ^ bits;
-        }
-        return h;
-    }
-};
-struct DataEqual {
-    bool operator()(const BlockData& a, const BlockData& b) const { return Same(a, b); }
-};
-
-// A block now in the scene.
-struct Present {
-    SceneObject* block;
-    BlockData data;
-    bool reusable;  // a placed block under the group, as a new one from its template would stand
-    bool used = false;
-};
-}  // namespace
-
 void BlockHistory::restoreSnapshot(const Snapshot& target) {
-    std::vector<SceneObject*> found;
-    GetScene().FindAllWithTag(Tags::STR_BLOCK, found);
-    std::unordered_map<std::string, bool> known;  // block id: a template has it
-    std::vector<Present> now;
-    now.reserve(found.size());
-    for (SceneObject* o : found) {
-        const Block* b = o->GetComponent<Block>();
-        bool reusable = b && !b->m_Temp && o->Parent() == m_group && o->LocalScale() == Vector3(1.0f);
-        if (reusable) {
-            auto [it, added] = known.try_emplace(b->m_Id, false);
-            if (added) it->second = m_services->GetPrefab(b->m_Id) != nullptr;
-            reusable = it->second;
+    PLATFORM_ASSERT(m_index, "BlockHistory::restoreSnapshot(): used before Awake");
+    // The design now, then the blocks where it and the snapshot differ: what changed since it was
+    // last recorded and what the record and the snapshot hold otherwise, and the odd ones.
+    recordChanges();
+    std::vector<uint64_t> keys;
+    BlockSnapshot::ForEachDifference(m_recorded, target, [&keys](uint64_t key) { keys.push_back(key); });
+    m_odd.ForEach([&keys](uint64_t key, bool) { keys.push_back(key); });
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+
+    Scene& scene = GetScene();
+    for (const uint64_t key : keys) {
+        const BlockData* want = target.Find(key);
+        Block* block = m_index->Find(key);
+        SceneObject* object = block ? &block->GetSceneObject() : nullptr;
+        if (object && want && block->m_Id == want->id && reusable(*object)) {
+            // As a new block from the template would be placed.
+            if (!BlockSnapshot::Same(createBlockData(*object), *want)) {
+                object->SetLocalPosition(want->pos);
+                object->SetLocalEulerAngles(want->rot);
+            }
+            continue;
         }
-        now.push_back({o, reusable ? createBlockData(*o) : BlockData{}, reusable});
-    }
-
-    // What stands as the snapshot has it at its start and at its end stays where it is.
-    const size_t n = now.size(), m = target.size();
-    size_t head = 0, tail = 0;
-    while (head < n && head < m && now[head].reusable && Same(now[head].data, target[head])) ++head;
-    while (tail < n - head && tail < m - head && now[n - 1 - tail].reusable && Same(now[n - 1 - tail].data, target[m - 1 - tail]))
-        ++tail;
-
-    // In between: first blocks that stand exactly as an entry, then blocks of the entry's id, moved.
-    std::vector<SceneObject*> result(m, nullptr);
-    std::vector<bool> moveThere(m, false);
-    for (size_t i = 0; i < head; ++i) result[i] = now[i].block;
-    for (size_t i = 0; i < tail; ++i) result[m - 1 - i] = now[n - 1 - i].block;
-    std::unordered_map<BlockHistory::BlockData, std::deque<size_t>, DataHash, DataEqual> standing;
-    std::unordered_map<std::string, std::deque<size_t>> ofId;
-    for (size_t k = head; k < n - tail; ++k) {
-        if (!now[k].reusable) continue;
-        standing[now[k].data].push_back(k);
-        ofId[now[k].data.id].push_back(k);
-    }
-    for (size_t i = head; i < m - tail; ++i) {
-        auto it = standing.find(target[i]);
-        if (it == standing.end() || it->second.empty()) continue;
-        Present& p = now[it->second.front()];
-        it->second.pop_front();
-        p.used = true;
-        result[i] = p.block;
-    }
-    for (size_t i = head; i < m - tail; ++i) {
-        if (result[i]) continue;
-        auto it = ofId.find(target[i].id);
-        if (it == ofId.end()) continue;
-        std::deque<size_t>& candidates = it->second;
-        while (!candidates.empty() && now[candidates.front()].used) candidates.pop_front();
-        if (candidates.empty()) continue;
-        Present& p = now[candidates.front()];
-        candidates.pop_front();
-        p.used = true;
-        result[i] = p.block;
-        moveThere[i] = true;
-    }
-    for (size_t k = head; k < n - tail; ++k)
-        if (!now[k].used) GetScene().Destroy(now[k].block);
-    for (size_t i = 0; i < m; ++i) {
-        if (!moveThere[i]) continue;
-        // As a new block from the template would be placed.
-        result[i]->SetLocalPosition(target[i].pos);
-        result[i]->SetLocalEulerAngles(target[i].rot);
-    }
-
-    // The query must list them in the snapshot's order: from the first block out of order (or to be
-    // made) on, every block goes to the end of the order, and new ones are made there, in turn.
-    size_t from = 0;
-    for (uint64_t last = 0; from < m; ++from) {
-        if (!result[from] || result[from]->TagOrder() <= last) break;
-        last = result[from]->TagOrder();
-    }
-    for (size_t i = from; i < m; ++i) {
-        if (result[i]) {
-            GetScene().MoveToEndOfTagOrder(result[i]);
-        } else if (!m_services->createBlock(target[i].id, target[i].pos, target[i].rot)) {
+        if (object) scene.Destroy(object);
+        if (!want) continue;
+        SceneObject* made = m_services->createBlock(want->id, want->pos, want->rot);
+        if (!made) {
             // An id with no template is skipped so that the rest of the design still comes back.
-            Log::Error("BlockHistory::buttonHistory(): no template named \"" + target[i].id.Str() + "\"; block skipped");
+            Log::Error("BlockHistory::buttonHistory(): no template named \"" + want->id.Str() + "\"; block skipped");
+            m_changed.push_back(key);
+            continue;
         }
+        // In the block query where the block it stands for was.
+        scene.SetTagOrder(made, key);
     }
+    // The design is the snapshot now, but for the blocks just changed, which are read again with the
+    // next snapshot (as the scene reports them), and those that could not be made.
+    m_recorded = target;
 }

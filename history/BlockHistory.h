@@ -1,30 +1,41 @@
 #pragma once
 // Undo history: snapshots of the whole design (every placed block's id, position and rotation), and
 // undo and redo, which bring the design to a neighbouring snapshot.
+//
+// The history hears of every change of the blocks (BlockIndex) and keeps the design as it last
+// recorded it; a snapshot is that record with the changes since made to it, sharing every unchanged
+// run of blocks with the snapshot before (BlockSnapshot), and undo and redo change only the blocks
+// where the design on screen and the snapshot differ.
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "history/BlockSnapshot.h"
 #include "platform/core/Component.h"
+#include "platform/core/KeyMap.h"
 #include "platform/core/Math.h"
 #include "platform/core/SharedText.h"
 #include "platform/core/Ref.h"
+#include "scene/BlockWatcher.h"
 
 namespace platform {
 class SceneObject;
 class Stopwatch;
 }  // namespace platform
 class SceneServices;
+class BlockIndex;
 
-class BlockHistory : public platform::ComponentOf<BlockHistory> {
+class BlockHistory : public platform::ComponentOf<BlockHistory>, public BlockWatcher {
 public:
     static constexpr const char* kTypeName = "BlockHistory";
 
-    struct BlockData {
-        platform::SharedText id;
-        platform::Vector3 pos{0.0f};
-        platform::Vector3 rot{0.0f};
-    };
-    using Snapshot = std::vector<BlockData>;
+    using BlockData = BlockSnapshot::BlockData;
+    using Snapshot = BlockSnapshot;
+
+    BlockHistory() = default;
+    // A copy hears of the blocks once it is awake, on its own.
+    BlockHistory(const BlockHistory& other);
+    ~BlockHistory() override;
 
     static constexpr int historyMax = 50;
 
@@ -35,6 +46,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
+    void OnBlockChanged(uint64_t key) override;
 
     void ClearHistory();
     void addHistory();
@@ -55,15 +68,30 @@ public:
 private:
     // Brings the design to a snapshot by changing only the blocks that differ from it: blocks that
     // already stand as the snapshot has them stay, blocks of the right id elsewhere are moved there,
-    // and only the rest are destroyed or made. The result is what destroying every block and making
-    // the snapshot's blocks anew gives: the same ids, positions and rotations, in the snapshot's order
-    // in the block query (so the next snapshot lists them so too), under the block group, and nothing
-    // else. Ids that name no template are left out, with an error in the log.
+    // and only the rest are destroyed or made, each made one taking the place in the block query that
+    // its block had. The result is what destroying every block and making the snapshot's blocks anew
+    // gives: the same ids, positions and rotations, in the snapshot's order in the block query (so
+    // the next snapshot lists them so too), under the block group, and nothing else. Ids that name no
+    // template are left out, with an error in the log.
     void restoreSnapshot(const Snapshot& target);
+    // Brings m_recorded up to the design now: the blocks heard of since are read again.
+    void recordChanges();
+    // A placed block under the group, as a new one from its template would stand.
+    bool reusable(const platform::SceneObject& object) const;
+    void detach();
 
     SceneServices* m_services = nullptr;
     platform::Stopwatch* m_stopWatch = nullptr;
     platform::Ref<platform::SceneObject> m_processing;
     platform::Ref<platform::SceneObject> m_group;
-    std::vector<platform::SceneObject*> m_found;  // the block query's answer, kept for its storage
+    BlockIndex* m_index = nullptr;
+    // The design as last recorded (by a snapshot, or by undo and redo), and the keys of the blocks
+    // that changed since (each maybe more than once).
+    Snapshot m_recorded;
+    std::vector<uint64_t> m_changed;
+    size_t m_changedTidy = 0;  // m_changed's size after its last tidying
+    // Recorded blocks that no undo could keep as they are (not under the group, scaled, or of an id
+    // with no template): every restore makes them anew.
+    platform::KeyMap<bool> m_odd;
+    std::vector<BlockSnapshot::Change> m_changes;  // scratch of recordChanges()
 };

@@ -3,6 +3,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/MeshRenderer.h"
+#include "scene/BlockIndex.h"
 #include "scene/Tags.h"
 
 using namespace platform;
@@ -12,10 +13,25 @@ void Block::Awake() {
     if (SceneObject* shape = GetSceneObject().FindChild("Shape")) m_Size = shape->LocalScale();
 }
 
+void Block::OnEnable() { BlockIndex::Of(GetScene()).Refresh(this, GetSceneObject(), true, m_listedKey.value); }
+
+void Block::OnDisable() { BlockIndex::Of(GetScene()).Refresh(this, GetSceneObject(), false, m_listedKey.value); }
+
+void Block::OnTransformChanged() { changed(); }
+
+void Block::OnPlaceChanged() {
+    if (IsActiveAndEnabled()) BlockIndex::Of(GetScene()).Refresh(this, GetSceneObject(), true, m_listedKey.value);
+}
+
+void Block::changed() {
+    if (m_listedKey.value) BlockIndex::Of(GetScene()).Changed(m_listedKey.value);
+}
+
 void Block::Create(const std::string& id, bool temp) {
     m_Temp = temp;
     m_Id = id;
     updateBlock(m_Size, temp);
+    changed();
 }
 
 void Block::updateBlock(const Vector3& /*size*/, bool temp) {

@@ -1,6 +1,8 @@
 #pragma once
 // The component on the root of every block: its id, its size in cells, its see-through material and
-// whether it is a working copy of the selection.
+// whether it is a working copy of the selection. It keeps the scene's BlockIndex up to date: listed
+// while enabled on an active object tagged "Block", and every move or change of its id or flag told.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -9,9 +11,14 @@
 #include "platform/core/SharedText.h"
 #include "platform/render/Material.h"
 
-class Block : public platform::ComponentOf<Block> {
+class Block final : public platform::ComponentOf<Block> {
 public:
     static constexpr const char* kTypeName = "Block";
+
+    Block() {
+        WantTransformEvents();
+        WantPlaceEvents();
+    }
 
     platform::SharedText m_Id;
     platform::Vector3 m_Size{1.0f, 1.0f, 1.0f};
@@ -19,10 +26,27 @@ public:
     bool m_Temp = false;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnTransformChanged() override;
+    void OnPlaceChanged() override;
 
     void Create(const std::string& id, bool temp);
     void updateBlock(const platform::Vector3& size, bool temp);
     void SetVirtual();
     const std::string& GetId() const { return m_Id; }
     const platform::Vector3& GetSize() const { return m_Size; }
+    // The key the block is listed under in the scene's BlockIndex, 0 while it is not listed.
+    uint64_t ListedKey() const { return m_listedKey.value; }
+
+private:
+    // A copy is listed on its own, once it is enabled.
+    struct KeySlot {
+        uint64_t value = 0;
+        KeySlot() = default;
+        KeySlot(const KeySlot&) {}
+        KeySlot& operator=(const KeySlot&) { return *this; }
+    };
+    KeySlot m_listedKey;
+    void changed();
 };

@@ -1,14 +1,32 @@
 #pragma once
 // The ground grid: one flat panel centred on the editing frame's origin that grows, symmetrically and
 // each axis on its own, to reach the outermost block edge, with its grid texture tiled once per cell.
+//
+// It keeps how far each block reaches along x and z and how many blocks reach each distance, from
+// what the BlockIndex tells of the blocks, so a resize reads only the blocks that changed since the
+// last one and finds the farthest reach at once; the size is what a look at every block would give.
+#include <cstdint>
+#include <map>
+#include <vector>
+
 #include "platform/core/Component.h"
+#include "platform/core/KeyMap.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "scene/BlockWatcher.h"
 
-class Ground : public platform::ComponentOf<Ground> {
+class BlockIndex;
+class Block;
+
+class Ground : public platform::ComponentOf<Ground>, public BlockWatcher {
 public:
     static constexpr const char* kTypeName = "Ground";
+
+    Ground() { WantTransformEvents(); }
+    // A copy hears of the blocks once it is awake, on its own.
+    Ground(const Ground& other);
+    ~Ground() override;
 
     // Fields, in declaration order; the set-up may change them before the object is activated.
     platform::Ref<platform::SceneObject> m_PrefabPanel;  // kept for the set-up; unused
@@ -21,6 +39,10 @@ public:
     void Awake() override;
     void OnEnable() override;
     void LateUpdate() override;
+    void OnDestroy() override;
+    // The ground's own frame moved: every block's place in it changed.
+    void OnTransformChanged() override { m_rescan = true; }
+    void OnBlockChanged(uint64_t key) override;
 
     // Asks for a resize at the end of the frame.
     void UpdatePanel() { m_UpdatePanel = true; }
@@ -28,4 +50,20 @@ public:
 
 private:
     void resize();
+    void detach();
+    // How far a block reaches from the ground's centre along x and along z; `x` or `z` false where the
+    // block's place there is not a number.
+    struct Reach {
+        float x = 0, z = 0;
+        bool hasX = false, hasZ = false;
+    };
+    Reach reachOf(const Block& block, const platform::Matrix4& toGround) const;
+    void count(const Reach& reach, int delta);
+
+    BlockIndex* m_index = nullptr;
+    std::vector<uint64_t> m_changed;  // keys heard of since the last resize
+    size_t m_changedTidy = 0;
+    bool m_rescan = true;             // every block to be read again (at first, or the frame moved)
+    platform::KeyMap<Reach> m_reach;  // by block key
+    std::map<float, uint32_t> m_countX, m_countZ;  // blocks that reach each distance
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Assert.h"
+#include <iterator>
 
 namespace platform {
 
@@ -198,40 +199,59 @@ SceneObject* Scene::Instantiate(const SceneObject& source, SceneObject* parent, 
 
 void Scene::IndexTag(SceneObject* object) {
     if (object->m_tag == "Untagged") return;
-    std::vector<TagEntry>& list = m_tags[object->m_tag];
+    auto it = m_tags.find(std::string_view(object->m_tag.Str()));
+    if (it == m_tags.end()) it = m_tags.emplace(object->m_tag.Str(), TagList{}).first;
+    TagList& list = it->second;
     const uint64_t order = object->m_tagOrder;
-    if (list.empty() || list.back().order < order) {
-        list.push_back({order, Ref<SceneObject>(object)});
-        return;
+    if (!list.entries.empty() && list.entries.back().order >= order) list.sorted = false;
+    list.entries.push_back({order, Ref<SceneObject>(object)});
+    // Entries of objects gone or moved stay until a query drops them; a tag nobody asks for is tidied
+    // here once it holds twice what it held after its last tidying.
+    if (list.entries.size() > 2 * list.tidySize + 64) Tidy(it->first, list, nullptr);
+}
+
+void Scene::Tidy(std::string_view tag, TagList& list, std::vector<SceneObject*>* active) {
+    std::vector<TagEntry>& entries = list.entries;
+    if (!list.sorted) {
+        std::stable_sort(entries.begin(), entries.end(), [](const TagEntry& a, const TagEntry& b) { return a.order < b.order; });
+        list.sorted = true;
     }
-    auto it = std::lower_bound(list.begin(), list.end(), order,
-                               [](const TagEntry& e, uint64_t s) { return e.order < s; });
-    if (it != list.end() && it->order == order) return;  // a stale entry of a re-tagged object
-    list.insert(it, {order, Ref<SceneObject>(object)});
+    size_t keep = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SceneObject* o = entries[i].object.Get();
+        // Gone, re-tagged or moved in the order: drop the entry. An object listed twice under one
+        // order (re-tagged and back) keeps one entry.
+        if (!o || o->m_tag != tag || o->m_tagOrder != entries[i].order) continue;
+        if (keep > 0 && entries[keep - 1].order == entries[i].order && entries[keep - 1].object.Get() == o) continue;
+        if (keep != i) entries[keep] = entries[i];
+        ++keep;
+        if (active && o->m_activeInHierarchy) active->push_back(o);
+    }
+    entries.resize(keep);
+    list.tidySize = keep;
 }
 
 void Scene::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) {
     out.clear();
-    auto it = m_tags.find(std::string(tag));
+    auto it = m_tags.find(tag);
     if (it == m_tags.end()) return;
-    std::vector<TagEntry>& list = it->second;
-    size_t keep = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-        SceneObject* o = list[i].object.Get();
-        // Gone, re-tagged or moved in the order: drop the entry.
-        if (!o || o->m_tag != tag || o->m_tagOrder != list[i].order) continue;
-        if (keep != i) list[keep] = list[i];
-        ++keep;
-        if (o->m_activeInHierarchy) out.push_back(o);
-    }
-    list.resize(keep);
+    Tidy(tag, it->second, &out);
 }
 
 void Scene::MoveToEndOfTagOrder(SceneObject* object) {
     PLATFORM_ASSERT(object && !object->IsTemplate(), "Scene::MoveToEndOfTagOrder(): not a scene object");
     object->m_tagOrder = m_nextSerial++;
     // The old entry is stale from now on; the new one is the last.
-    if (object->m_tag != "Untagged") m_tags[object->m_tag].push_back({object->m_tagOrder, Ref<SceneObject>(object)});
+    IndexTag(object);
+    object->NotifyPlaceChanged();
+}
+
+void Scene::SetTagOrder(SceneObject* object, uint64_t order) {
+    PLATFORM_ASSERT(object && !object->IsTemplate(), "Scene::SetTagOrder(): not a scene object");
+    PLATFORM_ASSERT(order > 0 && order < m_nextSerial, "Scene::SetTagOrder(): an order that was never given out");
+    if (object->m_tagOrder == order) return;
+    object->m_tagOrder = order;
+    IndexTag(object);
     object->NotifyPlaceChanged();
 }
 
@@ -415,27 +435,38 @@ void Scene::ProcessDestroys() {
     }
     m_pendingDestroy.clear();
 
-    // One pass over each parent's children (a design's block group has thousands), not one per object.
     auto doomed = [](SceneObject* o) { return o->m_pendingDestroy; };
-    std::vector<SceneObject*> parents;
     bool roots = false, templates = false;
+    std::vector<SceneObject*> byParent;
     for (SceneObject* o : tops) {
-        if (o->m_parent) {
-            if (!o->m_parent->m_pendingDestroy) {
-                o->m_parent->m_pendingDestroy = true;  // marks "seen" while the list is built
-                parents.push_back(o->m_parent);
-            }
-        } else if (o->m_isTemplate) {
+        if (o->m_parent)
+            byParent.push_back(o);
+        else if (o->m_isTemplate)
             templates = true;
-        } else {
+        else
             roots = true;
+    }
+    // A few doomed children of a parent are looked for from the end (where the newest are), comparing
+    // pointers only; many are dropped in one pass that asks of each child whether it is one of them,
+    // without reading the children themselves (a design's block group holds hundreds of thousands).
+    std::sort(byParent.begin(), byParent.end(),
+              [](const SceneObject* a, const SceneObject* b) { return a->m_parent < b->m_parent; });
+    for (size_t first = 0; first < byParent.size();) {
+        SceneObject* parent = byParent[first]->m_parent;
+        size_t last = first;
+        while (last < byParent.size() && byParent[last]->m_parent == parent) ++last;
+        auto& c = parent->m_children;
+        if (last - first <= 8) {
+            for (size_t i = first; i < last; ++i)
+                if (auto it = std::find(c.rbegin(), c.rend(), byParent[i]); it != c.rend()) c.erase(std::next(it).base());
+        } else {
+            m_doomed.Clear();
+            for (size_t i = first; i < last; ++i) m_doomed.Insert(byParent[i]);
+            c.erase(std::remove_if(c.begin(), c.end(), [this](SceneObject* o) { return m_doomed.Contains(o); }), c.end());
         }
+        first = last;
     }
-    for (SceneObject* p : parents) {
-        p->m_pendingDestroy = false;
-        auto& c = p->m_children;
-        c.erase(std::remove_if(c.begin(), c.end(), doomed), c.end());
-    }
+    m_doomed.Clear();
     if (roots) m_roots.erase(std::remove_if(m_roots.begin(), m_roots.end(), doomed), m_roots.end());
     if (templates) m_templates.erase(std::remove_if(m_templates.begin(), m_templates.end(), doomed), m_templates.end());
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Assert.h"
+#include "platform/core/PointerSet.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -62,9 +63,12 @@ public:
     // Active objects with the tag, in creation order (TagOrder).
     void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out);
     // Lists the object after everything there is now, as if it had just been created; its components
-    // that want place events hear of it. Undo uses it to bring back a stored order without making
-    // the blocks again.
+    // that want place events hear of it.
     void MoveToEndOfTagOrder(SceneObject* object);
+    // Lists the object at `order` among the objects of its tag, an order given out before (an object's
+    // TagOrder() at some time, this object's or one now gone): undo puts a block made again back where
+    // the one it replaces stood. Its components that want place events hear of it.
+    void SetTagOrder(SceneObject* object, uint64_t order);
     SceneObject* FindWithTag(std::string_view tag);
     // An active root object by path ("Canvas/Panel/Button").
     SceneObject* Find(std::string_view path) const;
@@ -116,6 +120,9 @@ private:
     void AddRoot(SceneObject* object);
     void RemoveRoot(SceneObject* object);
     void IndexTag(SceneObject* object);
+    struct TagList;
+    // Sorts the list when it must, drops stale entries and, given `active`, lists the active objects.
+    void Tidy(std::string_view tag, TagList& list, std::vector<SceneObject*>* active);
 
     // Component lifecycle.
     void ActivateComponent(Component* c);
@@ -137,13 +144,25 @@ private:
         uint64_t order;  // the object's TagOrder when it was listed; an entry of an older order is stale
         Ref<SceneObject> object;
     };
-    std::unordered_map<std::string, std::vector<TagEntry>> m_tags;
+    // A tag's objects by order. Entries are added at the end and sorted by the next query that needs
+    // them, so putting many objects back into the middle costs one sort, not a shift each.
+    struct TagList {
+        std::vector<TagEntry> entries;
+        bool sorted = true;
+        size_t tidySize = 0;  // entries after the last tidying
+    };
+    struct TagHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> m_tags;
 
     std::vector<Ref<Component>> m_pendingStart;
     std::vector<Ref<Component>> m_starting;  // the list ProcessStarts works through
     std::vector<Component*> m_update;
     std::vector<Component*> m_late;
     std::vector<Ref<SceneObject>> m_pendingDestroy;
+    PointerSet<SceneObject> m_doomed;  // scratch of ProcessDestroys()
     std::vector<Ref<Component>> m_pendingComponentRemoval;
 
     struct CopyBuffers;

@@ -203,6 +203,11 @@ Matrix4 SceneObject::LocalToWorld() const {
     return m_parent ? m_parent->LocalToWorld() * local : local;
 }
 
+void SceneObject::WatchNextChange() const {
+    // A clean object has only clean objects above it, so the walk stops at the first clean one.
+    for (const SceneObject* o = this; o && o->m_worldDirty; o = o->m_parent) o->m_worldDirty = false;
+}
+
 Matrix4 SceneObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
 Vector3 SceneObject::Position() const {

@@ -93,6 +93,10 @@ public:
     // and a kept copy would cost each of them 64 bytes for reads that come mostly once per change.
     Matrix4 LocalToWorld() const;
     Matrix4 WorldToLocal() const;
+    // Makes the next change of this object's pose, or of one above it, be reported to its watchers
+    // again, as a read of the world matrix does, without composing it: for a watcher that reads only
+    // the local pose of what it heard of.
+    void WatchNextChange() const;
 
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
