@@ -6,6 +6,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "scene/Block.h"
 #include "scene/SceneServices.h"
 #include "scene/Tags.h"
@@ -59,6 +60,8 @@ bool DesignStore::OpenBlockFile(const std::string& fileName) {
     m_services->ReleaseSelectBlock(false);
     m_services->clearBlock();
     for (const DesignFile::Block& b : blocks) m_services->createBlock(b.id, b.pos, b.rot);
+    // The colliders' query tree is made now, with the design, rather than by the first tap.
+    if (auto* physics = m_groupBlock->GetScene().FindModule<PhysicsWorld>()) physics->SyncTransforms();
     *m_fileName = fileName;
     m_services->updateDraw();
     m_services->ClearHistory();

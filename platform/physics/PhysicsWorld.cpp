@@ -1,21 +1,21 @@
 // Bullet backend of the physics world.
 //
-// Bullet's dynamic AABB tree broadphase (btDbvtBroadphase) holds one proxy per collider and answers
-// "which boxes might this ray or box touch"; the exact tests of BoxMath decide. Bullet's collision
-// objects, shapes and narrow phase are not used: its float ray cast is off by up to 0.025 units at
-// steep angles, a full contact test costs more than a separating-axis test of two boxes, and every
-// hop from a tree leaf to the box data costs a cache miss, so each proxy points straight at a small
-// body record. The broadphase runs with deferred pair finding and no pair cache, because nothing
-// here asks for all overlapping pairs: a grid of touching blocks would otherwise fill the cache with
-// pairs on every move.
+// Bullet's dynamic AABB tree (btDbvt) holds one leaf per collider and answers "which boxes might this
+// ray or box touch"; the exact tests of BoxMath decide. Bullet's collision objects, shapes, narrow
+// phase and broadphase are not used: its float ray cast is off by up to 0.025 units at steep angles,
+// a full contact test costs more than a separating-axis test of two boxes, nothing here asks for all
+// overlapping pairs (a grid of touching blocks would fill a pair cache on every move), and every hop
+// from a tree leaf to the box data costs a cache miss, so each leaf points straight at a small body
+// record. When most of the tree is new (a design was opened) it is built in one pass over the
+// colliders sorted along a space-filling curve, which Bullet's tree has no call for: inserting a
+// design's colliders one by one and rebalancing took 1.7 microseconds each.
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cmath>
 #include <random>
 
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
-#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <cstddef>
@@ -65,7 +65,7 @@ struct PhysicsWorld::Body {
     Vector3 min{0.0f}, max{0.0f};  // exact world bounds of `box`
     Obb box;
     int layerBit = 0;
-    btBroadphaseProxy* proxy = nullptr;  // null until the first sync after registering
+    btDbvtNode* leaf = nullptr;  // null until the first sync after registering
     BoxCollider* collider = nullptr;
     uint64_t serial = 0;   // the object's creation order
     uint64_t ordinal = 0;  // the collider's
@@ -85,8 +85,7 @@ struct PhysicsWorld::Body {
 };
 
 struct PhysicsWorld::Backend {
-    btNullPairCache pairCache;
-    btDbvtBroadphase broadphase{&pairCache};
+    btDbvt tree;
 
     std::vector<std::unique_ptr<Body>> bodies;  // registered colliders
     std::vector<std::unique_ptr<Body>> spare;   // reused on the next registration
@@ -117,31 +116,130 @@ struct PhysicsWorld::Backend {
     std::vector<Pair> nextPairs;
     std::vector<Pair> exits, enters;
 
-    Backend() { broadphase.m_deferedcollide = true; }
-
-    // Copies the collider's current world box into the body and its proxy, making the proxy the
-    // first time.
-    void Refresh(Body& body) {
+    // Copies the collider's current world box into the body.
+    static void Measure(Body& body) {
         body.box = body.collider->WorldBox();
         body.box.Bounds(body.min, body.max);
         body.aligned = IsWorldAligned(body.box);
         body.layerBit = static_cast<int>(Layers::Bit(body.Owner()->Layer()));
+    }
+    static btDbvtVolume VolumeOf(const Body& body) {
         const Vector3 slack = Slack(body.min, body.max);
-        const btVector3 lo = ToBt(body.min - slack), hi = ToBt(body.max + slack);
-        if (!body.proxy) {
-            body.proxy = broadphase.createProxy(lo, hi, BOX_SHAPE_PROXYTYPE, &body, body.layerBit,
-                                                btBroadphaseProxy::AllFilter, nullptr);
-            return;
-        }
-        body.proxy->m_collisionFilterGroup = body.layerBit;
-        broadphase.setAabb(body.proxy, lo, hi, nullptr);
+        return btDbvtVolume::FromMM(ToBt(body.min - slack), ToBt(body.max + slack));
     }
+    // Measures the body and puts it into the tree, or moves it there.
+    void Refresh(Body& body) {
+        Measure(body);
+        btDbvtVolume volume = VolumeOf(body);
+        if (!body.leaf)
+            body.leaf = tree.insert(volume, &body);
+        else
+            tree.update(body.leaf, volume);
+    }
+    // Makes the tree anew from every body, in one pass (see the top of this file).
+    void Build();
 
-    static const btBroadphaseProxy* ProxyOf(const btDbvtNode* leaf) {
-        return static_cast<const btBroadphaseProxy*>(leaf->data);
-    }
-    static Body* BodyOf(const btBroadphaseProxy* proxy) { return static_cast<Body*>(proxy->m_clientObject); }
+    static Body* BodyOf(const btDbvtNode* leaf) { return static_cast<Body*>(leaf->data); }
 };
+
+namespace {
+// A node as btDbvt makes them, so that the tree can free, move and rebalance what Build() made.
+btDbvtNode* NewNode(btDbvtNode* parent) {
+    btDbvtNode* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+    node->parent = parent;
+    node->childs[0] = node->childs[1] = nullptr;
+    return node;
+}
+
+// Sorts the (code, index) pairs by code, 11 bits a pass.
+void RadixSort(std::vector<std::pair<uint32_t, uint32_t>>& items) {
+    std::vector<std::pair<uint32_t, uint32_t>> other(items.size());
+    constexpr int kBits = 11;
+    constexpr uint32_t kBuckets = 1u << kBits;
+    std::vector<uint32_t> counts(kBuckets);
+    for (int shift = 0; shift < 33; shift += kBits) {
+        std::fill(counts.begin(), counts.end(), 0u);
+        for (const auto& item : items) ++counts[(item.first >> shift) & (kBuckets - 1)];
+        uint32_t sum = 0;
+        for (uint32_t& c : counts) {
+            const uint32_t n = c;
+            c = sum;
+            sum += n;
+        }
+        for (const auto& item : items) other[counts[(item.first >> shift) & (kBuckets - 1)]++] = item;
+        items.swap(other);
+    }
+}
+
+// Ten bits of each coordinate interleaved: points near each other on the curve are near in space.
+uint32_t Spread(uint32_t v) {
+    v &= 0x3ff;
+    v = (v | (v << 16)) & 0x30000ff;
+    v = (v | (v << 8)) & 0x300f00f;
+    v = (v | (v << 4)) & 0x30c30c3;
+    v = (v | (v << 2)) & 0x9249249;
+    return v;
+}
+}  // namespace
+
+void PhysicsWorld::Backend::Build() {
+    tree.clear();
+    const size_t n = bodies.size();
+    if (n == 0) return;
+    Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const auto& body : bodies) {
+        const Vector3 c = (body->min + body->max) * 0.5f;
+        if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) continue;
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    const Vector3 extent = glm::max(hi - lo, Vector3(1e-6f));
+    std::vector<std::pair<uint32_t, uint32_t>> order(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3 c = (bodies[i]->min + bodies[i]->max) * 0.5f;
+        uint32_t q[3];
+        for (int k = 0; k < 3; ++k) {
+            const float f = std::isfinite(c[k]) ? (c[k] - lo[k]) / extent[k] : 0.0f;
+            q[k] = static_cast<uint32_t>(std::clamp(f, 0.0f, 1.0f) * 1023.0f);
+        }
+        order[i] = {Spread(q[0]) << 2 | Spread(q[1]) << 1 | Spread(q[2]), static_cast<uint32_t>(i)};
+    }
+    RadixSort(order);
+    // Top down over the sorted leaves, each range split where the codes' first differing bit turns
+    // from 0 to 1 (the curve's own halves of space), or in the middle where the codes are alike.
+    struct Builder {
+        Backend& be;
+        const std::vector<std::pair<uint32_t, uint32_t>>& order;
+        btDbvtNode* Make(size_t first, size_t last, btDbvtNode* parent) {
+            btDbvtNode* node = NewNode(parent);
+            if (last - first == 1) {
+                Body& body = *be.bodies[order[first].second];
+                node->volume = VolumeOf(body);
+                node->data = &body;
+                body.leaf = node;
+                return node;
+            }
+            size_t split = first + (last - first) / 2;
+            const uint32_t a = order[first].first, b = order[last - 1].first;
+            if (a != b) {
+                const uint32_t bit = 1u << (31 - __builtin_clz(a ^ b));
+                split = static_cast<size_t>(
+                    std::partition_point(order.begin() + static_cast<std::ptrdiff_t>(first),
+                                         order.begin() + static_cast<std::ptrdiff_t>(last),
+                                         [bit](const std::pair<uint32_t, uint32_t>& e) { return !(e.first & bit); }) -
+                    order.begin());
+            }
+            btDbvtNode* left = Make(first, split, node);
+            btDbvtNode* right = Make(split, last, node);
+            node->childs[0] = left;
+            node->childs[1] = right;
+            Merge(left->volume, right->volume, node->volume);
+            return node;
+        }
+    } builder{*this, order};
+    tree.m_root = builder.Make(0, n, nullptr);
+    tree.m_leaves = static_cast<int>(n);
+}
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : SceneModule(scene) {
     UseDirectAllocations();
@@ -151,7 +249,6 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : SceneModule(scene) {
 PhysicsWorld::~PhysicsWorld() {
     // Colliders are normally gone before the modules; any left behind forget this world.
     for (auto& body : m_backend->bodies) {
-        if (body->proxy) m_backend->broadphase.destroyProxy(body->proxy, nullptr);
         body->collider->m_world = nullptr;
         body->collider->m_body = nullptr;
     }
@@ -178,7 +275,7 @@ void PhysicsWorld::Register(BoxCollider& collider) {
     body.ordinal = collider.m_ordinal;
     body.dirtySlot = -1;
     body.trackerSlot = -1;
-    body.proxy = nullptr;
+    body.leaf = nullptr;
     // It enters the tree at the next sync, with everything else registered before it.
     body.index = static_cast<int>(be.bodies.size());
     be.bodies.push_back(std::move(owned));
@@ -192,8 +289,8 @@ void PhysicsWorld::Unregister(BoxCollider& collider) {
     Backend& be = *m_backend;
     Body* body = static_cast<Body*>(collider.m_body);
     PLATFORM_ASSERT(body && collider.m_world == this, "PhysicsWorld::Unregister(): collider is not registered here");
-    if (body->proxy) be.broadphase.destroyProxy(body->proxy, nullptr);
-    body->proxy = nullptr;
+    if (body->leaf) be.tree.remove(body->leaf);
+    body->leaf = nullptr;
     if (body->dirtySlot >= 0) {
         Body* last = be.dirty.back();
         be.dirty[body->dirtySlot] = last;
@@ -253,27 +350,26 @@ void PhysicsWorld::SyncTransforms() {
     be.inserts.clear();
     for (Body* body : be.dirty) {
         body->dirtySlot = -1;
-        if (body->proxy)
+        if (body->leaf)
             be.Refresh(*body);
         else
             be.inserts.push_back(body);
     }
     be.dirty.clear();
-    // Bullet's tree inserts greedily: a design loaded row by row would make it a list 200 deep, so
-    // new colliders go in shuffled (a fixed seed keeps runs alike; results never depend on it). When
-    // most of the tree is new (a design was loaded) it is then rebuilt top down, which makes the
-    // larger queries faster still; both together take about 9 ms for 10,000 blocks.
-    btDbvt& tree = be.broadphase.m_sets[0];
+    // When most of the tree is new (a design was opened), it is made anew in one pass. Otherwise
+    // Bullet's tree inserts greedily: a design made row by row would make it a list 200 deep, so new
+    // colliders go in shuffled (a fixed seed keeps runs alike; results never depend on it).
+    btDbvt& tree = be.tree;
     const size_t leavesAfter = static_cast<size_t>(tree.m_leaves) + be.inserts.size();
-    const bool rebuild = be.inserts.size() >= 256 && be.inserts.size() * 2 >= leavesAfter;
-    if (be.inserts.size() > 16) std::shuffle(be.inserts.begin(), be.inserts.end(), be.insertOrder);
-    for (Body* body : be.inserts) be.Refresh(*body);
-    if (rebuild) {
-        tree.optimizeTopDown(8);
+    if (be.inserts.size() >= 256 && be.inserts.size() * 2 >= leavesAfter) {
+        for (Body* body : be.inserts) Backend::Measure(*body);
+        be.Build();
         return;
     }
+    if (be.inserts.size() > 16) std::shuffle(be.inserts.begin(), be.inserts.end(), be.insertOrder);
+    for (Body* body : be.inserts) be.Refresh(*body);
     // One pass of the tree's own rebalancing, as Bullet's broadphase does once per step.
-    be.broadphase.m_sets[0].optimizeIncremental(1);
+    tree.optimizeIncremental(1);
 }
 
 namespace {
@@ -323,11 +419,11 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Laye
     Body* bestBody = nullptr;
     RayBoxHit bestHit;
     // Front to back through the tree, skipping nodes that start beyond the nearest hit so far.
-    for (const btDbvt& tree : be.broadphase.m_sets) {
-        if (!tree.m_root) continue;
+    {
+        const btDbvt& tree = be.tree;
         be.rayStack.clear();
         float entry;
-        if (RayEntersVolume(tree.m_root->volume, origin, inverse, static_cast<float>(best), entry))
+        if (tree.m_root && RayEntersVolume(tree.m_root->volume, origin, inverse, static_cast<float>(best), entry))
             be.rayStack.push_back({tree.m_root, entry});
         while (!be.rayStack.empty()) {
             const Backend::RayEntry top = be.rayStack.back();
@@ -335,9 +431,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Laye
             if (top.distance > best) continue;
             const btDbvtNode* node = top.node;
             if (node->isleaf()) {
-                const btBroadphaseProxy* proxy = Backend::ProxyOf(node);
-                if (!(static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask)) continue;
-                Body* body = Backend::BodyOf(proxy);
+                Body* body = Backend::BodyOf(node);
+                if (!(static_cast<LayerMask>(body->layerBit) & mask)) continue;
                 RayBoxHit h;
                 if (!IntersectRayBox(o, d, body->box, best, h)) continue;
                 if (h.distance < best || !bestBody || body->Before(*bestBody)) {
@@ -383,8 +478,9 @@ void PhysicsWorld::VisitOverlaps(const Obb& box, LayerMask mask, Visit&& visit) 
     const btDbvtVolume bounds = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
     const float tolerance = static_cast<float>(kTouchTolerance);
     const bool queryAligned = IsWorldAligned(box);
-    for (const btDbvt& tree : be.broadphase.m_sets) {
-        if (!tree.m_root || !Intersect(tree.m_root->volume, bounds)) continue;
+    {
+        const btDbvt& tree = be.tree;
+        if (!tree.m_root || !Intersect(tree.m_root->volume, bounds)) return;
         be.boxStack.clear();
         be.boxStack.push_back(tree.m_root);
         while (!be.boxStack.empty()) {
@@ -400,9 +496,8 @@ void PhysicsWorld::VisitOverlaps(const Obb& box, LayerMask mask, Visit&& visit) 
                 if (hitA) be.boxStack.push_back(a);
                 continue;
             }
-            const btBroadphaseProxy* proxy = Backend::ProxyOf(node);
-            if (!(static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask)) continue;
-            Body* body = Backend::BodyOf(proxy);
+            Body* body = Backend::BodyOf(node);
+            if (!(static_cast<LayerMask>(body->layerBit) & mask)) continue;
             // Exact bounds first: most candidates of a grid only touch the query box. For two boxes
             // square to the world axes the bounds are the boxes, and this test is the whole answer.
             if (body->min.x >= hi.x - tolerance || body->max.x <= lo.x + tolerance ||
