@@ -1,6 +1,7 @@
 #pragma once
 // Behaviours attached to scene objects.
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -43,6 +44,9 @@ public:
     // Makes a copy of the most derived type (for copying templates).
     virtual std::unique_ptr<Component> CloneComponent() const = 0;
     virtual const char* TypeName() const = 0;
+    // Whether the most derived type has a Start, Update or LateUpdate of its own (ComponentOf says).
+    // A component with none of them takes no part in the frame's lists: a design's blocks have none.
+    virtual bool HasFrameHooks() const { return true; }
 
     // Lifecycle hooks.
     virtual void Awake() {}
@@ -84,6 +88,8 @@ private:
         // It has started a routine at some time: only such components have routines to stop when
         // they are disabled (the scheduler's list is searched for them), a design's blocks have none.
         bool routines : 1 = false;
+        bool learned : 1 = false;    // HasFrameHooks() was asked
+        bool frameless : 1 = false;  // ... and said no
     };
     SceneObject* m_object = nullptr;
     bool m_enabled = true;
@@ -101,6 +107,12 @@ public:
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
     const char* TypeName() const override { return Derived::kTypeName; }
+    // A hook the type leaves as Component's is named by a pointer to Component's member.
+    bool HasFrameHooks() const override {
+        using Hook = void (Component::*)();
+        return !std::is_same_v<decltype(&Derived::Start), Hook> || !std::is_same_v<decltype(&Derived::Update), Hook> ||
+               !std::is_same_v<decltype(&Derived::LateUpdate), Hook>;
+    }
 };
 
 }  // namespace platform

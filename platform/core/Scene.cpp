@@ -295,6 +295,15 @@ void Scene::ActivateComponent(Component* c) {
     if (!c->m_enabled || !c->m_object->m_activeInHierarchy || c->m_hooks.enabledCalled) return;
     c->m_hooks.enabledCalled = true;
     c->OnEnable();
+    if (!c->m_hooks.learned) {
+        c->m_hooks.learned = true;
+        c->m_hooks.frameless = !c->HasFrameHooks();
+    }
+    // Without Start, Update or LateUpdate of its own nothing it does depends on the lists.
+    if (c->m_hooks.frameless) {
+        c->m_hooks.started = c->m_hooks.noUpdate = c->m_hooks.noLateUpdate = true;
+        return;
+    }
     if (!c->m_hooks.started) {
         m_pendingStart.emplace_back(c);
     } else {
