@@ -32,24 +32,15 @@ void BlockHistory::Awake() {
     m_index = &BlockIndex::Of(GetScene());
     m_index->AddWatcher(this);
     m_recorded.Clear();
-    m_changed.clear();
-    m_index->ForEach([this](uint64_t key, const Block&) { m_changed.push_back(key); });
+    m_changed.Clear();
+    m_index->ForEach([this](uint64_t key, const Block&) { m_changed.Add(key); });
     ClearHistory();
     addHistory();
 }
 
 void BlockHistory::OnDestroy() { detach(); }
 
-void BlockHistory::OnBlockChanged(uint64_t key) {
-    m_changed.push_back(key);
-    // A block dragged for a long while is heard of every step: the list keeps each key once when it
-    // has grown to twice what it held after its last tidying.
-    if (m_changed.size() > 2 * m_changedTidy + 1024) {
-        std::sort(m_changed.begin(), m_changed.end());
-        m_changed.erase(std::unique(m_changed.begin(), m_changed.end()), m_changed.end());
-        m_changedTidy = m_changed.size();
-    }
-}
+void BlockHistory::OnBlockChanged(uint64_t key) { m_changed.Add(key); }
 
 void BlockHistory::Update() {
     const int count = static_cast<int>(m_BlockHistory.size());
@@ -76,12 +67,11 @@ bool BlockHistory::reusable(const SceneObject& object) const {
 }
 
 void BlockHistory::recordChanges() {
-    if (m_changed.empty()) return;
-    std::sort(m_changed.begin(), m_changed.end());
-    m_changed.erase(std::unique(m_changed.begin(), m_changed.end()), m_changed.end());
+    if (m_changed.Empty()) return;
+    const std::vector<uint64_t>& keys = m_changed.Sorted();
     m_changes.clear();
-    m_changes.reserve(m_changed.size());
-    for (const uint64_t key : m_changed) {
+    m_changes.reserve(keys.size());
+    for (const uint64_t key : keys) {
         BlockSnapshot::Change change;
         change.key = key;
         const Block* block = m_index ? m_index->Find(key) : nullptr;
@@ -101,8 +91,7 @@ void BlockHistory::recordChanges() {
         }
         m_changes.push_back(std::move(change));
     }
-    m_changed.clear();
-    m_changedTidy = 0;
+    m_changed.Clear();
     m_recorded.Apply(m_changes);
 }
 
@@ -191,7 +180,7 @@ void BlockHistory::restoreSnapshot(const Snapshot& target) {
         if (!made) {
             // An id with no template is skipped so that the rest of the design still comes back.
             Log::Error("BlockHistory::buttonHistory(): no template named \"" + want->id.Str() + "\"; block skipped");
-            m_changed.push_back(key);
+            m_changed.Add(key);
             continue;
         }
         // In the block query where the block it stands for was.

@@ -12,6 +12,7 @@
 
 #include "history/BlockSnapshot.h"
 #include "platform/core/Component.h"
+#include "platform/core/KeyList.h"
 #include "platform/core/KeyMap.h"
 #include "platform/core/Math.h"
 #include "platform/core/SharedText.h"
@@ -88,8 +89,7 @@ private:
     // The design as last recorded (by a snapshot, or by undo and redo), and the keys of the blocks
     // that changed since (each maybe more than once).
     Snapshot m_recorded;
-    std::vector<uint64_t> m_changed;
-    size_t m_changedTidy = 0;  // m_changed's size after its last tidying
+    platform::KeyList m_changed;
     // Recorded blocks that no undo could keep as they are (not under the group, scaled, or of an id
     // with no template): every restore makes them anew.
     platform::KeyMap<bool> m_odd;

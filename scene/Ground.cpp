@@ -58,13 +58,7 @@ void Ground::OnEnable() {
 }
 
 void Ground::OnBlockChanged(uint64_t key) {
-    if (m_rescan) return;
-    m_changed.push_back(key);
-    if (m_changed.size() > 2 * m_changedTidy + 1024) {
-        std::sort(m_changed.begin(), m_changed.end());
-        m_changed.erase(std::unique(m_changed.begin(), m_changed.end()), m_changed.end());
-        m_changedTidy = m_changed.size();
-    }
+    if (!m_rescan) m_changed.Add(key);
 }
 
 void Ground::LateUpdate() {
@@ -113,7 +107,7 @@ void Ground::resize() {
     const Matrix4 toGround = GetSceneObject().WorldToLocal();
     if (m_rescan || !m_index) {
         m_rescan = false;
-        m_changed.clear();
+        m_changed.Clear();
         m_reach.Clear();
         m_countX.clear();
         m_countZ.clear();
@@ -126,9 +120,7 @@ void Ground::resize() {
             });
         }
     } else {
-        std::sort(m_changed.begin(), m_changed.end());
-        m_changed.erase(std::unique(m_changed.begin(), m_changed.end()), m_changed.end());
-        for (const uint64_t key : m_changed) {
+        for (const uint64_t key : m_changed.Sorted()) {
             if (const Reach* old = m_reach.Find(key)) {
                 count(*old, -1);
                 m_reach.Erase(key);
@@ -139,8 +131,7 @@ void Ground::resize() {
                 count(r, +1);
             }
         }
-        m_changed.clear();
-        m_changedTidy = 0;
+        m_changed.Clear();
     }
     // The farthest reach on each axis, as a look at every block would find it.
     float sx = m_MinSize.x;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/KeyList.h"
 #include "platform/core/KeyMap.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -61,8 +62,7 @@ private:
     void count(const Reach& reach, int delta);
 
     BlockIndex* m_index = nullptr;
-    std::vector<uint64_t> m_changed;  // keys heard of since the last resize
-    size_t m_changedTidy = 0;
+    platform::KeyList m_changed;  // keys heard of since the last resize
     bool m_rescan = true;             // every block to be read again (at first, or the frame moved)
     platform::KeyMap<Reach> m_reach;  // by block key
     std::map<float, uint32_t> m_countX, m_countZ;  // blocks that reach each distance

@@ -82,8 +82,10 @@ private:
     static constexpr size_t kNone = ~size_t(0);
 
     size_t Home(uint64_t key) const {
-        // Fibonacci hashing: serial numbers spread over the whole table.
-        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - m_bits));
+        // Keys are mostly serial numbers given out in runs (a design made block by block): neighbours
+        // keep neighbouring slots, so such a run is one sweep through memory; the higher bits folded
+        // in part runs that lie far apart.
+        return static_cast<size_t>((key ^ (key >> 21) ^ (key >> 42)) & (m_slots.size() - 1));
     }
     size_t Next(size_t slot) const { return (slot + 1) & (m_slots.size() - 1); }
     size_t Slot(uint64_t key) const {

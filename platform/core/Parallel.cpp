@@ -99,6 +99,10 @@ void ParallelFor(size_t count, size_t threads, const std::function<void(size_t)>
     WorkerPool::s_inPass = false;
 }
 
-size_t BandwidthThreads() { return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8); }
+size_t BandwidthThreads() {
+    // Asked for on every merge; the C library reads the processor count from /sys on every call.
+    static const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    return threads;
+}
 
 }  // namespace platform
