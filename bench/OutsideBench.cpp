@@ -11,9 +11,11 @@
 // BM_TapAddFromOutside: one tap in add mode until its block is drawn (the press frame, the release
 // frame, the frame after), less three frames at rest, per tap.
 // BM_LaunchUntilDrawn: from starting the program with --open to the moment the first frame showing
-// the whole design is written out, in a window of the X display the benchmark runs under (xvfb-run):
-// the script's screenshot after that frame marks it, and the program is ended there. The empty
-// editor is launched the same way in the same rounds.
+// the design is written out, in a window of the X display the benchmark runs under (xvfb-run): the
+// script's screenshot after that frame marks it, and the program is ended there. Which frame that is
+// comes from a run beforehand: the first whose picture of the slab in the middle of the view (clear
+// of every control, the toast and the palette's pictures, which come later) is the settled one. The
+// empty editor is launched the same way in the same rounds.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -34,6 +36,8 @@
 
 #include "bench/BenchDesign.h"
 #include "files/DesignFile.h"
+#include "platform/render/Image.h"
+#include "platform/render/ImageCodec.h"
 
 using namespace platform;
 
@@ -216,7 +220,7 @@ BENCHMARK(BM_TapAddFromOutside)->Arg(50000)->Arg(200000)->Unit(benchmark::kMilli
 
 namespace {
 // The number of frames after which the window shows the design as it stays: the first of a run's
-// screenshots after frames 1 to 8 that is the same picture as after frame 60.
+// screenshots after frames 1 to 8 whose middle of the view is the same picture as after frame 60.
 int FramesUntilDrawn(int blocks) {
     std::string script;
     for (int i = 1; i <= 8; ++i) script += "frames 1\nscreenshot " + kFolder + "/first-" + std::to_string(i) + ".png\n";
@@ -226,13 +230,25 @@ int FramesUntilDrawn(int blocks) {
                    path})
              .ok)
         return -1;
-    auto bytes = [](const std::string& file) {
+    // Rows counted from the top, as in the window: the slab between the toolbar, the toast, the
+    // camera pad and the palette.
+    auto middle = [](const std::string& file, std::vector<uint8_t>& out) {
         std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+        Image image;
+        if (!DecodePng(png, image) || image.width != 320 || image.height != 180) return false;
+        out.clear();
+        for (int top = 80; top < 120; ++top)
+            for (int x = 140; x < 205; ++x) {
+                const uint8_t* p = image.At(x, image.height - 1 - top);
+                out.insert(out.end(), p, p + 4);
+            }
+        return true;
     };
-    const std::string settled = bytes(kFolder + "/settled.png");
+    std::vector<uint8_t> settled, first;
+    if (!middle(kFolder + "/settled.png", settled)) return -1;
     for (int i = 1; i <= 8; ++i)
-        if (bytes(kFolder + "/first-" + std::to_string(i) + ".png") == settled) return i;
+        if (middle(kFolder + "/first-" + std::to_string(i) + ".png", first) && first == settled) return i;
     return -1;
 }
 }  // namespace

@@ -326,11 +326,18 @@ void CombineMeshBuilder::rankBuckets() {
     }
 }
 
+// A part drawn from its own mesh by a placement rather than merged (see the header).
+bool CombineMeshBuilder::isPlaced(const MeshData& part) const {
+    return part.sharedMesh && !part.occluder && !m_buckets[part.bucket].whole && part.sharedMesh->InstanceCount() == 0 &&
+           part.sharedMesh->IndexCount() > 0 && glm::determinant(glm::mat3(part.world)) > 0;
+}
+
 // Runs on a worker thread: reads only the part table and the cells, and writes only the chunk's part
-// order and the job. The chunk's mesh is one sub-mesh, with its own bounds, per cube of a quarter of
-// the chunk's side, so a camera leaves out what of a chunk it does not see. Higher sub-meshes come
-// first: the camera never goes below the ground, so they are the nearer ones, and drawn first they
-// hide what lies under them before it is shaded.
+// order and the job. The chunk's triangles are one sub-mesh, with its own bounds, per cube of a
+// quarter of the chunk's side, and its placements one run per such cube and mesh, so a camera leaves
+// out what of a chunk it does not see. Higher cubes come first: the camera never goes below the
+// ground, so they are the nearer ones, and drawn first they hide what lies under them before it is
+// shaded.
 void CombineMeshBuilder::prepareMerge(MergeJob& job) {
     Chunk& chunk = *job.chunk;
     const float cull = static_cast<float>(std::max(1, m_chunkCells / 4));
@@ -349,15 +356,49 @@ void CombineMeshBuilder::prepareMerge(MergeJob& job) {
     std::vector<CombineInstance>& combine = job.combine;
     std::vector<size_t>& groupEnds = job.groupEnds;
     combine.reserve(order.size());
+    // Placements by mesh, then cube, so that neighbouring runs of one mesh draw as one call.
+    struct Placed {
+        const Mesh* mesh;
+        size_t rank;  // in `order`
+    };
+    std::vector<Placed> placed;
     for (size_t i = 0; i < order.size(); ++i) {
         const uint32_t index = order[i].second;
         chunk.parts[i] = index;
         const MeshData& part = m_parts[index];
-        // The part's world matrix: its world position, rotation and scale, which is exactly the
-        // translation-rotation-scale product for block parts (their scales never shear).
-        const uint8_t hidden = part.occluder ? m_occupancy.HiddenFaces(part.world, part.cells) : 0;
-        combine.push_back(CombineInstance{part.sharedMesh.get(), part.world, -1, hidden});
-        if (i + 1 == order.size() || order[i + 1].first != order[i].first) groupEnds.push_back(i + 1);
+        if (isPlaced(part)) {
+            placed.push_back({part.sharedMesh.get(), i});
+        } else {
+            // The part's world matrix: its world position, rotation and scale, which is exactly the
+            // translation-rotation-scale product for block parts (their scales never shear).
+            const uint8_t hidden = part.occluder ? m_occupancy.HiddenFaces(part.world, part.cells) : 0;
+            combine.push_back(CombineInstance{part.sharedMesh.get(), part.world, -1, hidden});
+        }
+        const bool groupEnds_ = i + 1 == order.size() || order[i + 1].first != order[i].first;
+        if (groupEnds_ && (groupEnds.empty() ? combine.size() > 0 : combine.size() > groupEnds.back()))
+            groupEnds.push_back(combine.size());
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.mesh < b.mesh; });
+    job.instances.clear();
+    job.runs.clear();
+    job.instances.reserve(placed.size());
+    for (size_t k = 0; k < placed.size(); ++k) {
+        const MeshData& part = m_parts[order[placed[k].rank].second];
+        const bool newRun = k == 0 || placed[k].mesh != placed[k - 1].mesh ||
+                            order[placed[k].rank].first != order[placed[k - 1].rank].first;
+        if (newRun) job.runs.push_back(InstanceRun{part.sharedMesh, static_cast<uint32_t>(job.instances.size()), 0, {}});
+        InstanceRun& run = job.runs.back();
+        // What this placement draws: the mesh's bounds carried by its matrix.
+        const Bounds& b = part.sharedMesh->GetBounds();
+        const glm::mat3 linear(part.world);
+        const Vector3 centre = linear * b.Center() + Vector3(part.world[3]);
+        const Vector3 half = b.Size() * 0.5f;
+        Vector3 extent(0.0f);
+        for (int c = 0; c < 3; ++c) extent += glm::abs(linear[c]) * half[c];
+        const Bounds drawn{centre - extent, centre + extent};
+        run.bounds = run.count ? Bounds{glm::min(run.bounds.min, drawn.min), glm::max(run.bounds.max, drawn.max)} : drawn;
+        ++run.count;
+        job.instances.push_back(MeshInstance::From(part.world));
     }
     CombinedSize(combine, job.vertices, job.indices);
 }
@@ -450,13 +491,15 @@ void CombineMeshBuilder::mergeChunks(const std::vector<Chunk*>& chunks) {
     for (size_t begin = 0; begin < jobs.size();) {
         size_t end = begin, bytes = 0;
         while (end < jobs.size() && (end == begin || bytes < kBatchBytes)) {
-            bytes += jobs[end].vertices * sizeof(Vertex) + jobs[end].indices * sizeof(uint32_t);
+            bytes += jobs[end].vertices * sizeof(Vertex) + jobs[end].indices * sizeof(uint32_t) +
+                     jobs[end].instances.size() * sizeof(MeshInstance);
             jobs[end].chunk->mesh->Allocate(jobs[end].vertices, jobs[end].indices);
             ++end;
         }
         ParallelFor(end - begin, threads, [&](size_t i) {
             MergeJob& job = jobs[begin + i];
             CombineMeshes(job.combine, *job.chunk->mesh, job.groupEnds);
+            job.chunk->mesh->SetInstances(std::move(job.instances), std::move(job.runs));
         });
         for (size_t i = begin; i < end; ++i) jobs[i].chunk->mesh->UploadNow();
         begin = end;

@@ -8,6 +8,11 @@
 // chunks they were or are in. A rebuild still comes one frame after it was asked for, and leaves the
 // merged objects as a merge of every block's parts would, but for the faces of opaque cubes that lie
 // flat against other opaque cubes: nothing can see them, so they are left out (CellOccupancy).
+//
+// Those opaque cubes are merged into the chunk's own triangles, and so are see-through parts (whose
+// shells blend as one mesh) and parts that mirror; every other part is drawn from its own mesh by a
+// placement of the chunk (Mesh::SetInstances), which holds 48 bytes where its merged vertices held
+// kilobytes (a rounded shape has hundreds), and takes as little to make again.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -136,7 +141,10 @@ private:
         std::vector<platform::CombineInstance> combine;
         std::vector<size_t> groupEnds;
         size_t vertices = 0, indices = 0;
+        std::vector<platform::MeshInstance> instances;
+        std::vector<platform::InstanceRun> runs;
     };
+    bool isPlaced(const MeshData& part) const;
     void prepareMerge(MergeJob& job);
     void mergeChunks(const std::vector<Chunk*>& chunks);
     void placeMergedObject(TextureData& bucket, Chunk& chunk);

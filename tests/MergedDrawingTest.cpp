@@ -1,6 +1,7 @@
 // The merged drawing: whatever the edits, the merged objects hold exactly the triangles a merge of
 // every block's visible parts from scratch gives, bucket by bucket, without the faces of opaque cubes
-// flat against other opaque cubes; only the chunks an edit touched are merged again.
+// flat against other opaque cubes, whether merged or drawn by a placement of the part's own mesh;
+// only the chunks an edit touched are merged again.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -146,7 +147,16 @@ Buckets Merged(Scene& scene) {
         Bucket& bucket = buckets[KeyOf(*material)];
         EXPECT_TRUE(!bucket.material || bucket.material == material) << "one bucket drawn with two materials";
         bucket.material = material;
-        AddTriangles(*o->GetComponent<MeshFilter>()->SharedMesh(), bucket.triangles);
+        const Mesh& mesh = *o->GetComponent<MeshFilter>()->SharedMesh();
+        AddTriangles(mesh, bucket.triangles);
+        // A part drawn by a placement draws its own mesh carried by that matrix.
+        for (const InstanceRun& run : mesh.InstanceRuns())
+            for (uint32_t i = run.first; i < run.first + run.count; ++i) {
+                const CombineInstance entry{run.source.get(), mesh.Instances()[i].ToMatrix()};
+                Mesh one;
+                CombineMeshes(std::span(&entry, 1), one);
+                AddTriangles(one, bucket.triangles);
+            }
     }
     for (auto& [key, bucket] : buckets) std::sort(bucket.triangles.begin(), bucket.triangles.end());
     return buckets;

@@ -474,6 +474,64 @@ TEST_F(RenderScene, CombinedMeshDrawsLikeItsPartsDrawnApart) {
     EXPECT_LE(differing, 3) << "of " << covered << " covered pixels";
 }
 
+// Placements of meshes in a mesh draw what the meshes drawn by their own renderers under the same
+// matrices do, with their lighting, for a mesh with triangles of its own and runs of two meshes; a run
+// outside the view is left out, one inside drawn by one call with its neighbour of the same mesh.
+TEST_F(RenderScene, InstancedMeshDrawsLikeItsPlacedMeshesDrawnApart) {
+    renderer->m_Lighting = Lighting{};
+    auto cube = Shapes::Cube();
+    auto sphere = Shapes::Sphere(4);
+    auto material = std::make_shared<Material>("Block", MaterialKind::OpaqueLit, Color{0.9f, 0.6f, 0.2f, 1});
+    material->m_MainTexture = Shapes::FaceTexture();
+    material->m_EdgeShade = true;
+    struct Pose {
+        Vector3 position, euler, scale;
+        std::shared_ptr<Mesh> mesh;
+    };
+    // Non-uniform scale: normals must follow the inverse transpose, as the merge and the renderer do.
+    const Pose poses[] = {{{-0.7f, 0.2f, 0}, {20, 30, 10}, {0.6f, 0.9f, 0.6f}, cube},
+                          {{0.7f, -0.3f, 0.4f}, {-15, 60, 0}, {0.7f, 0.5f, 0.7f}, sphere},
+                          {{0.1f, 0.45f, 0.2f}, {0, 45, 0}, {0.5f, 0.5f, 0.5f}, sphere},
+                          {{0.0f, -0.5f, -0.2f}, {30, 0, 0}, {0.6f, 0.4f, 0.5f}, cube}};
+    std::vector<SceneObject*> parts;
+    for (const Pose& p : poses) {
+        SceneObject* o = AddMesh("Part", p.mesh, material);
+        o->SetLocalPose(p.position, EulerToQuaternion(p.euler), p.scale);
+        parts.push_back(o);
+    }
+    const Image apart = Frame();
+
+    // The first cube merged, the rest placed: two spheres in one run, then a cube, then a cube far off.
+    auto placed = std::make_shared<Mesh>("Placed");
+    const CombineInstance first{cube.get(), parts[0]->LocalToWorld()};
+    CombineMeshes(std::span(&first, 1), *placed);
+    std::vector<MeshInstance> instances;
+    for (int i : {1, 2, 3}) instances.push_back(MeshInstance::From(parts[i]->LocalToWorld()));
+    Matrix4 far = parts[3]->LocalToWorld();
+    far[3] += Vector4(0, 0, -50, 0);  // behind the camera
+    instances.push_back(MeshInstance::From(far));
+    const Bounds everywhere{Vector3(-10), Vector3(10)}, behind{Vector3(-1, -1, -51), Vector3(1, 1, -49)};
+    placed->SetInstances(instances, {InstanceRun{sphere, 0, 1, everywhere}, InstanceRun{sphere, 1, 1, everywhere},
+                                     InstanceRun{cube, 2, 1, everywhere}, InstanceRun{cube, 3, 1, behind}});
+    for (SceneObject* o : parts) o->SetActive(false);
+    AddMesh("Placed", placed, material);
+    const Image together = Frame();
+    EXPECT_EQ(renderer->LastStats().drawCalls, 3) << "own triangles, the two sphere runs as one, the cube";
+    EXPECT_EQ(renderer->LastStats().culled, 1);
+    EXPECT_EQ(renderer->LastStats().triangles, cube->TriangleCount() * 2 + sphere->TriangleCount() * 2);
+
+    int differing = 0, covered = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const Rgba a = PixelAt(apart, x, y), b = PixelAt(together, x, y);
+            if (!Near(a, 0, 0, 255, 0)) ++covered;
+            if (!Near(a, b.r, b.g, b.b, 2)) ++differing;
+        }
+    }
+    EXPECT_GT(covered, kWidth * kHeight / 10);
+    EXPECT_LE(differing, 3) << "of " << covered << " covered pixels";
+}
+
 TEST_F(RenderScene, MeshChangedAtRunTimeIsDrawnWithItsNewData) {
     auto mesh = Shapes::Cube();
     AddMesh("Changing", mesh, std::make_shared<Material>("Red", MaterialKind::Unlit, Color{1, 0, 0, 1}));

@@ -37,11 +37,27 @@ out vec2 v_uv;
 layout(location = 3) in vec4 a_color;
 out vec4 v_color;
 #endif
+#ifdef INSTANCED
+// The placement's rows: its position is (dot(row0, p), dot(row1, p), dot(row2, p)), and a normal
+// goes with the inverse transpose of the 3x3 part, whose rows are the cross products of the others
+// (over the determinant, which is positive: a normal's length is made 1 after).
+layout(location = 4) in vec4 a_row0;
+layout(location = 5) in vec4 a_row1;
+layout(location = 6) in vec4 a_row2;
+#endif
 // Hemispheric ambient plus one directional light, per vertex: the same on a flat face as per pixel,
 // and on the rounded shapes' small facets no different to the eye.
 void main() {
+#ifdef INSTANCED
+    vec4 p = vec4(a_position, 1.0);
+    gl_Position = u_mvp * vec4(dot(a_row0, p), dot(a_row1, p), dot(a_row2, p), 1.0);
+    vec3 placed = vec3(dot(cross(a_row1.xyz, a_row2.xyz), a_normal), dot(cross(a_row2.xyz, a_row0.xyz), a_normal),
+                       dot(cross(a_row0.xyz, a_row1.xyz), a_normal));
+    vec3 n = normalize(u_normalMatrix * placed);
+#else
     gl_Position = u_mvp * vec4(a_position, 1.0);
     vec3 n = normalize(u_normalMatrix * a_normal);
+#endif
     v_light = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5)
             + u_lightColor * max(dot(n, u_lightDirection), 0.0);
     v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
@@ -205,7 +221,8 @@ bool MakeMeshProgram(MeshProgram& mesh, unsigned features) {
     const std::pair<unsigned, const char*> defines[] = {{MeshFeature::VertexColor, "VERTEX_COLOR"},
                                                         {MeshFeature::Texture, "TEXTURE"},
                                                         {MeshFeature::Grid, "GRID"},
-                                                        {MeshFeature::EdgeShade, "EDGE_SHADE"}};
+                                                        {MeshFeature::EdgeShade, "EDGE_SHADE"},
+                                                        {MeshFeature::Instanced, "INSTANCED"}};
     for (const auto& [bit, define] : defines)
         if (features & bit) {
             header += std::string("#define ") + define + " 1\n";

@@ -15,9 +15,11 @@ class Texture;
 
 // What a form of the mesh program draws, as bits.
 namespace MeshFeature {
-constexpr unsigned VertexColor = 1, Texture = 2, Grid = 4, EdgeShade = 8;
-constexpr unsigned kForms = 16;
+constexpr unsigned VertexColor = 1, Texture = 2, Grid = 4, EdgeShade = 8, Instanced = 16;
+constexpr unsigned kForms = 32;
 }  // namespace MeshFeature
+// Where the instanced form reads a placement's three rows (MeshInstance).
+constexpr unsigned kInstanceRowLocation = 4;
 
 // A linked shader program and the uniform locations the renderer uses.
 struct MeshProgram {

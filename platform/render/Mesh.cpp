@@ -21,8 +21,9 @@ void Mesh::Release() {
         if (m_vao) glDeleteVertexArrays(1, &m_vao);
         if (m_vbo) glDeleteBuffers(1, &m_vbo);
         if (m_ibo) glDeleteBuffers(1, &m_ibo);
+        if (m_instanceBuffer) glDeleteBuffers(1, &m_instanceBuffer);
     }
-    m_vao = m_vbo = m_ibo = 0;
+    m_vao = m_vbo = m_ibo = m_instanceBuffer = 0;
     m_context = 0;
 }
 
@@ -47,6 +48,35 @@ void Mesh::Allocate(size_t vertexCount, size_t indexCount) {
     m_whole = SubMesh{};
     m_whole.indexCount = static_cast<uint32_t>(indexCount);
     m_boxFaces = false;
+    DropInstances();
+    MarkChanged();
+}
+
+void Mesh::DropInstances() {
+    m_instances.clear();
+    m_instances.shrink_to_fit();
+    m_runs.clear();
+    m_instanceCount = 0;
+}
+
+void Mesh::SetInstances(std::vector<MeshInstance> instances, std::vector<InstanceRun> runs) {
+    for (const InstanceRun& run : runs) {
+        PLATFORM_ASSERT(run.source && run.source.get() != this && run.source->InstanceCount() == 0,
+                        "Mesh::SetInstances(): a run draws no mesh, or one that draws instances itself");
+        PLATFORM_ASSERT(static_cast<size_t>(run.first) + run.count <= instances.size(),
+                        "Mesh::SetInstances(): a run beyond the instances");
+    }
+    m_instanceCount = instances.size();
+    m_instances = std::move(instances);
+    m_runs = std::move(runs);
+    // The bounds hold the own triangles, if any, and every run.
+    bool any = m_vertexCount > 0;
+    for (const InstanceRun& run : m_runs) {
+        if (run.count == 0) continue;
+        m_bounds = any ? Bounds{glm::min(m_bounds.min, run.bounds.min), glm::max(m_bounds.max, run.bounds.max)} : run.bounds;
+        any = true;
+    }
+    if (!any) m_bounds = Bounds{};
     MarkChanged();
 }
 
@@ -71,6 +101,7 @@ void Mesh::Clear() {
     m_whole = SubMesh{};
     m_bounds = Bounds{};
     m_boxFaces = false;
+    DropInstances();
     MarkChanged();
 }
 
@@ -138,6 +169,7 @@ void Mesh::BindForDrawing() {
         glGenVertexArrays(1, &m_vao);
         glGenBuffers(1, &m_vbo);
         glGenBuffers(1, &m_ibo);
+        m_instanceBuffer = 0;
         m_context = generation;
         m_gpuVersion = 0;
     }
@@ -196,12 +228,20 @@ void Mesh::Upload() {
         for (size_t i = 0; i < m_indexCount; ++i) to[i] = static_cast<uint16_t>(m_indices[i]);
         glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
     }
+    if (m_instanceCount) {
+        if (!m_instanceBuffer) glGenBuffers(1, &m_instanceBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCount * sizeof(MeshInstance)), m_instances.data(),
+                     GL_STATIC_DRAW);
+    }
     m_gpuVersion = m_version.Value();
     if (!m_keepData) {
         m_storage.reset();
         m_storageBytes = 0;
         m_vertices = nullptr;
         m_indices = nullptr;
+        m_instances.clear();
+        m_instances.shrink_to_fit();
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Triangle meshes: interleaved vertices (position, normal, texture coordinates, colour), 32-bit
-// indices, and sub-meshes that are ranges of the index list.
+// indices, and sub-meshes that are ranges of the index list. A mesh may also draw other meshes again,
+// each as often as it has placements (instances) for it: a merged mesh holds a design's rounded
+// shapes so, 48 bytes a block instead of their vertices.
 //
 // Vertices and indices live in one block of memory, so making a mesh of known size (the combiner's
 // output) costs one allocation. The GPU copy follows the data: after changing it through the spans
@@ -46,6 +48,35 @@ struct SubMesh {
     Bounds bounds;
 };
 
+class Mesh;
+
+// One placement of a mesh drawn again: the top three rows of its 4x4 matrix (the last is 0, 0, 0, 1).
+struct MeshInstance {
+    float rows[3][4];
+    static MeshInstance From(const Matrix4& m) {
+        MeshInstance i;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c) i.rows[r][c] = m[c][r];
+        return i;
+    }
+    Matrix4 ToMatrix() const {
+        Matrix4 m(1.0f);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c) m[c][r] = rows[r][c];
+        return m;
+    }
+};
+static_assert(sizeof(MeshInstance) == 48, "MeshInstance must stay tightly packed: it is uploaded as is");
+
+// Placements [first, first + count) of a mesh's instances, all of `source`, with the bounds of what
+// they draw: a camera leaves out a run wholly outside its view.
+struct InstanceRun {
+    std::shared_ptr<Mesh> source;
+    uint32_t first = 0;
+    uint32_t count = 0;
+    Bounds bounds;
+};
+
 class Mesh {
 public:
     Mesh() = default;
@@ -68,6 +99,17 @@ public:
     // Frees the data (and the GPU copy at the next draw).
     void Clear();
 
+    // Replaces the instances (Allocate, SetData and Clear drop them). Each run's source must keep its
+    // data after upload and must not itself draw instances; it is not mirrored by its placements
+    // (their determinant is positive). The bounds then enclose the mesh's own triangles and the runs.
+    void SetInstances(std::vector<MeshInstance> instances, std::vector<InstanceRun> runs);
+    size_t InstanceCount() const { return m_instanceCount; }
+    // The placements; empty once they went with their upload (like the vertices, below).
+    std::span<const MeshInstance> Instances() const { return m_instances; }
+    std::span<const InstanceRun> InstanceRuns() const { return m_runs; }
+    // Neither triangles of its own nor instances.
+    bool DrawsNothing() const { return m_indexCount == 0 && m_instanceCount == 0; }
+
     // The counts are those drawn; the spans are empty once the data went with its upload (below).
     size_t VertexCount() const { return m_vertexCount; }
     size_t IndexCount() const { return m_indexCount; }
@@ -82,7 +124,9 @@ public:
     // (an empty mesh has none to lose); Lost(): it went, and the display now open never had it (a new
     // display), so the mesh cannot be drawn until it is filled again.
     void SetKeepDataAfterUpload(bool keep) { m_keepData = keep; }
-    bool HasData() const { return m_storage != nullptr || m_vertexCount == 0; }
+    bool HasData() const {
+        return (m_storage != nullptr || m_vertexCount == 0) && (!m_instances.empty() || m_instanceCount == 0);
+    }
     bool Lost() const;
 
     std::span<const SubMesh> SubMeshes() const {
@@ -119,10 +163,13 @@ public:
     void UploadNow();
     // Backend use: the size of one index in the GPU copy (2 while the vertices fit 16 bits, else 4).
     size_t GpuIndexBytes() const { return m_gpuIndexBytes; }
+    // Backend use, after BindForDrawing(): the GPU buffer of the instances.
+    uint32_t GpuInstanceBuffer() const { return m_instanceBuffer; }
 
 private:
     void Release();
     void Upload();
+    void DropInstances();
 
     std::string m_name;
     std::unique_ptr<std::byte[]> m_storage;  // vertices, then indices
@@ -135,6 +182,9 @@ private:
     // sizing a mesh costs no allocation beyond its data block.
     std::vector<SubMesh> m_subMeshes;
     SubMesh m_whole;
+    std::vector<MeshInstance> m_instances;
+    std::vector<InstanceRun> m_runs;
+    size_t m_instanceCount = 0;
     Bounds m_bounds;
     bool m_hasColors = false;
     bool m_boxFaces = false;
@@ -147,6 +197,7 @@ private:
     mutable uint32_t m_vao = 0;
     mutable uint32_t m_vbo = 0;
     mutable uint32_t m_ibo = 0;
+    mutable uint32_t m_instanceBuffer = 0;
     bool m_gpuColors = false;
     size_t m_gpuIndexBytes = sizeof(uint32_t);
 };

@@ -265,6 +265,7 @@ struct Renderer::CameraPass {
     Vector3 toLight{0, 1, 0};
     MeshProgram* program = nullptr;  // the form of the mesh program in use
     const Material* boundMaterial = nullptr;
+    const Matrix4* modelSet = nullptr;  // the model matrix the form in use was given
 };
 
 void Renderer::DrawCamera(Camera& camera, bool resolveScreen) {
@@ -357,7 +358,7 @@ void Renderer::DrawOpaqueCollectTransparent(LayerMask mask, CameraPass& pass) {
         const Material* material = renderer->m_sharedMaterial.get();
         const MeshFilter* filter = renderer->GetMeshFilter();
         const Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
-        if (!material || !mesh || mesh->IndexCount() == 0 || mesh->Lost()) return;
+        if (!material || !mesh || mesh->DrawsNothing() || mesh->Lost()) return;
         const Matrix4 model = object.LocalToWorld();
         if (!frustum.Sees(mesh->GetBounds(), model)) {
             ++m_stats.culled;
@@ -388,22 +389,26 @@ void Renderer::DrawTransparent(CameraPass& pass) {
     glDisable(GL_BLEND);
 }
 
-void Renderer::DrawRenderer(const DrawItem& item, CameraPass& pass) {
-    const MeshRenderer& renderer = *item.renderer;
-    Mesh& mesh = *renderer.GetMeshFilter()->SharedMesh();
-    const Material& material = *renderer.m_sharedMaterial;
-    const unsigned features = (mesh.HasColors() ? MeshFeature::VertexColor : 0) |
-                              (material.m_MainTexture ? MeshFeature::Texture : 0) |
-                              (material.m_GridLineWidth > 0 ? MeshFeature::Grid : 0) |
-                              (material.m_EdgeShade ? MeshFeature::EdgeShade : 0);
-    if (!UseMeshForm(features, pass)) return;
+namespace {
+unsigned FeaturesOf(const Mesh& mesh, const Material& material) {
+    return (mesh.HasColors() ? MeshFeature::VertexColor : 0) | (material.m_MainTexture ? MeshFeature::Texture : 0) |
+           (material.m_GridLineWidth > 0 ? MeshFeature::Grid : 0) | (material.m_EdgeShade ? MeshFeature::EdgeShade : 0);
+}
+}  // namespace
+
+bool Renderer::UseMaterial(unsigned features, const Material& material, const Matrix4& model, CameraPass& pass) {
+    const MeshProgram* before = pass.program;
+    if (!UseMeshForm(features, pass)) return false;
     const MeshProgram& program = *pass.program;
-    const Matrix4& model = item.model;
-    const Matrix4 mvp = pass.viewProjection * model;
-    const glm::mat3 linear(model);
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-    glUniformMatrix4fv(program.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    // A form's matrices are set again when it is switched to or the object changed.
+    if (&program != before || pass.modelSet != &model) {
+        pass.modelSet = &model;
+        const Matrix4 mvp = pass.viewProjection * model;
+        const glm::mat3 linear(model);
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+        glUniformMatrix4fv(program.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+        glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    }
     if (&material != pass.boundMaterial) {
         pass.boundMaterial = &material;
         glUniform4f(program.color, material.m_Color.r, material.m_Color.g, material.m_Color.b, material.m_Color.a);
@@ -417,33 +422,93 @@ void Renderer::DrawRenderer(const DrawItem& item, CameraPass& pass) {
         }
         if (features & MeshFeature::Texture) glBindTexture(GL_TEXTURE_2D, material.m_MainTexture->GpuHandle());
     }
+    return true;
+}
+
+void Renderer::DrawRenderer(const DrawItem& item, CameraPass& pass) {
+    const MeshRenderer& renderer = *item.renderer;
+    Mesh& mesh = *renderer.GetMeshFilter()->SharedMesh();
+    const Material& material = *renderer.m_sharedMaterial;
+    const Matrix4& model = item.model;
     // A mirroring transform turns the triangles' winding; keep their outsides as the front.
-    glFrontFace(glm::determinant(linear) < 0 ? GL_CW : GL_CCW);
+    glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CW : GL_CCW);
     mesh.BindForDrawing();
-    const GLenum indexType = mesh.GpuIndexBytes() == sizeof(uint16_t) ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-    // Sub-meshes with bounds outside the view are left out; neighbours in the index list are drawn by
-    // one call.
-    uint32_t start = 0, count = 0;
-    auto flush = [&] {
-        if (count == 0) return;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), indexType,
-                       reinterpret_cast<const void*>(static_cast<uintptr_t>(start) * mesh.GpuIndexBytes()));
-        ++m_stats.drawCalls;
-        m_stats.triangles += count / 3;
-        pass.device.Submitted(count / 3);
-        count = 0;
-    };
-    for (const SubMesh& s : mesh.SubMeshes()) {
-        if (s.indexCount == 0) continue;
-        if (s.hasBounds && !pass.frustum.Sees(s.bounds, model)) {
-            ++m_stats.culled;
+    if (mesh.IndexCount() > 0 && UseMaterial(FeaturesOf(mesh, material), material, model, pass)) {
+        const GLenum indexType = mesh.GpuIndexBytes() == sizeof(uint16_t) ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+        // Sub-meshes with bounds outside the view are left out; neighbours in the index list are
+        // drawn by one call.
+        uint32_t start = 0, count = 0;
+        auto flush = [&] {
+            if (count == 0) return;
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), indexType,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(start) * mesh.GpuIndexBytes()));
+            ++m_stats.drawCalls;
+            m_stats.triangles += count / 3;
+            pass.device.Submitted(count / 3);
+            count = 0;
+        };
+        for (const SubMesh& s : mesh.SubMeshes()) {
+            if (s.indexCount == 0) continue;
+            if (s.hasBounds && !pass.frustum.Sees(s.bounds, model)) {
+                ++m_stats.culled;
+                continue;
+            }
+            if (count && start + count != s.indexStart) flush();
+            if (!count) start = s.indexStart;
+            count += s.indexCount;
+        }
+        flush();
+    }
+    if (mesh.InstanceCount() > 0) DrawInstances(mesh, material, model, pass);
+}
+
+// Each run's source drawn as often as it has placements there; neighbouring runs of one source in
+// view are drawn by one call.
+void Renderer::DrawInstances(const Mesh& mesh, const Material& material, const Matrix4& model, CameraPass& pass) {
+    const GLuint instances = mesh.GpuInstanceBuffer();
+    const std::span<const InstanceRun> runs = mesh.InstanceRuns();
+    for (size_t i = 0; i < runs.size();) {
+        const InstanceRun& run = runs[i];
+        if (run.count == 0 || !pass.frustum.Sees(run.bounds, model)) {
+            if (run.count) ++m_stats.culled;
+            ++i;
             continue;
         }
-        if (count && start + count != s.indexStart) flush();
-        if (!count) start = s.indexStart;
-        count += s.indexCount;
+        uint32_t count = run.count;
+        size_t next = i + 1;
+        while (next < runs.size() && runs[next].source == run.source && runs[next].first == run.first + count &&
+               (runs[next].count == 0 || pass.frustum.Sees(runs[next].bounds, model))) {
+            count += runs[next].count;
+            ++next;
+        }
+        Mesh& source = *run.source;
+        if (source.IndexCount() > 0 && !source.Lost() &&
+            UseMaterial(FeaturesOf(source, material) | MeshFeature::Instanced, material, model, pass)) {
+            source.BindForDrawing();
+            glBindBuffer(GL_ARRAY_BUFFER, instances);
+            for (GLuint row = 0; row < 3; ++row) {
+                const GLuint location = kInstanceRowLocation + row;
+                glEnableVertexAttribArray(location);
+                glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                      reinterpret_cast<const void*>(static_cast<uintptr_t>(run.first) * sizeof(MeshInstance) +
+                                                                    row * 4 * sizeof(float)));
+                glVertexAttribDivisor(location, 1);
+            }
+            const GLenum indexType = source.GpuIndexBytes() == sizeof(uint16_t) ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(source.IndexCount()), indexType, nullptr,
+                                    static_cast<GLsizei>(count));
+            // The source's own draws read no placements.
+            for (GLuint row = 0; row < 3; ++row) {
+                glVertexAttribDivisor(kInstanceRowLocation + row, 0);
+                glDisableVertexAttribArray(kInstanceRowLocation + row);
+            }
+            ++m_stats.drawCalls;
+            const size_t triangles = source.TriangleCount() * count;
+            m_stats.triangles += triangles;
+            pass.device.Submitted(static_cast<uint32_t>(std::min<size_t>(triangles, UINT32_MAX)));
+        }
+        i = next;
     }
-    flush();
 }
 
 namespace {

@@ -140,6 +140,10 @@ private:
     void DrawOpaqueCollectTransparent(LayerMask mask, CameraPass& pass);
     void DrawTransparent(CameraPass& pass);
     void DrawRenderer(const DrawItem& item, CameraPass& pass);
+    void DrawInstances(const Mesh& mesh, const Material& material, const Matrix4& model, CameraPass& pass);
+    // Switches to the form for `features` and gives it the model's matrices and the material's
+    // values where they are not set yet; false when the form does not build.
+    bool UseMaterial(unsigned features, const Material& material, const Matrix4& model, CameraPass& pass);
 
     void File(MeshRenderer* renderer);
     void Unfile(MeshRenderer* renderer);
