@@ -10,6 +10,7 @@
 #include "files/FileBrowser.h"
 #include "files/ThumbnailQueue.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FontLibrary.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Tooltip.h"
