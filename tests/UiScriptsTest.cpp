@@ -264,6 +264,7 @@ TEST(UiScripts, UserPerceivedCharactersHoldTheirMarksConjunctsAndSequences) {
         {U"\U0001F469\u200D\U0001F467!", {0, 3, 4}},               // a family sequence, then "!"
         {U"a\r\nb", {0, 1, 3, 4}},
         {U"\n\u0301", {0, 1, 2}},  // a mark after a line feed starts anew
+        {U" \u2067b\u2069", {0, 1, 2, 3, 4}},  // direction isolates stand alone
     };
     for (const Case& c : cases) {
         const std::u32string text(c.text);
@@ -307,6 +308,15 @@ TEST(UiScripts, NarrowLinesWrapChineseBetweenCharactersAndCutEveryScriptWithAnEl
     const TextLayout hindi = Lay(U"हिंदीहिंदीहिंदी", 60, true);
     ASSERT_GT(hindi.Lines().size(), 1u);
     for (const TextLayout::Line& line : hindi.Lines()) EXPECT_TRUE(hindi.IsCaretStop(line.first)) << line.first;
+
+    // A space that a mark or a direction isolate follows is no place to end a line (found by the fuzzer).
+    for (const std::u32string& text : {std::u32string(U"Do you \u2067wR(H want to delete (house)"),
+                                       std::u32string(U"Do you \u0301want to delete (house)")}) {
+        SCOPED_TRACE(EncodeUtf8(text));
+        const TextLayout narrow = Lay(text, 96, true);
+        ASSERT_GT(narrow.Lines().size(), 1u);
+        for (const TextLayout::Line& line : narrow.Lines()) EXPECT_TRUE(narrow.IsCaretStop(line.first)) << line.first;
+    }
 
     for (const std::u32string& name : {std::u32string(40, U'家'), std::u32string(30, U'ب') + U"يت",
                                        std::u32string(U"हिंदी") + U"हिंदीहिंदीहिंदीहिंदीहिंदीहिंदी"}) {

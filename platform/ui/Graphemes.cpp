@@ -33,8 +33,12 @@ Kind KindOf(char32_t c) {
         case HB_UNICODE_GENERAL_CATEGORY_PARAGRAPH_SEPARATOR:
             return Kind::Control;
         case HB_UNICODE_GENERAL_CATEGORY_FORMAT:
-            // Format characters break, except the few that belong to what precedes them.
-            return c == 0x200B || c == 0x2028 || c == 0x2029 || c == 0xFEFF ? Kind::Control : Kind::Extend;
+            // Format characters (direction marks and isolates, the BOM) stand alone; the joiners and
+            // tags were taken above, and the Arabic number signs that lead what follows are bases here.
+            return (c >= 0x0600 && c <= 0x0605) || c == 0x06DD || c == 0x070F || c == 0x0890 || c == 0x0891 ||
+                           c == 0x08E2 || c == 0x110BD || c == 0x110CD
+                       ? Kind::Other
+                       : Kind::Control;
         case HB_UNICODE_GENERAL_CATEGORY_OTHER_SYMBOL:
             if ((c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF)) return Kind::Pictographic;
             return Kind::Other;

@@ -152,7 +152,7 @@ void TextLayout::BreakLines(const std::u32string& text, const Analysis& a, bool 
                 }
                 break;
             }
-            if (IsSpace(c)) {
+            if (IsSpace(c) && a.breaks[static_cast<size_t>(i + 1)]) {
                 widthAtBreak = x;  // a line ending here does not count its space
                 breakEnd = i + 1;
             }
