@@ -322,10 +322,10 @@ TEST_F(Screenshot, IsTheMainCameraAloneAtTheWindowsSizeInTheScreenshotFolderAsJp
     // The picture is what the main camera alone renders: the menu in the middle of the window is not in it.
     auto target = std::make_shared<RenderTexture>(800, 600);
     m_scene->GetModule<Renderer>().RenderInto(*m_editor.camera->GetComponent<Camera>(), target);
-    const Image camera = Renderer::ReadPixels(*target);
+    const Image cameraShot = Renderer::ReadPixels(*target);
     const Image window = Renderer::ReadScreen();
-    EXPECT_LT(MeanDifference(shot, camera), 3.0) << "JPEG at quality 75 stays close to the camera's picture";
-    EXPECT_GT(MeanDifference(shot, window), 3 * MeanDifference(shot, camera)) << "the window has the menu on it";
+    EXPECT_LT(MeanDifference(shot, cameraShot), 3.0) << "JPEG at quality 75 stays close to the camera's picture";
+    EXPECT_GT(MeanDifference(shot, window), 3 * MeanDifference(shot, cameraShot)) << "the window has the menu on it";
 
     ASSERT_EQ(calls.shares.size(), 1u);
     EXPECT_EQ(calls.shares[0].path, path);
