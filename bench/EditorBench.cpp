@@ -31,7 +31,7 @@
 #include "platform/render/Display.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
-#include "scene/SceneManager.h"
+#include "editor/SceneManager.h"
 
 using namespace platform;
 
@@ -282,14 +282,14 @@ static void BM_UndoStep(benchmark::State& state) {
     size_t before = static_cast<size_t>(blocks), after = before;
     if (step == 1) {
         design.manager->createBlock(kBenchIds[0], Vector3(0.5f, BenchCell(blocks - 1, blocks).y + 1, 0.5f), Vector3(0.0f));
-        design.manager->AddHistory(false);
+        design.manager->AddHistory(HistoryStep::Now);
         after = before + 1;
     } else {
         std::vector<SceneObject*> all;
         design.scene.FindAllWithTag("Block", all);
         const size_t from = all.size() / 2 - static_cast<size_t>(step) / 2;
         for (size_t i = from; i < from + static_cast<size_t>(step); ++i) design.manager->setSelectBlock(all[i]);
-        design.manager->selectDelBlock();
+        design.manager->m_SelectionSet.selectDelBlock();
         after = before - static_cast<size_t>(step);
     }
     design.manager->updateDraw();
@@ -494,8 +494,8 @@ static void BM_Frame20000BlocksAntialiasedAgainstNot(benchmark::State& state) {
         design.Settle(60);  // rebuilds and snapshots settle
         CameraAngle& camera = *design.manager->GetCameraAngle();
         float nudge = 0.001f;
-        auto timeFrames = [&](int samples, int count) {
-            display->SetSamples(samples);
+        auto timeFrames = [&](int sampleCount, int count) {
+            display->SetSamples(sampleCount);
             double seconds = 0;
             for (int i = -1; i < count; ++i) {
                 camera.m_Center.x = nudge;

@@ -18,7 +18,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
-#include "scene/SceneManager.h"
+#include "editor/SceneManager.h"
 
 using namespace platform;
 
@@ -88,21 +88,26 @@ static void BM_MoveStepOf1000BlocksIn20000(benchmark::State& state) {
     design.Settle();
     const char* up = "Button_Move_Y_plus";
     const char* down = "Button_Move_Y_minus";
+    auto step = [&](const char* name) {
+        const Vector2 handle = design.HandleOnScreen(name);
+        design.PointAt(handle);
+        return handle;
+    };
     // One step up and back down front: the first query after building the design files every
     // collider away.
-    for (const char* handle : {up, down}) {
-        design.PointAt(design.HandleOnScreen(handle));
-        manager.moveBlock();
+    for (const char* name : {up, down}) {
+        manager.m_SelectionMover.moveBlock(step(name));
         design.Settle();
     }
     double stepMs = 0, frameMs = 0, rebuildMs = 0;
+    Vector2 handle;
     for (auto _ : state) {
         state.PauseTiming();
-        design.PointAt(design.HandleOnScreen(up));
+        handle = step(up);
         state.ResumeTiming();
         // The tap's step (both passes), then the frame in which the rebuild it asked for runs.
         const auto t0 = std::chrono::steady_clock::now();
-        manager.moveBlock();
+        manager.m_SelectionMover.moveBlock(handle);
         const auto t1 = std::chrono::steady_clock::now();
         design.scene.RunFrame();
         const auto t2 = std::chrono::steady_clock::now();
@@ -112,15 +117,14 @@ static void BM_MoveStepOf1000BlocksIn20000(benchmark::State& state) {
         design.Settle();
         // The share of a step that is the rebuild: the step back down, whose rebuild is run here by
         // hand before the frame that would run it (which then finds nothing left to merge).
-        design.PointAt(design.HandleOnScreen(down));
-        manager.moveBlock();
+        manager.m_SelectionMover.moveBlock(step(down));
         const auto t3 = std::chrono::steady_clock::now();
-        manager.rebuildMergedObjects();
+        manager.m_CombineMeshBuilder.rebuildMergedObjects();
         rebuildMs += MillisecondsSince(t3);
         design.Settle();
         state.ResumeTiming();
     }
-    if (!manager.m_SelectionSet.m_BlockHistoryReq) state.SkipWithError("the selection never followed its copies");
+    if (!manager.m_BlockHistory->m_BlockHistoryReq) state.SkipWithError("the selection never followed its copies");
     const double n = static_cast<double>(state.iterations());
     state.counters["step_ms"] = stepMs / n;
     state.counters["frame_ms"] = frameMs / n;
@@ -149,10 +153,7 @@ static void BM_RangeSelectionOf5000BlocksIn20000(benchmark::State& state) {
     double queryMs = 0;
     size_t selected = 0;
     for (auto _ : state) {
-        manager.m_SelectRangeOn = true;
-        manager.m_MousePosStart = start;
-        manager.m_MousePos = end;
-        manager.rangeBlock();
+        manager.m_RangeSelector.rangeBlock(true, start, end);
         state.PauseTiming();
         selected = manager.m_SelectionSet.m_SelectBlock.size();
         manager.ReleaseSelectBlock(false);

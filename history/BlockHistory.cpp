@@ -18,7 +18,8 @@ BlockHistory::BlockHistory(const BlockHistory& other)
       m_ButtonHistoryPrev(other.m_ButtonHistoryPrev),
       m_ButtonHistoryNext(other.m_ButtonHistoryNext),
       m_BlockHistory(other.m_BlockHistory),
-      m_BlockHistoryIndex(other.m_BlockHistoryIndex) {}
+      m_BlockHistoryIndex(other.m_BlockHistoryIndex),
+      m_BlockHistoryReq(other.m_BlockHistoryReq) {}
 
 BlockHistory::~BlockHistory() { detach(); }
 
@@ -53,6 +54,7 @@ void BlockHistory::Update() {
 void BlockHistory::ClearHistory() {
     m_BlockHistory = {};
     m_BlockHistoryIndex = -1;
+    m_BlockHistoryReq = false;
 }
 
 BlockHistory::BlockData BlockHistory::createBlockData(const SceneObject& blockObject) {
@@ -111,11 +113,26 @@ Routine BlockHistory::addHistoryDelay() {
     addHistory();
 }
 
-void BlockHistory::AddHistory(bool delay) {
-    if (delay)
-        StartRoutine(addHistoryDelay());
-    else
-        addHistory();
+void BlockHistory::AddHistory(HistoryStep step) {
+    switch (step) {
+        case HistoryStep::Now:
+            m_BlockHistoryReq = false;
+            addHistory();
+            break;
+        case HistoryStep::NextFrame:
+            m_BlockHistoryReq = false;
+            StartRoutine(addHistoryDelay());
+            break;
+        case HistoryStep::Due:
+            m_BlockHistoryReq = true;
+            break;
+        case HistoryStep::TakeDue:
+            if (m_BlockHistoryReq) AddHistory(HistoryStep::Now);
+            break;
+        case HistoryStep::DropDue:
+            m_BlockHistoryReq = false;
+            break;
+    }
 }
 
 const BlockHistory::Snapshot& BlockHistory::GetHistoryData(int value) {

@@ -1,12 +1,16 @@
 #pragma once
-// The scene controller's operations that the classes doing its work call back. Those classes receive
-// this interface instead of the controller itself, so none of them includes SceneManager.h (which
-// includes them), and none reaches into another's folder: every call between parts goes through the
-// controller under the controller's own operation name.
+// The scene controller's operations that the parts call back. A part receives this interface (handed
+// over at start-up, or found as a component on the controller's object) instead of the controller
+// itself, so no part includes the hub, which includes the parts, and none reaches into another's
+// folder: every call between parts goes through the controller under the controller's own name.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "scene/EditBlock.h"
+#include "scene/HistoryStep.h"
 
 namespace platform {
 class SceneObject;
@@ -18,12 +22,14 @@ public:
     virtual bool enablePosition(const platform::Vector3& disPos, const platform::Vector3& blockSize) = 0;
     // Flags the ground for a resize and starts a scene rebuild.
     virtual void updateDraw() = 0;
-    // A history snapshot now, or one frame later so that blocks destroyed this frame are gone.
-    virtual void AddHistory(bool delay) = 0;
+    // The one way to ask for an undo step (or to say that a due one is taken or gone).
+    virtual void AddHistory(HistoryStep step) = 0;
     virtual bool HasSelection() const = 0;
-    // The name of the nearest on-screen handle under the pointer, with the hit point (world); none
-    // when the pointer is over no handle.
-    virtual std::optional<std::string> rayUiButton(platform::Vector3& point) = 0;
+    // The select mode (SceneManager::SELECT_*).
+    virtual int GetSelectMode() const = 0;
+    // The name of the nearest on-screen handle under the screen point `screen` (pixels), with the hit
+    // point (world); none when no handle is there.
+    virtual std::optional<std::string> rayUiButton(const platform::Vector2& screen, platform::Vector3& point) = 0;
     virtual void ReleaseSelectBlock(bool addHistory) = 0;
     // Destroys every block, placed and working copies alike.
     virtual void clearBlock() = 0;
@@ -33,6 +39,11 @@ public:
                                                const platform::Vector3& rot) = 0;
     // The template of a block id, or none.
     virtual platform::SceneObject* GetPrefab(const std::string& id) const = 0;
+    // The template catalogue in its order; the first is the default block.
+    virtual const std::vector<platform::Ref<platform::SceneObject>>& GetPrefabs() const = 0;
+    // The current entry, what a tap in add mode places, and making another one current.
+    virtual const EditBlock& GetAddBlock() const = 0;
+    virtual void SetAddBlock(const EditBlock& editBlock) = 0;
     // Empties the undo history; the next snapshot becomes its first state.
     virtual void ClearHistory() = 0;
 

@@ -3,13 +3,13 @@
 // the keyboard shortcuts and the window title.
 #include <string>
 
-#include "app/ButtonMenu.h"
-#include "app/RawImageMenu.h"
-#include "app/RawImageProcessing.h"
-#include "app/RawImageQuestionLike.h"
-#include "app/RawImageSetting.h"
-#include "app/ShortcutKeys.h"
-#include "app/WindowTitle.h"
+#include "dialogs/ButtonMenu.h"
+#include "dialogs/RawImageMenu.h"
+#include "dialogs/RawImageProcessing.h"
+#include "dialogs/RawImageQuestionLike.h"
+#include "dialogs/RawImageSetting.h"
+#include "dialogs/ShortcutKeys.h"
+#include "controls/WindowTitle.h"
 #include "app/setup/DialogUi.h"
 #include "app/setup/EditorControls.h"
 #include "app/setup/EditorSetup.h"
@@ -24,7 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiImage.h"
-#include "scene/SceneManager.h"
+#include "editor/SceneManager.h"
 
 using namespace platform;
 using namespace dialog_ui;
@@ -161,6 +161,7 @@ void BuildQuestionLike(SceneObject* canvas, RawImageMenu* menu, MenuPanels& pane
     d.buttons = answers;
 
     auto* prompt = d.panel->AddComponent<RawImageQuestionLike>();
+    prompt->m_MarketUrl = SceneManager::MARKET_URL;
     prompt->m_RawImageQuestionLike = d.panel;
     Button* yes = AddButton(d, "ButtonYes", "Rate now", UiFactory::ButtonKind::Filled);
     Button* later = AddButton(d, "ButtonLater", "Later", UiFactory::ButtonKind::Text);
