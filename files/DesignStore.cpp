@@ -6,7 +6,6 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "scene/Block.h"
 #include "scene/SceneServices.h"
 #include "scene/Tags.h"
@@ -60,8 +59,10 @@ bool DesignStore::OpenBlockFile(const std::string& fileName) {
     m_services->ReleaseSelectBlock(false);
     m_services->clearBlock();
     for (const DesignFile::Block& b : blocks) m_services->createBlock(b.id, b.pos, b.rot);
-    // The colliders' query tree is made now, with the design, rather than by the first tap.
-    if (auto* physics = m_groupBlock->GetScene().FindModule<PhysicsWorld>()) physics->SyncTransforms();
+    // What a whole design's arrival asks of the engine (the colliders' query tree, the lists of the
+    // merged drawing, the history's record) is done now, with the opening, rather than by the first
+    // frames or the first tap after it.
+    m_groupBlock->GetScene().CatchUp();
     *m_fileName = fileName;
     m_services->updateDraw();
     m_services->ClearHistory();

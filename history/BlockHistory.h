@@ -52,6 +52,7 @@ public:
     void Update() override;
     void OnDestroy() override;
     void OnBlockChanged(uint64_t key) override;
+    void OnCatchUp() override { recordChanges(); }
 
     void ClearHistory();
     void addHistory();

@@ -8,6 +8,9 @@
 #include "platform/core/Parallel.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Display.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -55,6 +58,16 @@ struct PartOrder {
     }
 };
 PartOrder OrderOf(const CombineMeshBuilder::MeshData& part) { return {part.blockOrder, part.shape, part.partSerial}; }
+
+// The box a mesh with these bounds covers under a matrix.
+Bounds DrawnBounds(const Bounds& b, const Matrix4& world) {
+    const glm::mat3 linear(world);
+    const Vector3 centre = linear * b.Center() + Vector3(world[3]);
+    const Vector3 half = b.Size() * 0.5f;
+    Vector3 extent(0.0f);
+    for (int c = 0; c < 3; ++c) extent += glm::abs(linear[c]) * half[c];
+    return Bounds{centre - extent, centre + extent};
+}
 }  // namespace
 
 // What a renderer's part of a block looks like now.
@@ -198,6 +211,11 @@ void CombineMeshBuilder::insertPart(uint32_t index) {
     part.slot = static_cast<uint32_t>(chunk.parts.size());
     chunk.parts.push_back(index);
     chunk.dirty = true;
+    if (part.sharedMesh) {
+        const Bounds drawn = DrawnBounds(part.sharedMesh->GetBounds(), part.world);
+        chunk.reach = chunk.hasReach ? Bounds{glm::min(chunk.reach.min, drawn.min), glm::max(chunk.reach.max, drawn.max)} : drawn;
+        chunk.hasReach = true;
+    }
     ++bucket.parts;
     if (bucket.first >= 0 && OrderOf(part) < OrderOf(m_parts[bucket.first])) bucket.first = index;
     if (bucket.parts == 1) bucket.first = index;
@@ -388,14 +406,7 @@ void CombineMeshBuilder::prepareMerge(MergeJob& job) {
                             order[placed[k].rank].first != order[placed[k - 1].rank].first;
         if (newRun) job.runs.push_back(InstanceRun{part.sharedMesh, static_cast<uint32_t>(job.instances.size()), 0, {}});
         InstanceRun& run = job.runs.back();
-        // What this placement draws: the mesh's bounds carried by its matrix.
-        const Bounds& b = part.sharedMesh->GetBounds();
-        const glm::mat3 linear(part.world);
-        const Vector3 centre = linear * b.Center() + Vector3(part.world[3]);
-        const Vector3 half = b.Size() * 0.5f;
-        Vector3 extent(0.0f);
-        for (int c = 0; c < 3; ++c) extent += glm::abs(linear[c]) * half[c];
-        const Bounds drawn{centre - extent, centre + extent};
+        const Bounds drawn = DrawnBounds(part.sharedMesh->GetBounds(), part.world);
         run.bounds = run.count ? Bounds{glm::min(run.bounds.min, drawn.min), glm::max(run.bounds.max, drawn.max)} : drawn;
         ++run.count;
         job.instances.push_back(MeshInstance::From(part.world));
@@ -405,6 +416,9 @@ void CombineMeshBuilder::prepareMerge(MergeJob& job) {
 
 void CombineMeshBuilder::placeMergedObject(TextureData& bucket, Chunk& chunk) {
     chunk.dirty = false;
+    chunk.waiting = false;
+    chunk.reach = chunk.mesh->GetBounds();
+    chunk.hasReach = !chunk.mesh->DrawsNothing();
     for (uint32_t slot = 0; slot < chunk.parts.size(); ++slot) m_parts[chunk.parts[slot]].slot = slot;
     SceneObject* merged = chunk.merged.Get();
     if (!merged || merged->IsBeingDestroyed()) {
@@ -433,17 +447,44 @@ void CombineMeshBuilder::removeStrayMergedObjects() {
     }
 }
 
-void CombineMeshBuilder::rebuildMergedObjects() {
-    PLATFORM_ASSERT(m_scene, "CombineMeshBuilder::rebuildMergedObjects(): used before Attach");
-    removeStrayMergedObjects();
+void CombineMeshBuilder::rebuildMergedObjects() { rebuild(false); }
+
+void CombineMeshBuilder::takeChanges() {
     // What changes while merging (the merged objects' own renderers) waits for the next rebuild.
     m_updating.Swap(m_changed);
     for (MeshRenderer* renderer : m_updating) update(*renderer);
     m_updating.Clear();
+}
+
+bool CombineMeshBuilder::seen(const Chunk& chunk, std::span<Camera* const> cameras) const {
+    Bounds bounds = chunk.reach;
+    bool any = chunk.hasReach;
+    if (chunk.merged && chunk.mesh && !chunk.mesh->DrawsNothing()) {
+        const Bounds& old = chunk.mesh->GetBounds();
+        bounds = any ? Bounds{glm::min(bounds.min, old.min), glm::max(bounds.max, old.max)} : old;
+        any = true;
+    }
+    if (!any) return false;
+    const LayerMask layer = Layers::Bit(m_links.prefab ? m_links.prefab->Layer() : 0);
+    for (const Camera* camera : cameras)
+        if ((camera->m_CullingMask & layer) && Frustum(camera->ProjectionMatrix() * camera->ViewMatrix()).Sees(bounds, Matrix4(1.0f)))
+            return true;
+    return false;
+}
+
+void CombineMeshBuilder::rebuild(bool everything) {
+    PLATFORM_ASSERT(m_scene, "CombineMeshBuilder::rebuildMergedObjects(): used before Attach");
+    removeStrayMergedObjects();
+    takeChanges();
     for (TextureData& bucket : m_buckets) refreshMaterial(bucket);
     rankBuckets();
+    // With a display, what no camera sees waits until one does.
+    const bool wait = !everything && m_renderer && Display::Current();
+    std::vector<Camera*> cameras;
+    if (wait) Camera::GetAllCameras(*m_scene, cameras);
     // Emptied chunks go; the others that changed are merged, several at a time when there is much to do.
     std::vector<std::pair<TextureData*, Chunk*>> dirty;
+    m_waiting = 0;
     for (TextureData& bucket : m_buckets) {
         for (auto it = bucket.chunks.begin(); it != bucket.chunks.end();) {
             Chunk& chunk = it->second;
@@ -456,7 +497,10 @@ void CombineMeshBuilder::rebuildMergedObjects() {
                 continue;
             }
             if (!chunk.merged || chunk.merged->IsBeingDestroyed()) chunk.dirty = true;
-            if (chunk.dirty) {
+            chunk.waiting = chunk.dirty && wait && !seen(chunk, cameras);
+            if (chunk.waiting) {
+                ++m_waiting;
+            } else if (chunk.dirty) {
                 if (!chunk.mesh) {
                     chunk.mesh = std::make_shared<Mesh>("CombineMesh");
                     // Nothing reads a merged mesh but the drawing: its data goes once uploaded.
@@ -471,6 +515,27 @@ void CombineMeshBuilder::rebuildMergedObjects() {
     for (auto& [bucket, chunk] : dirty) chunks.push_back(chunk);
     mergeChunks(chunks);
     for (auto& [bucket, chunk] : dirty) placeMergedObject(*bucket, *chunk);
+}
+
+void CombineMeshBuilder::OnCamerasDrawing(std::span<Camera* const> cameras) {
+    if (m_waiting == 0) return;
+    std::vector<std::pair<TextureData*, Chunk*>> now;
+    for (TextureData& bucket : m_buckets)
+        for (auto& [key, chunk] : bucket.chunks)
+            if (chunk.waiting && seen(chunk, cameras)) now.emplace_back(&bucket, &chunk);
+    if (now.empty()) return;
+    std::vector<Chunk*> chunks;
+    for (auto& [bucket, chunk] : now) {
+        chunk->waiting = false;
+        --m_waiting;
+        if (!chunk->mesh) {
+            chunk->mesh = std::make_shared<Mesh>("CombineMesh");
+            chunk->mesh->SetKeepDataAfterUpload(false);
+        }
+        chunks.push_back(chunk);
+    }
+    mergeChunks(chunks);
+    for (auto& [bucket, chunk] : now) placeMergedObject(*bucket, *chunk);
 }
 
 void CombineMeshBuilder::mergeChunks(const std::vector<Chunk*>& chunks) {
@@ -517,5 +582,5 @@ void CombineMeshBuilder::OnNewDisplay() {
 void CombineMeshBuilder::rebuildAll() {
     for (TextureData& bucket : m_buckets)
         for (auto& [key, chunk] : bucket.chunks) chunk.dirty = true;
-    rebuildMergedObjects();
+    rebuild(true);
 }

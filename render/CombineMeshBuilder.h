@@ -13,8 +13,14 @@
 // shells blend as one mesh) and parts that mirror; every other part is drawn from its own mesh by a
 // placement of the chunk (Mesh::SetInstances), which holds 48 bytes where its merged vertices held
 // kilobytes (a rounded shape has hundreds), and takes as little to make again.
+//
+// While a display is open, a changed chunk that no camera drawing the merged objects can see waits
+// (it costs nothing until then, its old merged object, if any, lies outside every view as well) and
+// is merged before the first frame that looks at it is drawn: what is not seen costs nothing. A full
+// rebuild, a new display, and every rebuild without a display merge every changed chunk at once.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -30,6 +36,7 @@
 #include "render/CellOccupancy.h"
 
 namespace platform {
+class Camera;
 class Component;
 class Material;
 class Mesh;
@@ -67,6 +74,11 @@ public:
         platform::Ref<platform::SceneObject> merged;
         std::shared_ptr<platform::Mesh> mesh;
         bool dirty = true;
+        bool waiting = false;  // dirty, and merged only once a camera looks at it
+        // What its parts draw, at least: the merged mesh's bounds when merged, grown by every part put
+        // in since.
+        platform::Bounds reach;
+        bool hasReach = false;
     };
     // One material bucket: the material of its first part (in the order of the scene's block query),
     // its chunks, and how many of its parts use each material.
@@ -122,6 +134,12 @@ public:
     // The merged meshes let their data go once uploaded; a new display gets them merged again as
     // they were.
     void OnNewDisplay() override;
+    // Waiting chunks the cameras will see are merged now.
+    void OnCamerasDrawing(std::span<platform::Camera* const> cameras) override;
+    // The renderers heard of are read into the part lists now; the merge still waits for the rebuild.
+    void OnCatchUp() override { takeChanges(); }
+    // Chunks waiting for a camera to look at them.
+    size_t WaitingChunks() const { return m_waiting; }
 
 private:
     struct Placement;
@@ -146,6 +164,10 @@ private:
     };
     bool isPlaced(const MeshData& part) const;
     void prepareMerge(MergeJob& job);
+    void rebuild(bool everything);
+    void takeChanges();
+    // Whether a camera drawing the merged objects' layer sees any of the chunk, old or new.
+    bool seen(const Chunk& chunk, std::span<platform::Camera* const> cameras) const;
     void mergeChunks(const std::vector<Chunk*>& chunks);
     void placeMergedObject(TextureData& bucket, Chunk& chunk);
     void removeStrayMergedObjects();
@@ -173,4 +195,5 @@ private:
     // Renderers reported since the last rebuild, and those the rebuild is working through.
     platform::PointerSet<platform::MeshRenderer> m_changed;
     platform::PointerSet<platform::MeshRenderer> m_updating;
+    size_t m_waiting = 0;
 };

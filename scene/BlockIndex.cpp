@@ -16,6 +16,10 @@ void BlockIndex::AddWatcher(BlockWatcher* watcher) { m_watchers.push_back(watche
 
 void BlockIndex::RemoveWatcher(BlockWatcher* watcher) { std::erase(m_watchers, watcher); }
 
+void BlockIndex::OnCatchUp() {
+    for (BlockWatcher* watcher : m_watchers) watcher->OnCatchUp();
+}
+
 void BlockIndex::Notify(uint64_t key) {
     for (BlockWatcher* watcher : m_watchers) watcher->OnBlockChanged(key);
 }

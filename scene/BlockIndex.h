@@ -33,6 +33,8 @@ public:
         m_blocks.ForEach([&](uint64_t key, Block* block) { f(key, *block); });
     }
 
+    void OnCatchUp() override;
+
     // A watcher removes itself before it goes.
     void AddWatcher(BlockWatcher* watcher);
     void RemoveWatcher(BlockWatcher* watcher);

@@ -9,6 +9,8 @@
 class BlockWatcher {
 public:
     virtual void OnBlockChanged(uint64_t key) = 0;
+    // Scene::CatchUp(): what the watcher keeps for later is done now.
+    virtual void OnCatchUp() {}
 
 protected:
     ~BlockWatcher() = default;

@@ -101,7 +101,7 @@ void Ground::count(const Reach& reach, int delta) {
     if (reach.hasZ) step(m_countZ, reach.z);
 }
 
-void Ground::resize() {
+void Ground::readChanges() {
     // Working copies count as much as placed blocks: both are listed, and the ground must reach
     // wherever the user drags a block. Into the ground's own frame (the editing frame) by one matrix.
     const Matrix4 toGround = GetSceneObject().WorldToLocal();
@@ -119,20 +119,25 @@ void Ground::resize() {
                 count(r, +1);
             });
         }
-    } else {
-        for (const uint64_t key : m_changed.Sorted()) {
-            if (const Reach* old = m_reach.Find(key)) {
-                count(*old, -1);
-                m_reach.Erase(key);
-            }
-            if (const Block* block = m_index->Find(key)) {
-                const Reach r = reachOf(*block, toGround);
-                m_reach[key] = r;
-                count(r, +1);
-            }
-        }
-        m_changed.Clear();
+        return;
     }
+    if (m_changed.Empty()) return;
+    for (const uint64_t key : m_changed.Sorted()) {
+        if (const Reach* old = m_reach.Find(key)) {
+            count(*old, -1);
+            m_reach.Erase(key);
+        }
+        if (const Block* block = m_index->Find(key)) {
+            const Reach r = reachOf(*block, toGround);
+            m_reach[key] = r;
+            count(r, +1);
+        }
+    }
+    m_changed.Clear();
+}
+
+void Ground::resize() {
+    readChanges();
     // The farthest reach on each axis, as a look at every block would find it.
     float sx = m_MinSize.x;
     float sz = m_MinSize.z;

@@ -44,6 +44,7 @@ public:
     // The ground's own frame moved: every block's place in it changed.
     void OnTransformChanged() override { m_rescan = true; }
     void OnBlockChanged(uint64_t key) override;
+    void OnCatchUp() override { readChanges(); }
 
     // Asks for a resize at the end of the frame.
     void UpdatePanel() { m_UpdatePanel = true; }
@@ -51,6 +52,8 @@ public:
 
 private:
     void resize();
+    // Reads the blocks heard of since (or all of them when that is due) into the reach counts.
+    void readChanges();
     void detach();
     // How far a block reaches from the ground's centre along x and along z; `x` or `z` false where the
     // block's place there is not a number.

@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 
+#include "platform/render/Display.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -295,4 +296,31 @@ TEST_F(MergedDrawing, BlocksAsFarOutAsAFloatReachesAreMergedLikeAnyOther) {
     manager->createBlock("block_cube", {0.5f, 0.5f, 0.5f}, {});
     Redraw();
     ExpectSameBuckets(*m_scene, "with blocks far out");
+}
+
+// With a display, a chunk that changed where no camera looks waits, and is merged before the first
+// frame that shows it. (Its data then goes with the upload; the placements it holds are counted.)
+TEST_F(MergedDrawing, WithADisplayAChunkNoCameraSeesWaitsUntilOneLooksAtIt) {
+    auto display = Display::OpenHeadless(320, 180);
+    SKIP_OR_FAIL_UNLESS(display, "headless OpenGL ES display");
+    manager->createBlock("block_shere", {0.5f, 0.5f, 0.5f}, {});
+    manager->createBlock("block_shere", {400.5f, 0.5f, 0.5f}, {});
+    Redraw();
+    CombineMeshBuilder& builder = manager->m_CombineMeshBuilder;
+    EXPECT_EQ(builder.WaitingChunks(), 1u) << "the far chunk waits";
+    std::vector<SceneObject*> merged;
+    m_scene->FindAllWithTag("CombineMesh", merged);
+    EXPECT_EQ(merged.size(), 1u);
+
+    camera->m_Center = Vector3(400.5f, 0.5f, 0.5f);
+    Run("frames 2\n");
+    EXPECT_EQ(builder.WaitingChunks(), 0u) << "looked at, it is merged";
+    m_scene->FindAllWithTag("CombineMesh", merged);
+    ASSERT_EQ(merged.size(), 2u);
+    int farPlacements = 0;
+    for (SceneObject* o : merged) {
+        const Mesh& mesh = *o->GetComponent<MeshFilter>()->SharedMesh();
+        if (mesh.GetBounds().min.x > 399 && mesh.GetBounds().max.x < 402) farPlacements += static_cast<int>(mesh.InstanceCount());
+    }
+    EXPECT_EQ(farPlacements, 1) << "the far sphere is drawn by one placement of its mesh";
 }

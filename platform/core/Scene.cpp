@@ -494,6 +494,10 @@ void Scene::DeleteTree(SceneObject* object) {
     delete object;
 }
 
+void Scene::CatchUp() {
+    for (size_t i = 0; i < m_modules.size(); ++i) m_modules[i]->OnCatchUp();
+}
+
 void Scene::RunFrame() {
     Clock::AdvanceFixed();
     m_time.BeginFrame();

@@ -30,6 +30,8 @@ public:
     virtual void OnRender() {}
     // Step 5, after the routines waiting for the end of the frame.
     virtual void OnEndOfFrame() {}
+    // Scene::CatchUp(): do now what is kept for later (the next query, draw or snapshot).
+    virtual void OnCatchUp() {}
     Scene& GetScene() const { return m_scene; }
 
 private:
@@ -76,6 +78,11 @@ public:
 
     // One frame in the engine's order.
     void RunFrame();
+    // Has every module, and what watches it, do now the work it keeps for when it is next needed
+    // (the query tree of moved colliders, the lists of the merged drawing, the history's record):
+    // for a caller that has just changed a great deal at once (a design opened), so that the frames
+    // after it do not pay. Changes nothing anyone can see.
+    void CatchUp();
     const Time& GetTime() const { return m_time; }
     RoutineScheduler& Routines() { return m_routines; }
 

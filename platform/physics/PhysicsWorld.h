@@ -44,6 +44,7 @@ public:
 
     // Step 2 of the frame: contacts that began or ended since the last frame are reported.
     void OnContacts() override;
+    void OnCatchUp() override { SyncTransforms(); }
 
     // The nearest collider on `mask` that the ray enters within `maxDistance`. `direction` need not be
     // unit length but must not be zero. Colliders the ray starts inside are not hit. Of hits at the

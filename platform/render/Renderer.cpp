@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/GlInternal.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -104,6 +105,8 @@ void Renderer::OnRender() {
     }
     GlDevice& device = display->Device();
     Camera::GetAllCameras(GetScene(), m_cameras);
+    // What the watchers keep for the cameras' eyes is brought up to date before anything is looked at.
+    for (RendererWatcher* watcher : m_watchers) watcher->OnCamerasDrawing(m_cameras);
     // Every overlay builds its picture, whatever an earlier part said.
     bool changed = SceneChanged(device);
     for (ScreenOverlay* overlay : m_overlays) changed = overlay->PrepareOverlay() || changed;
@@ -209,12 +212,18 @@ void Renderer::DrawCameras(GlDevice& device) {
     if (screenDrawn) device.ResolveScene();
 }
 
+void Renderer::OnCatchUp() {
+    for (RendererWatcher* watcher : m_watchers) watcher->OnCatchUp();
+}
+
 void Renderer::OnEndOfFrame() {
     if (Display* display = Display::Current()) display->Present();
 }
 
 void Renderer::Render(Camera& camera) {
     if (!Display::Current()) return;
+    Camera* const one[] = {&camera};
+    for (RendererWatcher* watcher : m_watchers) watcher->OnCamerasDrawing(one);
     DrawCamera(camera, true);
 }
 
@@ -224,35 +233,6 @@ void Renderer::RenderInto(Camera& camera, const std::shared_ptr<RenderTexture>& 
     Render(camera);
     camera.m_TargetTexture = std::move(own);
 }
-
-namespace {
-// The six planes bounding what a camera sees, from its view-projection matrix (clip space keeps
-// -w <= x, y, z <= w), for orthographic and perspective projections alike; points inside have
-// dot(normal, p) + d >= 0 for all six.
-struct Frustum {
-    Vector4 planes[6];
-    explicit Frustum(const Matrix4& m) {
-        auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-        for (int axis = 0; axis < 3; ++axis) {
-            planes[2 * axis] = row(3) + row(axis);
-            planes[2 * axis + 1] = row(3) - row(axis);
-        }
-    }
-    // Whether any of the box (mesh bounds under a model matrix) can be seen.
-    bool Sees(const Bounds& bounds, const Matrix4& model) const {
-        const glm::mat3 linear(model);
-        const Vector3 centre = linear * bounds.Center() + Vector3(model[3]);
-        const Vector3 half = bounds.Size() * 0.5f;
-        Vector3 extent(0.0f);
-        for (int c = 0; c < 3; ++c) extent += glm::abs(linear[c]) * half[c];
-        for (const Vector4& p : planes) {
-            const Vector3 n(p);
-            if (glm::dot(n, centre) + p.w + glm::dot(glm::abs(n), extent) < 0) return false;
-        }
-        return true;
-    }
-};
-}  // namespace
 
 // What one camera's drawing shares between its passes.
 struct Renderer::CameraPass {

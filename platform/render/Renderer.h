@@ -12,6 +12,7 @@
 // meshes, textures and overlays, and nothing else drawn into the screen since) is not drawn again:
 // an editor at rest costs next to nothing to draw.
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -62,6 +63,11 @@ public:
     virtual void OnRendererDestroyed(MeshRenderer& renderer) = 0;
     // A display other than the one drawn into before is open (Mesh::Lost), before anything is drawn.
     virtual void OnNewDisplay() {}
+    // These cameras are about to draw (the frame's, or one drawn on its own), before anything of the
+    // frame is looked at: what a watcher keeps up to date only where it is seen is made so now.
+    virtual void OnCamerasDrawing(std::span<Camera* const> /*cameras*/) {}
+    // Scene::CatchUp(): what the watcher keeps for later is done now.
+    virtual void OnCatchUp() {}
 
 protected:
     ~RendererWatcher() = default;
@@ -76,6 +82,7 @@ public:
     int Order() const override { return kOrder; }
     void OnRender() override;
     void OnEndOfFrame() override;
+    void OnCatchUp() override;
 
     // Renders one camera now, into its own target (its render texture or the screen).
     void Render(Camera& camera);
