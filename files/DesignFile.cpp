@@ -273,8 +273,85 @@ bool DesignFile::Write(const std::vector<Block>& blocks, std::string& out, std::
     return true;
 }
 
+namespace {
+// Checks an id against the catalogue, each id once: a design uses a few ids many times.
+class KnownIds {
+public:
+    explicit KnownIds(const DesignFile::KnownId& knownId) : m_knownId(knownId) {}
+    bool Check(const std::string& id) {
+        if (!m_knownId || (!m_known.empty() && m_known[m_last] == id)) return true;
+        m_last = static_cast<size_t>(std::find(m_known.begin(), m_known.end(), id) - m_known.begin());
+        if (m_last < m_known.size()) return true;
+        if (!m_knownId(id)) {
+            m_last = 0;
+            return false;
+        }
+        m_known.push_back(id);
+        return true;
+    }
+
+private:
+    const DesignFile::KnownId& m_knownId;
+    std::vector<std::string> m_known;
+    size_t m_last = 0;  // the one the block before had (m_known is empty until then)
+};
+
+// The layout Write() gives, read straight from the bytes: the same blocks, ids and numbers a full
+// parse finds in such a file, in a fraction of its time and without its document of a dozen nodes
+// a block. Any byte out of that layout (other white space, a comment, an attribute, an escaped
+// character, a block whose id names no template) makes it give up, with `out` left empty, and the
+// full parse decides.
+bool ReadOwnLayout(std::string_view bytes, KnownIds& known, std::vector<DesignFile::Block>& out) {
+    size_t at = 0;
+    auto take = [&](std::string_view literal) {
+        if (bytes.compare(at, literal.size(), literal) != 0) return false;
+        at += literal.size();
+        return true;
+    };
+    // Up to the next '<': the text of an element, with nothing a full parse would read otherwise.
+    auto text = [&](std::string_view& into) {
+        const size_t end = bytes.find('<', at);
+        if (end == std::string_view::npos) return false;
+        into = bytes.substr(at, end - at);
+        for (const char c : into)
+            if (c == '&' || static_cast<unsigned char>(c) < 0x20) return false;
+        at = end;
+        return true;
+    };
+    if (!take("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n")) return false;
+    if (take("  <blocks />\n</root>\n")) return at == bytes.size();
+    if (!take("  <blocks>\n")) return false;
+    // About 180 bytes a block as written.
+    std::vector<DesignFile::Block> blocks;
+    blocks.reserve(bytes.size() / 180 + 1);
+    static constexpr std::string_view kOpen[6] = {"</id>\n      <posX>", "</posX>\n      <posY>", "</posY>\n      <posZ>",
+                                                  "</posZ>\n      <rotX>", "</rotX>\n      <rotY>", "</rotY>\n      <rotZ>"};
+    while (take("    <block>\n      <id>")) {
+        DesignFile::Block& b = blocks.emplace_back();
+        std::string_view id;
+        if (!text(id)) return false;
+        b.id = id;
+        for (int k = 0; k < 6; ++k) {
+            std::string_view number;
+            double value = 0;
+            if (!take(kOpen[k]) || !text(number) || !DesignFile::ParseNumber(number, value)) return false;
+            NumberSlot(b, k) = static_cast<float>(value);
+        }
+        if (!take("</rotZ>\n    </block>\n")) return false;
+        b.pos = Rounding::roundVector3(b.pos);
+        b.rot = Rounding::roundVector3(b.rot);
+        if (!known.Check(b.id)) return false;
+    }
+    if (!take("  </blocks>\n</root>\n") || at != bytes.size()) return false;
+    out = std::move(blocks);
+    return true;
+}
+}  // namespace
+
 bool DesignFile::Parse(std::string& bytes, const KnownId& knownId, std::vector<Block>& out, std::string& error) {
     out.clear();
+    KnownIds fastKnown(knownId);
+    if (ReadOwnLayout(bytes, fastKnown, out)) return true;
     pugi::xml_document doc;
     // Embedding each element's text in the element leaves half the nodes to make and walk.
     const pugi::xml_parse_result parsed =

@@ -31,7 +31,8 @@ void ForEachInLayer(const CellOccupancy::CellBox& box, int a, int layer, F f) {
 uint64_t CellOccupancy::Key(int x, int y, int z) {
     constexpr int64_t kBias = int64_t(1) << 20;
     auto field = [](int v) { return static_cast<uint64_t>(std::clamp<int64_t>(v + kBias, 0, 2 * kBias - 1)); };
-    return field(x) << 42 | field(y) << 21 | field(z);
+    // The top bit keeps every key from being 0, which the map takes for no key.
+    return uint64_t(1) << 63 | field(x) << 42 | field(y) << 21 | field(z);
 }
 
 bool CellOccupancy::OnGrid(const Matrix4& world, CellBox& box) {
@@ -63,10 +64,10 @@ bool CellOccupancy::OnGrid(const Matrix4& world, CellBox& box) {
 }
 
 void CellOccupancy::PartsIn(uint64_t key, std::vector<uint32_t>& out) const {
-    auto it = m_cells.find(key);
-    if (it == m_cells.end()) return;
-    out.push_back(it->second.part);
-    if (it->second.count > 1) {
+    const Cell* cell = m_cells.Find(key);
+    if (!cell) return;
+    out.push_back(cell->part);
+    if (cell->count > 1) {
         auto [first, last] = m_more.equal_range(key);
         for (auto m = first; m != last; ++m) out.push_back(m->second);
     }
@@ -82,7 +83,7 @@ void CellOccupancy::NeighboursOf(const CellBox& box, std::vector<uint32_t>& out)
             });
 }
 
-void CellOccupancy::Add(const CellBox& box, uint32_t part, std::vector<uint32_t>& neighbours) {
+void CellOccupancy::Add(const CellBox& box, uint32_t part, std::vector<uint32_t>* neighbours) {
     bool filledNew = false;
     ForEachCell(box, [&](int x, int y, int z) {
         const uint64_t key = Key(x, y, z);
@@ -96,16 +97,16 @@ void CellOccupancy::Add(const CellBox& box, uint32_t part, std::vector<uint32_t>
         ++cell.count;
         return true;
     });
-    if (filledNew) NeighboursOf(box, neighbours);
+    if (filledNew && neighbours) NeighboursOf(box, *neighbours);
 }
 
-void CellOccupancy::Remove(const CellBox& box, uint32_t part, std::vector<uint32_t>& neighbours) {
+void CellOccupancy::Remove(const CellBox& box, uint32_t part, std::vector<uint32_t>* neighbours) {
     bool emptied = false;
     ForEachCell(box, [&](int x, int y, int z) {
         const uint64_t key = Key(x, y, z);
-        auto it = m_cells.find(key);
-        if (it == m_cells.end()) return true;
-        Cell& cell = it->second;
+        Cell* found = m_cells.Find(key);
+        if (!found) return true;
+        Cell& cell = *found;
         auto [first, last] = m_more.equal_range(key);
         if (cell.part == part) {
             if (first != last) {
@@ -120,12 +121,12 @@ void CellOccupancy::Remove(const CellBox& box, uint32_t part, std::vector<uint32
                 }
         }
         if (--cell.count == 0) {
-            m_cells.erase(it);
+            m_cells.Erase(key);
             emptied = true;
         }
         return true;
     });
-    if (emptied) NeighboursOf(box, neighbours);
+    if (emptied && neighbours) NeighboursOf(box, *neighbours);
 }
 
 uint8_t CellOccupancy::HiddenFaces(const Matrix4& world, const CellBox& box) const {

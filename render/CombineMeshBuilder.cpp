@@ -59,6 +59,9 @@ struct PartOrder {
 };
 PartOrder OrderOf(const CombineMeshBuilder::MeshData& part) { return {part.blockOrder, part.shape, part.partSerial}; }
 
+// A renderer's key in the part table's index: its address, which is never 0 and a multiple of 8.
+uint64_t PartKey(const MeshRenderer& renderer) { return reinterpret_cast<uintptr_t>(&renderer) >> 3; }
+
 // The box a mesh with these bounds covers under a matrix.
 Bounds DrawnBounds(const Bounds& b, const Matrix4& world) {
     const glm::mat3 linear(world);
@@ -75,7 +78,7 @@ struct CombineMeshBuilder::Placement {
     SceneObject* root = nullptr;
     bool shape = false;
     MeshFilter* filter = nullptr;
-    Vector3 position{0.0f};
+    Matrix4 world{1.0f};
 };
 
 CombineMeshBuilder::~CombineMeshBuilder() {
@@ -126,10 +129,10 @@ void CombineMeshBuilder::OnRendererChanged(MeshRenderer& renderer) { m_changed.I
 
 void CombineMeshBuilder::OnRendererDestroyed(MeshRenderer& renderer) {
     m_changed.Erase(&renderer);
-    auto it = m_partOf.find(&renderer);
-    if (it == m_partOf.end()) return;
-    const uint32_t index = it->second;
-    m_partOf.erase(it);
+    const uint32_t* known = m_partOf.Find(PartKey(renderer));
+    if (!known) return;
+    const uint32_t index = *known;
+    m_partOf.Erase(PartKey(renderer));
     MeshData& part = m_parts[index];
     removePart(index);
     countMaterial(m_buckets[part.bucket], part.material.get(), -1);
@@ -142,7 +145,7 @@ void CombineMeshBuilder::OnRendererDestroyed(MeshRenderer& renderer) {
 bool CombineMeshBuilder::evaluate(MeshRenderer& renderer, Placement& placement) {
     SceneObject& object = renderer.GetSceneObject();
     // Reading the pose makes its next change be reported again.
-    placement.position = Vector3(object.LocalToWorld()[3]);
+    placement.world = object.LocalToWorld();
     if (!renderer.IsActiveAndEnabled() || !renderer.SharedMaterial()) return false;
     placement.filter = renderer.GetMeshFilter();
     SceneObject* parent = object.Parent();
@@ -204,7 +207,7 @@ void CombineMeshBuilder::touchNeighbours() {
 void CombineMeshBuilder::insertPart(uint32_t index) {
     MeshData& part = m_parts[index];
     part.occluder = isOccluder(part) && CellOccupancy::OnGrid(part.world, part.cells);
-    if (part.occluder) m_occupancy.Add(part.cells, index, m_neighbours);
+    if (part.occluder) m_occupancy.Add(part.cells, index, m_everyChunk ? nullptr : &m_neighbours);
     touchNeighbours();
     TextureData& bucket = m_buckets[part.bucket];
     Chunk& chunk = bucket.chunks[part.chunk];
@@ -223,7 +226,7 @@ void CombineMeshBuilder::insertPart(uint32_t index) {
 
 void CombineMeshBuilder::removePart(uint32_t index) {
     MeshData& part = m_parts[index];
-    if (part.occluder) m_occupancy.Remove(part.cells, index, m_neighbours);
+    if (part.occluder) m_occupancy.Remove(part.cells, index, m_everyChunk ? nullptr : &m_neighbours);
     part.occluder = false;
     touchNeighbours();
     TextureData& bucket = m_buckets[part.bucket];
@@ -240,18 +243,19 @@ void CombineMeshBuilder::removePart(uint32_t index) {
 void CombineMeshBuilder::update(MeshRenderer& renderer) {
     Placement placement;
     const bool isPart = evaluate(renderer, placement);
-    auto it = m_partOf.find(&renderer);
+    const uint32_t* known = m_partOf.Find(PartKey(renderer));
     if (!isPart) {
-        if (it != m_partOf.end()) OnRendererDestroyed(renderer);
+        if (known) OnRendererDestroyed(renderer);
         return;
     }
     const std::shared_ptr<Material>& material = renderer.SharedMaterial();
     const uint32_t bucket = bucketFor(*material);
-    const uint64_t chunk = chunkFor(m_buckets[bucket], placement.position);
-    const Matrix4& world = renderer.GetSceneObject().LocalToWorld();
+    const Matrix4& world = placement.world;
+    const uint64_t chunk = chunkFor(m_buckets[bucket], Vector3(world[3]));
     const std::shared_ptr<Mesh>& mesh = placement.filter->SharedMesh();
-    if (it != m_partOf.end()) {
-        MeshData& part = m_parts[it->second];
+    if (known) {
+        const uint32_t at = *known;
+        MeshData& part = m_parts[at];
         const bool same = part.bucket == bucket && part.chunk == chunk && part.material == material &&
                           part.sharedMesh == mesh && part.root == placement.root && part.shape == placement.shape &&
                           part.world == world;
@@ -260,8 +264,8 @@ void CombineMeshBuilder::update(MeshRenderer& renderer) {
         if (same) {
             part.blockOrder = placement.root->TagOrder();
             TextureData& b = m_buckets[bucket];
-            if (b.first >= 0 && OrderOf(part) < OrderOf(m_parts[b.first])) b.first = it->second;
-            if (b.first == it->second) b.first = -1;
+            if (b.first >= 0 && OrderOf(part) < OrderOf(m_parts[b.first])) b.first = at;
+            if (b.first == at) b.first = -1;
             return;
         }
         OnRendererDestroyed(renderer);
@@ -274,7 +278,7 @@ void CombineMeshBuilder::update(MeshRenderer& renderer) {
         index = m_freeParts.back();
         m_freeParts.pop_back();
     }
-    m_partOf.emplace(&renderer, index);
+    m_partOf[PartKey(renderer)] = index;
     MeshData& part = m_parts[index];
     part.renderer = &renderer;
     part.obj = &renderer.GetSceneObject();
@@ -452,8 +456,15 @@ void CombineMeshBuilder::rebuildMergedObjects() { rebuild(false); }
 void CombineMeshBuilder::takeChanges() {
     // What changes while merging (the merged objects' own renderers) waits for the next rebuild.
     m_updating.Swap(m_changed);
+    // When most parts change at once (a design opened), every chunk of cubes is merged again anyway:
+    // the neighbours of each cube put in or taken out are not looked for.
+    m_everyChunk = m_updating.Size() >= 4096 && m_updating.Size() * 2 >= m_partOf.Size();
     for (MeshRenderer* renderer : m_updating) update(*renderer);
     m_updating.Clear();
+    if (m_everyChunk)
+        for (TextureData& bucket : m_buckets)
+            for (auto& [key, chunk] : bucket.chunks) chunk.dirty = true;
+    m_everyChunk = false;
 }
 
 bool CombineMeshBuilder::seen(const Chunk& chunk, std::span<Camera* const> cameras) const {

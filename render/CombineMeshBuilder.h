@@ -26,6 +26,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/KeyMap.h"
 #include "platform/core/Math.h"
 #include "platform/core/PointerSet.h"
 #include "platform/core/Ref.h"
@@ -181,7 +182,7 @@ private:
 
     std::vector<MeshData> m_parts;
     std::vector<uint32_t> m_freeParts;
-    std::unordered_map<const platform::MeshRenderer*, uint32_t> m_partOf;
+    platform::KeyMap<uint32_t, platform::KeyHash::Mixed> m_partOf;  // part index by renderer (PartKey)
     std::vector<TextureData> m_buckets;  // in the order they were first met
     std::unordered_map<std::string, uint32_t> m_bucketOf;
     // The bucket of each material met, with the name it had then (names decide the bucket).
@@ -196,4 +197,5 @@ private:
     platform::PointerSet<platform::MeshRenderer> m_changed;
     platform::PointerSet<platform::MeshRenderer> m_updating;
     size_t m_waiting = 0;
+    bool m_everyChunk = false;  // a change of most parts at once: every chunk is merged again
 };

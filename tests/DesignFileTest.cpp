@@ -190,6 +190,58 @@ TEST(DesignFile, ReadsFilesWrittenDifferentlyByHand) {
     }
 }
 
+// A file in the layout the writer gives is read straight from its bytes; any byte off that layout
+// sends it through the full parse. Both must read the same blocks, numbers to the bit, and refuse the
+// same files.
+TEST(DesignFile, AFileAsWrittenAndTheSameOffItsLayoutReadAlike) {
+    std::vector<DesignFile::Block> design;
+    const float values[] = {0.5f, -0.0f, 1e-05f, 123456.78f, -2.25f, 1.5e+08f, 90.0f, 359.999f, 0.125f, -1e-40f};
+    const char* ids[] = {"block_cube", "block_shere", "block_prism"};
+    for (int i = 0; i < 60; ++i)
+        design.push_back({ids[i % 3], {values[i % 10], values[(i * 3) % 10], values[(i * 7) % 10]},
+                          {values[(i + 1) % 10], values[(i + 5) % 10], values[(i + 9) % 10]}});
+    std::string written, error;
+    ASSERT_TRUE(DesignFile::Write(design, written, error));
+    const auto known = [](const std::string& id) { return id.rfind("block_", 0) == 0; };
+    auto read = [&](std::string bytes, std::vector<DesignFile::Block>& out) {
+        std::string why;
+        return DesignFile::Parse(bytes, known, out, why);
+    };
+    std::vector<DesignFile::Block> fast, full;
+    ASSERT_TRUE(read(written, fast));
+    ASSERT_TRUE(read(written + " ", full)) << "a space after the end is off the layout, and fine";
+    ASSERT_EQ(fast.size(), design.size());
+    ASSERT_EQ(full.size(), fast.size());
+    for (size_t i = 0; i < fast.size(); ++i) {
+        EXPECT_EQ(fast[i].id, full[i].id) << i;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(Bits(fast[i].pos[k]), Bits(full[i].pos[k])) << i << " pos " << k;
+            EXPECT_EQ(Bits(fast[i].rot[k]), Bits(full[i].rot[k])) << i << " rot " << k;
+        }
+    }
+    // In the layout, but for what only the full parse reads right: an escaped id, an unknown one, a
+    // number that is none, a byte below a space.
+    const struct {
+        std::string from, to;
+        bool opens;
+        std::string id;
+    } cases[] = {
+        {"<id>block_cube</id>", "<id>block&#95;cube</id>", true, "block_cube"},
+        {"<id>block_cube</id>", "<id>stone</id>", false, ""},
+        {"<posX>0.5</posX>", "<posX>0,5</posX>", false, ""},
+        {"<id>block_cube</id>", "<id>block_\tcube</id>", true, "block_\tcube"},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = written;
+        bytes.replace(bytes.find(c.from), c.from.size(), c.to);
+        std::vector<DesignFile::Block> blocks;
+        ASSERT_EQ(read(bytes, blocks), c.opens) << c.to;
+        if (c.opens) {
+            EXPECT_EQ(blocks[0].id, c.id) << c.to;
+        }
+    }
+}
+
 TEST(DesignFile, RefusesNamesThatLeaveTheDataFolder) {
     const std::string refused[] = {"",      "../x",     "..",  "a/b", "/tmp/x", "a\\b",
                                    "a..b", std::string("x\0y", 3), "a\nb", "tab\there", "del\x7f"};

@@ -3,6 +3,10 @@
 // of key and value pairs. Finding, adding and erasing allocate nothing once the table has grown to
 // the map's size, and an entry costs its key and value and the table's slack, not a node of its own:
 // a design keeps one entry a block in maps like this.
+//
+// Keys that are serial numbers given out in runs (a design made block by block) keep neighbouring
+// slots with KeyHash::Serial, so a run is one sweep through memory; any other keys (addresses,
+// packed coordinates) are spread over the table by KeyHash::Mixed.
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -12,7 +16,21 @@
 
 namespace platform {
 
-template <typename V>
+namespace KeyHash {
+struct Serial {
+    // The higher bits folded in part runs that lie far apart.
+    uint64_t operator()(uint64_t key) const { return key ^ (key >> 21) ^ (key >> 42); }
+};
+struct Mixed {
+    // Fibonacci hashing, the high half of the product folded down.
+    uint64_t operator()(uint64_t key) const {
+        const uint64_t h = key * 0x9E3779B97F4A7C15ull;
+        return h ^ (h >> 32);
+    }
+};
+}  // namespace KeyHash
+
+template <typename V, typename Hash = KeyHash::Serial>
 class KeyMap {
 public:
     // The value of the key, or null.
@@ -81,12 +99,7 @@ private:
     };
     static constexpr size_t kNone = ~size_t(0);
 
-    size_t Home(uint64_t key) const {
-        // Keys are mostly serial numbers given out in runs (a design made block by block): neighbours
-        // keep neighbouring slots, so such a run is one sweep through memory; the higher bits folded
-        // in part runs that lie far apart.
-        return static_cast<size_t>((key ^ (key >> 21) ^ (key >> 42)) & (m_slots.size() - 1));
-    }
+    size_t Home(uint64_t key) const { return static_cast<size_t>(Hash()(key) & (m_slots.size() - 1)); }
     size_t Next(size_t slot) const { return (slot + 1) & (m_slots.size() - 1); }
     size_t Slot(uint64_t key) const {
         if (m_slots.empty() || key == 0) return kNone;

@@ -197,10 +197,22 @@ void SceneObject::SetLocalPose(const Vector3& position, const Quaternion& rotati
     MarkWorldDirty();
 }
 
+namespace {
+bool IdentityPose(const Vector3& p, const Quaternion& q, const Vector3& s) {
+    return p == Vector3(0.0f) && q == Quaternion(1, 0, 0, 0) && s == Vector3(1.0f);
+}
+}  // namespace
+
 Matrix4 SceneObject::LocalToWorld() const {
     m_worldDirty = false;
     const Matrix4 local = ComposeTRS(m_localPosition, m_localRotation, m_localScale);
-    return m_parent ? m_parent->LocalToWorld() * local : local;
+    // Parents that stand at the origin unturned and unscaled (a design's groups) add nothing.
+    const SceneObject* p = m_parent;
+    while (p && IdentityPose(p->m_localPosition, p->m_localRotation, p->m_localScale)) {
+        p->m_worldDirty = false;
+        p = p->m_parent;
+    }
+    return p ? p->LocalToWorld() * local : local;
 }
 
 void SceneObject::WatchNextChange() const {
