@@ -273,6 +273,9 @@ void CombineMeshBuilder::update(MeshRenderer& renderer) {
     uint32_t index;
     if (m_freeParts.empty()) {
         index = static_cast<uint32_t>(m_parts.size());
+        // A design's worth of parts: grown by a quarter at a time, not doubled, so that it holds
+        // little more than it needs.
+        if (m_parts.size() == m_parts.capacity()) m_parts.reserve(m_parts.size() + m_parts.size() / 4 + 64);
         m_parts.emplace_back();
     } else {
         index = m_freeParts.back();
@@ -281,15 +284,13 @@ void CombineMeshBuilder::update(MeshRenderer& renderer) {
     m_partOf[PartKey(renderer)] = index;
     MeshData& part = m_parts[index];
     part.renderer = &renderer;
-    part.obj = &renderer.GetSceneObject();
-    part.mesh = placement.filter;
     part.root = placement.root;
     part.shape = placement.shape;
     part.sharedMesh = mesh;
     part.material = material;
     part.world = world;
     part.blockOrder = placement.root->TagOrder();
-    part.partSerial = part.obj->Serial();
+    part.partSerial = renderer.GetSceneObject().Serial();
     part.bucket = bucket;
     part.chunk = chunk;
     countMaterial(m_buckets[bucket], material.get(), +1);
@@ -325,7 +326,7 @@ void CombineMeshBuilder::refreshMaterial(TextureData& bucket) {
     for (auto& [key, chunk] : bucket.chunks) parts.insert(parts.end(), chunk.parts.begin(), chunk.parts.end());
     for (uint32_t index : parts) {
         removePart(index);
-        m_parts[index].chunk = chunkFor(bucket, m_parts[index].obj->Position());
+        m_parts[index].chunk = chunkFor(bucket, m_parts[index].renderer->GetSceneObject().Position());
         insertPart(index);
     }
 }

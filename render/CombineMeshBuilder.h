@@ -50,11 +50,9 @@ class Ground;
 
 class CombineMeshBuilder : public platform::RendererWatcher {
 public:
-    // One mesh to merge: the block part that carries it and the part's mesh filter, with what the
-    // builder last saw of it.
+    // One mesh to merge: the block part's renderer (on the part's object, beside its mesh filter),
+    // with what the builder last saw of it.
     struct MeshData {
-        platform::SceneObject* obj = nullptr;
-        platform::MeshFilter* mesh = nullptr;
         platform::MeshRenderer* renderer = nullptr;  // null: a free slot of the part table
         platform::SceneObject* root = nullptr;       // the block
         std::shared_ptr<platform::Mesh> sharedMesh;

@@ -19,6 +19,9 @@ uint32_t ObjectRegistry::Register(Object* object, uint32_t& generationOut) {
     } else {
         index = static_cast<uint32_t>(s_slots.size());
         generationOut = 1;
+        // A design's worth of objects: grown by a quarter at a time, not doubled, so that the list
+        // holds little more than it needs.
+        if (s_slots.size() == s_slots.capacity()) s_slots.reserve(s_slots.size() + s_slots.size() / 4 + 1024);
         s_slots.push_back(nullptr);
     }
     s_slots[index] = object;

@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/CompactList.h"
 #include "platform/core/Component.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
@@ -20,8 +21,8 @@ class SceneObject;
 
 enum class KeepWorldPose { Yes, No };
 
-using ObjectList = std::vector<SceneObject*, SmallBlockAllocator<SceneObject*>>;
-using ComponentList = std::vector<std::unique_ptr<Component>, SmallBlockAllocator<std::unique_ptr<Component>>>;
+using ObjectList = CompactList<SceneObject*>;
+using ComponentList = CompactList<std::unique_ptr<Component>>;
 
 class SceneObject : public Object {
 public:

@@ -260,8 +260,10 @@ MeshProgram* GlDevice::MeshForm(unsigned features) {
 bool GlDevice::Init(int width, int height, int samples, const std::string& rendererName) {
     // 10,000 triangles: of 5,000, 10,000, 20,000 and 30,000, the fastest frames of the 1,000- to
     // 50,000-block designs at the default zoom on llvmpipe, and the smallest cost of multisampling.
-    if (rendererName.find("llvmpipe") != std::string::npos || rendererName.find("softpipe") != std::string::npos)
+    if (rendererName.find("llvmpipe") != std::string::npos || rendererName.find("softpipe") != std::string::npos) {
         flushTriangles = 10000;
+        finishTriangles = 262144;
+    }
     batch.program = gl::CompileProgram(kBatchVertex, kBatchFragment, "batch");
     // The plainest form is built now, so that shaders that do not build fail the display at once.
     if (!MeshForm(0) || !batch.program) return false;

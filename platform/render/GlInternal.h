@@ -54,9 +54,18 @@ public:
     // round trip through memory) lets the threads shade the nearest chunks while the rest is binned.
     uint32_t flushTriangles = 0;
     uint32_t trianglesSinceFlush = 0;
+    // The threads keep every handed-over part they have not drawn yet (Mesa's llvmpipe up to 64), about
+    // 56 bytes a triangle: a frame of millions of triangles would hold tens of megabytes of them. Every
+    // `finishTriangles` the drawing thread waits for them to catch up (0: never).
+    uint32_t finishTriangles = 0;
+    uint32_t trianglesSinceFinish = 0;
     void Submitted(uint32_t triangles) {
         trianglesSinceFlush += triangles;
-        if (flushTriangles && trianglesSinceFlush >= flushTriangles) {
+        trianglesSinceFinish += triangles;
+        if (finishTriangles && trianglesSinceFinish >= finishTriangles) {
+            glFinish();
+            trianglesSinceFlush = trianglesSinceFinish = 0;
+        } else if (flushTriangles && trianglesSinceFlush >= flushTriangles) {
             glFlush();
             trianglesSinceFlush = 0;
         }

@@ -370,6 +370,8 @@ void Renderer::DrawTransparent(CameraPass& pass) {
 }
 
 namespace {
+constexpr uint32_t kInstancesPerCall = 64;
+
 unsigned FeaturesOf(const Mesh& mesh, const Material& material) {
     return (mesh.HasColors() ? MeshFeature::VertexColor : 0) | (material.m_MainTexture ? MeshFeature::Texture : 0) |
            (material.m_GridLineWidth > 0 ? MeshFeature::Grid : 0) | (material.m_EdgeShade ? MeshFeature::EdgeShade : 0);
@@ -443,7 +445,7 @@ void Renderer::DrawRenderer(const DrawItem& item, CameraPass& pass) {
 }
 
 // Each run's source drawn as often as it has placements there; neighbouring runs of one source in
-// view are drawn by one call.
+// view are drawn together.
 void Renderer::DrawInstances(const Mesh& mesh, const Material& material, const Matrix4& model, CameraPass& pass) {
     const GLuint instances = mesh.GpuInstanceBuffer();
     const std::span<const InstanceRun> runs = mesh.InstanceRuns();
@@ -475,17 +477,27 @@ void Renderer::DrawInstances(const Mesh& mesh, const Material& material, const M
                 glVertexAttribDivisor(location, 1);
             }
             const GLenum indexType = source.GpuIndexBytes() == sizeof(uint16_t) ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(source.IndexCount()), indexType, nullptr,
-                                    static_cast<GLsizei>(count));
+            // In calls of at most kInstancesPerCall, each counted toward the software rasteriser's
+            // flush: until it is handed the drawing, it keeps every binned triangle of the frame.
+            for (uint32_t done = 0; done < count; done += kInstancesPerCall) {
+                if (done > 0)
+                    for (GLuint row = 0; row < 3; ++row)
+                        glVertexAttribPointer(kInstanceRowLocation + row, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                              reinterpret_cast<const void*>(static_cast<uintptr_t>(run.first + done) *
+                                                                                sizeof(MeshInstance) +
+                                                                            row * 4 * sizeof(float)));
+                const uint32_t batch = std::min(kInstancesPerCall, count - done);
+                glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(source.IndexCount()), indexType, nullptr,
+                                        static_cast<GLsizei>(batch));
+                pass.device.Submitted(static_cast<uint32_t>(source.TriangleCount() * batch));
+            }
             // The source's own draws read no placements.
             for (GLuint row = 0; row < 3; ++row) {
                 glVertexAttribDivisor(kInstanceRowLocation + row, 0);
                 glDisableVertexAttribArray(kInstanceRowLocation + row);
             }
             ++m_stats.drawCalls;
-            const size_t triangles = source.TriangleCount() * count;
-            m_stats.triangles += triangles;
-            pass.device.Submitted(static_cast<uint32_t>(std::min<size_t>(triangles, UINT32_MAX)));
+            m_stats.triangles += source.TriangleCount() * count;
         }
         i = next;
     }
