@@ -14,6 +14,12 @@ using namespace platform;
 namespace {
 // The six numbers of a block, in file order, after its id.
 constexpr const char* kNumberNames[6] = {"posX", "posY", "posZ", "rotX", "rotY", "rotZ"};
+// A block as the writer lays it out: kBlockOpen, the id, then before each number what ends the
+// element before it and opens its own, then kBlockClose. The reader of that layout reads the same.
+constexpr std::string_view kBlockOpen = "    <block>\n      <id>";
+constexpr std::string_view kBetween[6] = {"</id>\n      <posX>", "</posX>\n      <posY>", "</posY>\n      <posZ>",
+                                         "</posZ>\n      <rotX>", "</rotX>\n      <rotY>", "</rotY>\n      <rotZ>"};
+constexpr std::string_view kBlockClose = "</rotZ>\n    </block>\n";
 
 float& NumberSlot(DesignFile::Block& block, int index) {
     return index < 3 ? block.pos[index] : block.rot[index - 3];
@@ -54,6 +60,29 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 // infinities.
 bool AppendNumber(std::string& out, float value) {
     if (!std::isfinite(value)) return false;
+    // Most values of a design are whole or end in .25, .5 or .75 (cell centres, quarter turns) and lie
+    // well within a million: such a float is exactly its short decimal, and no shorter decimal lies
+    // within half a step of it (a step is at most 1/16 there), so those digits are the shortest that
+    // read back as it, as the general way below finds, which takes five times as long.
+    const float quarters = value * 4.0f;
+    if (std::fabs(value) < 1e6f && quarters == std::trunc(quarters)) {
+        uint32_t q = static_cast<uint32_t>(std::fabs(quarters));
+        char text[16];
+        char* end = text + sizeof text;
+        char* p = end;
+        static constexpr std::string_view kFraction[4] = {"", ".25", ".5", ".75"};
+        const std::string_view fraction = kFraction[q % 4];
+        p -= fraction.size();
+        std::memcpy(p, fraction.data(), fraction.size());
+        q /= 4;
+        do {
+            *--p = static_cast<char>('0' + q % 10);
+            q /= 10;
+        } while (q);
+        if (std::signbit(value)) *--p = '-';
+        out.append(p, static_cast<size_t>(end - p));
+        return true;
+    }
     // The shortest digits that read back as this float, as d.ddde±x; laid out below.
     char sci[32];
     const std::to_chars_result r = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
@@ -106,6 +135,10 @@ bool AppendNumber(std::string& out, float value) {
 
 // Text content as XML needs it: the three characters that would end or start markup, escaped.
 void AppendEscaped(std::string& out, std::string_view text) {
+    if (text.find_first_of("&<>") == std::string_view::npos) {
+        out += text;
+        return;
+    }
     for (const char c : text) {
         switch (c) {
             case '&': out += "&amp;"; break;
@@ -250,24 +283,18 @@ bool DesignFile::Write(const std::vector<Block>& blocks, std::string& out, std::
     out += "  <blocks>\n";
     for (size_t i = 0; i < blocks.size(); ++i) {
         const Block& b = blocks[i];
-        out += "    <block>\n      <id>";
+        out += kBlockOpen;
         AppendEscaped(out, b.id);
-        out += "</id>\n";
         for (int k = 0; k < 6; ++k) {
-            out += "      <";
-            out += kNumberNames[k];
-            out += '>';
+            out += kBetween[k];
             if (!AppendNumber(out, NumberSlot(b, k))) {
                 error = "block " + std::to_string(i + 1) + " (" + b.id + "): its " + kNumberNames[k] +
                         " is not a finite number";
                 out.clear();
                 return false;
             }
-            out += "</";
-            out += kNumberNames[k];
-            out += ">\n";
         }
-        out += "    </block>\n";
+        out += kBlockClose;
     }
     out += "  </blocks>\n</root>\n";
     return true;
@@ -324,9 +351,7 @@ bool ReadOwnLayout(std::string_view bytes, KnownIds& known, std::vector<DesignFi
     // About 180 bytes a block as written.
     std::vector<DesignFile::Block> blocks;
     blocks.reserve(bytes.size() / 180 + 1);
-    static constexpr std::string_view kOpen[6] = {"</id>\n      <posX>", "</posX>\n      <posY>", "</posY>\n      <posZ>",
-                                                  "</posZ>\n      <rotX>", "</rotX>\n      <rotY>", "</rotY>\n      <rotZ>"};
-    while (take("    <block>\n      <id>")) {
+    while (take(kBlockOpen)) {
         DesignFile::Block& b = blocks.emplace_back();
         std::string_view id;
         if (!text(id)) return false;
@@ -334,10 +359,10 @@ bool ReadOwnLayout(std::string_view bytes, KnownIds& known, std::vector<DesignFi
         for (int k = 0; k < 6; ++k) {
             std::string_view number;
             double value = 0;
-            if (!take(kOpen[k]) || !text(number) || !DesignFile::ParseNumber(number, value)) return false;
+            if (!take(kBetween[k]) || !text(number) || !DesignFile::ParseNumber(number, value)) return false;
             NumberSlot(b, k) = static_cast<float>(value);
         }
-        if (!take("</rotZ>\n    </block>\n")) return false;
+        if (!take(kBlockClose)) return false;
         b.pos = Rounding::roundVector3(b.pos);
         b.rot = Rounding::roundVector3(b.rot);
         if (!known.Check(b.id)) return false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "files/DesignFile.h"
 #include "platform/core/Log.h"
@@ -114,6 +116,28 @@ TEST(DesignFile, WritesTheShortestInvariantDigitsThatReadBackExactly) {
     std::string bytes, error;
     EXPECT_FALSE(DesignFile::Write({{"block_cube", {NAN, 0, 0}, {0, 0, 0}}}, bytes, error));
     EXPECT_NE(error.find("posX"), std::string::npos) << error;
+}
+
+// Below ten million and above a ten-thousandth the written form is the shortest fixed-point digits
+// that read back (std::to_chars in fixed form): every quarter step of the grid's range, the floats
+// beside them, and a spread of others, so that a shortcut for the common values cannot drift from it.
+TEST(DesignFile, WrittenNumbersOfTheGridsRangeAreTheShortestFixedDigits) {
+    std::vector<float> values;
+    for (int q = -8000; q <= 8000; ++q) values.push_back(static_cast<float>(q) / 4.0f);
+    for (float big : {999999.75f, 999999.5f, -999999.25f, 1000000.0f, 524288.75f, 4194303.5f})
+        values.push_back(big);
+    const size_t quarters = values.size();
+    for (size_t i = 0; i < quarters; i += 7) {
+        values.push_back(std::nextafter(values[i], 1e9f));
+        values.push_back(std::nextafter(values[i], -1e9f));
+    }
+    for (int i = 1; i < 2000; ++i) values.push_back(static_cast<float>(i) * 0.37f - 300.0f);
+    for (const float v : values) {
+        if (std::fabs(v) < 1e-4f && v != 0.0f) continue;
+        char fixed[64];
+        const auto r = std::to_chars(fixed, fixed + sizeof fixed, v, std::chars_format::fixed);
+        ASSERT_EQ(DesignFile::FormatNumber(v), std::string(fixed, r.ptr)) << v;
+    }
 }
 
 TEST(DesignFile, ReadsNumbersInTheInvariantFormOnly) {

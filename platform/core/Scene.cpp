@@ -210,7 +210,9 @@ void Scene::IndexTag(SceneObject* object) {
     if (list.entries.size() > 2 * list.tidySize + 64) Tidy(it->first, list, nullptr);
 }
 
-void Scene::Tidy(std::string_view tag, TagList& list, std::vector<SceneObject*>* active) {
+void Scene::Tidy(std::string_view tagText, TagList& list, std::vector<SceneObject*>* active) {
+    // Equal texts are one shared text: each entry's tag is checked by a pointer comparison.
+    const SharedText tag(tagText);
     std::vector<TagEntry>& entries = list.entries;
     if (!list.sorted) {
         std::stable_sort(entries.begin(), entries.end(), [](const TagEntry& a, const TagEntry& b) { return a.order < b.order; });
