@@ -428,6 +428,49 @@ TEST(Tags, AnObjectMovedToTheEndOfTheOrderIsListedLastOnceAsIfJustMade) {
     EXPECT_EQ(found.size(), 5u) << "a second search finds the same, with no stale entries";
 }
 
+// An object given back an order it had (undo making a block again) is listed in that place, between
+// objects made before and after it, once, however many go back at once and in whatever order.
+TEST(Tags, AnObjectGivenBackAnOldOrderIsListedInItsPlace) {
+    Scene scene;
+    std::vector<SceneObject*> made;
+    std::vector<uint64_t> orders;
+    for (int i = 0; i < 300; ++i) {
+        made.push_back(scene.CreateObject("b" + std::to_string(i)));
+        made.back()->SetTag("Block");
+        orders.push_back(made.back()->TagOrder());
+    }
+    // Every third one goes and a new object takes its order, in reverse order.
+    for (size_t i = 0; i < made.size(); i += 3) scene.Destroy(made[i], Scene::When::Now);
+    for (size_t i = made.size(); i-- > 0;) {
+        if (i % 3) continue;
+        made[i] = scene.CreateObject("again" + std::to_string(i));
+        made[i]->SetTag("Block");
+        scene.SetTagOrder(made[i], orders[i]);
+    }
+    scene.SetTagOrder(made[7], orders[7]);  // its own order again: nothing changes
+    std::vector<SceneObject*> found;
+    scene.FindAllWithTag("Block", found);
+    EXPECT_EQ(found, made);
+}
+
+// Destroying many children of one parent, or a few, leaves the others in their order.
+TEST(Destruction, ManyOrFewChildrenGoingLeaveTheRestInTheirOrder) {
+    for (const size_t every : {2u, 50u}) {
+        Scene scene;
+        SceneObject* group = scene.CreateObject("group");
+        std::vector<SceneObject*> kept;
+        for (size_t i = 0; i < 200; ++i) {
+            SceneObject* child = scene.CreateObject("c" + std::to_string(i), group);
+            if (i % every == 0)
+                scene.Destroy(child);
+            else
+                kept.push_back(child);
+        }
+        scene.RunFrame();
+        EXPECT_EQ(std::vector<SceneObject*>(group->Children().begin(), group->Children().end()), kept) << every;
+    }
+}
+
 namespace {
 class Linker : public ComponentOf<Linker> {
 public:

@@ -2,9 +2,11 @@
 // back, the range tests of VarnholtUtility, the guides hidden on contact and the arrow's material cycle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -164,6 +166,64 @@ TEST_F(GroundGrid, EnablingAsksForAFreshResize) {
     EXPECT_EQ(g.ground->GetGroundSize(), Vector3(0.0f));
     g.scene.RunFrame();
     g.ExpectSize(42, 20);
+}
+
+// The ground follows every change as it comes (blocks made, moved, deactivated, destroyed, re-tagged,
+// grown) and gives the size a look at every block gives, rounding and all.
+TEST_F(GroundGrid, KeepingTrackOfEachChangeGivesWhatALookAtEveryBlockGives) {
+    GroundScene g;
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    std::vector<SceneObject*> blocks;
+    auto fullLook = [&](float& sx, float& sz) {
+        sx = g.ground->m_MinSize.x;
+        sz = g.ground->m_MinSize.z;
+        std::vector<SceneObject*> tagged;
+        g.scene.FindAllWithTag("Block", tagged);
+        for (SceneObject* o : tagged) {
+            const Block* b = o->GetComponent<Block>();
+            if (!b) continue;
+            const Vector3 p = o->Position();
+            const Vector3& size = b->GetSize();
+            sx = 2.0f * std::max({sx / 2.0f, std::fabs(p.x - size.x / 2.0f), std::fabs(p.x + size.x / 2.0f)});
+            sz = 2.0f * std::max({sz / 2.0f, std::fabs(p.z - size.z / 2.0f), std::fabs(p.z + size.z / 2.0f)});
+        }
+    };
+    for (int step = 0; step < 400; ++step) {
+        SceneObject* b = blocks.empty() ? nullptr : blocks[pick(static_cast<int>(blocks.size()))];
+        switch (pick(7)) {
+            case 0:
+            case 1:
+                blocks.push_back(g.AddBlock({pick(80) - 39.5f, 0.5f, pick(60) - 29.5f}, {1.0f + pick(3), 1, 1.0f + pick(2)}));
+                break;
+            case 2:
+                if (b) b->SetPosition(b->Position() + Vector3(pick(21) - 10, 0, pick(21) - 10));
+                break;
+            case 3:
+                if (b) b->SetActive(!b->ActiveSelf());
+                break;
+            case 4:
+                if (b) {
+                    g.scene.Destroy(b);
+                    std::erase(blocks, b);
+                }
+                break;
+            case 5:
+                if (b) b->SetTag(b->Tag() == "Block" ? "Other" : "Block");
+                break;
+            case 6:  // the same place, twice told
+                if (b) b->SetPosition(b->Position());
+                break;
+        }
+        if (pick(3) == 0) {
+            g.ground->UpdatePanel();
+            g.scene.RunFrame();
+            float sx, sz;
+            fullLook(sx, sz);
+            ASSERT_EQ(g.ground->GetGroundSize().x, sx) << "step " << step;
+            ASSERT_EQ(g.ground->GetGroundSize().z, sz) << "step " << step;
+        }
+    }
 }
 
 TEST(VarnholtUtility, RangeTestsTakeUpperEdgesDifferently) {
