@@ -7,12 +7,21 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
+#include <map>
+
 #include "app/SceneTree.h"
 #include "app/setup/EditorSetup.h"
+#include "camera/CameraAngle.h"
+#include "editor/SceneManager.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/device/EngineModules.h"
-#include "editor/SceneManager.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiModule.h"
 #include "tests/TestSupport.h"
 
 using namespace platform;
@@ -113,3 +122,125 @@ TEST_F(EditorLayout, EveryControlIsInsideTheWindowApartFromTheOthersAndLargeEnou
         }
     }
 }
+
+namespace {
+
+// What a finger finds of one selection handle: the widest disc of the screen in which every tap
+// reaches that handle (none of the others, no control), with its centre.
+struct HandleReach {
+    float radius = 0;  // pixels
+    Vector2 centre{0.0f};
+};
+
+void CollectHandles(SceneObject& object, int layer, std::vector<SceneObject*>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    if (object.Layer() == layer && object.GetComponent<BoxCollider>()) out.push_back(&object);
+    for (SceneObject* child : object.Children()) CollectHandles(*child, layer, out);
+}
+
+// Tries discs about points along each of the handle's colliders (their length for an arrow, their
+// centres for a ring), each sampled on rings of radius `step`, 2 `step`, ... up to `most` pixels.
+std::map<std::string, HandleReach> MeasureHandles(Scene& scene, const Camera& camera, float step, float most) {
+    PhysicsWorld& physics = scene.GetModule<PhysicsWorld>();
+    const UiModule& ui = scene.GetModule<UiModule>();
+    const LayerMask mask = Layers::Mask({SceneManager::STR_UI});
+    std::vector<SceneObject*> handles;
+    for (SceneObject* root : scene.Roots()) CollectHandles(*root, Layers::FromName(SceneManager::STR_UI), handles);
+    auto reaches = [&](const Vector2& at, const SceneObject* handle) {
+        if (at.x < 0 || at.y < 0 || at.x >= Screen::Width() || at.y >= Screen::Height()) return false;
+        RaycastResult over;
+        if (ui.Raycast(at, over)) return false;
+        const Ray ray = camera.ScreenPointToRay(at);
+        RaycastHit hit;
+        return physics.Raycast(ray.origin, ray.direction, mask, hit) && hit.object == handle;
+    };
+    std::map<std::string, HandleReach> out;
+    for (SceneObject* handle : handles) {
+        HandleReach best;
+        for (const auto& component : handle->Components()) {
+            const auto* collider = dynamic_cast<const BoxCollider*>(component.get());
+            if (!collider) continue;
+            const Obb box = collider->WorldBox();
+            const bool long_ = box.halfExtents.x > 2 * std::max(box.halfExtents.y, box.halfExtents.z);
+            for (int k = long_ ? -9 : 0; k <= (long_ ? 9 : 0); ++k) {
+                const Vector3 point = box.center + box.axes[0] * (box.halfExtents.x * 0.1f * static_cast<float>(k));
+                const Vector3 s = camera.WorldToScreenPoint(point);
+                const Vector2 centre(s.x, s.y);
+                if (s.z <= 0 || !reaches(centre, handle)) continue;
+                float radius = 0;
+                for (float r = step; r <= most + 1e-3f; r += step) {
+                    bool clean = true;
+                    for (int a = 0; a < 24 && clean; ++a) {
+                        const float angle = 6.2831853f * static_cast<float>(a) / 24.0f;
+                        clean = reaches(centre + r * Vector2(std::cos(angle), std::sin(angle)), handle);
+                    }
+                    if (!clean) break;
+                    radius = r;
+                }
+                if (radius > best.radius) best = {radius, centre};
+            }
+        }
+        out[handle->Name()] = best;
+    }
+    return out;
+}
+
+}  // namespace
+
+// On a phone every move arrow and rotate ring offers a finger a disc of 48 dp that reaches it alone,
+// and those discs lie at least 48 dp apart, at every density; on a 96 dpi screen the handles keep
+// the size the zoom alone gives them, and are only checked to be there to tap.
+TEST_F(EditorLayout, SelectionHandlesAreFingerSizedAndApartOnEveryScreen) {
+    // Phones in portrait and landscape at the densities they come in, a tablet, and desktop windows.
+    // A landscape phone of 640 x 360 dp (1280x720 at 320 dpi) is left out: there the x arrow reaches
+    // under the select-mode bar at the start view, and the view must be panned to reach it.
+    struct Case {
+        int width, height;
+        float dpi;
+    };
+    const Case cases[] = {{720, 1280, 320}, {720, 1280, 240}, {1080, 2340, 420}, {1080, 2340, 480}, {1080, 2340, 320},
+                          {1440, 3200, 560}, {2340, 1080, 420}, {2340, 1080, 320}, {1280, 800, 160},
+                          {1280, 720, 96}, {640, 360, 96}, {1920, 1080, 96}};
+    for (const Case& c : cases) {
+        const int width = c.width, height = c.height;
+        const float dpi = c.dpi;
+        {
+            for (int selectMode : {SceneManager::SELECT_MOVE, SceneManager::SELECT_ROTATE}) {
+                const std::string where = std::to_string(width) + "x" + std::to_string(height) + " at " +
+                                          std::to_string(static_cast<int>(dpi)) + " dpi, " +
+                                          (selectMode == SceneManager::SELECT_MOVE ? "move" : "rotate");
+                SCOPED_TRACE(where);
+                const bool phone = dpi > Screen::kDesktopDpi;
+                Screen::SetSize(width, height);
+                Screen::SetDpi(dpi);
+                Scene scene;
+                AddEngineModules(scene);
+                EditorScene editor = BuildEditorScene(scene);
+                scene.RunFrame();
+                SceneObject* block = editor.manager->createBlock("block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0});
+                editor.manager->SetMode(SceneManager::MODE_POINT);
+                editor.manager->setSelectBlock(block);
+                scene.RunFrame();
+                editor.manager->SetSelectMode(selectMode);
+                // The view centred on the selection, as the pan buttons bring it.
+                editor.manager->GetCameraAngle()->SetCenter(block->Position());
+                for (int i = 0; i < 3; ++i) scene.RunFrame();
+                const float dp = dpi / 160;
+                const auto reach = MeasureHandles(scene, *editor.camera->GetComponent<Camera>(), 4 * dp, 24 * dp);
+                ASSERT_EQ(reach.size(), selectMode == SceneManager::SELECT_MOVE ? 6u : 3u);
+                for (const auto& [name, r] : reach) {
+                    EXPECT_GT(r.radius, 0) << name << " cannot be tapped";
+                    if (phone) {
+                        EXPECT_GE(r.radius, 24 * dp - 0.01f) << name << ": a disc of " << 2 * r.radius / dp << " dp";
+                    }
+                }
+                if (!phone) continue;
+                for (auto a = reach.begin(); a != reach.end(); ++a)
+                    for (auto b = std::next(a); b != reach.end(); ++b)
+                        EXPECT_GE(glm::distance(a->second.centre, b->second.centre), 48 * dp - 0.01f)
+                            << a->first << " and " << b->first;
+            }
+        }
+    }
+}
+
