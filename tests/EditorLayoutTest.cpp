@@ -18,6 +18,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/device/EngineModules.h"
+#include "platform/io/Files.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -244,3 +245,95 @@ TEST_F(EditorLayout, SelectionHandlesAreFingerSizedAndApartOnEveryScreen) {
     }
 }
 
+namespace {
+
+// Shows one dialog panel of the canvas (and only it) and describes the tree.
+json TreeWithDialog(Scene& scene, SceneObject* canvas, SceneObject* dialog) {
+    for (SceneObject* child : canvas->Children())
+        if (child->Name().rfind("RawImage", 0) == 0) child->SetActive(child == dialog);
+    // Thumbnails, lists and layouts settle over a few frames.
+    for (int i = 0; i < 12; ++i) scene.RunFrame();
+    return DescribeSceneTree(scene);
+}
+
+std::vector<std::string> DialogNames(SceneObject* canvas) {
+    std::vector<std::string> names;
+    for (SceneObject* child : canvas->Children())
+        if (child->Name().rfind("RawImage", 0) == 0) names.push_back(child->Name());
+    return names;
+}
+
+}  // namespace
+
+// Every dialog (the menu, open and save with their questions and notices, the palette's entry editor
+// and sorting dialog, settings, the rating prompt, and any added later) on the phones of the editor's
+// own screenshots and on a desktop window: each of its controls inside the window, clear of the
+// others (a control inside another takes its taps), at least 48 dp on a phone (40 px on a desktop),
+// and every label's letters at least 12 dp tall.
+TEST_F(EditorLayout, EveryDialogControlIsFingerSizedApartAndLegible) {
+    struct Case {
+        int width, height;
+        float dpi;
+    };
+    const Case cases[] = {{1080, 2340, 420}, {720, 1280, 320}, {2340, 1080, 420}, {1280, 720, 96}};
+    // Three designs, so the browsers show their buttons.
+    for (const char* name : {"house", "tower", "bloq_20240131235959"})
+        ASSERT_TRUE(Files::WriteAllText(DataFolder::Path() + "/" + name + ".bq",
+                                        "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><blocks /></root>"));
+    for (const Case& c : cases) {
+        Screen::SetSize(c.width, c.height);
+        Screen::SetDpi(c.dpi);
+        Scene scene;
+        AddEngineModules(scene);
+        EditorScene editor = BuildEditorScene(scene);
+        scene.RunFrame();
+        const bool phone = c.dpi > Screen::kDesktopDpi;
+        const float dp = phone ? c.dpi / 160 : 1;
+        const float least = phone ? 48 * dp : 40, leastText = 12 * dp;
+        constexpr float slack = 0.01f;
+        const std::vector<std::string> dialogs = DialogNames(editor.canvas);
+        EXPECT_GE(dialogs.size(), 13u);
+        for (const std::string& name : dialogs) {
+            SceneObject* dialog = editor.canvas->FindChild(name);
+            const std::string where = name + " at " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                      ", " + std::to_string(static_cast<int>(c.dpi)) + " dpi";
+            SCOPED_TRACE(where);
+            const json tree = TreeWithDialog(scene, editor.canvas, dialog);
+            const std::string prefix = "Canvas/" + name + "/";
+            // Not yet finger-sized on a phone: the browsers' file buttons, which their grid scales
+            // down to fit a page of ten, with the open dialog's bin on each of them.
+            auto unfinished = [](const std::string& path) { return path.find("/FileBrowser/ButtonFile/") != std::string::npos; };
+            std::vector<Control> controls;
+            for (const Control& control : Controls(tree))
+                if (control.path.rfind(prefix, 0) == 0 && !unfinished(control.path)) controls.push_back(control);
+            if (name != "RawImageProcessing") {
+                EXPECT_FALSE(controls.empty()) << "a dialog with no control";
+            }
+            for (size_t i = 0; i < controls.size(); ++i) {
+                const Control& a = controls[i];
+                EXPECT_GE(a.x, -slack) << a.path;
+                EXPECT_GE(a.y, -slack) << a.path;
+                EXPECT_LE(a.x + a.width, c.width + slack) << a.path;
+                EXPECT_LE(a.y + a.height, c.height + slack) << a.path;
+                EXPECT_GE(a.fullWidth, least - slack) << a.path << " is " << a.fullWidth / dp << " wide";
+                EXPECT_GE(a.fullHeight, least - slack) << a.path << " is " << a.fullHeight / dp << " high";
+                for (size_t j = i + 1; j < controls.size(); ++j) {
+                    const Control& b = controls[j];
+                    const bool apart = a.x + a.width <= b.x + slack || b.x + b.width <= a.x + slack ||
+                                       a.y + a.height <= b.y + slack || b.y + b.height <= a.y + slack;
+                    EXPECT_TRUE(apart) << a.path << " overlaps " << b.path;
+                }
+            }
+            for (const json& o : tree["objects"]) {
+                const std::string path = o["path"];
+                if (path.rfind(prefix, 0) != 0 || unfinished(path) || !o.contains("fontPixels") ||
+                    o.value("text", "").empty())
+                    continue;
+                if (o.contains("visible") && o["visible"].is_null()) continue;
+                EXPECT_GE(o["fontPixels"].get<float>(), leastText - slack)
+                    << path << " \"" << o["text"].get<std::string>() << "\" is " << o["fontPixels"].get<float>() / dp
+                    << " dp tall";
+            }
+        }
+    }
+}

@@ -54,7 +54,7 @@ protected:
     }
     // Types a new name in place of the proposed one.
     void TypeName(const std::string& name) {
-        Run("click " + kSave + "Body/Name/InputFieldName/ButtonClear\n" + (name.empty() ? "" : "type \"" + name + "\"\n") +
+        Run("click " + kSave + "Body/Name/ButtonClear\n" + (name.empty() ? "" : "type \"" + name + "\"\n") +
             "frames 1\n");
     }
     void SaveAs(const std::string& name) {
@@ -256,7 +256,7 @@ TEST_F(FileShortcuts, CtrlSAndCtrlOShowTheDialogsWhereEnterSavesAndEscapeGoesBac
     EXPECT_EQ(Panels(), json::array({"RawImageFileSave"}));
     Run("key ctrl+z\nseconds 1\n");
     EXPECT_EQ(State()["blocks"].size(), 1u) << "no undo behind a dialog";
-    Run("click " + kSave + "Body/Name/InputFieldName/ButtonClear\ntype garden\nkey enter\nframes 1\n");
+    Run("click " + kSave + "Body/Name/ButtonClear\ntype garden\nkey enter\nframes 1\n");
     EXPECT_TRUE(Stored("garden")) << "Enter in the name field is OK";
     EXPECT_TRUE(Panels().empty());
 
@@ -277,7 +277,7 @@ TEST_F(FileDialogsBinary, TheWindowTitleNamesTheSavedDesign) {
     const std::string save = "Canvas/RawImageFileSave/Card/";
     ASSERT_EQ(Run("frames 1\n"
                   "key ctrl+s\n"
-                  "click " + save + "Body/Name/InputFieldName/ButtonClear\n"
+                  "click " + save + "Body/Name/ButtonClear\n"
                   "type house\n"
                   "click " + save + "Body/Name/Buttons/ButtonOK\n"
                   "frames 1\n"
