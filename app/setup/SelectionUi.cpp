@@ -51,8 +51,6 @@ constexpr int kRingColliders = 16;
 // 48 dp of its own, apart from the others (on a 96 dpi desktop the zoom alone sizes them).
 constexpr float kLeastUnitDp = 40;
 
-// The axes' colours: x red, y green, z blue.
-const Color kAxisColors[3] = {{0.92f, 0.27f, 0.25f, 1}, {0.30f, 0.76f, 0.32f, 1}, {0.22f, 0.49f, 0.96f, 1}};
 const char* const kAxisNames[3] = {"X", "Y", "Z"};
 // The rotation taking +x (the way the arrow and ring meshes point) onto each axis.
 const Vector3 kAlongAxis[3] = {{0, 0, 0}, {0, 0, 90}, {0, -90, 0}};
