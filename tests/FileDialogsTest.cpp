@@ -359,7 +359,7 @@ TEST_F(FileDialogsBinary, TheWindowTitleCarriesANameInAnyScriptAsUtf8) {
     const std::string save = "Canvas/RawImageFileSave/Card/";
     std::string script = "frames 1\n";
     for (size_t i = 0; i < kScriptNames.size(); ++i)
-        script += "key ctrl+s\nclick " + save + "Body/Name/InputFieldName/ButtonClear\ntype " + kScriptNames[i] +
+        script += "key ctrl+s\nclick " + save + "Body/Name/ButtonClear\ntype " + kScriptNames[i] +
                   "\nclick " + save + "Body/Name/Buttons/ButtonOK\nframes 1\ndump state" + std::to_string(i) + ".json\n";
     ASSERT_EQ(Run(script), 0) << stderrText;
     for (size_t i = 0; i < kScriptNames.size(); ++i) {
