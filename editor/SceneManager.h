@@ -211,6 +211,7 @@ private:
     void updateProjection();
     void backKey();
     void fingerTaps(const platform::Input& input);
+    void followFrameRate();
     std::optional<platform::Vector2> hover(const platform::Input& input, const platform::Vector2& mouse);
 
     // The tools hold links to this controller's parts: a copy of the controller starts without any
