@@ -11,8 +11,10 @@ using namespace platform;
 
 namespace {
 constexpr float kAlpha = 0.5f;
-// Refused blocks: a see-through red, the same for every shape.
+// Refused blocks: a see-through red, the same for every shape, a little larger than the block, so
+// that one standing where a block stands wraps it rather than fighting its faces.
 constexpr Color kRefused{0.93f, 0.26f, 0.21f, 0.45f};
+constexpr float kRefusedGrowth = 1.04f;
 
 bool SameItems(std::span<const BlockPreview::Item> a, const std::vector<BlockPreview::Item>& b) {
     if (a.size() != b.size()) return false;
@@ -89,7 +91,9 @@ void BlockPreview::showMerged(SceneObject& object, const SceneObject& shape, boo
     const Mesh* mesh = shape.GetComponent<MeshFilter>()->SharedMesh().get();
     std::vector<CombineInstance> instances;
     for (const Item& item : m_items)
-        if (item.refused == refused) instances.push_back({mesh, ComposeTRS(item.position, item.rotation, shape.LocalScale())});
+        if (item.refused == refused)
+            instances.push_back({mesh, ComposeTRS(item.position, item.rotation,
+                                                  shape.LocalScale() * (refused ? kRefusedGrowth : 1.0f))});
     if (instances.empty()) {
         if (object.ActiveSelf()) object.SetActive(false);
         return;
