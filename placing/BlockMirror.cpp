@@ -117,10 +117,11 @@ int BlockMirror::ImagesOf(const SceneObject& prefab, const Pose& pose, Images& o
 const BlockMirror::Strays& BlockMirror::straysOf(const SceneObject& prefab) const {
     const SceneObject* shape = prefab.FindChild("Shape");
     const MeshFilter* filter = shape ? shape->GetComponent<MeshFilter>() : nullptr;
-    const Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
+    const std::shared_ptr<Mesh> held = filter ? filter->SharedMesh() : nullptr;
+    const Mesh* mesh = held.get();
     const Vector3 size = shape ? shape->LocalScale() : Vector3(1.0f);
     const auto key = std::make_tuple(mesh, size.x, size.y, size.z);
-    if (auto it = m_strays.find(key); it != m_strays.end()) return it->second;
+    if (auto it = m_strays.find(key); it != m_strays.end()) return it->second.strays;
 
     Strays strays{};  // a shape with no mesh to look at is taken to be its own mirror image
     if (mesh) {
@@ -142,7 +143,7 @@ const BlockMirror::Strays& BlockMirror::straysOf(const SceneObject& prefab) cons
             strays[k] = worst;
         }
     }
-    return m_strays.emplace(key, strays).first->second;
+    return m_strays.emplace(key, Known{held, strays}).first->second.strays;
 }
 
 bool BlockMirror::MirrorIsATurn(const SceneObject& prefab) const {

@@ -11,6 +11,7 @@
 // mirror image, the one whose corners stray least from the image's.
 #include <array>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "platform/core/Math.h"
@@ -60,6 +61,11 @@ private:
     const Strays& straysOf(const platform::SceneObject& prefab) const;
 
     MirrorMode m_mode = MirrorMode::Off;
-    // Per shape mesh and size: templates share one mesh per shape for the whole program.
-    mutable std::map<std::tuple<const platform::Mesh*, float, float, float>, Strays> m_strays;
+    // Per shape mesh and size (templates share one mesh per shape for the whole program); each entry
+    // holds its mesh, so no other mesh can come to have its address.
+    struct Known {
+        std::shared_ptr<const platform::Mesh> mesh;
+        Strays strays;
+    };
+    mutable std::map<std::tuple<const platform::Mesh*, float, float, float>, Known> m_strays;
 };
