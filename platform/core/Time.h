@@ -28,6 +28,8 @@ public:
 
     // Called by the frame loop at the start of each frame.
     void BeginFrame();
+    // The next frame's duration counts from now: the time until now (a pause) is left out.
+    void SkipPause() { m_last = Clock::Now(); }
 
 private:
     double m_start = -1;

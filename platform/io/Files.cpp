@@ -16,7 +16,9 @@
 #include <ctime>
 #include <filesystem>
 
+#ifndef __ANDROID__
 #include <SDL.h>
+#endif
 
 #include "platform/core/Log.h"
 
@@ -133,7 +135,12 @@ bool DataFolder::Usable() {
 }
 
 std::string DataFolder::DefaultPath() {
-#if defined(__linux__) && !defined(__ANDROID__)
+#if defined(__ANDROID__)
+    // The activity names its private folder (internalDataPath) through SetPath before anything
+    // asks; without it there is none.
+    return {};
+#else
+#if defined(__linux__)
     // The XDG rules: $XDG_DATA_HOME, else $HOME/.local/share; the home from the password file when
     // HOME is unusable. Never a shared folder such as /tmp, which any local user could fill first.
     std::string base = AbsoluteFolderFromEnvironment("XDG_DATA_HOME");
@@ -154,6 +161,7 @@ std::string DataFolder::DefaultPath() {
     TrimTrailingSlashes(path);
     if (Files::CreateFolder(path)) MoveUpEarlierDataFolder(path);
     return path;
+#endif
 }
 
 Files::Kind Files::KindOf(const std::string& path) {
