@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "files/DesignFile.h"
-#include "files/ThumbnailQueue.h"
+#include "thumbnails/ThumbnailQueue.h"
 #include "platform/io/Files.h"
 #include "platform/io/Preferences.h"
 #include "platform/render/Display.h"
