@@ -50,6 +50,12 @@ if out=$(for d in "${folders[@]}"; do grep -nE \
   echo "the editor includes a backend library (only platform/ may):"; echo "$out" | sed 's/^/  /'; failed=1
 fi
 
+# Android's headers (and JNI's) only in the Android backends, platform/**/Android*; the editor never.
+if out=$(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]+<(android/|jni\.h)' \
+  platform "${folders[@]}" | grep -vE '^platform/[^:]*/Android[^/:]*:'); then
+  echo "an Android header outside the Android backends:"; echo "$out" | sed 's/^/  /'; failed=1
+fi
+
 edges=$(includes "${folders[@]}")
 
 # 2. Components: a path without its extension.

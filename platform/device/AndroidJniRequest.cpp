@@ -4,8 +4,13 @@
 
 namespace platform {
 
+JniRequest::JniRequest(JNIEnv* env, int references) : m_env(env) {
+    m_framed = m_env->PushLocalFrame(references) == 0;
+    Check(m_framed ? this : nullptr, "PushLocalFrame");
+}
+
 JniRequest::~JniRequest() {
-    for (jobject ref : m_refs) m_env->DeleteLocalRef(ref);
+    if (m_framed) m_env->PopLocalFrame(nullptr);
 }
 
 bool JniRequest::Check(const void* result, const char* what) {
@@ -48,7 +53,7 @@ std::string JniRequest::Describe(jthrowable thrown) {
 
 jclass JniRequest::Class(const char* name) {
     if (m_failed) return nullptr;
-    jclass type = Keep(m_env->FindClass(name));
+    jclass type = m_env->FindClass(name);
     return Check(type, name) ? type : nullptr;
 }
 
@@ -63,7 +68,7 @@ jclass JniRequest::AppClass(jobject activity, const char* dottedName) {
 
 jclass JniRequest::ClassOf(jobject object) {
     if (m_failed) return nullptr;
-    jclass type = object ? Keep(m_env->GetObjectClass(object)) : nullptr;
+    jclass type = object ? m_env->GetObjectClass(object) : nullptr;
     return Check(type, "GetObjectClass") ? type : nullptr;
 }
 
@@ -91,7 +96,7 @@ jstring JniRequest::StaticString(jclass type, const char* name) {
     if (m_failed) return nullptr;
     jfieldID field = m_env->GetStaticFieldID(type, name, "Ljava/lang/String;");
     if (!Check(field, name)) return nullptr;
-    auto value = static_cast<jstring>(Keep(m_env->GetStaticObjectField(type, field)));
+    auto value = static_cast<jstring>(m_env->GetStaticObjectField(type, field));
     return Check(value, name) ? value : nullptr;
 }
 
@@ -99,7 +104,7 @@ jobject JniRequest::New(const char* what, jclass type, jmethodID constructor, ..
     if (m_failed) return nullptr;
     va_list arguments;
     va_start(arguments, constructor);
-    jobject object = Keep(m_env->NewObjectV(type, constructor, arguments));
+    jobject object = m_env->NewObjectV(type, constructor, arguments);
     va_end(arguments);
     return Check(object, what) ? object : nullptr;
 }
@@ -108,7 +113,7 @@ jobject JniRequest::CallObject(const char* what, jobject object, jmethodID metho
     if (m_failed) return nullptr;
     va_list arguments;
     va_start(arguments, method);
-    jobject result = Keep(m_env->CallObjectMethodV(object, method, arguments));
+    jobject result = m_env->CallObjectMethodV(object, method, arguments);
     va_end(arguments);
     return Check(result, what) ? result : nullptr;
 }
@@ -117,7 +122,7 @@ jobject JniRequest::CallStaticObject(const char* what, jclass type, jmethodID me
     if (m_failed) return nullptr;
     va_list arguments;
     va_start(arguments, method);
-    jobject result = Keep(m_env->CallStaticObjectMethodV(type, method, arguments));
+    jobject result = m_env->CallStaticObjectMethodV(type, method, arguments);
     va_end(arguments);
     return Check(result, what) ? result : nullptr;
 }
@@ -133,7 +138,7 @@ void JniRequest::CallVoid(const char* what, jobject object, jmethodID method, ..
 
 jstring JniRequest::String(const std::string& text) {
     if (m_failed) return nullptr;
-    jstring string = static_cast<jstring>(Keep(m_env->NewStringUTF(text.c_str())));
+    jstring string = static_cast<jstring>(m_env->NewStringUTF(text.c_str()));
     return Check(string, "NewStringUTF") ? string : nullptr;
 }
 

@@ -1,19 +1,20 @@
 #pragma once
 // One request into Java made of several JNI calls, done the way JNI asks: after every call a pending
 // exception is checked for and cleared (the next call would abort the process with one pending), the
-// first failure ends the request with its description, and every local reference it made is released
-// when it ends. Each step returns null (false, 0) once a step has failed, so a request reads as a
-// plain sequence and is checked once at its end.
+// first failure ends the request with its description, and the request's local references live in a
+// frame of their own (JNI promises room for only 16 otherwise), released all together when it ends.
+// Each step returns null (false, 0) once a step has failed, so a request reads as a plain sequence
+// and is checked once at its end.
 #include <jni.h>
 
 #include <string>
-#include <vector>
 
 namespace platform {
 
 class JniRequest {
 public:
-    explicit JniRequest(JNIEnv* env) : m_env(env) {}
+    // Room for `references` local references (a request that needs more fails at the one too many).
+    explicit JniRequest(JNIEnv* env, int references = 64);
     ~JniRequest();
     JniRequest(const JniRequest&) = delete;
     JniRequest& operator=(const JniRequest&) = delete;
@@ -46,15 +47,10 @@ public:
 private:
     // After every call: false, with the request failed, when it threw or gave null where a value was due.
     bool Check(const void* result, const char* what);
-    template <typename T>
-    T Keep(T ref) {
-        if (ref) m_refs.push_back(ref);
-        return ref;
-    }
     std::string Describe(jthrowable thrown);
 
     JNIEnv* m_env;
-    std::vector<jobject> m_refs;
+    bool m_framed = false;  // the frame was pushed, so it is popped
     bool m_failed = false;
     std::string m_error;
 };

@@ -61,6 +61,7 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+#ifndef __ANDROID__
 // Earlier builds kept their files one folder deeper, in <data folder>/Tessarel. Whatever the data
 // folder does not have yet moves up, and the old folder goes once it is empty.
 void MoveUpEarlierDataFolder(const std::string& path) {
@@ -90,6 +91,7 @@ std::string HomeFromPasswordFile() {
     if (!entry || !entry->pw_dir || entry->pw_dir[0] != '/') return {};
     return entry->pw_dir;
 }
+#endif  // the desktop's default data folder
 
 void TrimTrailingSlashes(std::string& path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();

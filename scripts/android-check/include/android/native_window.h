@@ -1,9 +1,10 @@
 /*
  * A stand-in for the NDK's <android/native_window.h>, for the Android compile check only
  * (scripts/check-android.sh): Debian's Android headers leave this one out, and <android/native_activity.h>
- * includes it. It declares only the ANativeWindow type and the ANativeWindow_* functions that
- * Tessarel's Android backend calls, with the signatures the NDK publishes. The NDK build never sees
- * this file: it uses the NDK's own header.
+ * includes it. It declares only the ANativeWindow type, the ANativeWindow_* functions that
+ * Tessarel's Android backend calls, with the signatures the NDK publishes, and ARect, which the
+ * NDK's header brings in from <android/rect.h> (also missing) and native_activity.h uses. The NDK
+ * build never sees this file: it uses the NDK's own headers.
  */
 #pragma once
 
@@ -12,6 +13,13 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+typedef struct ARect {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+} ARect;
 
 struct ANativeWindow;
 typedef struct ANativeWindow ANativeWindow;
