@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the include rules of docs/INTERNALS.md and names every include that breaks one:
 #   1. platform/ includes nothing of the editor; the editor includes no SDL, GL, EGL, Bullet or
-#      Android header.
+#      Android header; in platform/ only the Android backends (Android*) include Android's or JNI's.
 #   2. No include circle between the editor's components (a header and its source count as one).
 #   3. No include circle between the editor's folders, every folder counted.
 #   4. A folder includes only the folders its CMakeLists links (tessarel_folder(... LINKS ...)), directly
