@@ -13,12 +13,13 @@ namespace platform {
 
 DeviceBackends DeviceBackends::Open(Kind kind, const std::string& title, int width, int height) {
     DeviceBackends backends;
-    if (kind == Kind::Headless) {
-        backends.display = Display::OpenHeadless(width, height);
-        return backends;
-    }
 #ifdef __ANDROID__
     (void)title;
+    if (kind == Kind::Headless) {
+        (void)width, (void)height;
+        Log::Error("DeviceBackends::Open(): the Android app has no headless mode");
+        return backends;
+    }
     AndroidActivity* activity = AndroidActivity::Current();
     if (!activity) {
         Log::Error("DeviceBackends::Open(): no Android activity runs this program");
@@ -34,6 +35,10 @@ DeviceBackends DeviceBackends::Open(Kind kind, const std::string& title, int wid
     backends.input = std::make_unique<AndroidInputBackend>(*activity, *display);
     backends.display = std::move(display);
 #else
+    if (kind == Kind::Headless) {
+        backends.display = Display::OpenHeadless(width, height);
+        return backends;
+    }
     backends.display = Display::OpenWindow(title, width, height);
     if (backends.display)
         backends.input = std::make_unique<SdlInputBackend>(static_cast<SDL_Window*>(backends.display->NativeWindow()));
