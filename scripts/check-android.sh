@@ -5,9 +5,9 @@
 # (android-platform-frameworks-native-headers, android-liblog-dev), OpenJDK's jni.h and the Khronos
 # EGL and GLES 3 headers:
 #   1. every Android backend source (platform/**/Android*.cpp) and header, each header on its own;
-#   2. every other source of the app (the platform's sources without the SDL ones and the headless
-#      display, the editor's folders, app/Main.cpp), so that nothing desktop-only is left on the
-#      Android path.
+#   2. every other source of the app (the platform's sources without the SDL ones, the headless
+#      display and fontconfig's fallback, the editor's folders, app/Main.cpp), so that nothing
+#      desktop-only is left on the Android path.
 # Two stand-ins, in scripts/android-check/include and on the command line, supply what Debian leaves
 # out: <android/native_window.h> (the ANativeWindow_* functions we call, with the NDK's signatures)
 # and bionic's __RENAME_IF_FILE_OFFSET64 macro (a symbol rename for 32-bit file offsets, nothing on
@@ -30,7 +30,8 @@ flags=(-std=c++20 -c -o /dev/null -Wall -Wextra -Werror
   -D__ANDROID__ -D__ANDROID_API__=26 "-D__RENAME_IF_FILE_OFFSET64(name)="
   -DTESSAREL_MARKET_URL='"https://example.invalid"' -DTESSAREL_VERSION='"check"'
   -Iscripts/android-check/include -I/usr/include/android -I"$jni" -I"$jni/linux" -I.
-  -I/usr/include/freetype2 -I/usr/include/bullet -Iscripts/android-check/generated)
+  -I/usr/include/freetype2 -I/usr/include/harfbuzz -I/usr/include/fribidi -I/usr/include/bullet
+  -Iscripts/android-check/generated)
 
 # The settings header CMake writes into the build folder, with empty values.
 mkdir -p scripts/android-check/generated/services
@@ -40,9 +41,11 @@ sed 's/@[A-Z_]*@//g' services/ServiceSettings.h.in > scripts/android-check/gener
 backends=$(find platform -name 'Android*.cpp' | sort)
 headers=$(find platform -name 'Android*.h' | sort)
 others=$(
-  { find platform -name '*.cpp' ! -name 'Android*' ! -name 'Sdl*' ! -name '*Sdl.cpp' ! -name DisplayHeadlessEgl.cpp
-    for folder in scene camera selection history render files thumbnails palette services editor controls dialogs app; do
-      find "$folder" -name '*.cpp'
+  { find platform -name '*.cpp' ! -name 'Android*' ! -name 'Sdl*' ! -name '*Sdl.cpp' ! -name DisplayHeadlessEgl.cpp \
+      ! -name 'Fontconfig*'
+    # The editor's folders, as the top-level CMakeLists.txt lists them.
+    for folder in $(sed -n '/^foreach(folder /,/)/p' CMakeLists.txt | sed 's/foreach(folder//; s/).*//'); do
+      find "$folder" -maxdepth 1 -name '*.cpp'
     done; } | sort -u)
 
 failed=0

@@ -35,10 +35,18 @@ bool ReadAsset(AAssetManager* manager, const std::string& name, std::vector<unsi
 bool AndroidAssetSource::Read(const std::string& name, std::vector<unsigned char>& out) {
     if (ReadAsset(m_manager, name, out)) return true;
     const std::string fontsFolder = "fonts/";
-    if (name.compare(0, fontsFolder.size(), fontsFolder) != 0) return false;
+    if (name.compare(0, fontsFolder.size(), fontsFolder) != 0) {
+        Log::Error("Asset not found: " + name + " (not in the APK's assets)");
+        return false;
+    }
     const std::string system = "/system/fonts/" + name.substr(fontsFolder.size());
     std::vector<uint8_t> bytes;
-    if (!Files::ReadAllBytes(system, bytes)) return false;
+    std::string error;
+    if (!Files::ReadAllBytes(system, bytes, &error)) {
+        Log::Error("Asset not found: " + name + " (not in the APK's assets; " + error + ")");
+        out.clear();
+        return false;
+    }
     Log::Info("Assets: " + name + " is not in the APK; using " + system);
     out.assign(bytes.begin(), bytes.end());
     return true;
