@@ -24,7 +24,7 @@ packages=(
 if [ "${1:-}" = arm64 ]; then
   packages+=(crossbuild-essential-arm64 qemu-user
     libsdl2-dev:arm64 libgles-dev:arm64 libegl-dev:arm64 libbullet-dev:arm64 libpugixml-dev:arm64
-    libfreetype-dev:arm64 libturbojpeg0-dev:arm64 libjpeg-dev:arm64 libpng-dev:arm64
+    libfreetype-dev:arm64 libharfbuzz-dev:arm64 libfribidi-dev:arm64 libfontconfig-dev:arm64 libturbojpeg0-dev:arm64 libjpeg-dev:arm64 libpng-dev:arm64
     libcurl4-openssl-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64)
 fi
 
