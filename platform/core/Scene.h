@@ -1,6 +1,7 @@
 #pragma once
 // The scene: owns every scene object and template, runs the frame loop, and hosts the engine modules
 // (input, physics, rendering, user interface) that take part in the frame.
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,10 +82,26 @@ public:
     // Resume(). The device's backend calls these (a phone's pause and resume); frames may still run
     // in between, and their time goes on.
     void Pause();
-    // Every module's OnResume runs; the next frame's duration leaves out the time spent paused, so
-    // nothing that moves with time jumps ahead by it.
+    // Every module's OnResume runs; the next frame's duration leaves out the time spent paused (as
+    // NoteRest does a sleep), so nothing that moves with time jumps ahead by it.
     void Resume();
     bool IsPaused() const { return m_paused; }
+
+    // When the next frame is due. A loop that may sleep (a window's; headless and scripted runs never
+    // do, so they repeat to the frame) asks after each frame and sleeps until then or until input
+    // comes. Routines count by themselves: one waiting for the next frame or the end of a frame keeps
+    // the loop awake, one waiting some seconds wakes it then. Anything else that changed what is
+    // drawn, or must run again in the next frame, calls KeepAwake during the frame; something due
+    // later (a tooltip's delay, a caret's blink) calls WakeAfter.
+    void KeepAwake() { m_keepAwake = true; }
+    // A frame is due `seconds` after the start of the frame running now.
+    void WakeAfter(double seconds);
+    // After a frame: the Clock::Now() time by which the next one must run; -infinity for at once,
+    // +infinity when only input can change anything.
+    double NextFrameDue() const;
+    // The loop slept since the last frame: the next frame's DeltaTime leaves the sleep out, since it
+    // measures how long a frame takes, not how long nothing happened.
+    void NoteRest() { m_time.LeaveOutRest(); }
     const Time& GetTime() const { return m_time; }
     RoutineScheduler& Routines() { return m_routines; }
 
@@ -173,6 +190,8 @@ private:
     std::vector<std::unique_ptr<SceneModule>> m_modules;  // in Order()
     std::vector<SceneModule*> m_moduleBySlot;  // by ModuleSlot<T>(), null where that type was not added
     bool m_shuttingDown = false;
+    bool m_keepAwake = false;
+    double m_wakeAt = std::numeric_limits<double>::infinity();  // nothing asked
 };
 
 }  // namespace platform

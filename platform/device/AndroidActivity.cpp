@@ -249,6 +249,11 @@ ANativeWindow* AndroidActivity::WaitForWindow() {
     return m_state.CanDraw() ? m_window : nullptr;
 }
 
+void AndroidActivity::WaitForNews(double seconds) {
+    const double ms = std::clamp(seconds * 1000.0, 0.0, 3600.0 * 1000.0);
+    ALooper_pollOnce(static_cast<int>(ms), nullptr, nullptr, nullptr);
+}
+
 void AndroidActivity::Poll(std::vector<InputEvent>& out) {
     // The frame that took the pause is over, the preferences stored: its callback may return.
     if (m_pauseToAcknowledge) {

@@ -42,6 +42,9 @@ public:
     // scene's events (touches, keys, Pause, Resume, Quit). While the app cannot draw (paused, or
     // without a window) it sleeps until Android says more, so a background app costs nothing.
     void Poll(std::vector<InputEvent>& out);
+    // Sleeps until a command or an input event is there for Poll, or `seconds` have passed; takes
+    // nothing (the looper keeps reporting what is unread).
+    void WaitForNews(double seconds);
     // The soft keyboard, for a text field.
     void ShowKeyboard(bool show);
 

@@ -15,6 +15,8 @@ public:
     AndroidInputBackend(AndroidActivity& activity, AndroidDisplay& display);
     ~AndroidInputBackend() override;
     void Poll(std::vector<InputEvent>& out) override;
+    // Sleeps on the activity's looper until Android says something or `seconds` have passed.
+    bool WaitForEvent(double seconds) override;
     // The soft keyboard; Android keeps the focused field in view above it.
     void SetTextInput(bool active, const Vector2& corner, const Vector2& size) override;
 
