@@ -36,8 +36,9 @@ constexpr KeyMods operator|(KeyMods a, KeyMods b) {
 struct InputEvent {
     // TouchCancel: the system took the finger away (a call, a gesture of its own); it ends the touch
     // and the press without a release. MouseLeave: the mouse left the window. Resize sets the screen
-    // size for backends without a display (a window's display follows its own size).
-    enum class Type { MouseDown, MouseMove, MouseUp, MouseLeave, Wheel, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, Text, Quit, Resize };
+    // size for backends without a display (a window's display follows its own size). Pause and
+    // Resume: the app went to the background or came back (Scene::Pause, Scene::Resume).
+    enum class Type { MouseDown, MouseMove, MouseUp, MouseLeave, Wheel, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, Text, Quit, Resize, Pause, Resume };
     Type type = Type::MouseMove;
     Vector2 position{0.0f};  // pixels, origin bottom left
     int fingerId = 0;        // touch events
@@ -59,6 +60,12 @@ public:
     virtual void SetTextInput(bool active, const Vector2& corner, const Vector2& size) {
         (void)active, (void)corner, (void)size;
     }
+    // Sleeps until an event is there to poll or `seconds` have passed; false when this backend cannot
+    // wait (it returns at once, and the loop goes on at its own pace).
+    virtual bool WaitForEvent(double seconds) {
+        (void)seconds;
+        return false;
+    }
 };
 
 class Input : public SceneModule {
@@ -69,6 +76,11 @@ public:
 
     // Events queued here are applied at the next frame's step 1, after the backend's.
     void QueueEvent(const InputEvent& event);
+    // The rest between frames, for a loop that may sleep: waits on the backend until the scene's next
+    // frame is due (Scene::NextFrameDue) or input comes, whichever is first; returns at once when a
+    // frame is due now. Input keeps the scene awake itself: a frame with events, or with a press held
+    // (a long press ripens without events), is followed by another.
+    void RestUntilDue();
     void SetBackend(InputBackend* backend) { m_backend = backend; }
 
     // Primary pointer.
