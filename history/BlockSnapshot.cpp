@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/core/Assert.h"
 
@@ -163,4 +164,13 @@ void BlockSnapshot::Recount() {
         m_ends[l] = total;
     }
     m_size = total;
+}
+
+size_t BlockSnapshot::SharedLeaves(const BlockSnapshot& other) const {
+    std::vector<const Leaf*> mine(m_leaves.begin(), m_leaves.end()), theirs(other.m_leaves.begin(), other.m_leaves.end());
+    std::sort(mine.begin(), mine.end());
+    std::sort(theirs.begin(), theirs.end());
+    std::vector<const Leaf*> both;
+    std::set_intersection(mine.begin(), mine.end(), theirs.begin(), theirs.end(), std::back_inserter(both));
+    return both.size();
 }

@@ -63,8 +63,9 @@ public:
     class EntryRange;
     EntryRange Entries() const;
 
-    // Runs held, and how many of them this snapshot holds alone (for the memory a history takes).
+    // Runs held, and how many of them this snapshot and another hold both (kept once for the two).
     size_t LeafCount() const { return m_leaves.size(); }
+    size_t SharedLeaves(const BlockSnapshot& other) const;
 
     static bool Same(const BlockData& a, const BlockData& b);
 

@@ -207,6 +207,7 @@ void CombineMeshBuilder::touchNeighbours() {
 void CombineMeshBuilder::insertPart(uint32_t index) {
     MeshData& part = m_parts[index];
     part.occluder = isOccluder(part) && CellOccupancy::OnGrid(part.world, part.cells);
+    part.placed = isPlaced(part);
     if (part.occluder) m_occupancy.Add(part.cells, index, m_everyChunk ? nullptr : &m_neighbours);
     touchNeighbours();
     TextureData& bucket = m_buckets[part.bucket];
@@ -389,7 +390,7 @@ void CombineMeshBuilder::prepareMerge(MergeJob& job) {
         const uint32_t index = order[i].second;
         chunk.parts[i] = index;
         const MeshData& part = m_parts[index];
-        if (isPlaced(part)) {
+        if (part.placed) {
             placed.push_back({part.sharedMesh.get(), i});
         } else {
             // The part's world matrix: its world position, rotation and scale, which is exactly the

@@ -66,6 +66,7 @@ public:
         uint32_t slot = 0;      // index in its chunk's part list
         bool shape = false;     // the block's "Shape" (merged after its faces)
         bool occluder = false;  // an opaque box on the grid: fills cells, hides faces
+        bool placed = false;    // drawn by a placement of its mesh, not merged (isPlaced)
     };
     // One merged object: the parts of one bucket in one chunk, and the mesh merged from them.
     struct Chunk {

@@ -2,7 +2,9 @@
 #include "tests/EditorFixture.h"
 
 #include <cstring>
+#include <map>
 #include <random>
+#include <set>
 
 #include "platform/ui/Button.h"
 
@@ -262,4 +264,103 @@ TEST_F(History, UndoAndRedoChangeOnlyTheBlocksThatDifferAndLeaveWhatMakingThemAn
                     "walk " + std::to_string(walk) + " by " + std::to_string(value));
         if (HasFailure()) return;
     }
+}
+
+// A snapshot made from the one before by changes holds what a map of key to block does, the ones
+// before it stay as they were, two snapshots' differences are exactly the keys they hold otherwise,
+// and unchanged runs are held once.
+TEST(BlockSnapshotRuns, HoldWhatAMapHoldsAndShareWhatDidNotChange) {
+    using Reference = std::map<uint64_t, BlockSnapshot::BlockData>;
+    std::mt19937 random(11);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const char* ids[] = {"block_cube", "block_shere", "block_prism"};
+    BlockSnapshot snapshot;
+    Reference reference;
+    std::vector<std::pair<BlockSnapshot, Reference>> kept;
+    uint64_t nextKey = 1;
+    auto check = [](const BlockSnapshot& s, const Reference& r, const std::string& when) {
+        ASSERT_EQ(s.size(), r.size()) << when;
+        size_t i = 0;
+        for (const auto& [key, data] : r) {
+            ASSERT_EQ(s.KeyAt(i), key) << when << ", entry " << i;
+            ASSERT_TRUE(BlockSnapshot::Same(s[i], data)) << when << ", entry " << i;
+            const BlockSnapshot::BlockData* found = s.Find(key);
+            ASSERT_TRUE(found && BlockSnapshot::Same(*found, data)) << when << ", key " << key;
+            ++i;
+        }
+        size_t n = 0;
+        for (const BlockSnapshot::Entry& e : s.Entries()) ASSERT_EQ(e.key, s.KeyAt(n++)) << when;
+        EXPECT_EQ(n, s.size()) << when;
+    };
+    for (int step = 0; step < 120; ++step) {
+        std::map<uint64_t, BlockSnapshot::Change> batch;
+        const int changes = step == 0 ? 700 : 1 + pick(step % 10 == 0 ? 200 : 6);
+        for (int c = 0; c < changes; ++c) {
+            BlockSnapshot::Change change;
+            const int kind = reference.empty() ? 0 : pick(4);
+            if (kind == 0) {
+                change.key = nextKey++;  // a new block, after every other
+            } else {
+                auto it = reference.begin();
+                std::advance(it, pick(static_cast<int>(reference.size())));
+                change.key = it->first;
+                if (kind == 3 && pick(3) == 0) change.key = std::max<uint64_t>(1, change.key - 1);  // maybe one long gone
+            }
+            change.erase = kind == 2;
+            change.data = {ids[pick(3)], Vector3(pick(50) - 24.5f, 0.5f, pick(50) - 24.5f), Vector3(0, 90.0f * pick(4), 0)};
+            batch[change.key] = change;
+        }
+        std::vector<BlockSnapshot::Change> ordered;
+        for (auto& [key, change] : batch) {
+            ordered.push_back(change);
+            if (change.erase)
+                reference.erase(key);
+            else
+                reference[key] = change.data;
+        }
+        const BlockSnapshot before = snapshot;
+        snapshot.Apply(ordered);
+        check(snapshot, reference, "step " + std::to_string(step));
+        if (HasFatalFailure()) return;
+        if (changes <= 6 && snapshot.size() > 500) {
+            EXPECT_GE(snapshot.SharedLeaves(before) + 6, before.LeafCount()) << "a few changes copy a few runs";
+        }
+        if (step % 7 == 0) kept.emplace_back(snapshot, reference);
+    }
+    for (size_t k = 0; k < kept.size(); ++k) {
+        check(kept[k].first, kept[k].second, "kept snapshot " + std::to_string(k));
+        if (k == 0) continue;
+        // The keys the two hold otherwise, from the maps, against what the snapshots say.
+        std::set<uint64_t> want;
+        const Reference& a = kept[k - 1].second;
+        const Reference& b = kept[k].second;
+        for (const auto& [key, data] : a)
+            if (!b.count(key) || !BlockSnapshot::Same(b.at(key), data)) want.insert(key);
+        for (const auto& [key, data] : b)
+            if (!a.count(key)) want.insert(key);
+        std::vector<uint64_t> got;
+        BlockSnapshot::ForEachDifference(kept[k - 1].first, kept[k].first, [&](uint64_t key) { got.push_back(key); });
+        EXPECT_EQ(got, std::vector<uint64_t>(want.begin(), want.end())) << "between kept " << k - 1 << " and " << k;
+    }
+}
+
+// Fifty one-block steps of a 2,000-block design: each snapshot holds the whole design and shares all
+// but a run or two with the one before, so the history holds the design about once.
+TEST_F(History, SnapshotsOfSmallStepsShareTheRestOfTheDesign) {
+    const char* ids[] = {"block_cube", "block_cylinder", "block_prism", "block_triangle", "block_shere"};
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 2000; ++i)
+        made.push_back(manager->createBlock(ids[i % 5], {i % 50 - 24.5f, 0.5f + i / 2500, (i / 50) % 40 - 19.5f}, {}));
+    history().ClearHistory();
+    history().addHistory();
+    for (int step = 0; step < 50; ++step) {
+        SceneObject* b = made[static_cast<size_t>(step) * 37 % made.size()];
+        b->SetLocalPosition(b->LocalPosition() + Vector3(0, 5, 0));
+        history().addHistory();
+        const auto& all = history().m_BlockHistory;
+        const BlockSnapshot& last = all.back();
+        ASSERT_EQ(last.size(), 2000u);
+        EXPECT_GE(last.SharedLeaves(all[all.size() - 2]) + 1, last.LeafCount()) << "step " << step;
+    }
+    EXPECT_EQ(history().m_BlockHistory.size(), 51u);
 }
