@@ -95,6 +95,8 @@ void BlockHistory::recordChanges() {
     }
     m_changed.Clear();
     m_recorded.Apply(m_changes);
+    // A whole design's worth of changes (an open) is not kept as scratch.
+    if (m_changes.size() > 4096) m_changes = {};
 }
 
 void BlockHistory::addHistory() {

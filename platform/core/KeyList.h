@@ -27,7 +27,11 @@ public:
     }
     bool Empty() const { return m_keys.empty(); }
     void Clear() {
-        m_keys.clear();
+        // Storage that held a whole design's worth (an open) goes; the everyday few are kept.
+        if (m_keys.capacity() > 4096)
+            m_keys = {};
+        else
+            m_keys.clear();
         m_sorted = true;
         m_tidy = 0;
     }

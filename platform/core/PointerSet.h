@@ -45,6 +45,13 @@ public:
     bool Empty() const { return m_items.empty(); }
     void Clear() {
         if (m_items.empty()) return;
+        // Storage that held a whole design's worth (an open) goes; the everyday few are kept.
+        if (m_items.size() > kKeptItems) {
+            m_items = {};
+            m_table = {};
+            m_bits = 0;
+            return;
+        }
         m_items.clear();
         std::fill(m_table.begin(), m_table.end(), 0u);
     }
@@ -59,6 +66,7 @@ public:
 
 private:
     static constexpr size_t kNone = ~size_t(0);
+    static constexpr size_t kKeptItems = 4096;
     size_t Home(const T* pointer) const {
         // Fibonacci hashing: the multiply spreads the address's middle bits over the top ones.
         const uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)) * 0x9E3779B97F4A7C15ull;

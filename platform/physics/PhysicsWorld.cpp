@@ -363,6 +363,9 @@ void PhysicsWorld::SyncTransforms() {
     const size_t leavesAfter = static_cast<size_t>(tree.m_leaves) + be.inserts.size();
     if (be.inserts.size() >= 256 && be.inserts.size() * 2 >= leavesAfter) {
         for (Body* body : be.inserts) Backend::Measure(*body);
+        // A whole design's worth of scratch is not kept.
+        be.inserts = {};
+        be.dirty = {};
         be.Build();
         return;
     }
