@@ -560,26 +560,26 @@ void CombineMeshBuilder::mergeChunks(const std::vector<Chunk*>& chunks) {
     }
     constexpr size_t kPartsPerThread = 300;
     const size_t threads = std::min(BandwidthThreads(), 1 + work / kPartsPerThread);
-    ParallelFor(jobs.size(), threads, [&](size_t i) { prepareMerge(jobs[i]); });
-    // Merged in batches, each uploaded before the next is sized, so a full rebuild never holds every
-    // merged mesh's data beside its GPU copy. The meshes' storage comes from this thread's heap, where
-    // the display's copies are made as they free theirs: the memory serves the copies instead of
-    // lying idle.
-    constexpr size_t kBatchBytes = size_t(8) << 20;
+    // Prepared, merged and uploaded in batches of about kBatchParts parts, each batch's lists freed
+    // before the next is prepared, so a full rebuild never holds every chunk's lists, nor every
+    // merged mesh's data beside its GPU copy, at once. The meshes' storage comes from this thread's
+    // heap, where the display's copies are made as they free theirs: the memory serves the copies
+    // instead of lying idle.
+    constexpr size_t kBatchParts = 32768;
     for (size_t begin = 0; begin < jobs.size();) {
-        size_t end = begin, bytes = 0;
-        while (end < jobs.size() && (end == begin || bytes < kBatchBytes)) {
-            bytes += jobs[end].vertices * sizeof(Vertex) + jobs[end].indices * sizeof(uint32_t) +
-                     jobs[end].instances.size() * sizeof(MeshInstance);
-            jobs[end].chunk->mesh->Allocate(jobs[end].vertices, jobs[end].indices);
-            ++end;
-        }
+        size_t end = begin, parts = 0;
+        while (end < jobs.size() && (end == begin || parts < kBatchParts)) parts += jobs[end++].chunk->parts.size();
+        ParallelFor(end - begin, threads, [&](size_t i) { prepareMerge(jobs[begin + i]); });
+        for (size_t i = begin; i < end; ++i) jobs[i].chunk->mesh->Allocate(jobs[i].vertices, jobs[i].indices);
         ParallelFor(end - begin, threads, [&](size_t i) {
             MergeJob& job = jobs[begin + i];
             CombineMeshes(job.combine, *job.chunk->mesh, job.groupEnds);
             job.chunk->mesh->SetInstances(std::move(job.instances), std::move(job.runs));
         });
-        for (size_t i = begin; i < end; ++i) jobs[i].chunk->mesh->UploadNow();
+        for (size_t i = begin; i < end; ++i) {
+            jobs[i].chunk->mesh->UploadNow();
+            jobs[i] = MergeJob{};
+        }
         begin = end;
     }
 }
