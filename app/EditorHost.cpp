@@ -44,7 +44,7 @@ bool EditorHost::Open(const SetUp& setUp) {
 bool EditorHost::RunFrame() {
     m_scene->RunFrame();
     ++m_framesRun;
-    if (m_scene->GetModule<Input>().QuitRequested()) return false;
+    if (m_scene->GetModule<Input>().Quitting()) return false;
     if (m_options.frames >= 0 && m_framesRun >= m_options.frames) return false;
     return true;
 }

@@ -178,6 +178,12 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
     if (manager.m_Ground) state["ground"] = Vec(manager.m_Ground->GetGroundSize());
     state["addBlock"] = {{"id", manager.m_AddBlock.id}, {"rotation", Vec(manager.m_AddBlock.rotation)}};
     state["fileName"] = manager.m_FileName;
+    // The design differs from its last save or open.
+    state["unsaved"] = manager.IsUnsaved();
+    // Unsaved work of an earlier run waiting for the answer to the restore question.
+    state["recoveryOffer"] = manager.HasRecoveryOffer() ? json{{"name", manager.RecoveryOfferName()},
+                                                               {"blocks", manager.RecoveryOfferBlocks()}}
+                                                        : json(nullptr);
     state["debugMode"] = manager.m_DebugMode;
 
     std::vector<SceneObject*> merged;

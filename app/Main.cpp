@@ -22,6 +22,8 @@ void SetUpEditor(platform::Scene& scene, const std::optional<std::string>& open)
     EditorScene editor = BuildEditorScene(scene);
     // As the open dialog does; a design that cannot be opened leaves the empty one and its log line.
     if (open && editor.manager->OpenBlockFile(*open)) editor.manager->ShowToast("Successful.");
+    // Unsaved work the last run left behind comes before anything else.
+    StartRecovery(editor);
     scene.GetModule<ScriptDump>().SetSource(
         [&scene, manager = editor.manager] { return DumpEditorState(scene, *manager); });
 }

@@ -62,6 +62,7 @@ const std::vector<CommandSyntax>& Syntaxes() {
         {"pinch", Kind::Pinch, Args::Numbers, {N::Coordinate, N::Coordinate, N::Distance, N::Distance, N::Steps},
          "pinch CX CY D1 D2 N"},
         {"key", Kind::Key, Args::Word, {}, "key KEY"},
+        {"close", Kind::Close, Args::None, {}, "close"},
         {"click", Kind::Click, Args::Rest, {}, "click PATH"},
         {"type", Kind::Type, Args::Rest, {}, "type TEXT"},
         {"screenshot", Kind::Screenshot, Args::Rest, {}, "screenshot FILE.png"},
@@ -395,6 +396,9 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
         case Kind::Up:
             inject.PointerUp(m_pointer);
             return true;
+        case Kind::Close:
+            inject.CloseWindow();
+            return Frames(1);
         case Kind::Tap:
             return Tap(At(n[0], n[1]));
         case Kind::Drag:

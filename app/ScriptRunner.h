@@ -20,6 +20,7 @@
 //                            frames spreading them to D2 pixels apart; both lifted, one frame
 //   key KEY                  one key press, one frame: back (Escape), enter, backspace, or a
 //                            letter with ctrl+ and shift+ before it (ctrl+z, ctrl+shift+z)
+//   close                    the window's close button, one frame
 //   click PATH               tap the centre of the active UI control at that scene path ("a/b/c")
 //   type TEXT                the rest of the line as text input to the focused field, one frame;
 //                            in double quotes it keeps spaces at its ends (type "  house  ")
@@ -49,7 +50,7 @@ struct ScriptCommand {
     static constexpr double kMaxSeconds = 100'000;  // about 28 hours
     static constexpr long kMaxSteps = 100'000;      // the moves of one drag or pinch
 
-    enum class Kind { Frames, Seconds, Down, Move, Up, Tap, Drag, Pinch, Key, Click, Type, Screenshot, Dump, Tree };
+    enum class Kind { Frames, Seconds, Down, Move, Up, Tap, Drag, Pinch, Key, Close, Click, Type, Screenshot, Dump, Tree };
     Kind kind = Kind::Frames;
     int line = 0;                 // 1-based line in the script file
     std::vector<double> numbers;  // the numeric arguments in the order written

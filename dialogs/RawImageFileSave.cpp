@@ -45,6 +45,8 @@ void RawImageFileSave::OnEnable() {
     if (m_InvalidName) m_InvalidName->SetActive(false);
 }
 
+void RawImageFileSave::OnDisable() { m_AfterSave = nullptr; }
+
 void RawImageFileSave::Update() {
     if (m_InputField && m_InvalidName) m_InvalidName->SetActive(!isFileNameValid(Trim(m_InputField->GetText())));
 }
@@ -62,6 +64,8 @@ void RawImageFileSave::OnClickButtonOK() {
         if (m_RawImageFileFailedWrite) m_RawImageFileFailedWrite->SetActive(true);
         return;
     }
+    std::function<void()> then = std::move(m_AfterSave);
+    m_AfterSave = nullptr;
     if (m_RawImageFileSave) m_RawImageFileSave->SetActive(false);
     manager->ShowToast(TEXT_SUCCESSFUL);
 
@@ -72,6 +76,7 @@ void RawImageFileSave::OnClickButtonOK() {
     const int like = prefs.GetInt(KEY_QUESTION_LIKE, 0);
     prefs.SetInt(KEY_SAVE_COUNT, count);
     if (like >= 0 && count % 5 == 0 && m_RawImageQuestionLike) m_RawImageQuestionLike->SetActive(true);
+    if (then) then();
 }
 
 void RawImageFileSave::OnClickButtonCancel() {

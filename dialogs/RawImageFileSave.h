@@ -5,6 +5,7 @@
 // beside the field shows while the name cannot be used. A failed write shows its own notice and
 // keeps the dialog. Every successful save is counted in the preferences ("SaveCount"), and every
 // fifth brings the rating prompt unless it was declined ("QuestionLike" below 0).
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,9 @@ public:
     platform::Ref<platform::SceneObject> m_FileBrowser;
     platform::Ref<platform::InputField> m_InputField;
     platform::Ref<platform::SceneObject> m_InvalidName;
+    // What goes on once a save succeeded (the step the unsaved-changes question held back); dropped
+    // when the dialog closes without a save.
+    std::function<void()> m_AfterSave;
 
     // A name a design can be stored under: not empty, not beginning with ".", and free of what no
     // file name may hold ("/", NUL) and of what would reach outside the data folder ("\", "..",
@@ -44,6 +48,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     void callbackClickButtonFile(const std::string& fileName);

@@ -11,6 +11,7 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
+#include "dialogs/RawImageFileUnsaved.h"
 #include "editor/SceneManager.h"
 
 using namespace platform;
@@ -19,12 +20,28 @@ void RawImageMenu::show(const Ref<SceneObject>& panel, bool visible) {
     if (panel) panel->SetActive(visible);
 }
 
+void RawImageMenu::askFirst(const std::string& what, std::function<void()> then) {
+    RawImageFileUnsaved* question = m_RawImageFileUnsaved ? m_RawImageFileUnsaved->GetComponent<RawImageFileUnsaved>() : nullptr;
+    if (question)
+        question->Ask(what, std::move(then));
+    else
+        then();
+}
+
 void RawImageMenu::OnClickButtonFileOpen() {
-    show(m_RawImageMenu, false);
-    show(m_RawImageFileOpen, true);
+    askFirst("before opening another design", [this] {
+        show(m_RawImageMenu, false);
+        show(m_RawImageFileOpen, true);
+    });
 }
 
 void RawImageMenu::OnClickButtonFileNew() {
+    const SceneManager* manager = m_Manager ? m_Manager->GetComponent<SceneManager>() : nullptr;
+    if (manager && manager->IsUnsaved()) {
+        // The one question stands in for the confirmation.
+        askFirst("before starting a new design", [this] { OnClickButtonFileNewOK(); });
+        return;
+    }
     show(m_RawImageFileNew, true);
     show(m_RawImageMenu, false);
 }
@@ -58,7 +75,14 @@ void RawImageMenu::OnClickButtonLike() {
 
 void RawImageMenu::OnClickButtonBack() { show(m_RawImageMenu, false); }
 
-void RawImageMenu::OnClickButtonExit() { GetScene().GetModule<DeviceServices>().Lifecycle().Quit(); }
+void RawImageMenu::OnClickButtonExit() {
+    askFirst("before quitting", [this] { GetScene().GetModule<DeviceServices>().Lifecycle().Quit(); });
+}
+
+void RawImageMenu::OnClickButtonExport() {
+    show(m_RawImageMenu, false);
+    show(m_RawImageExport, true);
+}
 
 void RawImageMenu::OnClickButtonScreenshot() {
     const std::string folder = Files::Join(SceneManager::FILE_PATH, SCREENSHOT_FOLDER);

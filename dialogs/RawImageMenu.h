@@ -1,10 +1,13 @@
 #pragma once
 // The main menu: a new design (after a confirmation), the open, save and settings dialogs, a
-// screenshot of the 3D view handed to the share sheet, the rating prompt, and quitting.
+// screenshot of the 3D view handed to the share sheet, the export dialog, the rating prompt, and
+// quitting. With unsaved changes, open, new design and exit ask first (RawImageFileUnsaved), and
+// that question stands in for the new design's confirmation.
 //
 // The screenshot is the main camera's picture alone, rendered once into a target of the screen's size
 // (no user interface in it), stored as JPEG in the data folder's "Screenshot" folder under
 // APP_NAME + "_" + local time + ".jpg", then offered for sharing with the store page in the text.
+#include <functional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -27,6 +30,8 @@ public:
     platform::Ref<platform::SceneObject> m_RawImageFileSave;
     platform::Ref<platform::SceneObject> m_RawImageSetting;
     platform::Ref<platform::SceneObject> m_RawImageQuestionLike;
+    platform::Ref<platform::SceneObject> m_RawImageFileUnsaved;  // carries the unsaved-changes question
+    platform::Ref<platform::SceneObject> m_RawImageExport;       // the export dialog
 
     void OnClickButtonFileOpen();
     void OnClickButtonFileNew();
@@ -35,6 +40,7 @@ public:
     void OnClickButtonFileSave();
     void OnClickButtonSetting();
     void OnClickButtonScreenshot();
+    void OnClickButtonExport();
     void OnClickButtonLike();
     void OnClickButtonExit();
     void OnClickButtonBack();
@@ -47,6 +53,8 @@ public:
 
 private:
     void show(const platform::Ref<platform::SceneObject>& panel, bool visible);
+    // Runs `then` now, or after the unsaved-changes question allows it.
+    void askFirst(const std::string& what, std::function<void()> then);
 
     std::string m_lastScreenshot;
 };

@@ -1,6 +1,7 @@
 #include "editor/SceneManager.h"
 
 #include <cmath>
+#include <unordered_set>
 
 #include "camera/CameraAngle.h"
 #include "history/BlockHistory.h"
@@ -14,9 +15,12 @@
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/io/Files.h"
+#include "platform/io/LocalTime.h"
 #include "platform/io/Preferences.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
+#include "recovery/DesignRecovery.h"
+#include "scene/Block.h"
 #include "scene/Ground.h"
 #include "scene/MenuOpener.h"
 #include "scene/Rounding.h"
@@ -52,6 +56,9 @@ void SceneManager::Awake() {
                                  m_GroupCombineMesh});
     m_BlockHistory->Attach(*this, m_StopWatch, m_RawImageProcessing, m_GroupBlock);
     m_DesignStore.Attach(*this, m_GroupBlock, FILE_PATH, m_FileName);
+    m_ModelExport.Attach(self);
+    m_DesignRecovery = self.GetComponent<DesignRecovery>();
+    if (m_DesignRecovery) m_DesignRecovery->Attach(*this);
 
     // The mode table.
     SetTool(MODE_NONE, std::make_unique<ViewTool>());
@@ -120,6 +127,8 @@ void SceneManager::BlankBlock() {
     updateDraw();
     ClearHistory();
     AddHistory(HistoryStep::NextFrame);
+    // An empty new design has nothing to lose.
+    m_BlockHistory->MarkSaved();
 }
 
 void SceneManager::ShowToast(const std::string& text) { StartRoutine(showToast(text)); }
@@ -171,6 +180,81 @@ void SceneManager::SetSelectMode(int mode) {
 void SceneManager::AddHistory(HistoryStep step) { m_BlockHistory->AddHistory(step); }
 void SceneManager::OnClickButtonHistory(int value) { StartRoutine(m_BlockHistory->buttonHistory(value)); }
 void SceneManager::ClearHistory() { m_BlockHistory->ClearHistory(); }
+
+// ---------------------------------------------------------------------------------------------
+// The design as a whole: files, whether it is saved, recovery, export.
+
+bool SceneManager::SaveBlockFile(const std::string& fileName) {
+    if (!m_DesignStore.SaveBlockFile(fileName)) return false;
+    m_BlockHistory->MarkSaved();
+    return true;
+}
+
+bool SceneManager::OpenBlockFile(const std::string& fileName) {
+    if (!m_DesignStore.OpenBlockFile(fileName)) return false;
+    m_BlockHistory->MarkSaved();
+    return true;
+}
+
+bool SceneManager::IsUnsaved() const { return m_BlockHistory->IsUnsaved(); }
+uint64_t SceneManager::DesignRevision() const { return m_BlockHistory->Revision(); }
+
+void SceneManager::designBlocks(std::vector<SceneObject*>& out) {
+    GetScene().FindAllWithTag(STR_BLOCK, out);
+    std::unordered_set<const SceneObject*> fresh;
+    for (const SelectBlock& entry : m_SelectionSet.m_SelectBlock)
+        if (entry.fresh && entry.org) fresh.insert(entry.org.Get());
+    std::erase_if(out, [&](const SceneObject* o) {
+        const Block* b = o->GetComponent<Block>();
+        return !b || b->m_Temp || fresh.count(o) != 0;
+    });
+}
+
+void SceneManager::CaptureDesign(std::vector<PlacedBlock>& out) {
+    out.clear();
+    // The history's snapshot holds the design whenever nothing changed since it was taken: a copy of
+    // it is far cheaper than a walk over the blocks.
+    if (const BlockHistory::Snapshot* snapshot = m_BlockHistory->CurrentSnapshot()) {
+        out.reserve(snapshot->size());
+        for (const BlockHistory::BlockData& b : *snapshot) out.push_back(PlacedBlock{b.id, b.pos, b.rot});
+        return;
+    }
+    std::vector<SceneObject*> blocks;
+    designBlocks(blocks);
+    out.reserve(blocks.size());
+    for (const SceneObject* o : blocks)
+        out.push_back(PlacedBlock{o->GetComponent<Block>()->m_Id, o->LocalPosition(), o->LocalEulerAngles()});
+}
+
+bool SceneManager::StartRecovery() { return m_DesignRecovery && m_DesignRecovery->Start(FILE_PATH); }
+
+bool SceneManager::HasRecoveryOffer() const { return m_DesignRecovery && m_DesignRecovery->PendingOffer(); }
+
+std::string SceneManager::RecoveryOfferName() const {
+    return HasRecoveryOffer() ? m_DesignRecovery->PendingOffer()->name : std::string();
+}
+
+size_t SceneManager::RecoveryOfferBlocks() const {
+    return HasRecoveryOffer() ? m_DesignRecovery->PendingOffer()->blocks.size() : 0;
+}
+
+void SceneManager::RestoreRecovery() {
+    if (!HasRecoveryOffer()) return;
+    const DesignRecovery::Offer offer = m_DesignRecovery->TakeOffer();
+    // Restored work is still unsaved: its file, if it has one, does not hold it.
+    m_DesignStore.ReplaceDesign(offer.blocks, offer.name);
+}
+
+void SceneManager::DiscardRecovery() {
+    if (HasRecoveryOffer()) m_DesignRecovery->DiscardOffer();
+}
+
+ModelExport::Result SceneManager::ExportModel(ModelExport::Format format, float stlCellMillimetres) {
+    std::vector<SceneObject*> blocks;
+    designBlocks(blocks);
+    const std::string name = m_FileName.empty() ? FILE_NAME_PRE + LocalTime::Format("yyyyMMddHHmmss") : m_FileName;
+    return m_ModelExport.Export(blocks, format, Files::Join(FILE_PATH, ModelExport::FOLDER), name, stlCellMillimetres);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Input loop.

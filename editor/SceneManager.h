@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "export/ModelExport.h"
 #include "files/DesignStore.h"
 #include "modes/EditTool.h"
 #include "placing/BlockPlacer.h"
@@ -39,6 +40,7 @@ class Input;
 class Ground;
 class BlockHistory;
 class CameraAngle;
+class DesignRecovery;
 
 class SceneManager : public platform::ComponentOf<SceneManager>, public SceneServices {
 public:
@@ -99,6 +101,8 @@ public:
     // Neighbours on the controller's own scene object, found at start-up.
     Ground* m_Ground = nullptr;
     BlockHistory* m_BlockHistory = nullptr;
+    // The recovery file's keeper, when the set-up gave the controller one.
+    DesignRecovery* m_DesignRecovery = nullptr;
     // The frame-rate governor on this object, when it has one, and the last low-frame-rate flag seen.
     const LowFrameRateFlag* m_FpsControl = nullptr;
     bool m_FpsDownLast = false;
@@ -112,6 +116,7 @@ public:
     RangeSelector m_RangeSelector;
     CombineMeshBuilder m_CombineMeshBuilder;
     DesignStore m_DesignStore;
+    ModelExport m_ModelExport;
     // Times the scene rebuild and undo/redo, which share the processing indicator.
     platform::Stopwatch m_StopWatch;
 
@@ -181,8 +186,34 @@ public:
     void ClearHistory() override;
 
     // Design files (DesignStore): write the design under a design name, or replace it by a stored one.
-    bool SaveBlockFile(const std::string& fileName) { return m_DesignStore.SaveBlockFile(fileName); }
-    bool OpenBlockFile(const std::string& fileName) { return m_DesignStore.OpenBlockFile(fileName); }
+    // Either, when it succeeds, makes the design as it stands the saved one.
+    bool SaveBlockFile(const std::string& fileName);
+    bool OpenBlockFile(const std::string& fileName);
+
+    // Whether the design differs from its last save or open (BlockHistory decides: undo back to the
+    // saved state is not unsaved); a new design is unsaved once changed.
+    bool IsUnsaved() const override;
+    uint64_t DesignRevision() const override;
+    const std::string& GetFileName() const override { return m_FileName; }
+    void CaptureDesign(std::vector<PlacedBlock>& out) override;
+    // The design's placed blocks as a save would write them now (working copies and duplicates not
+    // yet carried off their sources left out), in the block query's order.
+    void designBlocks(std::vector<platform::SceneObject*>& out);
+
+    // Recovery (DesignRecovery): switched on by the program at start (tests switch it on themselves);
+    // true when unsaved work from an earlier run waits for an answer: restored (the design and its
+    // name come back, unsaved) or discarded.
+    bool StartRecovery();
+    bool HasRecoveryOffer() const;
+    // The offered design's name (empty for a new design) and block count.
+    std::string RecoveryOfferName() const;
+    size_t RecoveryOfferBlocks() const;
+    void RestoreRecovery();
+    void DiscardRecovery();
+
+    // Export (ModelExport): the design as a model file in the data folder's "Export" folder, named
+    // after the design ("bloq_" and the local time for one not yet named). See ModelExport.
+    ModelExport::Result ExportModel(ModelExport::Format format, float stlCellMillimetres = ModelExport::kStlCellMillimetres);
 
 private:
     platform::Routine showToast(std::string text);

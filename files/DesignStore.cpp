@@ -56,6 +56,12 @@ bool DesignStore::OpenBlockFile(const std::string& fileName) {
         return false;
     }
     // Everything is read and checked: only now does the design on screen go.
+    ReplaceDesign(blocks, fileName);
+    return true;
+}
+
+void DesignStore::ReplaceDesign(const std::vector<DesignFile::Block>& blocks, const std::string& fileName) {
+    PLATFORM_ASSERT(m_services, "DesignStore::ReplaceDesign(): used before Attach");
     m_services->ReleaseSelectBlock(false);
     m_services->clearBlock();
     for (const DesignFile::Block& b : blocks) m_services->createBlock(b.id, b.pos, b.rot);
@@ -63,5 +69,4 @@ bool DesignStore::OpenBlockFile(const std::string& fileName) {
     m_services->updateDraw();
     m_services->ClearHistory();
     m_services->AddHistory(HistoryStep::NextFrame);
-    return true;
 }

@@ -31,6 +31,7 @@ void BlockHistory::Update() {
 
 void BlockHistory::ClearHistory() {
     m_BlockHistory = {};
+    m_revisions.clear();
     m_BlockHistoryIndex = -1;
     m_BlockHistoryReq = false;
 }
@@ -44,12 +45,16 @@ void BlockHistory::addHistory() {
     // Drop the redo tail, and the oldest snapshots beyond historyMax undo steps; the new snapshot
     // takes the storage of one of them (a large design's list is megabytes, new pages cost).
     Snapshot snapshot;
+    // Tests may fill the list themselves: the revisions follow it.
+    m_revisions.resize(m_BlockHistory.size(), m_revision);
     if (m_BlockHistoryIndex + 1 < static_cast<int>(m_BlockHistory.size())) snapshot = std::move(m_BlockHistory.back());
     m_BlockHistory.erase(m_BlockHistory.begin() + (m_BlockHistoryIndex + 1), m_BlockHistory.end());
+    m_revisions.erase(m_revisions.begin() + (m_BlockHistoryIndex + 1), m_revisions.end());
     const int excess = static_cast<int>(m_BlockHistory.size()) - historyMax;
     if (excess > 0) {
         if (snapshot.capacity() == 0) snapshot = std::move(m_BlockHistory.front());
         m_BlockHistory.erase(m_BlockHistory.begin(), m_BlockHistory.begin() + excess);
+        m_revisions.erase(m_revisions.begin(), m_revisions.begin() + excess);
     }
     snapshot.clear();
     GetScene().FindAllWithTag(Tags::STR_BLOCK, m_found);
@@ -60,6 +65,7 @@ void BlockHistory::addHistory() {
         snapshot.push_back(BlockData{block ? block->m_Id : SharedText(), o->LocalPosition(), o->LocalEulerAngles()});
     }
     m_BlockHistory.push_back(std::move(snapshot));
+    m_revisions.push_back(m_revision);
     m_BlockHistoryIndex = static_cast<int>(m_BlockHistory.size()) - 1;
 }
 
@@ -71,14 +77,17 @@ Routine BlockHistory::addHistoryDelay() {
 void BlockHistory::AddHistory(HistoryStep step) {
     switch (step) {
         case HistoryStep::Now:
+            m_revision = m_nextRevision++;
             m_BlockHistoryReq = false;
             addHistory();
             break;
         case HistoryStep::NextFrame:
+            m_revision = m_nextRevision++;
             m_BlockHistoryReq = false;
             StartRoutine(addHistoryDelay());
             break;
         case HistoryStep::Due:
+            m_revision = m_nextRevision++;
             m_BlockHistoryReq = true;
             break;
         case HistoryStep::TakeDue:
@@ -95,7 +104,16 @@ const BlockHistory::Snapshot& BlockHistory::GetHistoryData(int value) {
     if (m_BlockHistory.empty()) return empty;
     const int count = static_cast<int>(m_BlockHistory.size());
     m_BlockHistoryIndex = std::max(std::min(m_BlockHistoryIndex + value, count - 1), 0);
+    // The design becomes that snapshot, and takes its revision back.
+    if (static_cast<size_t>(m_BlockHistoryIndex) < m_revisions.size()) m_revision = m_revisions[m_BlockHistoryIndex];
     return m_BlockHistory[m_BlockHistoryIndex];
+}
+
+const BlockHistory::Snapshot* BlockHistory::CurrentSnapshot() const {
+    if (m_BlockHistoryIndex < 0 || static_cast<size_t>(m_BlockHistoryIndex) >= m_BlockHistory.size() ||
+        m_revisions.size() != m_BlockHistory.size() || m_revisions[m_BlockHistoryIndex] != m_revision)
+        return nullptr;
+    return &m_BlockHistory[m_BlockHistoryIndex];
 }
 
 void BlockHistory::Attach(SceneServices& services, Stopwatch& stopWatch, Ref<SceneObject> processing,

@@ -50,6 +50,8 @@ protected:
     void ShowOpenDialog() {
         if (!Showing("RawImageMenu")) Run("click Canvas/ButtonMenu\n");
         Run("click " + kMenu + "ButtonFileOpen\nframes 1\n");
+        // Unsaved changes are asked about first; these tests go on without saving.
+        if (Showing("RawImageFileUnsaved")) Run("click Canvas/RawImageFileUnsaved/Card/Body/Answers/ButtonDontSave\nframes 1\n");
         ASSERT_EQ(Panels(), json::array({"RawImageFileOpen"}));
     }
     // Types a new name in place of the proposed one.

@@ -9,6 +9,7 @@
 #include "files/DesignFile.h"
 #include "dialogs/FileBrowser.h"
 #include "platform/device/DeviceServices.h"
+#include "platform/input/Input.h"
 #include "platform/io/LocalTime.h"
 #include "platform/render/Display.h"
 #include "platform/render/ImageCodec.h"
@@ -66,6 +67,13 @@ protected:
         device.Install(std::make_unique<RecordingShare>(calls));
     }
     json Panels() { return State()["panels"]; }
+    bool Showing(const std::string& panel) {
+        for (const json& p : Panels())
+            if (p == panel) return true;
+        return false;
+    }
+    // The host would end after the last frame.
+    bool Quitting() { return m_scene->GetModule<Input>().Quitting(); }
     int Prefs(const char* key, int fallback = -99) { return Preferences::Shared().GetInt(key, fallback); }
     int Snapshots() { return State()["history"]["count"]; }
 
@@ -106,9 +114,9 @@ TEST_F(MainMenu, OpeningReleasesTheSelectionAndRecordsAnUndoStepOnlyAfterAMove) 
 
 TEST_F(MainMenu, ANewDesignIsAskedForFirstAndCancelGoesBackToTheMenu) {
     Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n");
-    manager->m_FileName = "house";
+    ASSERT_TRUE(manager->SaveBlockFile("house"));
     Run("click Canvas/ButtonMenu\nclick " + kMenu + "ButtonFileNew\n");
-    EXPECT_EQ(Panels(), json::array({"RawImageFileNew"}));
+    EXPECT_EQ(Panels(), json::array({"RawImageFileNew"})) << "with nothing unsaved, the confirmation";
     Run("click Canvas/RawImageFileNew/Card/Buttons/ButtonCancel\n");
     EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
     EXPECT_EQ(State()["blocks"].size(), 1u);
@@ -119,6 +127,85 @@ TEST_F(MainMenu, ANewDesignIsAskedForFirstAndCancelGoesBackToTheMenu) {
     EXPECT_TRUE(s["blocks"].empty());
     EXPECT_EQ(s["fileName"], "");
     EXPECT_EQ(s["history"]["count"], 1);
+    EXPECT_FALSE(s["unsaved"]) << "an empty new design has nothing to lose";
+}
+
+// Open, New and Exit with unsaved changes ask one question; Cancel changes nothing, Don't save goes
+// on, Save goes on once the save dialog saved.
+TEST_F(MainMenu, UnsavedChangesAskOneQuestionBeforeOpenNewAndExit) {
+    const std::string question = "Canvas/RawImageFileUnsaved/Card/Body/Answers/";
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n");
+    ASSERT_TRUE(State()["unsaved"]);
+    struct Case {
+        const char* entry;
+        const char* answer;
+        std::vector<std::string> panels;  // after the answer
+        size_t blocks;
+    };
+    const Case cases[] = {
+        {"ButtonFileOpen", "ButtonCancel", {"RawImageMenu"}, 1},
+        {"ButtonFileNew", "ButtonCancel", {"RawImageMenu"}, 1},
+        {"ButtonExit", "ButtonCancel", {"RawImageMenu"}, 1},
+        {"ButtonFileOpen", "ButtonDontSave", {"RawImageFileOpen"}, 1},
+        {"ButtonFileNew", "ButtonDontSave", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " " + c.answer);
+        if (State()["blocks"].empty()) Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n");
+        if (Panels().empty()) Run("click Canvas/ButtonMenu\n");
+        if (!Showing("RawImageMenu")) Run("click Canvas/RawImageFileOpen/Card/ButtonBack\n");
+        Run("click " + kMenu + c.entry + "\nframes 1\n");
+        EXPECT_EQ(Panels(), json::array({"RawImageMenu", "RawImageFileUnsaved"})) << "one question, over the menu";
+        Run("click " + question + c.answer + "\nframes 2\n");
+        EXPECT_EQ(Panels(), json(c.panels));
+        EXPECT_EQ(State()["blocks"].size(), c.blocks);
+        EXPECT_FALSE(Quitting());
+    }
+
+    // Save: the save dialog, and once it saved, the new design.
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 1\nclick Canvas/ButtonMenu\nclick " + kMenu + "ButtonFileNew\n");
+    Run("click " + question + "ButtonSave\nframes 1\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileSave"}));
+    Run("click Canvas/RawImageFileSave/Card/Body/Name/InputFieldName/ButtonClear\ntype cabin\n"
+        "click Canvas/RawImageFileSave/Card/Body/Name/Buttons/ButtonOK\nframes 2\n");
+    EXPECT_TRUE(Panels().empty());
+    EXPECT_TRUE(State()["blocks"].empty()) << "the new design came after the save";
+    EXPECT_TRUE(Files::Exists(m_data.File("cabin.bq")));
+
+    // A save dialog cancelled drops the step; Exit with Don't save quits.
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 1\nclick Canvas/ButtonMenu\nclick " + kMenu + "ButtonExit\n");
+    Run("click " + question + "ButtonSave\nclick Canvas/RawImageFileSave/Card/Body/Name/Buttons/ButtonCancel\nframes 2\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+    EXPECT_FALSE(Quitting());
+    Run("click " + kMenu + "ButtonExit\nclick " + question + "ButtonDontSave\nframes 1\n");
+    EXPECT_TRUE(Quitting());
+}
+
+// With nothing unsaved Open and Exit ask nothing; closing the window with unsaved changes asks and
+// keeps the window open until the answer.
+TEST_F(MainMenu, NothingUnsavedAsksNothingAndTheWindowsCloseButtonAsksWhenThereIs) {
+    Run("click Canvas/ButtonMenu\nclick " + kMenu + "ButtonFileOpen\nframes 1\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileOpen"}));
+    Run("click Canvas/RawImageFileOpen/Card/ButtonBack\nclick " + kMenu + "ButtonExit\nframes 1\n");
+    EXPECT_TRUE(Quitting());
+
+    TearDown();
+    SetUp();
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 1\nclose\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileUnsaved"}));
+    EXPECT_FALSE(Quitting()) << "the window stays open";
+    Run("close\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileUnsaved"})) << "a second close keeps the one question";
+    Run("click Canvas/RawImageFileUnsaved/Card/Body/Answers/ButtonCancel\nframes 1\n");
+    EXPECT_TRUE(Panels().empty());
+    EXPECT_FALSE(Quitting());
+    Run("close\nclick Canvas/RawImageFileUnsaved/Card/Body/Answers/ButtonDontSave\nframes 1\n");
+    EXPECT_TRUE(Quitting());
+
+    TearDown();
+    SetUp();
+    Run("close\n");
+    EXPECT_TRUE(Quitting()) << "nothing unsaved: the window closes at once";
 }
 
 TEST_F(MainMenu, EachEntryShowsItsDialogAndTheBackControlClosesTheMenu) {
@@ -239,6 +326,7 @@ TEST_F(Shortcuts, UndoAndRedoPressTheirButtonsAndWaitWhileADialogShows) {
 
 TEST_F(Shortcuts, CtrlNAsksForANewDesignAndEnterAndEscapeAnswerTheDialogOnTop) {
     Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n");
+    ASSERT_TRUE(manager->SaveBlockFile("house"));
     Run("key ctrl+n\n");
     EXPECT_EQ(Panels(), json::array({"RawImageFileNew"}));
     Run("key back\n");
@@ -271,6 +359,8 @@ TEST_F(MainMenu, AScreenshotThatCannotBeTakenSharesNothingAndKeepsTheMenuOpen) {
 TEST(WindowTitleText, NamesTheDesignOrSaysItIsNew) {
     EXPECT_EQ(WindowTitle::ForDesign(""), "New design \u2013 Tessarel");
     EXPECT_EQ(WindowTitle::ForDesign("house 2"), "house 2 \u2013 Tessarel");
+    EXPECT_EQ(WindowTitle::ForDesign("house 2", true), "* house 2 \u2013 Tessarel");
+    EXPECT_EQ(WindowTitle::ForDesign("", true), "* New design \u2013 Tessarel");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -341,6 +431,7 @@ TEST_F(Screenshot, IsTheMainCameraAloneAtTheWindowsSizeInTheScreenshotFolderAsJp
 
     // The screenshot folder is no design: the open dialog lists none.
     Run("click " + kMenu + "ButtonFileOpen\nframes 1\n");
+    if (Showing("RawImageFileUnsaved")) Run("click Canvas/RawImageFileUnsaved/Card/Body/Answers/ButtonDontSave\nframes 1\n");
     const std::string list = "Canvas/RawImageFileOpen/Card/Body/Designs/FileBrowser/";
     EXPECT_EQ(TreeText(list + "Paging/Page"), "1 / 1");
     EXPECT_TRUE(TreeEntry(list + "ButtonFile/ButtonFile0").is_null());

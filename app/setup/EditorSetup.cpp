@@ -4,6 +4,8 @@
 #include "app/setup/BlockTemplates.h"
 #include "camera/CameraAngle.h"
 #include "history/BlockHistory.h"
+#include "dialogs/RawImageRecovery.h"
+#include "recovery/DesignRecovery.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -93,6 +95,8 @@ EditorScene BuildEditingCore(Scene& scene) {
     managerObj->AddComponent<Ground>();
     managerObj->AddComponent<FpsControl>();
     managerObj->AddComponent<BlockHistory>();
+    // Off until the program switches it on (SceneManager::StartRecovery).
+    managerObj->AddComponent<DesignRecovery>();
     SceneManager* manager = managerObj->AddComponent<SceneManager>();
     manager->m_PrefabCombineMeshRenderer = combineTemplate;
     manager->m_GroupBlock = groupBlock;
@@ -109,6 +113,13 @@ EditorScene BuildEditingCore(Scene& scene) {
 void StartEditor(EditorScene& editor) {
     editor.manager->GetSceneObject().SetActive(true);
     if (editor.canvas) editor.canvas->SetActive(true);
+}
+
+bool StartRecovery(EditorScene& editor) {
+    if (!editor.manager->StartRecovery()) return false;
+    RawImageRecovery* question = editor.recoveryQuestion ? editor.recoveryQuestion->GetComponent<RawImageRecovery>() : nullptr;
+    // Without the user interface nobody could answer: the offer waits, and the file is kept.
+    return question && question->Ask();
 }
 
 EditorScene BuildEditorScene(Scene& scene) {

@@ -13,6 +13,7 @@ struct EditorScene {
     platform::SceneObject* camera = nullptr;
     platform::SceneObject* canvas = nullptr;
     platform::SceneObject* editBlockManager = nullptr;  // the preview renderer, with its ThumbnailQueue
+    platform::SceneObject* recoveryQuestion = nullptr;  // asks whether to restore unsaved work
 };
 
 // The 3D part: controller with ground and history, block group, selection group, merged-object
@@ -47,3 +48,6 @@ void BuildPaletteUi(EditorScene& editor);
 FileBrowser* BuildFileBrowser(platform::SceneObject* parent, const EditorScene& editor);
 // All of it.
 EditorScene BuildEditorScene(platform::Scene& scene);
+// Switches the recovery file on (the program does at start, tests where they need it) and asks
+// whether to restore the unsaved work it holds from an earlier run, if any. True when it asked.
+bool StartRecovery(EditorScene& editor);

@@ -9,6 +9,7 @@
 #include "dialogs/FileBrowser.h"
 #include "dialogs/RawImageFileOpen.h"
 #include "dialogs/RawImageFileSave.h"
+#include "dialogs/RawImageFileUnsaved.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -175,6 +176,9 @@ void BuildFileDialogs(Scene&, EditorScene& editor) {
     const Notices n = BuildNotices(editor.canvas, open, save);
     save->m_RawImageQuestionLike = buttonMenu->m_RawImageQuestionLike;
 
+    if (menu->m_RawImageFileUnsaved)
+        if (auto* question = menu->m_RawImageFileUnsaved->GetComponent<RawImageFileUnsaved>())
+            question->m_RawImageFileSave = &save->GetSceneObject();
     menu->m_RawImageFileOpen = &open->GetSceneObject();
     menu->m_RawImageFileSave = &save->GetSceneObject();
     buttonMenu->m_RawImageFileOpen = &open->GetSceneObject();

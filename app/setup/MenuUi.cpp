@@ -4,7 +4,10 @@
 #include <string>
 
 #include "dialogs/ButtonMenu.h"
+#include "dialogs/RawImageExport.h"
+#include "dialogs/RawImageFileUnsaved.h"
 #include "dialogs/RawImageMenu.h"
+#include "dialogs/RawImageRecovery.h"
 #include "dialogs/RawImageProcessing.h"
 #include "dialogs/RawImageQuestionLike.h"
 #include "dialogs/RawImageSetting.h"
@@ -20,6 +23,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -32,6 +36,7 @@ using namespace dialog_ui;
 namespace {
 constexpr char32_t kIconNoteAdd = 0xE89C;
 constexpr char32_t kIconSpeed = 0xE9E4;
+constexpr char32_t kIconDownload = 0xE2C4;
 constexpr float kEntryHeight = 52;
 
 // The menu button in the top-right corner, floating over the 3D view like the other tool buttons.
@@ -68,10 +73,13 @@ struct MenuPanels {
     SceneObject* fileNew = nullptr;
     SceneObject* setting = nullptr;
     SceneObject* questionLike = nullptr;
+    SceneObject* fileUnsaved = nullptr;
+    SceneObject* recovery = nullptr;
+    SceneObject* exportModel = nullptr;
 };
 
 RawImageMenu* BuildMenuPanel(SceneObject* canvas, EditorScene& editor, MenuPanels& panels) {
-    const int entries = 8;
+    const int entries = 9;
     Dialog d = MakeDialog(canvas, "RawImageMenu", SceneManager::APP_NAME,
                           {420, kTitleHeight + entries * (kEntryHeight + 8) + 8 + 16});
     // No button row: the list reaches down to the card's bottom and scrolls when the window is low.
@@ -96,6 +104,7 @@ RawImageMenu* BuildMenuPanel(SceneObject* canvas, EditorScene& editor, MenuPanel
         {"ButtonFileOpen", Icons::FolderOpen, "Open\u2026", &RawImageMenu::OnClickButtonFileOpen},
         {"ButtonFileSave", Icons::Save, "Save\u2026", &RawImageMenu::OnClickButtonFileSave},
         {"ButtonScreenshot", Icons::Share, "Share a screenshot", &RawImageMenu::OnClickButtonScreenshot},
+        {"ButtonExport", kIconDownload, "Export model", &RawImageMenu::OnClickButtonExport},
         {"ButtonSetting", Icons::Settings, "Settings", &RawImageMenu::OnClickButtonSetting},
         {"ButtonLike", Icons::Star, "Rate " + SceneManager::APP_NAME, &RawImageMenu::OnClickButtonLike},
     };
@@ -119,6 +128,90 @@ void BuildFileNew(SceneObject* canvas, RawImageMenu* menu, MenuPanels& panels) {
     cancel->m_OnClick.AddListener(menu, &RawImageMenu::OnClickButtonFileNewCancel);
     menu->m_RawImageFileNew = d.panel;
     panels.fileNew = d.panel;
+}
+
+// The unsaved-changes question: its component stands on `services` (it watches the window's close
+// button while hidden), its panel lies over the menu.
+RawImageFileUnsaved* BuildFileUnsaved(SceneObject* canvas, SceneObject* services, EditorScene& editor, RawImageMenu* menu,
+                                      MenuPanels& panels) {
+    // As the rating prompt's answers: in a row where the card is wide, one above the other where not.
+    constexpr float answerWidth = 132, answerHeight = 48, gap = 8, messageHeight = 84;
+    Dialog d = MakeDialog(canvas, "RawImageFileUnsaved", "Unsaved changes",
+                          {480, kTitleHeight + messageHeight + gap + 3 * answerHeight + 2 * gap + kSide});
+    d.buttons->SetActive(false);
+    d.body->GetComponent<RectTransform>()->Stretch(kSide, kSide, kSide, kTitleHeight);
+    Text* message = AddMessage(d, "");
+    Place(&message->GetSceneObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, messageHeight}, {0, 0});
+    SceneObject* answers = UiFactory::CreateObject(d.body, "Answers");
+    answers->GetComponent<RectTransform>()->Stretch(0, 0, 0, messageHeight + gap);
+    auto* grid = answers->AddComponent<GridLayoutGroup>();
+    grid->m_CellSize = {answerWidth, answerHeight};
+    grid->m_Spacing = gap;
+    d.buttons = answers;
+
+    auto* question = services->AddComponent<RawImageFileUnsaved>();
+    question->m_Manager = &editor.manager->GetSceneObject();
+    question->m_RawImageMenu = panels.menu;
+    question->m_RawImageFileUnsaved = d.panel;
+    question->m_Message = message;
+    Button* save = AddButton(d, "ButtonSave", "Save", UiFactory::ButtonKind::Filled);
+    Button* dontSave = AddButton(d, "ButtonDontSave", "Don\u2019t save", UiFactory::ButtonKind::Text);
+    Button* cancel = AddButton(d, "ButtonCancel", "Cancel", UiFactory::ButtonKind::Text);
+    cancel->m_OnClick.AddListener(question, &RawImageFileUnsaved::OnClickButtonCancel);
+    dontSave->m_OnClick.AddListener(question, &RawImageFileUnsaved::OnClickButtonDontSave);
+    save->m_OnClick.AddListener(question, &RawImageFileUnsaved::OnClickButtonSave);
+    SetKeys(d, save, cancel);
+    menu->m_RawImageFileUnsaved = services;
+    panels.fileUnsaved = d.panel;
+    return question;
+}
+
+void BuildRecovery(SceneObject* canvas, EditorScene& editor, MenuPanels& panels) {
+    Dialog d = MakeDialog(canvas, "RawImageRecovery", "Restore unsaved changes?", {520, 250});
+    Text* message = AddMessage(d, "");
+    auto* question = d.panel->AddComponent<RawImageRecovery>();
+    question->m_Manager = &editor.manager->GetSceneObject();
+    question->m_RawImageRecovery = d.panel;
+    question->m_Message = message;
+    Button* discard = AddButton(d, "ButtonDiscard", "Discard", UiFactory::ButtonKind::Text);
+    Button* restore = AddButton(d, "ButtonRestore", "Restore", UiFactory::ButtonKind::Filled);
+    discard->m_OnClick.AddListener(question, &RawImageRecovery::OnClickButtonDiscard);
+    restore->m_OnClick.AddListener(question, &RawImageRecovery::OnClickButtonRestore);
+    SetKeys(d, restore, restore);
+    editor.recoveryQuestion = d.panel;
+    panels.recovery = d.panel;
+}
+
+void BuildExport(SceneObject* canvas, EditorScene& editor, RawImageMenu* menu, MenuPanels& panels) {
+    constexpr float fieldWidth = 110, fieldHeight = 52, messageHeight = 76, rowAt = messageHeight + 8;
+    Dialog d = MakeDialog(canvas, "RawImageExport", "Export model", {520, 370});
+    Text* message = AddMessage(d, "glTF for viewers and 3D programs, STL for 3D printing.");
+    Place(&message->GetSceneObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, messageHeight}, {0, 0});
+    SceneObject* label = UiFactory::CreateText(d.body, "LabelCell", "STL: mm a cell", 20, Ink(), TextAnchor::MiddleLeft);
+    Place(label, {0, 1}, {1, 1}, {0, 1}, {-fieldWidth - 12, fieldHeight}, {0, -rowAt});
+    SceneObject* field = UiFactory::CreateInputField(d.body, "InputFieldCell", "10");
+    Place(field, {1, 1}, {1, 1}, {1, 1}, {fieldWidth, fieldHeight}, {0, -rowAt});
+    field->GetComponent<InputField>()->m_CharacterLimit = 8;
+    SceneObject* invalid = UiFactory::CreateText(d.body, "InvalidCell", "Above 0, at most 1000.", 16,
+                                                 Color{0.75f, 0.18f, 0.16f, 1}, TextAnchor::UpperLeft);
+    Place(invalid, {0, 1}, {1, 1}, {0.5f, 1}, {0, 24}, {0, -rowAt - fieldHeight - 4});
+
+    auto* dialog = d.panel->AddComponent<RawImageExport>();
+    dialog->m_Manager = &editor.manager->GetSceneObject();
+    dialog->m_RawImageMenu = panels.menu;
+    dialog->m_RawImageExport = d.panel;
+    dialog->m_CellField = field->GetComponent<InputField>();
+    dialog->m_InvalidCell = invalid;
+    Button* cancel = AddButton(d, "ButtonCancel", "Cancel", UiFactory::ButtonKind::Text);
+    Button* stl = AddButton(d, "ButtonStl", "STL", UiFactory::ButtonKind::Tonal);
+    Button* gltf = AddButton(d, "ButtonGltf", "glTF", UiFactory::ButtonKind::Filled);
+    dialog->m_ButtonStl = &stl->GetSceneObject();
+    cancel->m_OnClick.AddListener(dialog, &RawImageExport::OnClickButtonCancel);
+    stl->m_OnClick.AddListener(dialog, &RawImageExport::OnClickButtonStl);
+    gltf->m_OnClick.AddListener(dialog, &RawImageExport::OnClickButtonGltf);
+    SetKeys(d, gltf, cancel);
+    menu->m_RawImageExport = d.panel;
+    panels.exportModel = d.panel;
 }
 
 void BuildSetting(SceneObject* canvas, EditorScene& editor, RawImageMenu* menu, MenuPanels& panels) {
@@ -206,7 +299,12 @@ void BuildMenuUi(Scene& scene, EditorScene& editor) {
     BuildFileNew(canvas, menu, panels);
     BuildSetting(canvas, editor, menu, panels);
     BuildQuestionLike(canvas, menu, panels);
+    BuildExport(canvas, editor, menu, panels);
     WireProcessingIndicator(manager);
+    SceneObject* services = scene.CreateObject("MenuServices");
+    BuildFileUnsaved(canvas, services, editor, menu, panels);
+    // Over every other dialog: it comes before anything else can be done.
+    BuildRecovery(canvas, editor, panels);
 
     auto* buttonMenu = menuButton->AddComponent<ButtonMenu>();
     buttonMenu->m_Manager = &manager.GetSceneObject();
@@ -214,11 +312,13 @@ void BuildMenuUi(Scene& scene, EditorScene& editor) {
     buttonMenu->m_RawImageFileNew = panels.fileNew;
     buttonMenu->m_RawImageQuestionLike = panels.questionLike;
     buttonMenu->m_RawImageSetting = panels.setting;
+    buttonMenu->m_RawImageFileUnsaved = panels.fileUnsaved;
+    buttonMenu->m_RawImageRecovery = panels.recovery;
+    buttonMenu->m_RawImageExport = panels.exportModel;
     menuButton->GetComponent<Button>()->m_OnClick.AddListener(buttonMenu, &ButtonMenu::OnClickButtonMenu);
     manager.m_ButtonMenu = menuButton;
     manager.m_RawImageMenu = panels.menu;
 
-    SceneObject* services = scene.CreateObject("MenuServices");
     auto* shortcuts = services->AddComponent<ShortcutKeys>();
     shortcuts->m_ButtonMenu = menuButton;
     shortcuts->m_RawImageMenu = panels.menu;

@@ -1,7 +1,8 @@
 #pragma once
 // Quitting through the host's frame loop: the request goes into the input stream as a window's close
 // does, so the host ends its loop after the next frame and returns from main. On Android SDL finishes
-// the activity when main returns, so the same request ends the app there too.
+// the activity when main returns, so the same request ends the app there too. The backend's focus
+// loss (SDL's window event, or its going to the background) is the app leaving the foreground.
 #include "platform/device/AppLifecycle.h"
 
 namespace platform {
@@ -12,6 +13,7 @@ class HostAppLifecycle : public AppLifecycle {
 public:
     explicit HostAppLifecycle(Scene& scene) : m_scene(scene) {}
     void Quit() override;
+    bool LeftForegroundThisFrame() const override;
 
 private:
     Scene& m_scene;

@@ -29,6 +29,7 @@ void Input::OnInput() {
     m_pressed = false;
     m_released = false;
     m_back = false;
+    m_closeRequested = m_closeKept = m_focusLost = false;
     m_wheel = 0;
     m_keys = 0;
     m_shortcuts.clear();
@@ -161,6 +162,12 @@ void Input::Apply(const InputEvent& e) {
             return;
         case Type::Quit:
             m_quit = true;
+            return;
+        case Type::CloseRequest:
+            m_closeRequested = true;
+            return;
+        case Type::FocusLost:
+            m_focusLost = true;
             return;
         case Type::Resize:
             if (e.width > 0 && e.height > 0) Screen::SetSize(e.width, e.height);

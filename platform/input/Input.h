@@ -36,8 +36,10 @@ constexpr KeyMods operator|(KeyMods a, KeyMods b) {
 struct InputEvent {
     // TouchCancel: the system took the finger away (a call, a gesture of its own); it ends the touch
     // and the press without a release. MouseLeave: the mouse left the window. Resize sets the screen
-    // size for backends without a display (a window's display follows its own size).
-    enum class Type { MouseDown, MouseMove, MouseUp, MouseLeave, Wheel, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, Text, Quit, Resize };
+    // size for backends without a display (a window's display follows its own size). Quit ends the
+    // app; CloseRequest is the user closing the window, which the app may still answer with a
+    // question (KeepOpen). FocusLost: the window is no longer the one the user works in.
+    enum class Type { MouseDown, MouseMove, MouseUp, MouseLeave, Wheel, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, Text, Quit, Resize, CloseRequest, FocusLost };
     Type type = Type::MouseMove;
     Vector2 position{0.0f};  // pixels, origin bottom left
     int fingerId = 0;        // touch events
@@ -103,6 +105,16 @@ public:
     // answers Enter and the back key in its dialogs before the scene's steps look at them.
     void UseKey(Key key);
     bool QuitRequested() const { return m_quit; }
+    // The user asked in this frame to close the window. Unless a step of this frame keeps it open
+    // (to ask first, and quit itself later), the host ends after the frame, as for a quit.
+    bool CloseRequestedThisFrame() const { return m_closeRequested; }
+    void KeepOpen() { m_closeKept = true; }
+    // The app ends after this frame: a quit, or a close nobody kept open. Steps after everyone's
+    // per-frame step (LateUpdate) see the final answer.
+    bool Quitting() const { return m_quit || (m_closeRequested && !m_closeKept); }
+    // The window lost the input focus in this frame (another window took it, the app went to the
+    // background).
+    bool FocusLostThisFrame() const { return m_focusLost; }
     // UTF-8 text typed in this frame.
     const std::string& TextThisFrame() const { return m_text; }
 
@@ -129,6 +141,7 @@ private:
     std::vector<Touch> m_touches;
     float m_wheel = 0;
     bool m_back = false, m_quit = false;
+    bool m_closeRequested = false, m_closeKept = false, m_focusLost = false;
     unsigned m_keys = 0;  // bit per Key pressed in this frame
     std::vector<std::pair<char, KeyMods>> m_shortcuts;  // letters pressed in this frame
     std::string m_text;

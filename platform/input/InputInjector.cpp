@@ -69,6 +69,18 @@ void InputInjector::Quit() {
     m_input.QueueEvent(e);
 }
 
+void InputInjector::CloseWindow() {
+    InputEvent e;
+    e.type = InputEvent::Type::CloseRequest;
+    m_input.QueueEvent(e);
+}
+
+void InputInjector::LoseFocus() {
+    InputEvent e;
+    e.type = InputEvent::Type::FocusLost;
+    m_input.QueueEvent(e);
+}
+
 Vector2 InputInjector::FromTopLeft(float x, float y) { return {x, static_cast<float>(Screen::Height()) - y}; }
 
 }  // namespace platform

@@ -41,6 +41,9 @@ public:
     void KeyPress(Key key, KeyMods mods = KeyMods::None, char letter = 0);
     void Text(std::string_view utf8);
     void Quit();
+    // The window's close button, and the window losing the input focus.
+    void CloseWindow();
+    void LoseFocus();
 
     // A window pixel counted from the top left, as in a screenshot, in the engine's pixels counted
     // from the bottom left of the current screen size.

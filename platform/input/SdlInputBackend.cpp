@@ -104,8 +104,15 @@ void SdlInputBackend::Translate(const SDL_Event& event, std::vector<InputEvent>&
             break;
         }
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                e.type = InputEvent::Type::FocusLost;
+                break;
+            }
             if (event.window.event != SDL_WINDOWEVENT_LEAVE) return;
             e.type = InputEvent::Type::MouseLeave;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            e.type = InputEvent::Type::FocusLost;
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -154,7 +161,8 @@ void SdlInputBackend::Translate(const SDL_Event& event, std::vector<InputEvent>&
             e.text = event.text.text;
             break;
         case SDL_QUIT:
-            e.type = InputEvent::Type::Quit;
+            // The window's close button (or the desktop's session ending): the editor may ask first.
+            e.type = InputEvent::Type::CloseRequest;
             break;
         default:
             return;
