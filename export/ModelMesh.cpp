@@ -1,5 +1,6 @@
 #include "export/ModelMesh.h"
 
+#include <cmath>
 #include <unordered_map>
 
 #include "platform/core/SceneObject.h"
@@ -12,6 +13,8 @@
 using namespace platform;
 
 namespace {
+constexpr float kSnap = 4096.0f;
+
 struct Part {
     const Mesh* mesh;
     Matrix4 world;
@@ -82,6 +85,12 @@ std::vector<ModelMesh> ModelMeshes::Merge(const std::vector<SceneObject*>& block
         auto mesh = std::make_shared<Mesh>(bucket.key);
         CombineMeshes(combine, *mesh);
         if (mesh->TriangleCount() == 0) continue;
+        // A quarter turn's matrix leaves corners that meet on the grid a ten-millionth of a cell
+        // apart; on a grid of 1/4096 cell (exact in a float) they meet exactly, so the shell is closed.
+        // Adding 0 turns -0 into 0: readers that match corners by their bits take them for two.
+        for (Vertex& v : mesh->Vertices())
+            for (int k = 0; k < 3; ++k) v.position[k] = std::round(v.position[k] * kSnap) / kSnap + 0.0f;
+        mesh->RecalculateBounds();
         out.push_back(ModelMesh{bucket.key, bucket.material->m_Color, std::move(mesh)});
     }
     return out;

@@ -28,7 +28,7 @@ std::string StlFile::Header(const std::string& designName) {
         while (cut > 0 && (static_cast<unsigned char>(header[cut]) & 0xC0) == 0x80) --cut;
         header.resize(cut);
     }
-    header.resize(kHeaderBytes, ' ');
+    header.resize(kHeaderBytes, '\0');
     return header;
 }
 

@@ -12,7 +12,7 @@ class StlFile {
 public:
     static std::vector<uint8_t> Write(const std::vector<ModelMesh>& meshes, const std::string& designName,
                                       float cellMillimetres);
-    // The header: "Tessarel design <name>", cut at a whole character, padded with spaces; never
+    // The header: "Tessarel design <name>", cut at a whole character, padded with zero bytes; never
     // beginning with "solid", which readers take for the text form.
     static std::string Header(const std::string& designName);
 };

@@ -82,6 +82,7 @@ uint64_t DigestOfScene(Scene& scene, const SceneManager& manager) {
 struct Report {
     uint64_t digest;
     double since;  // when the frame that made this state began
+    bool unsaved;
 };
 
 // The child: starts as the program does (restoring unsaved work, else opening the base design), then
@@ -99,7 +100,7 @@ struct Report {
     else if (!manager.OpenBlockFile("base"))
         _exit(5);
     auto send = [&](double since) {
-        const Report r{DigestOfScene(scene, manager), since};
+        const Report r{DigestOfScene(scene, manager), since, manager.IsUnsaved()};
         if (write(reportFd, &r, sizeof r) != sizeof r) _exit(3);
         return r.digest;
     };
@@ -194,20 +195,32 @@ TEST(RecoveryCrash, KillsAtRandomMomentsLeaveTheDesignOfAtMostASecondBeforeNever
         close(pipeFds[0]);
         states += reports.size();
 
-        // When each state stopped being the one on screen (the last: never).
+        // How long before the kill each state stopped being the one on screen (the last: never).
         auto ageOf = [&](size_t i) { return i + 1 < reports.size() ? std::max(0.0, killedAt - reports[i + 1].since) : 0.0; };
+        // With no unsaved work in the file the next start offers nothing: nothing may have been
+        // unsaved for the whole last second. (The file may then still hold the saved state of the
+        // last round's editor, which this one replaces with its first write.)
+        auto savedWithinASecond = [&] {
+            for (size_t i = 0; i < reports.size(); ++i)
+                if (!reports[i].unsaved && ageOf(i) <= 1.0) return true;
+            return false;
+        };
         std::string bytes;
-        if (!Files::ReadAllText(path, bytes)) {
-            // No file yet: nothing was unsaved in the last second, or the loss counts as old.
-            ++missing;
-            continue;
-        }
         RecoveryFile::Contents contents;
         std::string why;
-        if (!RecoveryFile::Decode(bytes, nullptr, contents, why)) {
+        if (!Files::ReadAllText(path, bytes)) {
+            ++missing;
+        } else if (!RecoveryFile::Decode(bytes, nullptr, contents, why)) {
             ++torn;
             ADD_FAILURE() << "round " << round << ": " << why;
             std::remove(path.c_str());
+            continue;
+        }
+        if (!contents.unsaved) {
+            if (!savedWithinASecond()) {
+                ++older;
+                ADD_FAILURE() << "round " << round << ": no unsaved work offered, but the screen held some for over a second";
+            }
             continue;
         }
         const uint64_t held = Digest(contents.name, contents.unsaved, contents.blocks);
