@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "camera/CameraAngle.h"
+#include "dialogs/RawImageExport.h"
 #include "history/BlockHistory.h"
 #include "palette/ButtonSelectBlock.h"
 #include "platform/core/Scene.h"
@@ -214,6 +215,17 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
     state["panels"] = panels;
     if (const Display* display = Display::Current()) state["title"] = display->Title();
 
+    // The last model export: where it went and the editor's own figures of its meshes.
+    for (const SceneObject* root : scene.Roots())
+        if (const auto* dialog = root->GetComponentInChildren<RawImageExport>(true)) {
+            const ModelExport::Result& r = dialog->LastExport();
+            json meshes = json::array();
+            for (const ModelExport::MeshFigures& m : r.meshes)
+                meshes.push_back({{"material", m.material}, {"triangles", m.triangles}, {"min", Vec(m.bounds.min)},
+                                  {"max", Vec(m.bounds.max)}});
+            if (!r.path.empty()) state["export"] = {{"path", r.path}, {"triangles", r.triangles}, {"meshes", meshes}};
+            break;
+        }
     if (manager.m_BlockHistory)
         state["history"] = {{"index", manager.m_BlockHistory->m_BlockHistoryIndex},
                             {"count", manager.m_BlockHistory->m_BlockHistory.size()}};

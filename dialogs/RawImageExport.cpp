@@ -69,7 +69,8 @@ void RawImageExport::exportAs(bool stl) {
         Preferences::Shared().SetString(KEY_STL_CELL, Format(mm));
     }
     const ModelExport::Format format = stl ? ModelExport::Format::Stl : ModelExport::Format::Glb;
-    const ModelExport::Result result = manager->ExportModel(format, mm);
+    m_lastExport = manager->ExportModel(format, mm);
+    const ModelExport::Result& result = m_lastExport;
     if (result.outcome == ModelExport::Result::Outcome::Empty) {
         manager->ShowToast(TEXT_EMPTY);
         return;
@@ -78,7 +79,6 @@ void RawImageExport::exportAs(bool stl) {
         manager->ShowToast(TEXT_FAILED);
         return;
     }
-    m_lastExport = result.path;
     if (m_RawImageExport) m_RawImageExport->SetActive(false);
     const size_t slash = result.path.rfind('/');
     const std::string file = slash == std::string::npos ? result.path : result.path.substr(slash + 1);

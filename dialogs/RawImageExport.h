@@ -5,6 +5,7 @@
 // handed to the share sheet, as a screenshot is; an empty design exports nothing and says so.
 #include <string>
 
+#include "export/ModelExport.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -38,10 +39,10 @@ public:
     void OnClickButtonGltf();
     void OnClickButtonStl();
     void OnClickButtonCancel();
-    // The last file written (empty before the first): tests and the log read it.
-    const std::string& LastExportPath() const { return m_lastExport; }
+    // The last export's outcome and figures (the state dump shows them).
+    const ModelExport::Result& LastExport() const { return m_lastExport; }
 
 private:
     void exportAs(bool stl);
-    std::string m_lastExport;
+    ModelExport::Result m_lastExport;
 };

@@ -4,22 +4,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/core/Parallel.h"
 
 using namespace platform;
 
 namespace {
 // glTF's base colour is linear; the editor's colours are what the screen shows (sRGB).
-double Linear(float c) {
-    return c <= 0.04045f ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-size_t Append(std::vector<unsigned char>& data, const void* bytes, size_t size) {
-    const size_t at = data.size();
-    data.resize(at + size);
-    std::memcpy(data.data() + at, bytes, size);
-    return at;
-}
+double Linear(float c) { return c <= 0.04045f ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 
 int AddView(tinygltf::Model& model, size_t offset, size_t length, int target) {
     tinygltf::BufferView view;
@@ -40,6 +34,13 @@ int AddAccessor(tinygltf::Model& model, int view, int componentType, int type, s
     model.accessors.push_back(accessor);
     return static_cast<int>(model.accessors.size()) - 1;
 }
+
+void PutU32(uint8_t* at, uint32_t v) { std::memcpy(at, &v, 4); }
+
+// Where one mesh's data goes in the binary chunk.
+struct Layout {
+    size_t positions = 0, normals = 0, indices = 0;
+};
 }  // namespace
 
 std::string GlbFile::Generator() { return std::string("Tessarel ") + TESSAREL_VERSION; }
@@ -49,52 +50,32 @@ bool GlbFile::Write(const std::vector<ModelMesh>& meshes, const std::string& des
     tinygltf::Model model;
     model.asset.version = "2.0";
     model.asset.generator = Generator();
-    model.buffers.emplace_back();
-    std::vector<unsigned char>& data = model.buffers[0].data;
-    size_t bytes = 0;
-    for (const ModelMesh& m : meshes) bytes += m.mesh->VertexCount() * 24 + m.mesh->IndexCount() * 4;
-    data.reserve(bytes);
-
     tinygltf::Scene scene;
     scene.name = designName;
-    std::vector<float> values;
-    for (const ModelMesh& m : meshes) {
-        const auto vertices = m.mesh->Vertices();
-        const auto indices = m.mesh->Indices();
-        // Positions, then normals, each mirrored in z.
-        values.resize(vertices.size() * 3);
-        std::vector<double> lo(3, INFINITY), hi(3, -INFINITY);
-        for (size_t i = 0; i < vertices.size(); ++i) {
-            const Vector3 p(vertices[i].position.x, vertices[i].position.y, -vertices[i].position.z);
-            for (int k = 0; k < 3; ++k) {
-                values[i * 3 + k] = p[k];
-                lo[k] = std::min(lo[k], double(p[k]));
-                hi[k] = std::max(hi[k], double(p[k]));
-            }
-        }
-        const size_t positions = Append(data, values.data(), values.size() * sizeof(float));
-        for (size_t i = 0; i < vertices.size(); ++i) {
-            values[i * 3] = vertices[i].normal.x;
-            values[i * 3 + 1] = vertices[i].normal.y;
-            values[i * 3 + 2] = -vertices[i].normal.z;
-        }
-        const size_t normals = Append(data, values.data(), values.size() * sizeof(float));
-        const size_t indexAt = Append(data, indices.data(), indices.size() * sizeof(uint32_t));
+    std::vector<Layout> layout(meshes.size());
+    size_t bin = 0;
+    for (size_t m = 0; m < meshes.size(); ++m) {
+        const Mesh& mesh = *meshes[m].mesh;
+        const size_t vertexBytes = mesh.VertexCount() * 3 * sizeof(float);
+        layout[m] = Layout{bin, bin + vertexBytes, bin + 2 * vertexBytes};
+        bin += 2 * vertexBytes + mesh.IndexCount() * sizeof(uint32_t);
 
-        const size_t vertexBytes = vertices.size() * 3 * sizeof(float);
-        const int position = AddAccessor(model, AddView(model, positions, vertexBytes, TINYGLTF_TARGET_ARRAY_BUFFER),
-                                         TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertices.size());
-        model.accessors[position].minValues = lo;
-        model.accessors[position].maxValues = hi;
-        const int normal = AddAccessor(model, AddView(model, normals, vertexBytes, TINYGLTF_TARGET_ARRAY_BUFFER),
-                                       TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertices.size());
-        const int index = AddAccessor(model,
-                                      AddView(model, indexAt, indices.size() * sizeof(uint32_t), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
-                                      TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, indices.size());
+        const int position = AddAccessor(model, AddView(model, layout[m].positions, vertexBytes, TINYGLTF_TARGET_ARRAY_BUFFER),
+                                         TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, mesh.VertexCount());
+        // Mirrored in z, as the vertices are below.
+        const Bounds b = ModelMeshes::SnappedBounds(mesh);
+        model.accessors[position].minValues = {b.min.x, b.min.y, -b.max.z};
+        model.accessors[position].maxValues = {b.max.x, b.max.y, -b.min.z};
+        const int normal = AddAccessor(model, AddView(model, layout[m].normals, vertexBytes, TINYGLTF_TARGET_ARRAY_BUFFER),
+                                       TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, mesh.VertexCount());
+        const int index = AddAccessor(
+            model, AddView(model, layout[m].indices, mesh.IndexCount() * sizeof(uint32_t), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
+            TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, mesh.IndexCount());
 
         tinygltf::Material material;
-        material.name = m.material;
-        material.pbrMetallicRoughness.baseColorFactor = {Linear(m.color.r), Linear(m.color.g), Linear(m.color.b), 1.0};
+        material.name = meshes[m].material;
+        const Color& c = meshes[m].color;
+        material.pbrMetallicRoughness.baseColorFactor = {Linear(c.r), Linear(c.g), Linear(c.b), 1.0};
         material.pbrMetallicRoughness.metallicFactor = 0.0;
         material.pbrMetallicRoughness.roughnessFactor = 0.8;
         model.materials.push_back(material);
@@ -105,27 +86,79 @@ bool GlbFile::Write(const std::vector<ModelMesh>& meshes, const std::string& des
         primitive.indices = index;
         primitive.material = static_cast<int>(model.materials.size()) - 1;
         primitive.mode = TINYGLTF_MODE_TRIANGLES;
-        tinygltf::Mesh mesh;
-        mesh.name = m.material;
-        mesh.primitives.push_back(primitive);
-        model.meshes.push_back(mesh);
+        tinygltf::Mesh gltfMesh;
+        gltfMesh.name = meshes[m].material;
+        gltfMesh.primitives.push_back(primitive);
+        model.meshes.push_back(gltfMesh);
 
         tinygltf::Node node;
-        node.name = m.material;
+        node.name = meshes[m].material;
         node.mesh = static_cast<int>(model.meshes.size()) - 1;
         model.nodes.push_back(node);
         scene.nodes.push_back(static_cast<int>(model.nodes.size()) - 1);
     }
     model.scenes.push_back(scene);
     model.defaultScene = 0;
+    model.buffers.emplace_back();
 
-    std::ostringstream stream(std::ios::binary);
+    // tinygltf writes the document. The binary chunk, tens of megabytes, goes straight into the
+    // file's bytes instead of through tinygltf, which copies it four times on the way to a stream.
+    std::ostringstream stream;
     tinygltf::TinyGLTF writer;
-    if (!writer.WriteGltfSceneToStream(&model, stream, false, true)) {
+    if (!writer.WriteGltfSceneToStream(&model, stream, false, false)) {
         error = "tinygltf could not write the model";
         return false;
     }
-    const std::string text = std::move(stream).str();
-    out.assign(text.begin(), text.end());
+    nlohmann::json document = nlohmann::json::parse(stream.str(), nullptr, false);
+    if (!document.is_object()) {
+        error = "tinygltf wrote no JSON document";
+        return false;
+    }
+    document["buffers"] = nlohmann::json::array({{{"byteLength", bin}}});
+    std::string text = document.dump();
+    text.resize((text.size() + 3) / 4 * 4, ' ');
+
+    out.resize(12 + 8 + text.size() + 8 + bin);
+    uint8_t* p = out.data();
+    std::memcpy(p, "glTF", 4);
+    PutU32(p + 4, 2);
+    PutU32(p + 8, static_cast<uint32_t>(out.size()));
+    PutU32(p + 12, static_cast<uint32_t>(text.size()));
+    PutU32(p + 16, 0x4E4F534A);  // "JSON"
+    std::memcpy(p + 20, text.data(), text.size());
+    uint8_t* chunk = p + 20 + text.size();
+    PutU32(chunk, static_cast<uint32_t>(bin));
+    PutU32(chunk + 4, 0x004E4942);  // "BIN"
+    uint8_t* data = chunk + 8;
+
+    // The vertices in slices over a few threads, mirrored in z; the indices as they are.
+    constexpr size_t kSlice = 1 << 16;
+    struct Job {
+        size_t mesh, first, count;
+    };
+    std::vector<Job> jobs;
+    for (size_t m = 0; m < meshes.size(); ++m)
+        for (size_t first = 0; first < meshes[m].mesh->VertexCount(); first += kSlice)
+            jobs.push_back({m, first, std::min(kSlice, meshes[m].mesh->VertexCount() - first)});
+    ParallelFor(jobs.size(), BandwidthThreads(), [&](size_t j) {
+        const Job& job = jobs[j];
+        const auto vertices = meshes[job.mesh].mesh->Vertices();
+        float* position = reinterpret_cast<float*>(data + layout[job.mesh].positions) + job.first * 3;
+        float* normal = reinterpret_cast<float*>(data + layout[job.mesh].normals) + job.first * 3;
+        for (size_t i = job.first; i < job.first + job.count; ++i) {
+            const Vertex& v = vertices[i];
+            const Vector3 snapped = ModelMeshes::Snap(v.position);
+            const float pv[3] = {snapped.x, snapped.y, -snapped.z};
+            const float nv[3] = {v.normal.x, v.normal.y, -v.normal.z};
+            std::memcpy(position, pv, sizeof pv);
+            std::memcpy(normal, nv, sizeof nv);
+            position += 3;
+            normal += 3;
+        }
+        if (job.first == 0) {
+            const auto indices = meshes[job.mesh].mesh->Indices();
+            std::memcpy(data + layout[job.mesh].indices, indices.data(), indices.size_bytes());
+        }
+    });
     return true;
 }

@@ -17,7 +17,7 @@ ModelExport::MeshFigures Figures(const ModelMesh& m, ModelExport::Format format,
     ModelExport::MeshFigures f;
     f.material = m.material;
     f.triangles = m.mesh->TriangleCount();
-    const Bounds& b = m.mesh->GetBounds();
+    const Bounds b = ModelMeshes::SnappedBounds(*m.mesh);
     if (format == ModelExport::Format::Glb) {
         f.bounds.min = Vector3(b.min.x, b.min.y, -b.max.z);
         f.bounds.max = Vector3(b.max.x, b.max.y, -b.min.z);

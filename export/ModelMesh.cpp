@@ -1,8 +1,10 @@
 #include "export/ModelMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/core/Parallel.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
@@ -13,8 +15,6 @@
 using namespace platform;
 
 namespace {
-constexpr float kSnap = 4096.0f;
-
 struct Part {
     const Mesh* mesh;
     Matrix4 world;
@@ -85,15 +85,31 @@ std::vector<ModelMesh> ModelMeshes::Merge(const std::vector<SceneObject*>& block
         auto mesh = std::make_shared<Mesh>(bucket.key);
         CombineMeshes(combine, *mesh);
         if (mesh->TriangleCount() == 0) continue;
-        // A quarter turn's matrix leaves corners that meet on the grid a ten-millionth of a cell
-        // apart; on a grid of 1/4096 cell (exact in a float) they meet exactly, so the shell is closed.
-        // Adding 0 turns -0 into 0: readers that match corners by their bits take them for two.
-        for (Vertex& v : mesh->Vertices())
-            for (int k = 0; k < 3; ++k) v.position[k] = std::round(v.position[k] * kSnap) / kSnap + 0.0f;
-        mesh->RecalculateBounds();
         out.push_back(ModelMesh{bucket.key, bucket.material->m_Color, std::move(mesh)});
     }
     return out;
+}
+
+Bounds ModelMeshes::SnappedBounds(const Mesh& mesh) {
+    // The merge's bounds enclose the corners, but a file's must be theirs exactly: the corners
+    // themselves, in slices over a few threads. Rounding keeps the order of numbers, so the snapped
+    // corners' bounds are the bounds snapped.
+    const auto vertices = mesh.Vertices();
+    if (vertices.empty()) return Bounds{};
+    constexpr size_t kSlice = 1 << 16;
+    const size_t slices = (vertices.size() + kSlice - 1) / kSlice;
+    std::vector<Bounds> parts(slices);
+    ParallelFor(slices, BandwidthThreads(), [&](size_t s) {
+        Vector3 lo(vertices[s * kSlice].position), hi(lo);
+        for (size_t i = s * kSlice; i < std::min(vertices.size(), (s + 1) * kSlice); ++i) {
+            lo = glm::min(lo, vertices[i].position);
+            hi = glm::max(hi, vertices[i].position);
+        }
+        parts[s] = Bounds{lo, hi};
+    });
+    Bounds b = parts[0];
+    for (const Bounds& p : parts) b = Bounds{glm::min(b.min, p.min), glm::max(b.max, p.max)};
+    return Bounds{Snap(b.min), Snap(b.max)};
 }
 
 size_t ModelMeshes::Triangles(const std::vector<ModelMesh>& meshes) {

@@ -88,7 +88,7 @@ void DesignRecovery::LateUpdate() {
     const bool leaving = device && device->Lifecycle().LeftForegroundThisFrame();
     const double due = m_lastHandOver + WRITE_INTERVAL;
     if (leaving || now() >= due) {
-        handOver();
+        HandOver();
     } else if (!m_wake.IsRunning()) {
         // Nothing else may wake an idle editor when the write falls due.
         m_wake = StartRoutine(wakeAt(due));
@@ -97,20 +97,22 @@ void DesignRecovery::LateUpdate() {
 
 Routine DesignRecovery::wakeAt(double time) { co_await Seconds(time - now()); }
 
-void DesignRecovery::handOver() {
-    m_services->CaptureDesign(m_capture);
+void DesignRecovery::HandOver() {
+    std::shared_ptr<std::vector<PlacedBlock>> blocks;
+    for (const auto& capture : m_captures)
+        if (capture.use_count() == 1) blocks = capture;
+    if (!blocks) blocks = m_captures.emplace_back(std::make_shared<std::vector<PlacedBlock>>());
+    m_services->CaptureDesign(*blocks);
     m_written = current();
     m_lastHandOver = now();
     ++m_writes;
-    auto blocks = std::make_shared<std::vector<PlacedBlock>>(std::move(m_capture));
-    m_capture = {};
     m_writer.Post([path = m_path, name = m_written.name, unsaved = m_written.unsaved, blocks] {
         WriteFile(path, name, unsaved, *blocks);
     });
 }
 
 void DesignRecovery::WriteNow() {
-    if (m_running && !m_offer && current() != m_written) handOver();
+    if (m_running && !m_offer && current() != m_written) HandOver();
     m_writer.Wait();
 }
 
@@ -118,7 +120,7 @@ void DesignRecovery::atExit() {
     m_exited = true;
     if (m_services->IsUnsaved()) {
         // The work goes with the next start's offer.
-        if (current() != m_written) handOver();
+        if (current() != m_written) HandOver();
         m_writer.Wait();
         return;
     }

@@ -64,6 +64,8 @@ public:
 
     // Writes what the file lacks now, and waits until it is on the disk (tests).
     void WriteNow();
+    // The part of a write that runs on the frame: the design copied and handed to the writer.
+    void HandOver();
     void WaitForWrites() { m_writer.Wait(); }
     // Writes handed to the writer so far.
     unsigned long Writes() const { return m_writes; }
@@ -77,7 +79,6 @@ private:
     };
     State current() const;
     double now() const;
-    void handOver();
     void atExit();
     platform::Routine wakeAt(double time);
 
@@ -90,7 +91,9 @@ private:
     double m_lastHandOver = -1e9;
     platform::RoutineHandle m_wake;
     unsigned long m_writes = 0;
-    std::vector<PlacedBlock> m_capture;
+    // The copies handed to the writer; one the writer is done with is filled again, so a copy costs
+    // no new memory (a large design's list is megabytes: new pages cost more than the copy).
+    std::vector<std::shared_ptr<std::vector<PlacedBlock>>> m_captures;
     // Last: it finishes its work before the rest goes.
     platform::BackgroundJob m_writer;
 };

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Tessarel need.
+# Installs the Debian packages that building, running and testing Tessarel need, and the glTF
+# validator from npm (the export tests' reader). With --blender also Blender and numpy, which only
+# scripts/check-export-blender.sh uses (too heavy for every CI machine).
 # Idempotent: it asks apt only for what is missing and stays quiet when nothing is.
 set -euo pipefail
 
@@ -9,9 +11,13 @@ packages=(
   libglm-dev libbullet-dev libpugixml-dev nlohmann-json3-dev
   libfreetype-dev fonts-roboto fonts-material-design-icons-iconfont
   libturbojpeg0-dev libjpeg-dev libpng-dev libcurl4-openssl-dev
+  libtinygltf-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth locales python3
+  xvfb xauth locales python3 admesh assimp-utils
 )
+if [ "${1:-}" = "--blender" ]; then packages+=(blender python3-numpy); fi
+# The glTF validator runs on Node.js; machines that come without it get Debian's.
+if ! command -v npm >/dev/null 2>&1; then packages+=(nodejs npm); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -35,3 +41,6 @@ if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
   echo "Generating the de_DE.UTF-8 locale"
   $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
+
+# The Khronos glTF validator, from npm, into .tools/ (the export tests' set-up step runs it too).
+bash "$(dirname "$0")/install-gltf-validator.sh"

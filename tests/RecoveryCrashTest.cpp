@@ -237,7 +237,12 @@ TEST(RecoveryCrash, KillsAtRandomMomentsLeaveTheDesignOfAtMostASecondBeforeNever
         ages += best;
         if (best > 1.0) {
             ++older;
-            ADD_FAILURE() << "round " << round << ": the file is " << best << " s behind the screen";
+            std::string timeline;
+            for (size_t i = reports.size() > 12 ? reports.size() - 12 : 0; i < reports.size(); ++i)
+                timeline += " " + std::to_string(killedAt - reports[i].since).substr(0, 5) + (reports[i].digest == held ? "*" : "") +
+                            (reports[i].unsaved ? "u" : "s");
+            ADD_FAILURE() << "round " << round << ": the file is " << best << " s behind the screen; " << reports.size()
+                          << " states, seconds before the kill (* the file's):" << timeline;
         }
     }
     std::printf("%d kills: %d torn, %d older than 1 s, %d of another design, %d before any write; %zu states shown; "

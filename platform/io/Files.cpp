@@ -389,8 +389,12 @@ bool Files::WriteAllBytes(const std::string& path, const void* data, size_t size
     }
     const char* p = static_cast<const char*>(data);
     size_t left = size;
+    // A large file goes in pieces, the disk starting on each while the next is copied, so the flush
+    // at the end has little left to wait for.
+    constexpr size_t kPiece = size_t(4) << 20;
+    size_t started = 0;
     while (left > 0) {
-        const ssize_t w = ::write(fd, p, left);
+        const ssize_t w = ::write(fd, p, std::min(left, kPiece));
         if (w < 0) {
             if (errno == EINTR) continue;
             SetError(error, Reason(temp));
@@ -400,6 +404,13 @@ bool Files::WriteAllBytes(const std::string& path, const void* data, size_t size
         }
         p += w;
         left -= static_cast<size_t>(w);
+#if defined(__linux__)
+        const size_t written = size - left;
+        if (written - started >= kPiece || (left == 0 && started > 0)) {
+            ::sync_file_range(fd, static_cast<off_t>(started), static_cast<off_t>(written - started), SYNC_FILE_RANGE_WRITE);
+            started = written;
+        }
+#endif
     }
     // The descriptor is closed whatever fsync says; either failing fails the write.
     const bool synced = ::fsync(fd) == 0;
