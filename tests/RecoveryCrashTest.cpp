@@ -41,9 +41,14 @@ double Now() { return std::chrono::duration<double>(Wall::now().time_since_epoch
 // A design state as the recovery file would hold it: name, unsaved flag and the blocks, conditioned
 // as a read conditions them, in an order of their own.
 uint64_t Digest(const std::string& name, bool unsaved, std::vector<DesignFile::Block> blocks) {
+    // The history's snapshot and the scene may hold a value a float's noise apart (an angle read
+    // back from a rotation): rounded, they are one, but for the sign of zero and an angle of 360 for
+    // one of 0, which go too.
     for (DesignFile::Block& b : blocks) {
-        b.pos = Rounding::roundVector3(b.pos);
-        b.rot = Rounding::roundVector3(b.rot);
+        b.pos = Rounding::roundVector3(b.pos) + Vector3(0.0f);
+        b.rot = Rounding::roundVector3(b.rot) + Vector3(0.0f);
+        for (int k = 0; k < 3; ++k)
+            if (b.rot[k] >= 360.0f) b.rot[k] -= 360.0f;
     }
     std::sort(blocks.begin(), blocks.end(), [](const DesignFile::Block& a, const DesignFile::Block& b) {
         if (a.id != b.id) return a.id < b.id;
