@@ -6,6 +6,7 @@
 #include "platform/device/DeviceServices.h"
 #include "platform/input/Input.h"
 #include "platform/io/Files.h"
+#include "recovery/RecoveryPauseHook.h"
 #include "scene/SceneServices.h"
 
 using namespace platform;
@@ -36,6 +37,10 @@ bool DesignRecovery::Start(const std::string& folder) {
     }
     m_running = true;
     m_written = current();
+    // Only modules hear of the app's pause.
+    RecoveryPauseHook* hook = GetScene().FindModule<RecoveryPauseHook>();
+    if (!hook) hook = &GetScene().AddModule<RecoveryPauseHook>();
+    hook->SetRecovery(this);
     // Writers killed mid-write leave their temporaries beside the file.
     Files::RemoveStaleTemporaries(m_path);
     const Files::Kind kind = Files::KindOf(m_path);
@@ -129,4 +134,7 @@ void DesignRecovery::atExit() {
     if (Files::KindOf(m_path) == Files::Kind::Regular && !Files::Delete(m_path, &why)) Log::Error("Recovery Error :" + why);
 }
 
-void DesignRecovery::OnDestroy() { m_writer.Wait(); }
+void DesignRecovery::OnDestroy() {
+    if (RecoveryPauseHook* hook = GetScene().FindModule<RecoveryPauseHook>()) hook->SetRecovery(nullptr);
+    m_writer.Wait();
+}

@@ -6,8 +6,9 @@
 // When: the first change after a quiet moment is written at once; while editing goes on, at most
 // once every WRITE_INTERVAL seconds, and the last change is written at most WRITE_INTERVAL after it.
 // With the write's own time the file is never more than a second behind the screen. Leaving the
-// foreground (a phone's pause, the window's focus going) writes at once, and so does quitting; a
-// quit with nothing unsaved removes the file instead.
+// foreground writes at once: the window's focus going (AppLifecycle::LeftForegroundThisFrame), and
+// the scene's pause, after which a phone runs no frame (RecoveryPauseHook, which waits for the
+// write); so does quitting, and a quit with nothing unsaved removes the file instead.
 //
 // How: the design's blocks are copied on the frame (from the history's snapshot when that holds the
 // design, a list of ids and numbers), and turned into bytes and written off it, on a thread of its

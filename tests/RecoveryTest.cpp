@@ -127,13 +127,28 @@ TEST_F(Recovery, LosingTheFocusWritesAtOnceAndAQuitKeepsUnsavedWorkOrRemovesTheF
     InputInjector(m_scene->GetModule<Input>()).LoseFocus();
     Run("frames 1\n");
     EXPECT_EQ(OnDisk().blocks.size(), 2u) << "written as the window lost the focus";
+    // A phone's pause runs no frame after it: the pause itself writes, and waits for the disk.
+    Run(Tap(3.5f, 0.5f) + "frames 1\n");
+    InputEvent pause;
+    pause.type = InputEvent::Type::Pause;
+    m_scene->GetModule<Input>().QueueEvent(pause);
+    m_scene->RunFrame();
+    std::string bytes, why;
+    RecoveryFile::Contents paused;
+    ASSERT_TRUE(Files::ReadAllText(Path(), bytes));
+    ASSERT_TRUE(RecoveryFile::Decode(bytes, kAnyId, paused, why)) << why;
+    EXPECT_EQ(paused.blocks.size(), 3u) << "on the disk by the time the pause returned";
+    InputEvent resume;
+    resume.type = InputEvent::Type::Resume;
+    m_scene->GetModule<Input>().QueueEvent(resume);
+    Run("frames 1\n");
 
     // Exit, not saving: the work stays for the next start.
     Run(Tap(2.5f, 0.5f) + "frames 1\nclick Canvas/ButtonMenu\nclick Canvas/RawImageMenu/Card/Body/Entries/Viewport/"
         "Content/ButtonExit\nclick Canvas/RawImageFileUnsaved/Card/Body/Answers/ButtonDontSave\nframes 1\n");
     ASSERT_TRUE(Quitting());
     RecoveryFile::Contents c = OnDisk();
-    EXPECT_EQ(c.blocks.size(), 3u);
+    EXPECT_EQ(c.blocks.size(), 4u);
     EXPECT_TRUE(c.unsaved);
 
     // The next start offers it; saved, then closed, nothing is left to recover and the file goes.
@@ -141,7 +156,7 @@ TEST_F(Recovery, LosingTheFocusWritesAtOnceAndAQuitKeepsUnsavedWorkOrRemovesTheF
     SetUp();
     ASSERT_TRUE(StartRecovery(m_editor));
     Run("frames 1\nclick Canvas/RawImageRecovery/Card/Buttons/ButtonRestore\nframes 1\n");
-    EXPECT_EQ(State()["blocks"].size(), 3u);
+    EXPECT_EQ(State()["blocks"].size(), 4u);
     Run(Tap(0.5f, 0.5f) + "frames 1\n");
     ASSERT_TRUE(manager->SaveBlockFile("house"));
     Run("seconds 1\n");
