@@ -2,8 +2,8 @@
 // The validator is installed from npm by the test set-up (scripts/install-gltf-validator.sh); the
 // tools are Debian's (scripts/install-deps.sh). Blender's reading is checked by
 // scripts/check-export-blender.sh, too heavy for every run.
+#include <cctype>
 #include <cstdio>
-#include <regex>
 
 #include "export/ModelExport.h"
 #include "tests/EditorFixture.h"
@@ -33,9 +33,12 @@ bool Have(const std::string& command) { return std::system(("command -v " + comm
 
 // A number after `label` in a tool's report, -1 when it is not there.
 long After(const std::string& text, const std::string& label) {
-    std::smatch m;
-    if (!std::regex_search(text, m, std::regex(label + R"(\s*:?\s*(-?\d+))"))) return -1;
-    return std::stol(m[1]);
+    const size_t at = text.find(label);
+    if (at == std::string::npos) return -1;
+    size_t i = at + label.size();
+    while (i < text.size() && (text[i] == ' ' || text[i] == ':')) ++i;
+    if (i == text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
+    return std::stol(text.substr(i));
 }
 
 class ExportTools : public Editor {
