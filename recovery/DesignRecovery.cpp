@@ -40,7 +40,7 @@ bool DesignRecovery::Start(const std::string& folder) {
     // Only modules hear of the app's pause.
     RecoveryPauseHook* hook = GetScene().FindModule<RecoveryPauseHook>();
     if (!hook) hook = &GetScene().AddModule<RecoveryPauseHook>();
-    hook->SetRecovery(this);
+    hook->SetOnPause([this] { WriteNow(); });
     // Writers killed mid-write leave their temporaries beside the file.
     Files::RemoveStaleTemporaries(m_path);
     const Files::Kind kind = Files::KindOf(m_path);
@@ -135,6 +135,6 @@ void DesignRecovery::atExit() {
 }
 
 void DesignRecovery::OnDestroy() {
-    if (RecoveryPauseHook* hook = GetScene().FindModule<RecoveryPauseHook>()) hook->SetRecovery(nullptr);
+    if (RecoveryPauseHook* hook = GetScene().FindModule<RecoveryPauseHook>()) hook->SetOnPause(nullptr);
     m_writer.Wait();
 }
