@@ -501,6 +501,40 @@ TEST_F(MenuBinary, ExitEndsTheRunWithStatusZeroAndTheSettingStored) {
     EXPECT_EQ(prefs.value("CameraMode", -1), 0) << prefs.dump();
 }
 
+// From outside: the title's star comes with a change and goes with the save; Open with unsaved
+// changes shows the question in the tree; an exit after "Don't save" keeps the work for the next start,
+// which asks about it first.
+TEST_F(MenuBinary, TheTitleMarksUnsavedChangesAndTheNextStartOffersWhatAnExitLeft) {
+    ASSERT_EQ(Run("frames 2\ntap 640 400\nframes 1\ndump changed.json\nkey ctrl+o\ntree asked.json\n"
+                  "click Canvas/RawImageFileUnsaved/Card/Body/Answers/ButtonSave\n"
+                  "click Canvas/RawImageFileSave/Card/Body/Name/ButtonClear\ntype house\nkey enter\nframes 2\n"
+                  "dump saved.json\nkey back\nkey back\ntap 640 300\nframes 1\nclose\n"
+                  "click Canvas/RawImageFileUnsaved/Card/Body/Answers/ButtonDontSave\nframes 5\n"),
+              0)
+        << stderrText;
+    EXPECT_EQ(binary_test::ReadJson(File("changed.json"))["title"], "* New design \u2013 Tessarel");
+    bool asked = false;
+    const json tree = binary_test::ReadJson(File("asked.json"));
+    for (const json& o : tree["objects"])
+        if (o["path"] == "Canvas/RawImageFileUnsaved/Card/Body/Answers/ButtonSave") asked = true;
+    EXPECT_TRUE(asked) << "Open with unsaved changes asks first";
+    const json saved = binary_test::ReadJson(File("saved.json"));
+    EXPECT_EQ(saved["title"], "house \u2013 Tessarel");
+    EXPECT_FALSE(saved["unsaved"]);
+    EXPECT_EQ(saved["panels"], json::array({"RawImageFileOpen"})) << "the open dialog came after the save";
+    EXPECT_TRUE(std::filesystem::exists(File("data/unsaved-design.recovery"))) << "the closed window left its work";
+
+    ASSERT_EQ(Run("frames 2\ndump start.json\nclick Canvas/RawImageRecovery/Card/Buttons/ButtonRestore\nframes 1\n"
+                  "dump restored.json\n"),
+              0)
+        << stderrText;
+    EXPECT_EQ(binary_test::ReadJson(File("start.json"))["panels"], json::array({"RawImageRecovery"}));
+    const json restored = binary_test::ReadJson(File("restored.json"));
+    EXPECT_EQ(restored["fileName"], "house");
+    EXPECT_EQ(restored["blocks"].size(), 2u);
+    EXPECT_EQ(restored["title"], "* house \u2013 Tessarel");
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Every dialog fits every window, landscape and portrait, at a desktop's and at a phone's density
 
