@@ -5,7 +5,8 @@
 //
 // When: the first change after a quiet moment is written at once; while editing goes on, at most
 // once every WRITE_INTERVAL seconds, and the last change is written at most WRITE_INTERVAL after it.
-// With the write's own time the file is never more than a second behind the screen. Leaving the
+// The interval leaves the write's own time (a flush to the disk takes tenths of a second on a busy
+// machine) inside a second, so the file is never more than a second behind the screen. Leaving the
 // foreground writes at once: the window's focus going (AppLifecycle::LeftForegroundThisFrame), and
 // the scene's pause, after which a phone runs no frame (RecoveryPauseHook, which waits for the
 // write); so does quitting, and a quit with nothing unsaved removes the file instead.
@@ -35,7 +36,7 @@ public:
     static constexpr const char* kTypeName = "DesignRecovery";
 
     static constexpr const char* FILE_NAME = "unsaved-design.recovery";
-    static constexpr double WRITE_INTERVAL = 0.8;
+    static constexpr double WRITE_INTERVAL = 0.6;
 
     // Unsaved work found at start.
     struct Offer {

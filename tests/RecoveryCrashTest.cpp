@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -90,6 +91,18 @@ struct Report {
     bool unsaved;
 };
 
+// Reports the design's state in every frame's steps after the per-frame ones, ahead of the recovery
+// file's own (it is made first, so its step runs first): a state is reported before the recovery
+// can have written it, so a file never holds a state the reports have not yet told of.
+class StateReporter : public ComponentOf<StateReporter> {
+public:
+    static constexpr const char* kTypeName = "StateReporter";
+    std::function<void()> report;
+    void LateUpdate() override {
+        if (report) report();
+    }
+};
+
 // The child: starts as the program does (restoring unsaved work, else opening the base design), then
 // edits for ever, one action every frame or two, at about 60 frames a second.
 [[noreturn]] void EditForever(const std::string& folder, unsigned seed, int reportFd) {
@@ -97,6 +110,7 @@ struct Report {
     DataFolder::SetPath(folder);
     Scene scene;
     AddEngineModules(scene);
+    StateReporter* reporter = scene.CreateObject("Reporter")->AddComponent<StateReporter>();
     EditorScene editor = BuildEditingCore(scene);
     StartEditor(editor);
     SceneManager& manager = *editor.manager;
@@ -104,17 +118,24 @@ struct Report {
         manager.RestoreRecovery();
     else if (!manager.OpenBlockFile("base"))
         _exit(5);
+    // As a person would, it waits for the editor to be up: the first frames after a start merge and
+    // index the whole design, and take a while on a busy machine.
+    for (int i = 0; i < 5; ++i) scene.RunFrame();
     auto send = [&](double since) {
         const Report r{DigestOfScene(scene, manager), since, manager.IsUnsaved()};
         if (write(reportFd, &r, sizeof r) != sizeof r) _exit(3);
         return r.digest;
     };
     uint64_t last = send(Now());
+    double frameStart = Now();
+    reporter->report = [&] {
+        if (const uint64_t now = DigestOfScene(scene, manager); now != last) last = send(frameStart);
+    };
     std::mt19937 random(seed);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     int saves = 0, selectedFrames = 0;
     for (;;) {
-        const double frameStart = Now();
+        frameStart = Now();
         std::vector<SceneObject*> blocks;
         scene.FindAllWithTag(Tags::STR_BLOCK, blocks);
         std::erase_if(blocks, [](SceneObject* o) { return o->GetComponent<Block>()->m_Temp; });
@@ -151,8 +172,6 @@ struct Report {
             manager.OpenBlockFile("base");
         }
         scene.RunFrame();
-        const uint64_t now = DigestOfScene(scene, manager);
-        if (now != last) last = send(frameStart);
         const double left = 1.0 / 60 - (Now() - frameStart);
         if (left > 0) usleep(static_cast<useconds_t>(left * 1e6));
     }
