@@ -48,6 +48,7 @@ bool DesignRecovery::Start(const std::string& folder) {
     std::string bytes;
     RecoveryFile::Contents contents;
     const auto knownId = [this](const std::string& id) { return m_services->GetPrefab(id) != nullptr; };
+    if (kind != Files::Kind::Regular) why = std::string("it is ") + Files::Describe(kind) + ", not a regular file";
     if (kind != Files::Kind::Regular || !Files::ReadRegularText(m_path, bytes, &why) ||
         !RecoveryFile::Decode(bytes, knownId, contents, why)) {
         const std::string aside = Files::MoveAside(m_path, "damaged");
