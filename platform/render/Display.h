@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/Image.h"
+
 namespace platform {
 
 class GlDevice;
@@ -62,6 +64,13 @@ public:
         m_title = title;
         ShowTitle();
     }
+    // The window's icon, where the system shows one (the task bar, the window's corner); kept, with
+    // nothing to show it on, when headless.
+    const Image& Icon() const { return m_icon; }
+    void SetIcon(const Image& icon) {
+        m_icon = icon;
+        ShowIcon();
+    }
     // Window titles are UTF-8, and X11 converts them through the C library's character type: left at
     // "C", a title with a character beyond ASCII (the dash of "New design – Tessarel", a design's
     // name) never reaches the window manager. Takes the user's locale for the character type when it
@@ -94,6 +103,8 @@ protected:
     void ShutdownDevice();
     // Puts Title() on the window, where there is one.
     virtual void ShowTitle() {}
+    // Puts Icon() on the window, where there is one.
+    virtual void ShowIcon() {}
 
 private:
     static inline Display* s_current = nullptr;
@@ -103,6 +114,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::string m_title;
+    Image m_icon;
     int m_samples = kDefaultSamples;
     float m_fixedDpi = 0;
     std::string m_rendererName;
