@@ -2,6 +2,7 @@
 
 #include "files/DesignFile.h"
 #include "dialogs/FileBrowser.h"
+#include "dialogs/RawImageMenu.h"
 #include "platform/io/LocalTime.h"
 #include "platform/io/Preferences.h"
 #include "platform/ui/InputField.h"
@@ -76,7 +77,7 @@ void RawImageFileSave::OnClickButtonOK() {
 
 void RawImageFileSave::OnClickButtonCancel() {
     if (m_RawImageFileSave) m_RawImageFileSave->SetActive(false);
-    if (m_RawImageMenu) m_RawImageMenu->SetActive(true);
+    RawImageMenu::ReturnFromDialog(m_RawImageMenu);
 }
 
 void RawImageFileSave::OnClickButtonFailedWriteOK() {

@@ -20,11 +20,13 @@ void RawImageMenu::show(const Ref<SceneObject>& panel, bool visible) {
 }
 
 void RawImageMenu::OnClickButtonFileOpen() {
+    m_backToMenu = true;
     show(m_RawImageMenu, false);
     show(m_RawImageFileOpen, true);
 }
 
 void RawImageMenu::OnClickButtonFileNew() {
+    m_backToMenu = true;
     show(m_RawImageFileNew, true);
     show(m_RawImageMenu, false);
 }
@@ -38,15 +40,17 @@ void RawImageMenu::OnClickButtonFileNewOK() {
 
 void RawImageMenu::OnClickButtonFileNewCancel() {
     show(m_RawImageFileNew, false);
-    show(m_RawImageMenu, true);
+    ReturnFromDialog(m_RawImageMenu);
 }
 
 void RawImageMenu::OnClickButtonFileSave() {
+    m_backToMenu = true;
     show(m_RawImageMenu, false);
     show(m_RawImageFileSave, true);
 }
 
 void RawImageMenu::OnClickButtonSetting() {
+    m_backToMenu = true;
     show(m_RawImageMenu, false);
     show(m_RawImageSetting, true);
 }
@@ -57,6 +61,17 @@ void RawImageMenu::OnClickButtonLike() {
 }
 
 void RawImageMenu::OnClickButtonBack() { show(m_RawImageMenu, false); }
+
+void RawImageMenu::OpenForShortcut(void (RawImageMenu::*entry)(), bool fromMenu) {
+    (this->*entry)();
+    m_backToMenu = fromMenu;
+}
+
+void RawImageMenu::ReturnFromDialog(const Ref<SceneObject>& menu) {
+    if (!menu) return;
+    const RawImageMenu* self = menu->GetComponent<RawImageMenu>();
+    if (!self || self->m_backToMenu) menu->SetActive(true);
+}
 
 void RawImageMenu::OnClickButtonExit() { GetScene().GetModule<DeviceServices>().Lifecycle().Quit(); }
 

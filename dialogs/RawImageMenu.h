@@ -39,6 +39,13 @@ public:
     void OnClickButtonExit();
     void OnClickButtonBack();
 
+    // Runs one of the entries above for a keyboard shortcut. From the editing screen the dialog it
+    // opens closes back to the editing screen; from the open menu, back to the menu, as after a click.
+    void OpenForShortcut(void (RawImageMenu::*entry)(), bool fromMenu);
+    // A dialog the menu opened was closed without finishing (Back, Cancel): the menu shows again,
+    // unless a shortcut opened the dialog from the editing screen. `menu` is the menu's panel.
+    static void ReturnFromDialog(const platform::Ref<platform::SceneObject>& menu);
+
     // Renders the main camera once at the screen's size and writes it as JPEG to `path` (atomically);
     // false, with a log line, when it cannot.
     bool captchaScreen(const std::string& path);
@@ -49,4 +56,5 @@ private:
     void show(const platform::Ref<platform::SceneObject>& panel, bool visible);
 
     std::string m_lastScreenshot;
+    bool m_backToMenu = true;  // where the dialog opened last goes back to
 };

@@ -35,6 +35,7 @@ void ShortcutKeys::fromMenu(void (RawImageMenu::*entry)()) {
     auto* buttonMenu = m_ButtonMenu ? m_ButtonMenu->GetComponent<ButtonMenu>() : nullptr;
     auto* menu = m_RawImageMenu ? m_RawImageMenu->GetComponent<RawImageMenu>() : nullptr;
     if (!buttonMenu || !menu) return;
+    const bool fromMenu = m_RawImageMenu->ActiveSelf();
     buttonMenu->OnClickButtonMenu();
-    (menu->*entry)();
+    menu->OpenForShortcut(entry, fromMenu);
 }

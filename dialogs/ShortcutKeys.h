@@ -3,8 +3,9 @@
 // Ctrl+Shift+Z redo (pressing the undo and redo buttons, so they act only when those can), and Ctrl+S,
 // Ctrl+O and Ctrl+N the menu's save, open and new-design entries (opening the menu first, as a person
 // would, which releases the selection). Undo and redo wait while any dialog is showing; the file
-// shortcuts work on the editing screen and from the open menu. Enter and Escape in dialogs belong to
-// the dialogs themselves (DialogPanel).
+// shortcuts work on the editing screen and from the open menu, and their dialog's Back or Cancel
+// returns to where the shortcut was pressed. Enter and Escape in dialogs belong to the dialogs
+// themselves (DialogPanel).
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"

@@ -242,10 +242,8 @@ TEST_F(Shortcuts, CtrlNAsksForANewDesignAndEnterAndEscapeAnswerTheDialogOnTop) {
     Run("key ctrl+n\n");
     EXPECT_EQ(Panels(), json::array({"RawImageFileNew"}));
     Run("key back\n");
-    EXPECT_EQ(Panels(), json::array({"RawImageMenu"})) << "Escape is Cancel, which returns to the menu";
+    EXPECT_TRUE(Panels().empty()) << "Escape is Cancel, which returns to where the shortcut was pressed";
     EXPECT_EQ(State()["history"]["index"], 1) << "and the back key did not also undo";
-    Run("key back\n");
-    EXPECT_TRUE(Panels().empty()) << "the menu closes by the input loop's own rule";
 
     Run("key ctrl+n\nkey enter\nframes 2\n");
     EXPECT_TRUE(Panels().empty());
@@ -257,6 +255,45 @@ TEST_F(Shortcuts, CtrlNAsksForANewDesignAndEnterAndEscapeAnswerTheDialogOnTop) {
     EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
     Run("key ctrl+n\n");
     EXPECT_EQ(Panels(), json::array({"RawImageFileNew"}));
+}
+
+TEST_F(Shortcuts, ADialogAShortcutOpenedClosesBackToWhereTheShortcutWasPressed) {
+    const struct {
+        const char* key;
+        json dialog;
+        const char* cancel;  // the dialog's own Back or Cancel control
+    } cases[] = {
+        {"ctrl+o", {"RawImageFileOpen"}, "Canvas/RawImageFileOpen/Card/ButtonBack"},
+        {"ctrl+s", {"RawImageFileSave"}, "Canvas/RawImageFileSave/Card/Body/Name/Buttons/ButtonCancel"},
+        {"ctrl+n", {"RawImageFileNew"}, "Canvas/RawImageFileNew/Card/Buttons/ButtonCancel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        // From the editing screen, closed with Escape or with the control: the editing screen again.
+        Run(std::string("key ") + c.key + "\n");
+        EXPECT_EQ(Panels(), c.dialog);
+        Run("key back\n");
+        EXPECT_TRUE(Panels().empty());
+        Run(std::string("key ") + c.key + "\nclick " + c.cancel + "\n");
+        EXPECT_TRUE(Panels().empty());
+        // From the open menu: the menu again, as after a click on its entry.
+        Run(std::string("click Canvas/ButtonMenu\nkey ") + c.key + "\n");
+        EXPECT_EQ(Panels(), c.dialog);
+        Run("key back\n");
+        EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+        // And a click on the entry after a shortcut returns to the menu too.
+        Run("key back\nkey " + std::string(c.key) + "\nkey back\nclick Canvas/ButtonMenu\n");
+        RunInFrame([&] {
+            auto* menu = manager->m_RawImageMenu->GetComponent<RawImageMenu>();
+            if (c.dialog[0] == "RawImageFileOpen") menu->OnClickButtonFileOpen();
+            if (c.dialog[0] == "RawImageFileSave") menu->OnClickButtonFileSave();
+            if (c.dialog[0] == "RawImageFileNew") menu->OnClickButtonFileNew();
+        });
+        Run("key back\n");
+        EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+        Run("key back\n");
+        EXPECT_TRUE(Panels().empty());
+    }
 }
 
 TEST_F(MainMenu, AScreenshotThatCannotBeTakenSharesNothingAndKeepsTheMenuOpen) {
