@@ -92,7 +92,12 @@ void RawImageMenu::OnClickButtonScreenshot() {
     request.mimeType = "image/jpeg";
     request.subject = base;
     request.text = SceneManager::APP_NAME + "\n<" + SceneManager::MARKET_URL + ">\n";
-    if (!GetScene().GetModule<DeviceServices>().Share().Share(request, why)) Log::Error("Intent Error :" + why);
+    ShareSheet& sheet = GetScene().GetModule<DeviceServices>().Share();
+    if (!sheet.Share(request, why)) Log::Error("Intent Error :" + why);
+    // Without a chooser of the device's own (the desktop) nothing else says that the picture was
+    // taken, or where it is.
+    if (!sheet.HasChooser() && m_Manager)
+        if (auto* manager = m_Manager->GetComponent<SceneManager>()) manager->ShowToast(TEXT_SCREENSHOT_SAVED + path);
 }
 
 bool RawImageMenu::captchaScreen(const std::string& path) {

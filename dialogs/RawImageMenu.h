@@ -5,6 +5,7 @@
 // The screenshot is the main camera's picture alone, rendered once into a target of the screen's size
 // (no user interface in it), stored as JPEG in the data folder's "Screenshot" folder under
 // APP_NAME + "_" + local time + ".jpg", then offered for sharing with the store page in the text.
+// Where the device has no share sheet of its own (the desktop), a toast says where the file is.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -17,6 +18,7 @@ public:
 
     static constexpr const char* SCREENSHOT_FOLDER = "Screenshot";
     static constexpr int SCREENSHOT_QUALITY = 75;
+    static inline const std::string TEXT_SCREENSHOT_SAVED = "Screenshot saved to ";
 
     // Fields, in declaration order (set-up).
     platform::Ref<platform::SceneObject> m_Manager;  // the scene controller's object

@@ -127,7 +127,11 @@ void SceneManager::ShowToast(const std::string& text) { StartRoutine(showToast(t
 Routine SceneManager::showToast(std::string text) {
     if (m_RawImageShowToastText)
         if (auto* label = m_RawImageShowToastText->GetComponent<Text>()) label->SetText(text);
-    if (m_RawImageShowToast) m_RawImageShowToast->SetActive(true);
+    if (m_RawImageShowToast) {
+        // Over any dialog showing: a toast may report what a dialog's entry did (a screenshot's file).
+        m_RawImageShowToast->SetAsLastSibling();
+        m_RawImageShowToast->SetActive(true);
+    }
     co_await Seconds(2);
     if (m_RawImageShowToast) m_RawImageShowToast->SetActive(false);
 }

@@ -1,14 +1,21 @@
 // The main menu and its dialogs end to end: opening it releases the selection, the new-design
 // question, the settings, the rating prompt with the store page, the screenshot handed to the share
 // sheet, the keyboard's shortcuts and dialog keys, and quitting from the menu.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <regex>
+#include <thread>
 
 #include "dialogs/RawImageMenu.h"
 #include "dialogs/RawImageQuestionLike.h"
 #include "controls/WindowTitle.h"
 #include "files/DesignFile.h"
 #include "dialogs/FileBrowser.h"
+#include "platform/device/DesktopShareSheet.h"
 #include "platform/device/DeviceServices.h"
+#include "platform/device/ProcessLauncher.h"
 #include "platform/io/LocalTime.h"
 #include "platform/render/Display.h"
 #include "platform/render/ImageCodec.h"
@@ -384,7 +391,89 @@ TEST_F(Screenshot, IsTheMainCameraAloneAtTheWindowsSizeInTheScreenshotFolderAsJp
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The binary: quitting from the menu, the window title
+// Sharing on the desktop: a toast says where the picture went, and the viewer opens without the
+// editor waiting for it
+
+namespace {
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+// A program that waits until a file "go" appears in its folder, then writes its argument to "done".
+std::filesystem::path WriteWaitingProgram(const std::filesystem::path& folder) {
+    const std::filesystem::path program = folder / "waiting-viewer";
+    std::ofstream(program) << "#!/bin/sh\nwhile [ ! -e '" << folder.string() << "/go' ]; do sleep 0.01; done\n"
+                           << "printf '%s' \"$1\" > '" << folder.string() << "/done'\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    return program;
+}
+// Waits (a bounded while) for a condition the other program brings about.
+bool Eventually(const std::function<bool()>& condition) {
+    for (int i = 0; i < 2000; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
+}  // namespace
+
+TEST(ProcessLauncher, StartsAProgramWithoutWaitingForItAndCollectsItOnceItHasEnded) {
+    test_support::TemporaryFolder folder;
+    const std::filesystem::path program = WriteWaitingProgram(folder.Path());
+    ProcessLauncher launcher;
+    std::string error;
+    // The program runs until "go" exists: Start coming back at all shows it did not wait.
+    ASSERT_EQ(launcher.Start({program.string(), "picture.jpg"}, error), ProcessLauncher::Outcome::Started) << error;
+    EXPECT_EQ(launcher.Running(), 1u);
+    launcher.Reap();
+    EXPECT_EQ(launcher.Running(), 1u) << "still running: nothing to collect";
+    std::ofstream(folder.Path() / "go") << "";
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(folder.Path() / "done"); }));
+    EXPECT_EQ(ReadText(folder.Path() / "done"), "picture.jpg");
+    EXPECT_TRUE(Eventually([&] {
+        launcher.Reap();
+        return launcher.Running() == 0;
+    })) << "collected once it ended";
+}
+
+TEST(ProcessLauncher, AMissingProgramIsToldApartFromOneThatCannotStartAndAFailedEndIsLogged) {
+    test_support::TemporaryFolder folder;
+    ProcessLauncher launcher;
+    std::string error;
+    EXPECT_EQ(launcher.Start({"tessarel-test-no-such-program", "x"}, error), ProcessLauncher::Outcome::NotFound);
+    const std::filesystem::path plain = folder.Path() / "not-executable";
+    std::ofstream(plain) << "#!/bin/sh\n";
+    EXPECT_EQ(launcher.Start({plain.string()}, error), ProcessLauncher::Outcome::Failed);
+    EXPECT_NE(error.find(plain.string()), std::string::npos) << error;
+    EXPECT_EQ(launcher.Running(), 0u);
+
+    LogCapture log;
+    ASSERT_EQ(launcher.Start({"sh", "-c", "exit 3"}, error), ProcessLauncher::Outcome::Started) << error;
+    EXPECT_TRUE(Eventually([&] {
+        launcher.Reap();
+        return launcher.Running() == 0;
+    }));
+    EXPECT_TRUE(log.Contains("sh ended with status 3"));
+}
+
+TEST_F(Screenshot, OnTheDesktopAScreenshotShowsAToastWithWhereItIsStored) {
+    SKIP_OR_FAIL_UNLESS(m_display, "headless OpenGL ES display");
+    // Headless, the desktop's sheet opens nothing; the toast still says where the picture is.
+    m_scene->GetModule<DeviceServices>().Install(std::make_unique<DesktopShareSheet>());
+    LogCapture log;
+    Run("click Canvas/ButtonMenu\nclick " + kMenu + "ButtonScreenshot\nframes 1\n");
+    const std::string path = m_editor.canvas->FindChild("RawImageMenu")->GetComponent<RawImageMenu>()->LastScreenshotPath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(State()["toast"]["text"], "Screenshot saved to " + path);
+    EXPECT_TRUE(State()["toast"]["visible"]);
+    EXPECT_TRUE(log.Contains("Share: the file is at " + path));
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"})) << "the menu stays for another";
+    Run("seconds 2.1\n");
+    EXPECT_FALSE(State()["toast"]["visible"]);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The binary: quitting from the menu, the window title, sharing in a window
 
 using MenuBinary = binary_test::BinaryRun;
 
@@ -407,6 +496,43 @@ TEST_F(MenuBinary, ExitEndsTheRunWithStatusZeroAndTheSettingStored) {
     const json prefs = binary_test::ReadJson(File("data/preferences.json"));
     ASSERT_TRUE(prefs.is_object()) << "the preferences are on disk";
     EXPECT_EQ(prefs.value("CameraMode", -1), 0) << prefs.dump();
+}
+
+TEST_F(MenuBinary, InAWindowTheViewerAndTheBrowserOpenWhileTheEditorRunsOnAndNoOpenerIsNoFault) {
+    const bool haveXvfb = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+    SKIP_OR_FAIL_UNLESS(haveXvfb, "xvfb-run for a window");
+    // A stand-in for xdg-open that notes what it was given, then waits until the test lets it go,
+    // which the test does once the editor's run has ended: an editor that waited for its opener
+    // would wait in vain, until the stand-in gives up (after some 20 s) and says so instead.
+    const std::filesystem::path bin = m_dir / "bin";
+    std::filesystem::create_directories(bin);
+    const std::string dir = m_dir.string();
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << dir << "/opened.txt'\n"
+                                    << "for i in $(seq 400); do [ -e '" << dir << "/go' ] && exit 0; sleep 0.05; done\n"
+                                    << "echo 'the editor waited for its opener' >> '" << dir << "/opened.txt'\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string menu = "click Canvas/ButtonMenu\nclick Canvas/RawImageMenu/Card/Body/Entries/Viewport/Content/";
+    const std::string script = "frames 2\n" + menu + "ButtonScreenshot\nframes 2\ndump shared.json\n" + menu +
+                               "ButtonLike\nclick Canvas/RawImageQuestionLike/Card/Body/Answers/ButtonYes\nframes 2\n";
+    const std::string xvfb = "xvfb-run -a -s '-screen 0 1280x720x24'";
+    const int status = Run(script, "", "env PATH='" + bin.string() + "':\"$PATH\" " + xvfb, "");
+    std::ofstream(m_dir / "go") << "";
+    ASSERT_EQ(status, 0) << stderrText;
+    const std::string toast = binary_test::ReadJson(File("shared.json"))["toast"]["text"];
+    ASSERT_EQ(toast.rfind("Screenshot saved to ", 0), 0u) << toast;
+    const std::string path = toast.substr(std::string("Screenshot saved to ").size());
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    // The stand-ins may still be starting when the editor is done.
+    const std::string both = path + "\n" + SceneManager::MARKET_URL + "\n";
+    EXPECT_TRUE(Eventually([&] { return ReadText(m_dir / "opened.txt").size() >= both.size(); }));
+    std::string opened = ReadText(m_dir / "opened.txt");
+    EXPECT_TRUE(opened == both || opened == SceneManager::MARKET_URL + "\n" + path + "\n") << opened;
+
+    // With no xdg-open at all the log says so, the toast still shows and the run goes on.
+    ASSERT_EQ(Run(script, "", xvfb + " env PATH=/tessarel-test-no-programs", ""), 0) << stderrText;
+    EXPECT_NE(stderrText.find("there is no xdg-open to open the file with"), std::string::npos) << stderrText;
+    EXPECT_NE(stderrText.find("Open URL Error :there is no xdg-open"), std::string::npos) << stderrText;
+    EXPECT_EQ(binary_test::ReadJson(File("shared.json"))["toast"]["text"].get<std::string>().rfind("Screenshot saved to ", 0), 0u);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -10,13 +10,16 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Tooltip.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiFactory.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "editor/SceneManager.h"
 #include "controls/ButtonMode.h"
 
@@ -163,7 +166,8 @@ void BuildCameraPad(SceneObject* canvas, SceneObject* camera) {
 
 // Toast, bottom centre.
 void BuildToast(SceneObject* canvas, SceneManager* manager) {
-    // Above the camera pad, as wide as the narrowest screen allows; longer messages take a second line.
+    // Above the camera pad, as wide as the narrowest screen allows; longer messages (a screenshot's
+    // path) take more lines, and the toast grows upward to hold them.
     const float above = kMargin + kCameraPadSide + kMargin;
     SceneObject* toast =
         MakeRect("Toast", canvas, {0.5f, 0}, {0.5f, 0}, {0, above}, {kMinShortSide - 2 * kMargin, 64});
@@ -171,9 +175,15 @@ void BuildToast(SceneObject* canvas, SceneManager* manager) {
     toastImage->m_Color = Color{0.15f, 0.17f, 0.21f, 0.92f};
     toastImage->m_CornerRadius = 32;
     toastImage->m_RaycastTarget = false;
+    auto* column = toast->AddComponent<VerticalLayoutGroup>();
+    column->m_Padding = {16, 16, 18, 18};
+    column->m_ChildAlignment = TextAnchor::MiddleCenter;
+    column->m_ChildControlWidth = column->m_ChildControlHeight = true;
+    column->m_ChildForceExpandWidth = true;
+    toast->AddComponent<LayoutElement>()->m_MinHeight = 64;
+    toast->AddComponent<ContentSizeFitter>()->m_VerticalFit = ContentSizeFitter::FitMode::PreferredSize;
     Text* toastText = AddLabel(toast, "", FontFace::Medium, 20, Color{1, 1, 1, 1});
     toastText->m_Wrap = true;
-    toastText->GetSceneObject().GetComponent<RectTransform>()->Stretch(16, 4, 16, 4);
     manager->m_RawImageShowToast = toast;
     manager->m_RawImageShowToastText = &toastText->GetSceneObject();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Web addresses through SDL_OpenURL, which hands them to the desktop's opener (xdg-open on Linux)
-// and to an intent on Android. Without a window (a headless run) nothing is opened and the log says
-// which address would have been.
+// Web addresses through SDL_OpenURL, which hands them to an intent on Android (the desktop uses
+// DesktopUrlHandler: on Linux SDL_OpenURL waits for xdg-open to end). Without a window nothing is
+// opened and the log says which address would have been.
 #include <string>
 
 #include "platform/device/UrlHandler.h"
@@ -13,9 +13,6 @@ public:
     bool OpenUrl(const std::string& url, std::string& error) override;
 };
 
-// The address of a local file ("file:///home/me/a%20b.jpg"): the path with every byte that may not
-// stand in a URL path percent-encoded.
-std::string FileUrl(const std::string& absolutePath);
 // Whether the program shows a window, so that opening something for the user makes sense.
 bool HasWindowForUser();
 // SDL_OpenURL; false with SDL's reason in `error`.
