@@ -17,6 +17,7 @@
 #include "platform/io/Preferences.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
+#include "scene/CylinderColider.h"
 #include "scene/Ground.h"
 #include "scene/MenuOpener.h"
 #include "scene/Rounding.h"
@@ -209,8 +210,18 @@ void SceneManager::Update() {
     updateProjection();
     if (input.BackPressedThisFrame()) backKey();
     tool().Show(hover(input, mouse));
-    // The low-frame-rate flag is only noted: whether the guides should follow it is not settled.
-    if (m_FpsControl) m_FpsDownLast = m_FpsControl->IsFpsDown();
+    followFrameRate();
+}
+
+// While the frame rate is low the guides, which are only there to help, go: a frame less to draw.
+void SceneManager::followFrameRate() {
+    if (!m_FpsControl || m_FpsControl->IsFpsDown() == m_FpsDownLast) return;
+    m_FpsDownLast = !m_FpsDownLast;
+    // UpdateEnabled switches a guide's arrows, not the tagged object, so a hidden guide is still found.
+    std::vector<SceneObject*> guides;
+    GetScene().FindAllWithTag(Tags::STR_CYLINDER_COLIDER, guides);
+    for (SceneObject* guide : guides)
+        if (auto* colider = guide->GetComponent<CylinderColider>()) colider->UpdateEnabled(!m_FpsDownLast);
 }
 
 // A mode that stopped being current (by SetMode or otherwise) hides what its tool showed, and a press

@@ -199,6 +199,7 @@ private:
     void endPress();
     void updateProjection();
     void backKey();
+    void followFrameRate();
     std::optional<platform::Vector2> hover(const platform::Input& input, const platform::Vector2& mouse);
 
     // The tools hold links to this controller's parts: a copy of the controller starts without any

@@ -2,6 +2,7 @@
 // question, the settings, the rating prompt with the store page, the screenshot handed to the share
 // sheet, the keyboard's shortcuts and dialog keys, and quitting from the menu.
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "platform/ui/DialogPanel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scene/Tags.h"
 #include "tests/BinaryFixture.h"
 #include "tests/EditorFixture.h"
 
@@ -345,6 +347,42 @@ double MeanDifference(const Image& a, const Image& b) {
     return sum / (a.rgba.size() / 4 * 3.0);
 }
 }  // namespace
+
+// The guides help while editing and are no part of the design: where they stand, the shared picture
+// shows what is under them.
+TEST_F(Screenshot, LeavesTheGuidesOut) {
+    SKIP_OR_FAIL_UNLESS(m_display, "headless OpenGL ES display");
+    Run("frames 2\nclick Canvas/ButtonMenu\nframes 1\nclick " + kMenu + "ButtonScreenshot\nframes 1\n");
+    const std::vector<std::string> shots = Files::List(m_data.File("Screenshot"), ".jpg");
+    ASSERT_EQ(shots.size(), 1u);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(Files::ReadAllBytes(m_data.File("Screenshot") + "/" + shots[0], bytes));
+    Image shot;
+    ASSERT_TRUE(DecodeJpeg(bytes, shot));
+
+    Camera& view = *m_editor.camera->GetComponent<Camera>();
+    auto render = [&] {
+        auto target = std::make_shared<RenderTexture>(800, 600);
+        m_scene->GetModule<Renderer>().RenderInto(view, target);
+        return Renderer::ReadPixels(*target);
+    };
+    const Image shown = render();
+    view.m_CullingMask &= ~Layers::Mask({Tags::STR_GUIDE});
+    const Image bare = render();
+    // Over the pixels the guides cover, the picture is the bare view's.
+    double toShown = 0, toBare = 0;
+    int covered = 0;
+    for (size_t i = 0; i < shown.rgba.size(); i += 4) {
+        if (std::memcmp(&shown.rgba[i], &bare.rgba[i], 3) == 0) continue;
+        ++covered;
+        for (int c = 0; c < 3; ++c) {
+            toShown += std::abs(int(shot.rgba[i + c]) - int(shown.rgba[i + c]));
+            toBare += std::abs(int(shot.rgba[i + c]) - int(bare.rgba[i + c]));
+        }
+    }
+    ASSERT_GT(covered, 100) << "the guides are in the view";
+    EXPECT_LT(toBare * 3, toShown);
+}
 
 TEST_F(Screenshot, IsTheMainCameraAloneAtTheWindowsSizeInTheScreenshotFolderAsJpeg) {
     SKIP_OR_FAIL_UNLESS(m_display, "headless OpenGL ES display");

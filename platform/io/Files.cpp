@@ -346,6 +346,10 @@ bool Files::ReadRegularText(const std::string& path, std::string& out, std::stri
     return ReadInto(path, out, error, true);
 }
 
+bool Files::ReadRegularBytes(const std::string& path, std::vector<uint8_t>& out, std::string* error) {
+    return ReadInto(path, out, error, true);
+}
+
 namespace {
 constexpr std::string_view kTemporaryMark = ".tmp-";
 

@@ -53,6 +53,7 @@ public:
     // As ReadAllText, for a path that must name a regular file (or a link to one): a FIFO, folder or
     // device is refused without being read, so no open can wait on a pipe nobody writes to.
     static bool ReadRegularText(const std::string& path, std::string& out, std::string* error = nullptr);
+    static bool ReadRegularBytes(const std::string& path, std::vector<uint8_t>& out, std::string* error = nullptr);
     // Writes a new file next to the target under a name of its own (process and write), flushes it to
     // the disk and renames it over the target, so a crash at any moment leaves either the old or the
     // new contents, and two writers never share a half-written file. A target that exists and is not a
