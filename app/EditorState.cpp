@@ -169,6 +169,10 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
     // The see-through block a resting mouse shows in add mode: the block a click would add.
     const BlockPreview& preview = manager.m_BlockPreview;
     state["preview"] = preview.IsShown() ? json{{"id", preview.Id()}, {"pos", Vec(preview.Position())}} : json(nullptr);
+    // The outlined block a resting mouse points at in delete and point modes: its index in "blocks".
+    const SceneObject* outlined = manager.m_BlockOutline.Outlined();
+    const auto at = std::find(blocks.begin(), blocks.end(), outlined);
+    state["outline"] = outlined && at != blocks.end() ? json(at - blocks.begin()) : json(nullptr);
 
     if (CameraAngle* cam = manager.GetCameraAngle()) {
         state["camera"] = {{"scale", cam->m_Scale},

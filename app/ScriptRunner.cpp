@@ -37,6 +37,7 @@ enum class Num {
     Distance,    // not negative, in the range of a 32-bit float
     Frames,      // whole number, from 0 to ScriptCommand::kMaxFrames
     Steps,       // whole number, from 1 to ScriptCommand::kMaxSteps
+    Notches,     // wheel notches, from -ScriptCommand::kMaxNotches to ScriptCommand::kMaxNotches
 };
 
 // How one command is written: its name, its arguments and the usage line shown when they are wrong.
@@ -61,6 +62,9 @@ const std::vector<CommandSyntax>& Syntaxes() {
          {N::Coordinate, N::Coordinate, N::Coordinate, N::Coordinate, N::Steps}, "drag X1 Y1 X2 Y2 N"},
         {"pinch", Kind::Pinch, Args::Numbers, {N::Coordinate, N::Coordinate, N::Distance, N::Distance, N::Steps},
          "pinch CX CY D1 D2 N"},
+        {"middledrag", Kind::MiddleDrag, Args::Numbers,
+         {N::Coordinate, N::Coordinate, N::Coordinate, N::Coordinate, N::Steps}, "middledrag X1 Y1 X2 Y2 N"},
+        {"wheel", Kind::Wheel, Args::Numbers, {N::Coordinate, N::Coordinate, N::Notches}, "wheel X Y N"},
         {"key", Kind::Key, Args::Word, {}, "key KEY"},
         {"click", Kind::Click, Args::Rest, {}, "click PATH"},
         {"type", Kind::Type, Args::Rest, {}, "type TEXT"},
@@ -150,6 +154,11 @@ std::optional<std::string> ReadNumber(const CommandSyntax& syntax, std::string_v
         return name + Quoted(word) + " is not a number";
     if (ec == std::errc() && std::isinf(out)) return name + Quoted(word) + " is not a finite number";
     const bool negative = ec == std::errc() ? out < 0 : *first == '-';
+    if (what == Num::Notches) {
+        if (ec == std::errc::result_out_of_range || std::fabs(out) > ScriptCommand::kMaxNotches)
+            return name + Quoted(word) + " is beyond " + Number(ScriptCommand::kMaxNotches) + " notches either way";
+        return std::nullopt;
+    }
     if (what == Num::Seconds) {
         if (negative) return name + "S must not be negative";
         if (ec == std::errc::result_out_of_range || out > ScriptCommand::kMaxSeconds)
@@ -162,7 +171,8 @@ std::optional<std::string> ReadNumber(const CommandSyntax& syntax, std::string_v
     return std::nullopt;
 }
 
-// A key as `key` names it: "back", "enter", "backspace", or a letter with modifiers before it ("ctrl+shift+z").
+// A key as `key` names it: "back", "enter", "backspace", "delete", or a letter with modifiers before it
+// ("ctrl+shift+z").
 struct KeyName {
     platform::Key key = platform::Key::Other;
     platform::KeyMods mods = platform::KeyMods::None;
@@ -193,6 +203,7 @@ std::optional<KeyName> ReadKey(std::string_view name) {
     if (name == "back") out.key = platform::Key::Back;
     else if (name == "enter") out.key = platform::Key::Enter;
     else if (name == "backspace") out.key = platform::Key::Backspace;
+    else if (name == "delete") out.key = platform::Key::Delete;
     else return std::nullopt;
     return out;
 }
@@ -232,8 +243,8 @@ std::optional<std::string> ParseLine(std::string_view line, ScriptCommand& comma
             if (words.size() != 1) return wrongCount();
             if (!ReadKey(words[0]))
                 return "key: unknown key " + Quoted(words[0]) +
-                       " (the keys are: back, enter, backspace, and a letter a-z after ctrl+ and shift+, as in "
-                       "ctrl+shift+z)";
+                       " (the keys are: back, enter, backspace, delete, and a letter a-z after ctrl+ and shift+, "
+                       "as in ctrl+shift+z)";
             command.text = std::string(words[0]);
             break;
         }
@@ -267,7 +278,10 @@ Places PlacesOf(const ScriptCommand& c) {
         case Kind::Tap:
             return {{n[0], n[1]}};
         case Kind::Drag:
+        case Kind::MiddleDrag:
             return {{n[0], n[1]}, {n[2], n[3]}};
+        case Kind::Wheel:
+            return {{n[0], n[1]}};
         case Kind::Pinch:
             return {{n[0] - n[2] / 2, n[1]}, {n[0] + n[2] / 2, n[1]}, {n[0] - n[3] / 2, n[1]}, {n[0] + n[3] / 2, n[1]}};
         default:
@@ -401,6 +415,16 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
             return Drag(At(n[0], n[1]), At(n[2], n[3]), static_cast<long>(n[4]));
         case Kind::Pinch:
             return Pinch(n[0], n[1], n[2], n[3], static_cast<long>(n[4]));
+        case Kind::MiddleDrag:
+            return MiddleDrag(At(n[0], n[1]), At(n[2], n[3]), static_cast<long>(n[4]));
+        case Kind::Wheel: {
+            platform::InputEvent e;
+            e.type = platform::InputEvent::Type::Wheel;
+            e.position = At(n[0], n[1]);
+            e.wheel = static_cast<float>(n[2]);
+            m_host.GetScene().GetModule<platform::Input>().QueueEvent(e);
+            return Frames(1);
+        }
         case Kind::Key: {
             const KeyName key = *ReadKey(c.text);
             inject.KeyPress(key.key, key.mods, key.letter);
@@ -452,6 +476,19 @@ bool ScriptRunner::Drag(const Vector2& from, const Vector2& to, long steps) {
         if (!Frames(1)) return false;
     }
     inject.PointerUp(to);
+    return Frames(1);
+}
+
+bool ScriptRunner::MiddleDrag(const Vector2& from, const Vector2& to, long steps) {
+    platform::InputInjector inject(m_host.GetScene().GetModule<platform::Input>());
+    inject.PointerMove(from);
+    inject.MiddleDown(from);
+    if (!Frames(1)) return false;
+    for (long i = 1; i <= steps; ++i) {
+        inject.PointerMove(i == steps ? to : from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+        if (!Frames(1)) return false;
+    }
+    inject.MiddleUp(to);
     return Frames(1);
 }
 

@@ -18,7 +18,10 @@
 //                            up at the end, one frame (N at most kMaxSteps, as for pinch)
 //   pinch CX CY D1 D2 N      two touches side by side about (CX, CY), D1 pixels apart, one frame; N
 //                            frames spreading them to D2 pixels apart; both lifted, one frame
-//   key KEY                  one key press, one frame: back (Escape), enter, backspace, or a
+//   middledrag X1 Y1 X2 Y2 N the same with the middle mouse button, the mouse moving with it
+//   wheel X Y N              the mouse wheel turned N notches at (X, Y) (positive away from the
+//                            user; N from -kMaxNotches to kMaxNotches, fractions for touchpads), one frame
+//   key KEY                  one key press, one frame: back (Escape), enter, backspace, delete, or a
 //                            letter with ctrl+ and shift+ before it (ctrl+z, ctrl+shift+z)
 //   click PATH               tap the centre of the active UI control at that scene path ("a/b/c")
 //   type TEXT                the rest of the line as text input to the focused field, one frame;
@@ -48,8 +51,9 @@ struct ScriptCommand {
     static constexpr long kMaxFrames = 10'000'000;  // about 46 hours at 60 frames a second
     static constexpr double kMaxSeconds = 100'000;  // about 28 hours
     static constexpr long kMaxSteps = 100'000;      // the moves of one drag or pinch
+    static constexpr double kMaxNotches = 100;      // one wheel turn either way
 
-    enum class Kind { Frames, Seconds, Down, Move, Up, Tap, Drag, Pinch, Key, Click, Type, Screenshot, Dump, Tree };
+    enum class Kind { Frames, Seconds, Down, Move, Up, Tap, Drag, Pinch, MiddleDrag, Wheel, Key, Click, Type, Screenshot, Dump, Tree };
     Kind kind = Kind::Frames;
     int line = 0;                 // 1-based line in the script file
     std::vector<double> numbers;  // the numeric arguments in the order written
@@ -127,6 +131,7 @@ private:
     bool Tap(const platform::Vector2& position);
     bool Drag(const platform::Vector2& from, const platform::Vector2& to, long steps);
     bool Pinch(double cx, double cy, double d1, double d2, long steps);
+    bool MiddleDrag(const platform::Vector2& from, const platform::Vector2& to, long steps);
     bool Click(const ScriptCommand& command);
     bool Dump(const ScriptCommand& command);
     bool Fail(const ScriptCommand& command, std::string reason);

@@ -5,6 +5,7 @@
 #include "dialogs/RawImageMenu.h"
 #include "platform/io/LocalTime.h"
 #include "platform/io/Preferences.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Utf8.h"
 #include "editor/SceneManager.h"
@@ -42,7 +43,14 @@ void RawImageFileSave::OnEnable() {
     const SceneManager* manager = m_Manager ? m_Manager->GetComponent<SceneManager>() : nullptr;
     std::string name = manager ? manager->m_FileName : std::string();
     if (name.empty()) name = SceneManager::FILE_NAME_PRE + LocalTime::Format("yyyyMMddHHmmss");
-    if (m_InputField) m_InputField->SetText(name);
+    if (m_InputField) {
+        m_InputField->SetText(name);
+        // Ready for typing, the proposed name selected: what is typed replaces it, and Enter keeps it.
+        if (EventSystem* events = EventSystem::Current(GetScene()))
+            events->SetSelectedGameObject(&m_InputField->GetSceneObject());
+        m_InputField->ActivateInputField();
+        m_InputField->SelectAll();
+    }
     if (m_InvalidName) m_InvalidName->SetActive(false);
 }
 

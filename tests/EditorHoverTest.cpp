@@ -26,7 +26,7 @@ TEST_F(Editor, AMouseRestingOnAControlShowsItsTooltipAfterHalfASecondUntilItLeav
     Run("move " + AtControl("Canvas/ButtonHistoryPrev") + "\nframes 1\n");
     EXPECT_EQ(tooltip(), "");
     Run("seconds 0.6\n");
-    EXPECT_EQ(tooltip(), "Undo") << "a control with nothing to do still says what it is";
+    EXPECT_EQ(tooltip(), "Undo (Ctrl+Z)") << "a control with nothing to do still says what it is, and its shortcut";
     Run("move 640 360\nseconds 0.6\n");
     EXPECT_EQ(tooltip(), "");
 

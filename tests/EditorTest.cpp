@@ -275,21 +275,41 @@ TEST_F(Editor, UndoAndRedoButtonsStepThroughTheHistory) {
     EXPECT_EQ(State()["history"]["index"], 2);
 }
 
-TEST_F(Editor, TheMouseWheelZoomsLikeAPinchWithinTheSameLimits) {
-    auto wheel = [&](float notches, const Vector2& at) {
-        InputEvent e;
-        e.type = InputEvent::Type::Wheel;
-        e.wheel = notches;
-        e.position = at;
-        m_scene->GetModule<Input>().QueueEvent(e);
-        Run("frames 1\n");
+TEST_F(Editor, EachWheelNotchZoomsByOneFactorInBothProjectionsAtEveryZoomWithinThePinchsLimits) {
+    // The on-screen height of a cube standing at the orbit's centre, as the main camera shows it.
+    auto shownHeight = [&] {
+        const Camera* view = m_editor.camera->GetComponent<Camera>();
+        float low = 1e9f, high = -1e9f;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 p((corner & 1) - 0.5f, (corner & 2 ? 0.5f : -0.5f), (corner & 4 ? 0.5f : -0.5f));
+            const float y = view->WorldToScreenPoint(camera->m_Center + p).y;
+            low = std::min(low, y), high = std::max(high, y);
+        }
+        return high - low;
     };
-    wheel(2, {640, 360});
-    EXPECT_EQ(camera->m_Scale, 8.0f) << "away from the user zooms in";
-    wheel(-40, {640, 360});
+    // The camera takes a zoom in its next step and places itself after it: two frames.
+    auto notch = [&](float notches) { Run("wheel 640 360 " + std::to_string(notches) + "\nframes 2\n"); };
+    for (int mode : {1, 0}) {
+        Preferences::Shared().SetInt("CameraMode", mode);
+        for (float scale : {20.0f, 10.0f, 3.0f}) {
+            SCOPED_TRACE(::testing::Message() << (mode ? "orthographic" : "perspective") << " at " << scale);
+            camera->SetScale(scale);
+            Run("frames 2\n");
+            const float before = shownHeight();
+            notch(1);
+            const float factor = shownHeight() / before;
+            EXPECT_NEAR(factor, SceneManager::kWheelZoomStep, 0.01f) << "away from the user zooms in";
+            notch(-1);
+            EXPECT_NEAR(camera->m_Scale, scale, 1e-4f) << "and a notch back undoes it";
+        }
+    }
+    Preferences::Shared().SetInt("CameraMode", 1);
+    notch(-100);
     EXPECT_EQ(camera->m_Scale, 30.0f);
-    wheel(3, {54, 720 - 284});  // over the mode bar: the controls take it
-    EXPECT_EQ(camera->m_Scale, 30.0f);
+    notch(100);
+    EXPECT_EQ(camera->m_Scale, 1.0f);
+    Run("wheel 54 284 -3\nframes 1\n");  // over the mode bar: the controls take it
+    EXPECT_EQ(camera->m_Scale, 1.0f);
 }
 
 // Another input path than the script (a backend, a test) may hand over any float: whatever arrives,

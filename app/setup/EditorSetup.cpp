@@ -136,6 +136,11 @@ EditorScene BuildEditingCore(Scene& scene) {
     preview->SetLayer(kMergedLayer);
     preview->AddComponent<MeshFilter>();
     preview->AddComponent<MeshRenderer>(nullptr);
+    // The outline of the block a click would take in delete and point modes, beside it.
+    SceneObject* outline = scene.CreateObject("BlockOutline", managerObj);
+    outline->SetLayer(kMergedLayer);
+    outline->AddComponent<MeshFilter>();
+    outline->AddComponent<MeshRenderer>(nullptr);
 
     managerObj->AddComponent<Ground>();
     GroundGuides* guides = managerObj->AddComponent<GroundGuides>();
@@ -149,6 +154,7 @@ EditorScene BuildEditingCore(Scene& scene) {
     manager->m_GroupCombineMesh = groupCombine;
     manager->m_GroupSelectBlock = groupSelect;
     manager->m_PreviewBlock = preview;
+    manager->m_OutlineBlock = outline;
     manager->m_Camera = cameraObj;
     manager->m_PrefabBlocks = catalogue;
     editor.manager = manager;

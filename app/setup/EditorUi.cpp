@@ -22,6 +22,7 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "editor/SceneManager.h"
 #include "controls/ButtonMode.h"
+#include "dialogs/ShortcutKeys.h"
 
 using namespace platform;
 using namespace editor_controls;
@@ -48,7 +49,7 @@ Text* AddLabel(SceneObject* parent, const std::string& text, FontFace face, floa
 // The icon and the tooltip of each edit mode's button.
 struct ModeLook {
     char32_t icon;
-    const char* tooltip;
+    std::string tooltip;
 };
 ModeLook ModeButton(int mode) {
     switch (mode) {
@@ -59,7 +60,7 @@ ModeLook ModeButton(int mode) {
         case SceneManager::MODE_DELETE:
             return {Icons::Delete, "Delete blocks"};
         case SceneManager::MODE_POINT:
-            return {Icons::TouchApp, "Pick blocks"};
+            return {Icons::TouchApp, "Pick blocks (" + std::string(ShortcutKeys::KEYS_SELECT_ALL) + ": all of them)"};
         case SceneManager::MODE_RANGE:
             return {Icons::SelectAll, "Select by rectangle"};
         default:
@@ -108,9 +109,10 @@ void BuildHistoryButtons(SceneObject* canvas, SceneManager* manager) {
     BlockHistory* history = manager->GetSceneObject().GetComponent<BlockHistory>();
     const float left = kMargin + kControlSize + kMargin + kControlSize / 2;
     const float y = -kMargin - kControlSize / 2;
-    Button* undo = MakeIconButton("ButtonHistoryPrev", canvas, {0, 1}, {left, y}, Icons::Undo, "Undo");
-    Button* redo =
-        MakeIconButton("ButtonHistoryNext", canvas, {0, 1}, {left + kControlSize + kGap, y}, Icons::Redo, "Redo");
+    Button* undo = MakeIconButton("ButtonHistoryPrev", canvas, {0, 1}, {left, y}, Icons::Undo,
+                                  WithKeys("Undo", ShortcutKeys::KEYS_UNDO));
+    Button* redo = MakeIconButton("ButtonHistoryNext", canvas, {0, 1}, {left + kControlSize + kGap, y}, Icons::Redo,
+                                  WithKeys("Redo", ShortcutKeys::KEYS_REDO));
     undo->m_OnClick.AddListener(manager, &SceneManager::OnClickButtonHistory, -1);
     redo->m_OnClick.AddListener(manager, &SceneManager::OnClickButtonHistory, 1);
     history->m_ButtonHistoryPrev = &undo->GetSceneObject();
