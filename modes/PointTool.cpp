@@ -9,7 +9,7 @@
 using namespace platform;
 
 namespace {
-constexpr Color kOutlineColour{0.16f, 0.45f, 0.86f, 1.0f};  // the controls' accent blue
+constexpr Color kOutlineColour{0.62f, 0.22f, 0.92f, 1.0f};  // the selection's violet, deeper
 }
 
 void PointTool::pick(const Vector2& screen) {

@@ -312,6 +312,40 @@ TEST_F(Editor, EachWheelNotchZoomsByOneFactorInBothProjectionsAtEveryZoomWithinT
     EXPECT_EQ(camera->m_Scale, 1.0f);
 }
 
+TEST_F(Editor, AMiddleDragPansTheViewWithWhatIsUnderTheMouseAndATouchDragDoesNot) {
+    const Camera* view = m_editor.camera->GetComponent<Camera>();
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(mode ? "orthographic" : "perspective");
+        Preferences::Shared().SetInt("CameraMode", mode);
+        Run("frames 2\n");
+        // The point of the plane through the orbit's centre that shows under the press.
+        const Vector3 grabbed = camera->ScreenToWorldPoint(Vector3(InputInjector::FromTopLeft(640, 360), 0.0f));
+        const float angle = camera->m_Angle, degree = camera->m_Degree;
+        Run("middledrag 640 360 760 300 6\nframes 1\n");
+        const Vector3 shown = view->WorldToScreenPoint(grabbed);
+        EXPECT_NEAR(shown.x, 760, 0.5f);
+        EXPECT_NEAR(Screen::Height() - shown.y, 300, 0.5f);
+        EXPECT_EQ(camera->m_Angle, angle) << "no orbit";
+        EXPECT_EQ(camera->m_Degree, degree);
+        EXPECT_TRUE(State()["blocks"].empty()) << "and no tap";
+    }
+    Preferences::Shared().SetInt("CameraMode", 1);
+    // Begun over a control it pans nothing; a finger's drag orbits, as touch has no pan gesture.
+    const Vector3 centre = camera->m_Center;
+    Run("middledrag " + AtControl("Canvas/ButtonMode/Mode1") + " 700 500 6\nframes 1\n");
+    EXPECT_EQ(camera->m_Center, centre);
+    InputInjector finger(m_scene->GetModule<Input>(), InputInjector::PointerKind::Touch);
+    const float degree = camera->m_Degree;
+    finger.PointerDown({640, 360});
+    Run("frames 1\n");
+    finger.PointerMove({700, 360});
+    Run("frames 1\n");
+    finger.PointerUp({700, 360});
+    Run("frames 1\n");
+    EXPECT_EQ(camera->m_Center, centre);
+    EXPECT_NE(camera->m_Degree, degree);
+}
+
 // Another input path than the script (a backend, a test) may hand over any float: whatever arrives,
 // the camera keeps finite values within its limits and the next tap still places a block.
 TEST_F(Editor, GesturesOfAnySizeLeaveTheCameraFiniteAndTheEditorWorking) {

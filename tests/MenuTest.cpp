@@ -246,6 +246,39 @@ TEST_F(Shortcuts, UndoAndRedoPressTheirButtonsAndWaitWhileADialogShows) {
     EXPECT_EQ(index(), 2) << "not behind the menu";
 }
 
+TEST_F(Shortcuts, CtrlASelectsEveryBlockAndDeleteBackspaceAndCtrlDActOnTheSelectionLikeItsButtons) {
+    Run(Tap({0.5f, 0, 0.5f}) + Tap({2.5f, 0, 0.5f}) + Tap({4.5f, 0, 0.5f}) + "frames 1\n");
+    Run("key delete\nkey backspace\nkey ctrl+d\nframes 1\n");
+    EXPECT_EQ(State()["blocks"].size(), 3u) << "nothing selected: nothing to act on";
+    Run("key ctrl+a\nframes 1\n");
+    json s = State();
+    EXPECT_EQ(s["mode"], SceneManager::MODE_POINT);
+    EXPECT_EQ(s["selection"], json::array({0, 1, 2}));
+    Run("key ctrl+a\nframes 1\n");
+    EXPECT_EQ(State()["selection"].size(), 3u) << "again: still all of them, none toggled out";
+
+    // Duplicate: copies on the same spots, selected for moving, as the bar's button does.
+    Run("key ctrl+d\nframes 1\n");
+    s = State();
+    EXPECT_EQ(s["selectMode"], SceneManager::SELECT_MOVE);
+    ASSERT_EQ(s["selection"].size(), 3u);
+    for (const json& i : s["selection"]) EXPECT_FALSE(s["blocks"][i.get<int>()]["temp"]);
+    // Delete takes the copies away; Ctrl+A and Backspace then the rest; undo brings them back.
+    Run("key delete\nframes 2\n");
+    EXPECT_EQ(BlockPositions().size(), 3u);
+    EXPECT_TRUE(State()["selection"].empty());
+    Run("key ctrl+a\nkey backspace\nframes 2\n");
+    EXPECT_TRUE(BlockPositions().empty());
+    Run("key ctrl+z\nseconds 1\n");
+    EXPECT_EQ(BlockPositions().size(), 3u);
+
+    // Not behind a dialog, where Backspace edits a name.
+    Run("key ctrl+a\nclick Canvas/ButtonMenu\nframes 1\n");
+    Run("key ctrl+a\nkey delete\nframes 2\n");
+    EXPECT_TRUE(State()["selection"].empty()) << "the menu let the selection go, and Ctrl+A waits behind it";
+    EXPECT_EQ(BlockPositions().size(), 3u);
+}
+
 TEST_F(Shortcuts, CtrlNAsksForANewDesignAndEnterAndEscapeAnswerTheDialogOnTop) {
     Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n");
     Run("key ctrl+n\n");
