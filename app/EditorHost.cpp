@@ -110,7 +110,10 @@ int EditorHost::Run(const CommandLine& options, const SetUp& setUp) {
         host.RunFrame();
         return 0;
     }
-    while (host.RunFrame()) {
-    }
+    // A window's loop sleeps while nothing is due and no input comes; with a frame limit it runs
+    // every frame, so the limit means a time.
+    const bool rests = !options.headless && options.frames < 0;
+    while (host.RunFrame())
+        if (rests) host.GetScene().GetModule<Input>().RestUntilDue();
     return 0;
 }

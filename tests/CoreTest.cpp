@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
@@ -274,6 +275,53 @@ TEST(RealClockRoutines, AWaitCountsFromTheStartOfTheFrameItBeganIn) {
     ASSERT_NE(w->startedAt, 0u);
     // The next frame starts at least 36 ms after the waiting one did.
     EXPECT_EQ(w->resumedAt, w->startedAt + 1);
+}
+
+// When the next frame is due, as a resting loop asks: routines say it themselves, anything else
+// says so during the frame, and what was said is spent once the frame that needed it ran.
+TEST_F(Routines, TheNextFrameIsDueForWaitingRoutinesAndWhatTheFrameAskedOnly) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    Scene scene;
+    scene.RunFrame();
+    scene.RunFrame();
+    EXPECT_EQ(scene.NextFrameDue(), kNever) << "nothing waits: only input can change anything";
+
+    Waiter* w = scene.CreateObject("w")->AddComponent<Waiter>();
+    scene.RunFrame();
+    const double start = scene.GetTime().FrameStartClock();
+    w->StartRoutine(w->WaitTwoSeconds());
+    EXPECT_NEAR(scene.NextFrameDue(), start + 2, 1e-9) << "a routine waiting two seconds";
+    RoutineHandle forever = w->StartRoutine(w->Forever());
+    EXPECT_EQ(scene.NextFrameDue(), -kNever) << "a routine waiting for the next frame";
+    w->StopRoutine(forever);
+    EXPECT_NEAR(scene.NextFrameDue(), start + 2, 1e-9);
+
+    scene.WakeAfter(0.5);
+    EXPECT_NEAR(scene.NextFrameDue(), start + 0.5, 1e-9) << "the earlier of the two";
+    scene.KeepAwake();
+    EXPECT_EQ(scene.NextFrameDue(), -kNever);
+    scene.RunFrame();
+    EXPECT_NEAR(scene.NextFrameDue(), start + 0.5, 1e-9) << "a wake-up not yet come stays, being awake does not";
+    for (int i = 0; i < 30; ++i) scene.RunFrame();
+    EXPECT_NEAR(scene.NextFrameDue(), start + 2, 1e-9) << "a wake-up that has come is spent";
+    for (int i = 0; i < 90; ++i) scene.RunFrame();
+    EXPECT_NE(w->resumedAt, 0u);
+    EXPECT_EQ(scene.NextFrameDue(), kNever);
+}
+
+// A rest is no slow frame: on the real clock the frame after one takes at most a sixtieth of a second
+// as its DeltaTime, so a frame-rate measurement does not see the rest as a frame.
+TEST(RealClockRoutines, TheFrameAfterARestLeavesTheRestOutOfItsDeltaTime) {
+    Scene scene;
+    scene.RunFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    scene.RunFrame();
+    EXPECT_GE(scene.GetTime().DeltaTime(), 0.05) << "a slow frame is a slow frame";
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    scene.NoteRest();
+    scene.RunFrame();
+    EXPECT_LE(scene.GetTime().DeltaTime(), 1.0 / 60 + 1e-9);
+    EXPECT_GE(scene.GetTime().TimeSinceStart(), 0.12) << "the time itself goes on";
 }
 
 TEST_F(Routines, RoutinesStopWhenTheirObjectIsDeactivatedOrStopped) {

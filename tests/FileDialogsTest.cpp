@@ -58,7 +58,7 @@ protected:
     }
     // Types a new name in place of the proposed one.
     void TypeName(const std::string& name) {
-        Run("click " + kSave + "Body/Name/InputFieldName/ButtonClear\n" + (name.empty() ? "" : "type \"" + name + "\"\n") +
+        Run("click " + kSave + "Body/Name/ButtonClear\n" + (name.empty() ? "" : "type \"" + name + "\"\n") +
             "frames 1\n");
     }
     void SaveAs(const std::string& name) {
@@ -293,7 +293,7 @@ TEST_F(FileDialogsBinary, TheWindowTitleNamesTheSavedDesign) {
     const std::string save = "Canvas/RawImageFileSave/Card/";
     ASSERT_EQ(Run("frames 1\n"
                   "key ctrl+s\n"
-                  "click " + save + "Body/Name/InputFieldName/ButtonClear\n"
+                  "click " + save + "Body/Name/ButtonClear\n"
                   "type house\n"
                   "click " + save + "Body/Name/Buttons/ButtonOK\n"
                   "frames 1\n"
@@ -372,7 +372,7 @@ TEST_F(FileDialogsBinary, TheWindowTitleCarriesANameInAnyScriptAsUtf8) {
     const std::string save = "Canvas/RawImageFileSave/Card/";
     std::string script = "frames 1\n";
     for (size_t i = 0; i < kScriptNames.size(); ++i)
-        script += "key ctrl+s\nclick " + save + "Body/Name/InputFieldName/ButtonClear\ntype " + kScriptNames[i] +
+        script += "key ctrl+s\nclick " + save + "Body/Name/ButtonClear\ntype " + kScriptNames[i] +
                   "\nclick " + save + "Body/Name/Buttons/ButtonOK\nframes 1\ndump state" + std::to_string(i) + ".json\n";
     ASSERT_EQ(Run(script), 0) << stderrText;
     for (size_t i = 0; i < kScriptNames.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 // The scene: owns every scene object and template, runs the frame loop, and hosts the engine modules
 // (input, physics, rendering, user interface) that take part in the frame.
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +73,22 @@ public:
 
     // One frame in the engine's order.
     void RunFrame();
+
+    // When the next frame is due. A loop that may sleep (a window's; headless and scripted runs never
+    // do, so they repeat to the frame) asks after each frame and sleeps until then or until input
+    // comes. Routines count by themselves: one waiting for the next frame or the end of a frame keeps
+    // the loop awake, one waiting some seconds wakes it then. Anything else that changed what is
+    // drawn, or must run again in the next frame, calls KeepAwake during the frame; something due
+    // later (a tooltip's delay, a caret's blink) calls WakeAfter.
+    void KeepAwake() { m_keepAwake = true; }
+    // A frame is due `seconds` after the start of the frame running now.
+    void WakeAfter(double seconds);
+    // After a frame: the Clock::Now() time by which the next one must run; -infinity for at once,
+    // +infinity when only input can change anything.
+    double NextFrameDue() const;
+    // The loop slept since the last frame: the next frame's DeltaTime leaves the sleep out, since it
+    // measures how long a frame takes, not how long nothing happened.
+    void NoteRest() { m_time.LeaveOutRest(); }
     const Time& GetTime() const { return m_time; }
     RoutineScheduler& Routines() { return m_routines; }
 
@@ -159,6 +176,8 @@ private:
     std::vector<std::unique_ptr<SceneModule>> m_modules;  // in Order()
     std::vector<SceneModule*> m_moduleBySlot;  // by ModuleSlot<T>(), null where that type was not added
     bool m_shuttingDown = false;
+    bool m_keepAwake = false;
+    double m_wakeAt = std::numeric_limits<double>::infinity();  // nothing asked
 };
 
 }  // namespace platform

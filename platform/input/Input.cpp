@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 
 namespace platform {
 
@@ -46,6 +47,15 @@ void Input::OnInput() {
     m_frameEvents.insert(m_frameEvents.end(), m_queue.begin(), m_queue.end());
     m_queue.clear();
     for (const InputEvent& e : m_frameEvents) Apply(e);
+    if (!m_frameEvents.empty() || m_held || !m_touches.empty()) GetScene().KeepAwake();
+}
+
+void Input::RestUntilDue() {
+    if (!m_backend) return;
+    const double wait = GetScene().NextFrameDue() - Clock::Now();
+    // Below a millisecond the wait is not worth a sleep; an hour stands for "until input comes".
+    if (!(wait > 1e-3)) return;
+    if (m_backend->WaitForEvent(std::min(wait, 3600.0))) GetScene().NoteRest();
 }
 
 bool Input::ShortcutPressedThisFrame(char letter, KeyMods mods) const {

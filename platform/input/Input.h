@@ -65,6 +65,12 @@ public:
     virtual void SetTextInput(bool active, const Vector2& corner, const Vector2& size) {
         (void)active, (void)corner, (void)size;
     }
+    // Sleeps until an event is there to poll or `seconds` have passed; false when this backend cannot
+    // wait (it returns at once, and the loop goes on at its own pace).
+    virtual bool WaitForEvent(double seconds) {
+        (void)seconds;
+        return false;
+    }
 };
 
 class Input : public SceneModule {
@@ -75,6 +81,11 @@ public:
 
     // Events queued here are applied at the next frame's step 1, after the backend's.
     void QueueEvent(const InputEvent& event);
+    // The rest between frames, for a loop that may sleep: waits on the backend until the scene's next
+    // frame is due (Scene::NextFrameDue) or input comes, whichever is first; returns at once when a
+    // frame is due now. Input keeps the scene awake itself: a frame with events, or with a press held
+    // (a long press ripens without events), is followed by another.
+    void RestUntilDue();
     void SetBackend(InputBackend* backend) { m_backend = backend; }
 
     // Primary pointer.

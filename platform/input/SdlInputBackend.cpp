@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 namespace platform {
 
 SdlInputBackend::SdlInputBackend(SDL_Window* window) : m_window(window) {
@@ -9,9 +11,25 @@ SdlInputBackend::SdlInputBackend(SDL_Window* window) : m_window(window) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 }
 
+SdlInputBackend::~SdlInputBackend() = default;
+
 void SdlInputBackend::Poll(std::vector<InputEvent>& out) {
+    if (m_waitedFor) {
+        Translate(*m_waitedFor, out);
+        m_waitedFor.reset();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) Translate(event, out);
+}
+
+bool SdlInputBackend::WaitForEvent(double seconds) {
+    // Whole milliseconds, rounded up, so a wait never ends just before what it waits for.
+    if (m_waitedFor) return true;
+    const int ms = static_cast<int>(std::ceil(seconds * 1000.0));
+    SDL_Event event;
+    // The event that ended the wait is the first the next Poll hands on.
+    if (SDL_WaitEventTimeout(&event, ms) == 1) m_waitedFor = std::make_unique<SDL_Event>(event);
+    return true;
 }
 
 Vector2 SdlInputBackend::FromWindow(float x, float y) const {

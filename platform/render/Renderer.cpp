@@ -110,6 +110,8 @@ void Renderer::OnRender() {
     if (changed) DrawCameras(device);
     for (ScreenOverlay* overlay : m_overlays) overlay->FinishOverlay(changed);
     if (changed) {
+        // What changed may go on changing (a glide, a fade): the next frame looks again.
+        GetScene().KeepAwake();
         ++m_drawnFrames;
         m_drawnRecord.swap(m_record);
         m_drawnScreenWrites = device.screenWrites;

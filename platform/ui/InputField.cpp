@@ -211,6 +211,8 @@ void InputField::Refresh() {
             const double period = 1.0 / m_CaretBlinkRate;
             const double t = std::fmod(GetScene().GetTime().TimeSinceStart() - m_focusTime, period);
             lit = t < period * 0.5 || t < 0;
+            // The caret blinks on a resting loop too: the next frame comes when it turns.
+            if (t >= 0) GetScene().WakeAfter(t < period * 0.5 ? period * 0.5 - t : period - t);
         }
         text->SetCaret(m_caret, lit, m_CaretColor);
         text->SetSelection(m_focused ? SelectionStart() : 0, m_focused ? SelectionEnd() : 0, m_SelectionColor);

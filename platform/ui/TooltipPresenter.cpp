@@ -40,10 +40,13 @@ void TooltipPresenter::Update() {
     }
     const Input* input = GetScene().FindModule<Input>();
     if (hovered && input && (input->PointerHeld() || input->PointerReleasedThisFrame())) m_dismissed = true;
-    if (hovered && !m_dismissed && now - m_since >= m_Delay)
+    if (hovered && !m_dismissed && now - m_since >= m_Delay) {
         Show(*hovered);
-    else
+    } else {
         Hide();
+        // A resting loop still shows the tooltip when its delay is over.
+        if (hovered && !m_dismissed) GetScene().WakeAfter(m_Delay - (now - m_since));
+    }
 }
 
 void TooltipPresenter::Show(const Tooltip& tooltip) {
