@@ -60,7 +60,7 @@ ModeLook ModeButton(int mode) {
         case SceneManager::MODE_DELETE:
             return {Icons::Delete, "Delete blocks"};
         case SceneManager::MODE_POINT:
-            return {Icons::TouchApp, "Pick blocks (" + std::string(ShortcutKeys::KEYS_SELECT_ALL) + ": all of them)"};
+            return {Icons::TouchApp, "Pick blocks (" + std::string(ShortcutKeys::KEYS_SELECT_ALL) + ": all)"};
         case SceneManager::MODE_RANGE:
             return {Icons::SelectAll, "Select by rectangle"};
         default:

@@ -157,6 +157,23 @@ Vector2 TooltipPresenter::FreePlace(const Tooltip& tooltip, const Rect& control,
                 bestDistance = d;
             }
         }
+    if (bestDistance >= 0) return best;
+    // Nowhere free: inside the screen, off the control itself, over as little of the others as can be.
+    float leastCovered = -1;
+    for (float x : xs)
+        for (float y : ys) {
+            const Vector2 at(std::clamp(x, 0.0f, std::max(0.0f, w - size.x)), std::clamp(y, 0.0f, std::max(0.0f, h - size.y)));
+            const Rect bubble{at.x, at.y, size.x, size.y};
+            float covered = 0;
+            for (size_t i = 0; i < taken.size(); ++i) {
+                const Rect part = taken[i].Intersect(bubble);
+                covered += (i == 0 ? 1000.0f : 1.0f) * part.width * part.height;
+            }
+            if (leastCovered < 0 || covered < leastCovered) {
+                best = at;
+                leastCovered = covered;
+            }
+        }
     return best;
 }
 

@@ -6,8 +6,8 @@
 //
 // The bubble covers no other control a pointer can reach: it goes on the tooltip's side of the
 // control where that is free, else at the free place nearest to there (beside the control, or along
-// the edge of a neighbour). Only where no place is free (a screen full of controls) does it stay on
-// its side.
+// the edge of a neighbour). Where no place is free (a screen full of controls) it goes off the control
+// and over as little of the others as it can.
 //
 // On an object with a RectTransform whose child "Bubble" (a UiImage, made inactive) holds a Text;
 // UiFactory::CreateTooltipPresenter builds it. Give it a canvas drawn over the others, so the bubble
@@ -41,7 +41,7 @@ private:
     void Show(const Tooltip& tooltip);
     void Hide();
     // Where the bubble's bottom-left corner goes, screen pixels: `preferred` if it is free, else the
-    // free place nearest to it.
+    // free place nearest to it, else the least covering one.
     Vector2 FreePlace(const Tooltip& tooltip, const Rect& control, const Vector2& size, const Vector2& preferred,
                       float gap) const;
 
