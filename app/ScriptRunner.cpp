@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/SceneTree.h"
+#include "platform/core/FloatParse.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -136,7 +137,7 @@ std::optional<std::string> ReadNumber(const CommandSyntax& syntax, std::string_v
         const auto [end, ec] = std::from_chars(first, last, value);
         if (end != last || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
             double probe = 0;
-            const auto [pend, pec] = std::from_chars(first, last, probe);
+            const auto [pend, pec] = platform::ParseDouble(first, last, probe);
             if (pec == std::errc() && pend == last && std::isfinite(probe))
                 return name + Quoted(word) + " is not a whole number";
             return name + Quoted(word) + " is not a number";
@@ -149,7 +150,7 @@ std::optional<std::string> ReadNumber(const CommandSyntax& syntax, std::string_v
         out = static_cast<double>(value);
         return std::nullopt;
     }
-    const auto [end, ec] = std::from_chars(first, last, out, std::chars_format::general);
+    const auto [end, ec] = platform::ParseDouble(first, last, out);
     if (end != last || (ec != std::errc() && ec != std::errc::result_out_of_range) || std::isnan(out))
         return name + Quoted(word) + " is not a number";
     if (ec == std::errc() && std::isinf(out)) return name + Quoted(word) + " is not a finite number";

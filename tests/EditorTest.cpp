@@ -85,9 +85,12 @@ TEST_F(Editor, LargerBlocksFitAroundTheTappedCell) {
     manager->SetAddBlock({"long2", Vector3(0.0f)});
     Run(Tap({0.5f, 0, 0.5f}) + "frames 2\n");
     EXPECT_NEAR(BlockPositions().back().x, 0.0f, 1e-4);
-    // With the first taken by a neighbour, the next one.
+    // With the first taken by a neighbour, the next one. (The tap is off the cell's diagonal: seen
+    // from the camera's 45 degrees, a ray to a point on it grazes the neighbour's corner edge exactly,
+    // and which side of the edge a float lands on differs between machines, arm64's fused
+    // multiply-adds against x86-64's separate ones.)
     manager->createBlock("block_cube", {-3.5f, 0.5f, 4.5f}, Vector3(0.0f));
-    Run(Tap({-2.5f, 0, 4.5f}) + "frames 2\n");
+    Run(Tap({-2.2f, 0, 4.6f}) + "frames 2\n");
     EXPECT_NEAR(BlockPositions().back().x, -2.0f, 1e-4);
     manager->SetAddBlock({"long3", Vector3(0.0f)});
     Run(Tap({5.5f, 0, 5.5f}) + "frames 2\n");

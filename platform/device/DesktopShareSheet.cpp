@@ -1,12 +1,12 @@
 #include "platform/device/DesktopShareSheet.h"
 
 #include "platform/core/Log.h"
-#include "platform/device/SdlUrlHandler.h"
+#include "platform/render/Display.h"
 
 namespace platform {
 
 bool DesktopShareSheet::Share(const ShareRequest& request, std::string& error) {
-    if (!HasWindowForUser()) {
+    if (!Display::ShowsWindow()) {
         Log::Info("Share: the file is at " + request.path + " (no window, so nothing is opened)");
         return true;
     }

@@ -1,12 +1,12 @@
 #include "platform/device/DesktopUrlHandler.h"
 
 #include "platform/core/Log.h"
-#include "platform/device/SdlUrlHandler.h"
+#include "platform/render/Display.h"
 
 namespace platform {
 
 bool DesktopUrlHandler::OpenUrl(const std::string& url, std::string& error) {
-    if (!HasWindowForUser()) {
+    if (!Display::ShowsWindow()) {
         Log::Info("No window to open " + url + " for: nothing opened");
         return true;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Web addresses on the desktop: handed to xdg-open, which is started and left to run, so the editor
-// never waits for the browser it starts (SDL_OpenURL waits until xdg-open ends, which for a browser
-// started fresh is when the browser is closed). Without a window (a headless run) nothing is opened
+// never waits for the browser it starts (SDL_OpenURL would wait until xdg-open ends, which for a
+// browser started fresh is when the browser is closed). Without a window (a headless run) nothing is opened
 // and the log says which address would have been; without xdg-open the log says so.
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "platform/device/HostAppLifecycle.h"
 #ifdef __ANDROID__
 #include "platform/device/AndroidShareSheet.h"
-#include "platform/device/SdlUrlHandler.h"
+#include "platform/device/AndroidUrlHandler.h"
 #else
 #include "platform/device/DesktopShareSheet.h"
 #include "platform/device/DesktopUrlHandler.h"
@@ -25,7 +25,7 @@ DeviceServices::DeviceServices(Scene& scene)
       m_share(std::make_unique<DesktopShareSheet>()),
 #endif
 #ifdef __ANDROID__
-      m_urls(std::make_unique<SdlUrlHandler>()),
+      m_urls(std::make_unique<AndroidUrlHandler>()),
 #else
       m_urls(std::make_unique<DesktopUrlHandler>()),
 #endif

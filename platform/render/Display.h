@@ -36,6 +36,9 @@ public:
     // Null (and an error logged) when it cannot be made.
     static std::unique_ptr<Display> OpenHeadless(int width, int height);
     static Display* Current() { return s_current; }
+    // Whether the program shows a window to someone (a display that is not headless), so that
+    // opening something for the user (a viewer, a browser) makes sense.
+    static bool ShowsWindow() { return s_current && !s_current->IsHeadless(); }
 
     virtual bool IsHeadless() const = 0;
     int Width() const { return m_width; }
@@ -84,6 +87,13 @@ public:
     const std::string& GlRendererName() const { return m_rendererName; }
     const std::string& GlVersion() const { return m_version; }
 
+    // Makes a new GL context in place of the one in use, as when the system takes it away (a phone
+    // may on any pause): the old context's objects are forgotten, not deleted, and every mesh,
+    // texture, render target and shader is made again from what the CPU side holds when it is next
+    // used (Generation() changes, so the renderer draws the next frame anew). False, with the reason
+    // logged, when no new context could be made; nothing can be drawn then.
+    bool ReplaceContext();
+
     // Backend use.
     GlDevice& Device() { return *m_device; }
     // Changes with every display made, so GPU objects of an earlier context are recognised as stale.
@@ -105,6 +115,9 @@ protected:
     virtual void ShowTitle() {}
     // Puts Icon() on the window, where there is one.
     virtual void ShowIcon() {}
+    // The backend's part of ReplaceContext: lets the context go (its objects go with it) and makes a
+    // new one current on the same surface; false when it cannot.
+    virtual bool MakeNewContext() = 0;
 
 private:
     static inline Display* s_current = nullptr;
