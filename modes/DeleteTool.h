@@ -1,6 +1,6 @@
 #pragma once
-// Delete mode: a tap removes the block under it; a resting mouse outlines, in red, the block a click
-// would remove.
+// Delete mode: a tap removes the block under it (and, while mirroring, the blocks at its mirror
+// images); a resting mouse outlines, in red, the block a click would remove.
 #include "modes/EditTool.h"
 
 class DeleteTool final : public EditTool {

@@ -195,7 +195,8 @@ void BuildSelectModeBar(SceneObject* canvas, EditorScene& editor) {
     constexpr float pitch = kControlSize + kGap;
     constexpr int columns = 3;
     const Vector2 size(columns * pitch - kGap, 2 * pitch - kGap);
-    SceneObject* bar = MakeRect("ButtonSelectMode", canvas, {0, 1}, {0, 1}, kContextBarCorner, size);
+    SceneObject* bar = MakeRect("ButtonSelectMode", canvas, {0, 1}, {0, 1}, {0, 0}, size);
+    PlaceBesideModeBar(bar, kContextBarCorner, size);
     auto* selectMode = bar->AddComponent<ButtonSelectMode>();
     selectMode->m_Manager = &editor.manager->GetSceneObject();
     for (const Entry& e : entries) {
