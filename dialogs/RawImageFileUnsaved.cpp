@@ -1,6 +1,5 @@
 #include "dialogs/RawImageFileUnsaved.h"
 
-#include "dialogs/RawImageFileSave.h"
 #include "editor/SceneManager.h"
 #include "platform/core/Scene.h"
 #include "platform/device/DeviceServices.h"
@@ -38,10 +37,7 @@ void RawImageFileUnsaved::OnClickButtonSave() {
     m_then = nullptr;
     hide();
     if (m_RawImageMenu) m_RawImageMenu->SetActive(false);
-    RawImageFileSave* save = m_RawImageFileSave ? m_RawImageFileSave->GetComponent<RawImageFileSave>() : nullptr;
-    if (!save) return;
-    save->m_AfterSave = std::move(then);
-    m_RawImageFileSave->SetActive(true);
+    if (m_SaveThen) m_SaveThen(std::move(then));
 }
 
 void RawImageFileUnsaved::OnClickButtonDontSave() {

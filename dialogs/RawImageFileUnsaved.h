@@ -23,8 +23,9 @@ public:
     platform::Ref<platform::SceneObject> m_Manager;  // the scene controller's object
     platform::Ref<platform::SceneObject> m_RawImageMenu;
     platform::Ref<platform::SceneObject> m_RawImageFileUnsaved;  // the question panel itself
-    platform::Ref<platform::SceneObject> m_RawImageFileSave;     // the save dialog
     platform::Ref<platform::Text> m_Message;
+    // Opens the save dialog, which runs `then` once it has saved (set-up: the save dialog's own).
+    std::function<void(std::function<void()> then)> m_SaveThen;
 
     // Runs `then` at once when nothing is unsaved; otherwise asks, and runs it after Save (once the
     // save succeeded) or Don't save. `what` ends the question's sentence: "before opening another".

@@ -31,6 +31,7 @@ void RawImageMenu::askFirst(const std::string& what, std::function<void()> then)
 }
 
 void RawImageMenu::OnClickButtonFileOpen() {
+    m_backToMenu = true;
     askFirst("before opening another design", [this] {
         show(m_RawImageMenu, false);
         show(m_RawImageFileOpen, true);
@@ -38,6 +39,7 @@ void RawImageMenu::OnClickButtonFileOpen() {
 }
 
 void RawImageMenu::OnClickButtonFileNew() {
+    m_backToMenu = true;
     const SceneManager* manager = m_Manager ? m_Manager->GetComponent<SceneManager>() : nullptr;
     if (manager && manager->IsUnsaved()) {
         // The one question stands in for the confirmation.
@@ -57,15 +59,17 @@ void RawImageMenu::OnClickButtonFileNewOK() {
 
 void RawImageMenu::OnClickButtonFileNewCancel() {
     show(m_RawImageFileNew, false);
-    show(m_RawImageMenu, true);
+    ReturnFromDialog(m_RawImageMenu);
 }
 
 void RawImageMenu::OnClickButtonFileSave() {
+    m_backToMenu = true;
     show(m_RawImageMenu, false);
     show(m_RawImageFileSave, true);
 }
 
 void RawImageMenu::OnClickButtonSetting() {
+    m_backToMenu = true;
     show(m_RawImageMenu, false);
     show(m_RawImageSetting, true);
 }
@@ -76,6 +80,17 @@ void RawImageMenu::OnClickButtonLike() {
 }
 
 void RawImageMenu::OnClickButtonBack() { show(m_RawImageMenu, false); }
+
+void RawImageMenu::OpenForShortcut(void (RawImageMenu::*entry)(), bool fromMenu) {
+    (this->*entry)();
+    m_backToMenu = fromMenu;
+}
+
+void RawImageMenu::ReturnFromDialog(const Ref<SceneObject>& menu) {
+    if (!menu) return;
+    const RawImageMenu* self = menu->GetComponent<RawImageMenu>();
+    if (!self || self->m_backToMenu) menu->SetActive(true);
+}
 
 void RawImageMenu::OnClickButtonExit() {
     askFirst("before quitting", [this] { GetScene().GetModule<DeviceServices>().Lifecycle().Quit(); });
@@ -103,7 +118,12 @@ void RawImageMenu::OnClickButtonScreenshot() {
     request.mimeType = "image/jpeg";
     request.subject = base;
     request.text = SceneManager::APP_NAME + "\n<" + SceneManager::MARKET_URL + ">\n";
-    if (!GetScene().GetModule<DeviceServices>().Share().Share(request, why)) Log::Error("Intent Error :" + why);
+    ShareSheet& sheet = GetScene().GetModule<DeviceServices>().Share();
+    if (!sheet.Share(request, why)) Log::Error("Intent Error :" + why);
+    // Without a chooser of the device's own (the desktop) nothing else says that the picture was
+    // taken, or where it is.
+    if (!sheet.HasChooser() && m_Manager)
+        if (auto* manager = m_Manager->GetComponent<SceneManager>()) manager->ShowToast(TEXT_SCREENSHOT_SAVED + path);
 }
 
 bool RawImageMenu::captchaScreen(const std::string& path) {

@@ -178,7 +178,11 @@ void BuildFileDialogs(Scene&, EditorScene& editor) {
 
     if (menu->m_RawImageFileUnsaved)
         if (auto* question = menu->m_RawImageFileUnsaved->GetComponent<RawImageFileUnsaved>())
-            question->m_RawImageFileSave = &save->GetSceneObject();
+            question->m_SaveThen = [dialog = Ref<RawImageFileSave>(save)](std::function<void()> then) {
+                if (!dialog) return;
+                dialog->m_AfterSave = std::move(then);
+                dialog->GetSceneObject().SetActive(true);
+            };
     menu->m_RawImageFileOpen = &open->GetSceneObject();
     menu->m_RawImageFileSave = &save->GetSceneObject();
     buttonMenu->m_RawImageFileOpen = &open->GetSceneObject();

@@ -10,6 +10,7 @@
 #include "app/setup/EditorControls.h"
 #include "app/setup/EditorSetup.h"
 #include "camera/CameraAngle.h"
+#include "dialogs/ShortcutKeys.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -184,17 +185,18 @@ void BuildSelectModeBar(SceneObject* canvas, EditorScene& editor) {
     struct Entry {
         int mode;
         char32_t icon;
-        const char* tooltip;
+        std::string tooltip;
     };
     const Entry entries[] = {{SceneManager::SELECT_NONE, Icons::Check, "Done"},
-                             {SceneManager::SELECT_DELETE, Icons::Delete, "Delete the selection"},
+                             {SceneManager::SELECT_DELETE, Icons::Delete, WithKeys("Delete the selection", ShortcutKeys::KEYS_DELETE)},
                              {SceneManager::SELECT_MOVE, Icons::OpenWith, "Move"},
                              {SceneManager::SELECT_ROTATE, Icons::Rotation3d, "Turn"},
-                             {SceneManager::SELECT_DUPLICATE, Icons::ContentCopy, "Duplicate"}};
+                             {SceneManager::SELECT_DUPLICATE, Icons::ContentCopy, WithKeys("Duplicate", ShortcutKeys::KEYS_DUPLICATE)}};
     constexpr float pitch = kControlSize + kGap;
     constexpr int columns = 3;
     const Vector2 size(columns * pitch - kGap, 2 * pitch - kGap);
-    SceneObject* bar = MakeRect("ButtonSelectMode", canvas, {0, 1}, {0, 1}, kContextBarCorner, size);
+    SceneObject* bar = MakeRect("ButtonSelectMode", canvas, {0, 1}, {0, 1}, {0, 0}, size);
+    PlaceBesideModeBar(bar, kContextBarCorner, size);
     auto* selectMode = bar->AddComponent<ButtonSelectMode>();
     selectMode->m_Manager = &editor.manager->GetSceneObject();
     for (const Entry& e : entries) {
