@@ -26,9 +26,8 @@ std::string RawImageFileSave::Trim(std::string_view text) {
 }
 
 bool RawImageFileSave::isFileNameValid(const std::string& fileName) {
-    if (fileName.empty() || fileName.front() == '.') return false;
     std::string why;
-    return DesignFile::CheckName(fileName, why);
+    return DesignFile::CheckName(fileName, why, DesignFile::NameUse::Save);
 }
 
 void RawImageFileSave::Awake() {

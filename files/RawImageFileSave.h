@@ -34,9 +34,7 @@ public:
     platform::Ref<platform::InputField> m_InputField;
     platform::Ref<platform::SceneObject> m_InvalidName;
 
-    // A name a design can be stored under: not empty, not beginning with ".", and free of what no
-    // file name may hold ("/", NUL) and of what would reach outside the data folder ("\", "..",
-    // control characters).
+    // A name a design can be stored under: the design-name rule for saving (DesignFile::CheckName).
     static bool isFileNameValid(const std::string& fileName);
     // The text without white space at either end (any Unicode white space, as a phone's keyboard
     // may type).

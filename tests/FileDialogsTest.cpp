@@ -72,6 +72,7 @@ using FileShortcuts = FileDialogs;
 }  // namespace
 
 TEST_F(SaveDialog, TrimsTheNameRefusesNamesNoFileCanHaveAndSavesTheRestAsTyped) {
+    Preferences::Shared().SetInt("QuestionLike", -1);  // no rating prompt after the fifth save
     Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n");
     struct Case {
         const char* typed;
@@ -79,7 +80,7 @@ TEST_F(SaveDialog, TrimsTheNameRefusesNamesNoFileCanHaveAndSavesTheRestAsTyped) 
     };
     const Case cases[] = {
         {"  house  ", "house"}, {"", nullptr},      {"   ", nullptr},      {".hidden", nullptr}, {"a/b", nullptr},
-        {"a\\b", nullptr},      {"up..", nullptr},  {"a:b", "a:b"},        {"a*b", "a*b"},       {"my house", "my house"},
+        {"a\\b", "a\\b"},       {"up..", "up.."},   {"a:b", "a:b"},        {"a*b", "a*b"},       {"my house", "my house"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.typed + "\"");
@@ -102,8 +103,8 @@ TEST_F(SaveDialog, TrimsTheNameRefusesNamesNoFileCanHaveAndSavesTheRestAsTyped) 
         EXPECT_TRUE(s["toast"]["visible"]);
     }
     EXPECT_EQ(Files::List(m_data.Path().string(), ".bq"),
-              (std::vector<std::string>{"a*b.bq", "a:b.bq", "house.bq", "my house.bq"}));
-    EXPECT_EQ(Prefs("SaveCount"), 4);
+              (std::vector<std::string>{"a*b.bq", "a:b.bq", "a\\b.bq", "house.bq", "my house.bq", "up...bq"}));
+    EXPECT_EQ(Prefs("SaveCount"), 6);
 }
 
 TEST_F(SaveDialog, ProposesATimestampedNameThenTheSavedOneAndTakesANameFromTheList) {

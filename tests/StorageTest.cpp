@@ -296,17 +296,28 @@ TEST_F(Storage, ATornTemporaryFromACrashLosesNothingAndIsCleanedUp) {
         prefs.Save();
     }
     // A crash in the middle of the next write leaves half a temporary file beside the store; one of a
-    // writer that still runs (this process) is its business.
+    // writer that still runs is its business. One named after this process that it is not writing
+    // was left by an earlier process that had the same id.
+    const pid_t running = ::fork();
+    if (running == 0) {
+        ::pause();
+        ::_exit(0);
+    }
     const std::string dead = p + ".tmp-" + std::to_string(DeadProcessId()) + "-0";
-    const std::string live = p + ".tmp-" + std::to_string(::getpid()) + "-999";
+    const std::string live = p + ".tmp-" + std::to_string(running) + "-3";
+    const std::string sameId = p + ".tmp-" + std::to_string(::getpid()) + "-999";
     std::ofstream(dead) << "{\"SaveCount\": 5, \"Quest";
     std::ofstream(live) << "{\"SaveCount\": 6";
+    std::ofstream(sameId) << "{\"SaveCount\": 7";
     LogCapture capture;
     Preferences again(p);
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
     EXPECT_EQ(again.GetInt("SaveCount"), 4);
     EXPECT_EQ(capture.CountErrors(), 0);
     EXPECT_FALSE(fs::exists(dead));
     EXPECT_TRUE(fs::exists(live));
+    EXPECT_FALSE(fs::exists(sameId));
     again.SetInt("SaveCount", 5);
     EXPECT_TRUE(again.Save());
     EXPECT_EQ(Preferences(p).GetInt("SaveCount"), 5);
