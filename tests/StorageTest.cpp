@@ -116,6 +116,34 @@ TEST_F(Storage, TheDefaultDataFolderFollowsTheXdgRulesAndIsPrivate) {
     }
 }
 
+// The default folder is the user's alone even when it was there before with wider rights; a folder
+// named with --data-dir is the person's choice and keeps its rights, unless the editor makes it.
+TEST_F(Storage, TheDefaultDataFolderIsNarrowedToTheUserAndAGivenOneIsLeftAsItIs) {
+    const std::string xdg = Path("xdg"), data = xdg + "/Tessarel";
+    fs::create_directories(data);
+    ::chmod(data.c_str(), 0755);
+    {
+        LogCapture log;
+        ScopedEnvironment env{{"XDG_DATA_HOME", xdg.c_str()}};
+        EXPECT_EQ(DataFolder::DefaultPath(), data);
+        EXPECT_EQ(ModeOf(data), 0700u);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find("was open to others (0755)"), std::string::npos) << log.Lines()[0].text;
+        EXPECT_EQ(DataFolder::DefaultPath(), data);
+        EXPECT_EQ(log.Lines().size(), 1u) << "said once";
+    }
+    const std::string given = Path("given"), made = Path("made/here");
+    fs::create_directories(given);
+    ::chmod(given.c_str(), 0755);
+    DataFolder::SetPath(given);
+    EXPECT_TRUE(DataFolder::Usable());
+    EXPECT_EQ(ModeOf(given), 0755u);
+    DataFolder::SetPath(made);
+    EXPECT_TRUE(DataFolder::Usable());
+    EXPECT_EQ(ModeOf(made), 0700u);
+    EXPECT_EQ(ModeOf(Path("made")), 0700u);
+}
+
 TEST_F(Storage, WithNoDataFolderTheLogSaysSoOnceAndNothingIsWritten) {
     const fs::path here = fs::current_path();
     fs::current_path(m_dir);  // a stand-in path must not land in the working folder either

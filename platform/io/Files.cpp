@@ -91,6 +91,21 @@ std::string HomeFromPasswordFile() {
     return entry->pw_dir;
 }
 
+// The default data folder holds a person's designs and preferences: when it exists open to others (an
+// earlier build, another program, a wide umask), it is made the user's alone again, and the log says
+// so once. A folder named on the command line is the person's own choice and is never changed.
+void NarrowToOwner(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & 077) == 0) return;
+    char before[8];
+    std::snprintf(before, sizeof before, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    if (::chmod(path.c_str(), 0700) == 0)
+        Log::Info("Data folder " + path + " was open to others (" + before + "); it is now private to the user (0700)");
+    else
+        Log::Error("Data Folder Error :" + path + " is open to others (" + before + ") and could not be made private: " +
+                   std::strerror(errno));
+}
+
 void TrimTrailingSlashes(std::string& path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
 }
@@ -154,7 +169,10 @@ std::string DataFolder::DefaultPath() {
     SDL_free(pref);
 #endif
     TrimTrailingSlashes(path);
-    if (Files::CreateFolder(path)) MoveUpEarlierDataFolder(path);
+    if (Files::CreateFolder(path)) {
+        NarrowToOwner(path);
+        MoveUpEarlierDataFolder(path);
+    }
     return path;
 }
 

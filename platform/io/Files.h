@@ -20,6 +20,8 @@ public:
     static bool Usable();
     // The platform's per-user app data folder (~/.local/share/Tessarel on Linux, following
     // XDG_DATA_HOME when it is set to an absolute path), created when missing; empty when there is none.
+    // When it exists with rights for others, it is narrowed to 0700 with one log line. SetPath never
+    // changes the rights of the folder it is given.
     static std::string DefaultPath();
 
     // What Path() is when there is no data folder; never a real folder.
