@@ -65,11 +65,9 @@ void RawImageFileSave::OnClickButtonOK() {
     manager->ShowToast(TEXT_SUCCESSFUL);
 
     Preferences& prefs = Preferences::Shared();
-    // The stored count comes from a file anyone can edit: at the int's end it wraps, as a counter
-    // does, instead of overflowing.
-    const int count = static_cast<int>(static_cast<unsigned>(prefs.GetInt(KEY_SAVE_COUNT, 0)) + 1u);
+    // Counted as an addition, so that saves of another editor on the same data folder count too.
+    const int count = prefs.AddInt(KEY_SAVE_COUNT, 1);
     const int like = prefs.GetInt(KEY_QUESTION_LIKE, 0);
-    prefs.SetInt(KEY_SAVE_COUNT, count);
     if (like >= 0 && count % 5 == 0 && m_RawImageQuestionLike) m_RawImageQuestionLike->SetActive(true);
 }
 

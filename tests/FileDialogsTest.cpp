@@ -290,3 +290,29 @@ TEST_F(FileDialogsBinary, TheWindowTitleNamesTheSavedDesign) {
     EXPECT_EQ(state["title"], "house \u2013 Tessarel");
     EXPECT_TRUE(std::filesystem::exists(File("data/house.bq")));
 }
+
+// Two editors on one data folder, each saving 200 times while one of them adds a palette entry: the
+// store counts every save of both, and the entry outlives the other editor's writes.
+TEST_F(FileDialogsBinary, TwoEditorsOnOneDataFolderCountEverySaveAndKeepEachOthersPalette) {
+    constexpr int kSaves = 200;
+    std::filesystem::create_directory(File("data"));
+    const std::string palette = R"({"editBlocks":[{"id":"block_cube","rotation":{"x":0.0,"y":0.0,"z":0.0}}]})";
+    std::ofstream(File("data/preferences.json")) << json{{"SaveCount", 7}, {"QuestionLike", -1}, {"AddBlockList", palette}}.dump();
+    std::string saves;
+    for (int i = 0; i < kSaves; ++i) saves += "key ctrl+s\nkey enter\nframes 1\n";
+    std::ofstream(File("a.script")) << "frames 2\nclick Canvas/ButtonSelectBlock/Actions/ButtonAdd\n"
+                                       "click Canvas/RawImageEditBlock/Card/ButtonRotateX\n"
+                                       "click Canvas/RawImageEditBlock/Card/ButtonOK\nframes 2\n"
+                                    << saves;
+    std::ofstream(File("b.script")) << "frames 2\n" << saves;
+    const std::string editor = "'" + std::string(TESSAREL_BINARY) + "' --headless --size 480x360 --data-dir data --script ";
+    std::ofstream(File("both.sh")) << editor << "a.script 2>a.txt & a=$!\n"
+                                   << editor << "b.script 2>b.txt & b=$!\n"
+                                   << "wait $a && wait $b\n";
+    ASSERT_EQ(std::system(("cd '" + m_dir.string() + "' && sh both.sh").c_str()), 0);
+    const json stored = binary_test::ReadJson(File("data/preferences.json"));
+    EXPECT_EQ(stored["SaveCount"], 7 + 2 * kSaves);
+    const json entries = json::parse(stored["AddBlockList"].get<std::string>())["editBlocks"];
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1]["rotation"]["x"], 90);
+}
