@@ -19,7 +19,7 @@
 #include "platform/ui/UiModule.h"
 #include "scene/Block.h"
 #include "scene/Ground.h"
-#include "scene/SceneManager.h"
+#include "editor/SceneManager.h"
 #include "scene/Tags.h"
 
 using namespace platform;

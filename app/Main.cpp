@@ -11,7 +11,7 @@
 #include "app/EditorState.h"
 #include "app/setup/EditorSetup.h"
 #include "platform/core/Scene.h"
-#include "scene/SceneManager.h"
+#include "editor/SceneManager.h"
 
 #ifndef TESSAREL_VERSION
 #define TESSAREL_VERSION "dev"

@@ -12,7 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/device/EngineModules.h"
 #include "platform/io/Files.h"
-#include "scene/SceneManager.h"
+#include "editor/SceneManager.h"
 
 inline constexpr const char* kBenchIds[] = {"block_cube", "block_cylinder", "block_prism", "block_triangle", "block_shere"};
 

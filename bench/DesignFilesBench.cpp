@@ -12,9 +12,9 @@
 #include "app/setup/EditorSetup.h"
 #include "bench/BenchDesign.h"
 #include "files/DesignFile.h"
-#include "files/EditBlockManager.h"
-#include "files/FileBrowser.h"
-#include "files/VirtualCamera.h"
+#include "thumbnails/EditBlockManager.h"
+#include "dialogs/FileBrowser.h"
+#include "thumbnails/VirtualCamera.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
@@ -27,7 +27,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
-#include "scene/SceneManager.h"
+#include "editor/SceneManager.h"
 
 using namespace platform;
 using Wall = std::chrono::steady_clock;

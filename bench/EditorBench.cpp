@@ -26,7 +26,7 @@
 #include "platform/render/Display.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
-#include "scene/SceneManager.h"
+#include "editor/SceneManager.h"
 
 using namespace platform;
 

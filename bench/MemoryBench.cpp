@@ -22,7 +22,7 @@
 #include "platform/input/Input.h"
 #include "platform/io/Files.h"
 #include "platform/render/Display.h"
-#include "scene/SceneManager.h"
+#include "editor/SceneManager.h"
 
 using namespace platform;
 

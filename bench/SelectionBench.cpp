@@ -18,7 +18,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
-#include "scene/SceneManager.h"
+#include "editor/SceneManager.h"
 
 using namespace platform;
 

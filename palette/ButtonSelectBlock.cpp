@@ -9,7 +9,7 @@
 #include "platform/io/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
-#include "scene/SceneManager.h"
+#include "scene/SceneServices.h"
 
 using namespace platform;
 
@@ -29,7 +29,7 @@ void Show(const Ref<SceneObject>& panel, bool shown) {
 }  // namespace
 
 void ButtonSelectBlock::Awake() {
-    m_sceneManager = m_Manager ? m_Manager->GetComponent<SceneManager>() : nullptr;
+    m_services = m_Manager ? m_Manager->GetComponent<SceneServices>() : nullptr;
     if (!Preferences::Shared().HasKey(EditBlockList::STR_KEY)) EditBlockList{m_DefaultBlock}.Store();
     Restart();
     Show(m_RawImageEditBlock, false);
@@ -55,12 +55,12 @@ void ButtonSelectBlock::applySelection() {
         if (auto* button = child->GetComponent<ButtonAddBlock>()) button->SetInteractable(true);
     if (ButtonAddBlock* current = PaletteButton(m_Select)) {
         current->SetInteractable(false);
-        if (m_sceneManager) m_sceneManager->SetAddBlock(current->GetEditBlock());
+        if (m_services) m_services->SetAddBlock(current->GetEditBlock());
     }
 }
 
 EditBlockList::KnownId ButtonSelectBlock::knownId() const {
-    const SceneManager* manager = m_sceneManager;
+    const SceneServices* manager = m_services;
     if (!manager) return {};
     return [manager](const std::string& id) { return manager->GetPrefab(id) != nullptr; };
 }

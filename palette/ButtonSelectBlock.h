@@ -15,7 +15,7 @@
 #include "platform/render/Texture.h"
 #include "scene/EditBlock.h"
 
-class SceneManager;
+class SceneServices;
 
 class ButtonSelectBlock : public platform::ComponentOf<ButtonSelectBlock, PaletteBar> {
 public:
@@ -80,5 +80,5 @@ private:
     void applySelection();
     EditBlockList::KnownId knownId() const;
 
-    SceneManager* m_sceneManager = nullptr;
+    SceneServices* m_services = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "files/ThumbnailQueue.h"
+#include "thumbnails/ThumbnailQueue.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "files/ThumbnailQueue.h"
+#include "thumbnails/ThumbnailQueue.h"
 #include "palette/ButtonBlockId.h"
 #include "palette/PaletteBar.h"
 #include "palette/PaletteObjects.h"
@@ -10,7 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
-#include "scene/SceneManager.h"
+#include "scene/SceneServices.h"
 
 using namespace platform;
 
@@ -34,7 +34,7 @@ void RawImageEditBlock::SetEditBlock(SceneObject* obj, const EditBlock& editBloc
 }
 
 void RawImageEditBlock::OnClickButtonBlockId(const std::string& id) {
-    const SceneManager* manager = m_Manager ? m_Manager->GetComponent<SceneManager>() : nullptr;
+    const SceneServices* manager = m_Manager ? m_Manager->GetComponent<SceneServices>() : nullptr;
     SceneObject* prefab = manager ? manager->GetPrefab(id) : nullptr;
     if (!prefab) {
         Log::Error("RawImageEditBlock::OnClickButtonBlockId(): no template named \"" + id + "\"");
@@ -111,9 +111,9 @@ Routine RawImageEditBlock::drawButtonBlockId() {
     while (m_GroupBlockId->ChildCount() > 0)
         PaletteObjects::RemoveAtOnce(m_GroupBlockId->Child(m_GroupBlockId->ChildCount() - 1));
     co_await NextFrame();
-    const SceneManager* manager = m_Manager ? m_Manager->GetComponent<SceneManager>() : nullptr;
+    const SceneServices* manager = m_Manager ? m_Manager->GetComponent<SceneServices>() : nullptr;
     if (!manager) co_return;
-    for (const Ref<SceneObject>& prefab : manager->m_PrefabBlocks) {
+    for (const Ref<SceneObject>& prefab : manager->GetPrefabs()) {
         if (!prefab) continue;
         const std::string id = prefab->Name();
         SceneObject* button = GetScene().Instantiate(*m_PrefabBlockId, m_GroupBlockId.Get());

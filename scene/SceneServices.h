@@ -1,12 +1,15 @@
 #pragma once
-// The scene controller's operations that the classes doing its work call back. Those classes receive
-// this interface instead of the controller itself, so none of them includes SceneManager.h (which
-// includes them), and none reaches into another's folder: every call between parts goes through the
-// controller under the controller's own operation name.
+// The scene controller's operations that the parts call back. A part receives this interface (handed
+// over at start-up, or found as a component on the controller's object) instead of the controller
+// itself, so no part includes the hub, which includes the parts, and none reaches into another's
+// folder: every call between parts goes through the controller under the controller's own name.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "scene/EditBlock.h"
 
 namespace platform {
 class SceneObject;
@@ -33,6 +36,10 @@ public:
                                                const platform::Vector3& rot) = 0;
     // The template of a block id, or none.
     virtual platform::SceneObject* GetPrefab(const std::string& id) const = 0;
+    // The template catalogue in its order; the first is the default block.
+    virtual const std::vector<platform::Ref<platform::SceneObject>>& GetPrefabs() const = 0;
+    // Makes an entry the current one: what a tap in add mode places.
+    virtual void SetAddBlock(const EditBlock& editBlock) = 0;
     // Empties the undo history; the next snapshot becomes its first state.
     virtual void ClearHistory() = 0;
 

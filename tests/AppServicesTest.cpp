@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "app/AdMob.h"
-#include "app/FirebaseClient.h"
-#include "app/MyGoogleApi.h"
+#include "services/AdMob.h"
+#include "services/FirebaseClient.h"
+#include "services/MyGoogleApi.h"
 #include "platform/device/DesktopAdClient.h"
 #include "platform/device/DesktopSignInClient.h"
 #include "platform/device/DeviceServices.h"

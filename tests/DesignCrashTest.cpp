@@ -20,7 +20,7 @@
 #include "platform/core/Scene.h"
 #include "platform/device/EngineModules.h"
 #include "scene/Block.h"
-#include "scene/SceneManager.h"
+#include "editor/SceneManager.h"
 #include "tests/TestSupport.h"
 
 using namespace platform;

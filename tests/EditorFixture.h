@@ -15,7 +15,7 @@
 #include "app/setup/BlockTemplates.h"
 #include "app/setup/EditorSetup.h"
 #include "camera/CameraAngle.h"
-#include "files/ThumbnailQueue.h"
+#include "thumbnails/ThumbnailQueue.h"
 #include "history/BlockHistory.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -23,7 +23,7 @@
 #include "platform/render/Camera.h"
 #include "scene/Block.h"
 #include "scene/Ground.h"
-#include "scene/SceneManager.h"
+#include "editor/SceneManager.h"
 #include "tests/TestSupport.h"
 
 namespace editor_test {

@@ -12,7 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/device/EngineModules.h"
-#include "scene/SceneManager.h"
+#include "editor/SceneManager.h"
 #include "tests/TestSupport.h"
 
 using namespace platform;

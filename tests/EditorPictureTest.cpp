@@ -17,7 +17,7 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiModule.h"
-#include "scene/SceneManager.h"
+#include "editor/SceneManager.h"
 #include "scene/Block.h"
 #include "tests/ReferencePicture.h"
 #include "tests/TestSupport.h"

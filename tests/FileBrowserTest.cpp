@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "files/DesignFile.h"
-#include "files/EditBlockManager.h"
-#include "files/FileBrowser.h"
-#include "files/ThumbnailQueue.h"
+#include "thumbnails/EditBlockManager.h"
+#include "dialogs/FileBrowser.h"
+#include "thumbnails/ThumbnailQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tests/EditorFixture.h"
-#include "app/FpsControl.h"
+#include "services/FpsControl.h"
 #include "platform/io/LocalNumber.h"
 #include "platform/ui/Text.h"
 

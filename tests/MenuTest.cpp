@@ -3,11 +3,11 @@
 // sheet, the keyboard's shortcuts and dialog keys, and quitting from the menu.
 #include <regex>
 
-#include "app/RawImageMenu.h"
-#include "app/RawImageQuestionLike.h"
-#include "app/WindowTitle.h"
+#include "dialogs/RawImageMenu.h"
+#include "dialogs/RawImageQuestionLike.h"
+#include "controls/WindowTitle.h"
 #include "files/DesignFile.h"
-#include "files/FileBrowser.h"
+#include "dialogs/FileBrowser.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/io/LocalTime.h"
 #include "platform/render/Display.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/SceneTree.h"
-#include "files/ThumbnailQueue.h"
+#include "thumbnails/ThumbnailQueue.h"
 #include "palette/ButtonAddBlock.h"
 #include "palette/ButtonSelectBlock.h"
 #include "palette/EditBlockList.h"

@@ -10,7 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiModule.h"
 #include "scene/Rounding.h"
-#include "selection/UiMoveBlock.h"
+#include "controls/UiMoveBlock.h"
 
 using namespace platform;
 using namespace editor_test;

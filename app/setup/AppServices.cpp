@@ -1,9 +1,9 @@
 // The app services in the editing scene: the frame-rate readout (the menu switches the debug mode
 // that shows it), the advertising object with its interstitial backdrop, and the sign-in client. The
 // Drive request (MyGoogleApi) is left out: nothing in the editor needs it.
-#include "app/AdMob.h"
-#include "app/FirebaseClient.h"
-#include "app/FpsDisplay.h"
+#include "services/AdMob.h"
+#include "services/FirebaseClient.h"
+#include "controls/FpsDisplay.h"
 #include "app/setup/EditorControls.h"
 #include "app/setup/EditorSetup.h"
 #include "platform/core/Scene.h"
@@ -13,7 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiImage.h"
-#include "scene/SceneManager.h"
+#include "editor/SceneManager.h"
 
 using namespace platform;
 using namespace editor_controls;

@@ -1,6 +1,6 @@
 #include "app/setup/EditorSetup.h"
 
-#include "app/FpsControl.h"
+#include "services/FpsControl.h"
 #include "app/setup/BlockTemplates.h"
 #include "camera/CameraAngle.h"
 #include "history/BlockHistory.h"
@@ -12,7 +12,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Shapes.h"
 #include "scene/Ground.h"
-#include "scene/SceneManager.h"
+#include "editor/SceneManager.h"
 #include "scene/Tags.h"
 
 using namespace platform;

@@ -6,8 +6,9 @@
 
 #include "app/setup/EditorControls.h"
 #include "app/setup/EditorSetup.h"
-#include "files/FileBrowser.h"
+#include "dialogs/FileBrowser.h"
 #include "platform/core/Scene.h"
+#include "platform/io/Files.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GridLayoutGroup.h"
@@ -86,6 +87,7 @@ FileBrowser* BuildFileBrowser(SceneObject* parent, const EditorScene& editor) {
     root->SetActive(false);
     FileBrowser* browser = root->AddComponent<FileBrowser>();
     browser->m_EditBlockManager = editor.editBlockManager;
+    browser->m_DataFolder = DataFolder::Path();
     browser->m_DefaultTexture = editor_controls::PendingThumbnailPicture();
 
     Text* path = MakeLabel(root, "Path", 15, kMuted, TextAnchor::MiddleLeft);

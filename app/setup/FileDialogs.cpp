@@ -2,13 +2,13 @@
 // question, the not-supported notice, the delete-failure and the write-failure notices.
 #include <string>
 
-#include "app/ButtonMenu.h"
-#include "app/RawImageMenu.h"
+#include "dialogs/ButtonMenu.h"
+#include "dialogs/RawImageMenu.h"
 #include "app/setup/DialogUi.h"
 #include "app/setup/EditorSetup.h"
-#include "files/FileBrowser.h"
-#include "files/RawImageFileOpen.h"
-#include "files/RawImageFileSave.h"
+#include "dialogs/FileBrowser.h"
+#include "dialogs/RawImageFileOpen.h"
+#include "dialogs/RawImageFileSave.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -19,7 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiImage.h"
-#include "scene/SceneManager.h"
+#include "editor/SceneManager.h"
 
 using namespace platform;
 using namespace dialog_ui;

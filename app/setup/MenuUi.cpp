@@ -3,13 +3,13 @@
 // the keyboard shortcuts and the window title.
 #include <string>
 
-#include "app/ButtonMenu.h"
-#include "app/RawImageMenu.h"
-#include "app/RawImageProcessing.h"
-#include "app/RawImageQuestionLike.h"
-#include "app/RawImageSetting.h"
-#include "app/ShortcutKeys.h"
-#include "app/WindowTitle.h"
+#include "dialogs/ButtonMenu.h"
+#include "dialogs/RawImageMenu.h"
+#include "dialogs/RawImageProcessing.h"
+#include "dialogs/RawImageQuestionLike.h"
+#include "dialogs/RawImageSetting.h"
+#include "dialogs/ShortcutKeys.h"
+#include "controls/WindowTitle.h"
 #include "app/setup/DialogUi.h"
 #include "app/setup/EditorControls.h"
 #include "app/setup/EditorSetup.h"
@@ -24,7 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiImage.h"
-#include "scene/SceneManager.h"
+#include "editor/SceneManager.h"
 
 using namespace platform;
 using namespace dialog_ui;

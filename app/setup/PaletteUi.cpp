@@ -36,8 +36,8 @@
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/VerticalLayoutGroup.h"
-#include "scene/SceneManager.h"
-#include "selection/ButtonMode.h"
+#include "editor/SceneManager.h"
+#include "controls/ButtonMode.h"
 
 using namespace platform;
 using namespace editor_controls;

@@ -3,17 +3,18 @@
 // thumbnail queue in front of them. It stands far above the design, where no pointer ray from the
 // main camera (which never looks upward past the horizon's neighbourhood) reaches it.
 #include "app/setup/EditorSetup.h"
-#include "files/EditBlockManager.h"
-#include "files/ThumbnailQueue.h"
-#include "files/VirtualCamera.h"
+#include "thumbnails/EditBlockManager.h"
+#include "thumbnails/ThumbnailQueue.h"
+#include "thumbnails/VirtualCamera.h"
 #include "platform/core/Scene.h"
+#include "platform/io/Files.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Shapes.h"
-#include "scene/SceneManager.h"
+#include "editor/SceneManager.h"
 #include "scene/Tags.h"
 
 using namespace platform;
@@ -61,6 +62,7 @@ void BuildPreviewRenderer(Scene& scene, EditorScene& editor) {
 
     EditBlockManager* manager = root->AddComponent<EditBlockManager>();
     manager->m_Manager = &editor.manager->GetSceneObject();
+    manager->m_DataFolder = DataFolder::Path();
     manager->m_GroupBlock = group;
     manager->m_VirtualCamera = cameraObj;
     manager->m_Frame = frame;

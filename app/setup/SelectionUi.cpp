@@ -20,12 +20,12 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
-#include "scene/SceneManager.h"
-#include "selection/ButtonMode.h"
-#include "selection/ButtonSelectMode.h"
+#include "editor/SceneManager.h"
+#include "controls/ButtonMode.h"
+#include "controls/ButtonSelectMode.h"
 #include "selection/SelectionMover.h"
-#include "selection/UiMoveBlock.h"
-#include "selection/UiRotateBlock.h"
+#include "controls/UiMoveBlock.h"
+#include "controls/UiRotateBlock.h"
 
 using namespace platform;
 using namespace editor_controls;

@@ -1,0 +1,19 @@
+#include "dialogs/ButtonMenu.h"
+
+#include "editor/SceneManager.h"
+
+using namespace platform;
+
+void ButtonMenu::Awake() {
+    for (const Ref<SceneObject>& panel :
+         {m_RawImageMenu, m_RawImageFileNew, m_RawImageFileOpen, m_RawImageFileSave, m_RawImageFileDelete,
+          m_RawImageFileNotSupported, m_RawImageFileFailedDelete, m_RawImageFileFailedWrite, m_RawImageQuestionLike,
+          m_RawImageSetting})
+        if (panel) panel->SetActive(false);
+}
+
+void ButtonMenu::OnClickButtonMenu() {
+    if (m_Manager)
+        if (auto* manager = m_Manager->GetComponent<SceneManager>()) manager->ReleaseSelectBlock(true);
+    if (m_RawImageMenu) m_RawImageMenu->SetActive(true);
+}

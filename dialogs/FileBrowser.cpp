@@ -1,0 +1,96 @@
+#include "dialogs/FileBrowser.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "files/DesignFile.h"
+#include "thumbnails/ThumbnailQueue.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Tooltip.h"
+
+using namespace platform;
+
+namespace {
+Text* Label(const SceneObject* object) { return object ? object->GetComponent<Text>() : nullptr; }
+
+Text* ButtonText(const SceneObject& button) { return Label(button.FindChild("Text")); }
+
+void SetPicture(const SceneObject& button, std::shared_ptr<Texture> texture) {
+    if (const SceneObject* image = button.FindChild("RawImage"))
+        if (auto* raw = image->GetComponent<RawImage>()) raw->SetTexture(std::move(texture));
+}
+
+void SetInteractable(const Ref<SceneObject>& object, bool interactable) {
+    if (object)
+        if (auto* button = object->GetComponent<Button>()) button->SetInteractable(interactable);
+}
+}  // namespace
+
+void FileBrowser::OnEnable() {
+    if (Text* path = Label(m_Path.Get())) path->SetText(m_DataFolder);
+    m_PageNum = 0;
+    UpdatePanel();
+}
+
+void FileBrowser::OnDisable() {
+    if (ThumbnailQueue* queue = ThumbnailQueue::Of(m_EditBlockManager.Get())) queue->Cancel(*this);
+}
+
+void FileBrowser::UpdatePanel() {
+    const std::vector<std::string> names = DesignFile::List(m_DataFolder);
+    const int n = static_cast<int>(names.size());
+    const int last = n > 0 ? (n - 1) / pageSize : 0;
+    m_PageNum = std::max(std::min(m_PageNum, last), 0);
+    if (Text* page = Label(m_Page.Get())) page->SetText(std::to_string(m_PageNum + 1) + " / " + std::to_string(last + 1));
+
+    const int first = m_PageNum * pageSize;
+    const int end = std::min(first + pageSize, n);
+    SetInteractable(m_ButtonPagePrev, first > 0);
+    SetInteractable(m_ButtonPageNext, end < n);
+
+    if (m_ButtonFile) {
+        int i = first;
+        for (SceneObject* button : m_ButtonFile->Children()) {
+            SetPicture(*button, m_DefaultTexture);
+            if (i >= end) {
+                button->SetActive(false);
+            } else {
+                button->SetActive(true);
+                if (Text* text = ButtonText(*button)) text->SetText(names[i]);
+                // The label may be too narrow for the whole name.
+                if (auto* tooltip = button->GetComponent<Tooltip>()) tooltip->m_Text = names[i];
+            }
+            ++i;
+        }
+    }
+    // A redraw asks for its thumbnails anew; what the last one still waited for is dropped.
+    if (ThumbnailQueue* queue = ThumbnailQueue::Of(m_EditBlockManager.Get())) queue->Cancel(*this);
+    drawRawImage();
+}
+
+void FileBrowser::OnClickButtonFile(SceneObject* button) {
+    const Text* text = button ? ButtonText(*button) : nullptr;
+    if (text && m_CallbackClickButtonFile) m_CallbackClickButtonFile(text->GetText());
+}
+
+void FileBrowser::OnClickButtonPage(int value) {
+    m_PageNum += value;
+    UpdatePanel();
+}
+
+void FileBrowser::drawRawImage() {
+    ThumbnailQueue* queue = ThumbnailQueue::Of(m_EditBlockManager.Get());
+    if (!queue || !m_ButtonFile) return;
+    for (SceneObject* button : m_ButtonFile->Children()) {
+        if (!button->ActiveSelf()) continue;
+        const Text* text = ButtonText(*button);
+        if (!text) continue;
+        const std::string name = text->GetText();
+        queue->RequestDesign(*this, name, [button = Ref<SceneObject>(button), name](std::shared_ptr<Texture> picture) {
+            // The button may show another design by now; then this picture is not its own.
+            if (button && ButtonText(*button) && ButtonText(*button)->GetText() == name) SetPicture(*button, std::move(picture));
+        });
+    }
+}

@@ -1,0 +1,40 @@
+#include "dialogs/ShortcutKeys.h"
+
+#include "dialogs/ButtonMenu.h"
+#include "dialogs/RawImageMenu.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DialogPanel.h"
+
+using namespace platform;
+
+void ShortcutKeys::Update() {
+    const Input& input = GetScene().GetModule<Input>();
+    const DialogPanel* top = DialogPanel::Topmost(GetScene());
+    const bool menuOrNothing = !top || (m_RawImageMenu && &top->GetSceneObject() == m_RawImageMenu.Get());
+    if (!top) {
+        if (input.ShortcutPressedThisFrame('z', KeyMods::Ctrl)) press(m_ButtonHistoryPrev);
+        if (input.ShortcutPressedThisFrame('y', KeyMods::Ctrl) ||
+            input.ShortcutPressedThisFrame('z', KeyMods::Ctrl | KeyMods::Shift))
+            press(m_ButtonHistoryNext);
+    }
+    if (menuOrNothing) {
+        if (input.ShortcutPressedThisFrame('s', KeyMods::Ctrl)) fromMenu(&RawImageMenu::OnClickButtonFileSave);
+        else if (input.ShortcutPressedThisFrame('o', KeyMods::Ctrl)) fromMenu(&RawImageMenu::OnClickButtonFileOpen);
+        else if (input.ShortcutPressedThisFrame('n', KeyMods::Ctrl)) fromMenu(&RawImageMenu::OnClickButtonFileNew);
+    }
+}
+
+void ShortcutKeys::press(const Ref<SceneObject>& button) {
+    if (button)
+        if (auto* b = button->GetComponent<Button>()) b->Press();
+}
+
+void ShortcutKeys::fromMenu(void (RawImageMenu::*entry)()) {
+    auto* buttonMenu = m_ButtonMenu ? m_ButtonMenu->GetComponent<ButtonMenu>() : nullptr;
+    auto* menu = m_RawImageMenu ? m_RawImageMenu->GetComponent<RawImageMenu>() : nullptr;
+    if (!buttonMenu || !menu) return;
+    buttonMenu->OnClickButtonMenu();
+    (menu->*entry)();
+}
