@@ -5,6 +5,7 @@
 #include "platform/io/LocalTime.h"
 #include "platform/io/Preferences.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Utf8.h"
 #include "editor/SceneManager.h"
 
@@ -45,7 +46,16 @@ void RawImageFileSave::OnEnable() {
 }
 
 void RawImageFileSave::Update() {
-    if (m_InputField && m_InvalidName) m_InvalidName->SetActive(!isFileNameValid(Trim(m_InputField->GetText())));
+    if (!m_InputField || !m_InvalidName) return;
+    std::string notice;
+    if (!isFileNameValid(Trim(m_InputField->GetText())))
+        notice = TEXT_INVALID_NAME;
+    else if (m_InputField->CutAtLimit())
+        notice = "A name holds at most " + std::to_string(m_InputField->m_CharacterLimit) +
+                 " characters; what was typed beyond them was left out.";
+    m_InvalidName->SetActive(!notice.empty());
+    if (Text* text = m_InvalidName->GetComponent<Text>(); text && !notice.empty() && text->GetText() != notice)
+        text->SetText(notice);
 }
 
 void RawImageFileSave::callbackClickButtonFile(const std::string& fileName) {

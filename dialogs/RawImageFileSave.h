@@ -2,7 +2,8 @@
 // The save dialog: a name field, proposed with the current design's name or, for a design not yet
 // saved, "bloq_" and the local date and time; the design list, where a tap takes a stored name into
 // the field; and OK, which saves under the trimmed name (replacing a design of that name). A notice
-// beside the field shows while the name cannot be used. A failed write shows its own notice and
+// under the field shows while the name cannot be used, or when typing went past the field's limit
+// (what was typed beyond it is left out, and the notice says so). A failed write shows its own notice and
 // keeps the dialog. Every successful save is counted in the preferences ("SaveCount"), and every
 // fifth brings the rating prompt unless it was declined ("QuestionLike" below 0).
 #include <string>
@@ -23,6 +24,8 @@ public:
     static constexpr const char* KEY_SAVE_COUNT = "SaveCount";
     static constexpr const char* KEY_QUESTION_LIKE = "QuestionLike";
     static constexpr const char* TEXT_SUCCESSFUL = "Successful.";
+    static constexpr const char* TEXT_INVALID_NAME =
+        "A name cannot be empty, begin with a dot, or hold \"/\" or a control character.";
 
     // Fields, in declaration order (set-up).
     platform::Ref<platform::SceneObject> m_Manager;  // the scene controller's object
@@ -32,7 +35,7 @@ public:
     platform::Ref<platform::SceneObject> m_RawImageQuestionLike;
     platform::Ref<platform::SceneObject> m_FileBrowser;
     platform::Ref<platform::InputField> m_InputField;
-    platform::Ref<platform::SceneObject> m_InvalidName;
+    platform::Ref<platform::SceneObject> m_InvalidName;  // the notice under the field, with a Text
 
     // A name a design can be stored under: the design-name rule for saving (DesignFile::CheckName).
     static bool isFileNameValid(const std::string& fileName);

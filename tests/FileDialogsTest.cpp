@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "dialogs/RawImageFileSave.h"
 #include "files/DesignFile.h"
 #include "platform/io/Files.h"
 #include "platform/io/LocalTime.h"
@@ -141,6 +142,23 @@ TEST_F(SaveDialog, ANameLongerThanTypingAllowsIsProposedAndTakenWhole) {
     EXPECT_EQ(Files::List(m_data.Path().string(), ".bq"), (std::vector<std::string>{longName + ".bq", "other.bq"}));
 }
 
+// Typing stops at the field's limit, and the line under the field says so instead of cutting the
+// name silently; a backspace ends it.
+TEST_F(SaveDialog, TypingPastTheLimitSaysSoUnderTheField) {
+    ShowSaveDialog();
+    TypeName(std::string(58, 'a') + "bcdef");
+    EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), std::string(58, 'a') + "bc");
+    EXPECT_EQ(InvalidNameNotice(), "A name holds at most 60 characters; what was typed beyond them was left out.");
+    Run("key backspace\nframes 1\n");
+    EXPECT_TRUE(InvalidNameNotice().is_null());
+    TypeName(".hidden");
+    EXPECT_EQ(InvalidNameNotice(), RawImageFileSave::TEXT_INVALID_NAME);
+    TypeName(std::string(60, 'x'));
+    EXPECT_TRUE(InvalidNameNotice().is_null()) << "exactly the limit loses nothing";
+    Run("click " + kSave + "Body/Name/Buttons/ButtonOK\n");
+    EXPECT_TRUE(Stored(std::string(60, 'x')));
+}
+
 TEST_F(SaveDialog, EveryFifthSuccessfulSaveAsksForARatingUntilDeclinedAndFailedSavesDoNotCount) {
     // A design file's path that is a folder cannot be written over, not even by root (the tests run as
     // root, for whom a read-only folder is no obstacle).
@@ -225,6 +243,30 @@ TEST_F(OpenDialog, DeletingAsksFirstAndTheOpenDesignStaysOnScreenWithItsName) {
     EXPECT_EQ(s["toast"]["text"], "Successful.");
     EXPECT_EQ(s["fileName"], "house");
     ExpectPositions(BlockPositions(), blocks);
+}
+
+// Designs another program put in the folder under names the save dialog would take or refuse: every
+// one the list shows opens and deletes, and a hidden file is not shown at all.
+TEST_F(OpenDialog, EveryDesignTheListShowsOpensAndDeletes) {
+    std::string bytes, why;
+    ASSERT_TRUE(DesignFile::Write({{"block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0}}}, bytes, why));
+    for (const char* name : {"a..b", "a\\b", ".hidden"}) ASSERT_TRUE(Files::WriteAllText(m_data.File(name + std::string(".bq")), bytes));
+    ShowOpenDialog();
+    EXPECT_EQ(TreeText(kOpenList + "ButtonFile/ButtonFile0/Text"), "a..b");
+    EXPECT_EQ(TreeText(kOpenList + "ButtonFile/ButtonFile1/Text"), "a\\b");
+    EXPECT_TRUE(TreeText(kOpenList + "ButtonFile/ButtonFile2/Text").is_null()) << "no hidden file";
+    for (const char* name : {"a..b", "a\\b"}) {
+        SCOPED_TRACE(name);
+        if (!Showing("RawImageFileOpen")) ShowOpenDialog();
+        Run("click " + kOpenList + "ButtonFile/ButtonFile0\nframes 2\n");
+        EXPECT_EQ(State()["fileName"], name);
+        EXPECT_TRUE(State()["panels"].empty());
+        ShowOpenDialog();
+        Run("click " + kOpenList + "ButtonFile/ButtonFile0/ButtonDelete\nclick Canvas/RawImageFileDelete/Card/Buttons/ButtonOK\n");
+        EXPECT_FALSE(Stored(name));
+        EXPECT_EQ(Panels(), json::array({"RawImageFileOpen"}));
+    }
+    EXPECT_TRUE(Files::Exists(m_data.File(".hidden.bq")));
 }
 
 TEST_F(OpenDialog, DeletingTheOnlyDesignOnTheLastPageGoesBackAPageAndAFailedDeleteShowsItsNotice) {
@@ -315,4 +357,20 @@ TEST_F(FileDialogsBinary, TwoEditorsOnOneDataFolderCountEverySaveAndKeepEachOthe
     const json entries = json::parse(stored["AddBlockList"].get<std::string>())["editBlocks"];
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1]["rotation"]["x"], 90);
+}
+
+// --open takes a name by the same rule as the list and the dialogs: a hidden file is refused as Save
+// refuses it, a name Save would once have refused opens.
+TEST_F(FileDialogsBinary, OpenAtStartTakesTheNamesTheDialogsTake) {
+    std::filesystem::create_directory(File("data"));
+    std::string bytes, why;
+    ASSERT_TRUE(DesignFile::Write({{"block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0}}}, bytes, why));
+    for (const char* name : {".hidden.bq", "a\\b.bq"}) ASSERT_TRUE(Files::WriteAllText(File("data/" + std::string(name)).string(), bytes));
+    ASSERT_EQ(Run("frames 1\ndump state.json\n", "--open .hidden"), 0) << stderrText;
+    EXPECT_EQ(binary_test::ReadJson(File("state.json"))["blocks"].size(), 0u);
+    EXPECT_NE(stderrText.find("XML Load Error :the design name \".hidden\" begins with a dot"), std::string::npos) << stderrText;
+    ASSERT_EQ(Run("frames 1\ndump state.json\n", "--open 'a\\b'"), 0) << stderrText;
+    const json state = binary_test::ReadJson(File("state.json"));
+    EXPECT_EQ(state["fileName"], "a\\b");
+    EXPECT_EQ(state["blocks"].size(), 1u);
 }

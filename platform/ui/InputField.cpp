@@ -17,6 +17,7 @@ void InputField::SetTextWithoutNotify(std::string_view text) {
     // it would act on something else.
     m_text = std::string(text);
     m_caret = static_cast<int>(Utf8Length(m_text));
+    m_cutAtLimit = false;
     Refresh();
 }
 
@@ -42,6 +43,7 @@ void InputField::ProcessTyping(std::string_view typed) {
     std::u32string cps = DecodeUtf8(m_text);
     bool changed = false;
     bool submit = false;
+    bool cut = false;
     for (char32_t c : DecodeUtf8(typed)) {
         if (c == U'\b') {
             if (m_caret > 0) {
@@ -60,18 +62,25 @@ void InputField::ProcessTyping(std::string_view typed) {
                     cps.insert(cps.begin() + m_caret, U'\n');
                     ++m_caret;
                     changed = true;
+                } else {
+                    cut = true;
                 }
             } else {
                 submit = true;
                 break;
             }
         } else if (c >= 0x20 && c != 0xFFFD) {
-            if (m_CharacterLimit > 0 && static_cast<int>(cps.size()) >= m_CharacterLimit) continue;
+            if (m_CharacterLimit > 0 && static_cast<int>(cps.size()) >= m_CharacterLimit) {
+                cut = true;
+                continue;
+            }
             cps.insert(cps.begin() + m_caret, c);
             ++m_caret;
             changed = true;
         }
     }
+    // A backspace, or typing within the limit, ends what an earlier cut said.
+    if (changed || cut) m_cutAtLimit = cut;
     if (changed) {
         m_text = EncodeUtf8(cps);
         m_focusTime = GetScene().GetTime().TimeSinceStart();

@@ -43,6 +43,9 @@ public:
     void ActivateInputField();
     void DeactivateInputField();
     int CaretPosition() const { return m_caret; }
+    // Whether the last typing met the character limit and lost what was typed beyond it (until the
+    // next edit that loses nothing, or SetText); a form shows it so that nothing is cut silently.
+    bool CutAtLimit() const { return m_cutAtLimit; }
     void SetCaretPosition(int index);
 
     // Applies typed text at the caret as described above (the field calls it with the Input
@@ -68,6 +71,7 @@ private:
 
     std::string m_text;
     int m_caret = 0;  // code points
+    bool m_cutAtLimit = false;
     bool m_focused = false;
     double m_focusTime = 0;
     uint64_t m_lastTypedFrame = ~0ull;
