@@ -234,8 +234,8 @@ SceneObject* BuildAddMaxNotice(SceneObject* canvas, ButtonSelectBlock* bar) {
 SceneObject* BuildPaletteUnreadableNotice(SceneObject* canvas, ButtonSelectBlock* bar) {
     Button* ok = nullptr;
     const Dialog notice = dialog_ui::MakeNotice(
-        canvas, "RawImagePaletteUnreadable", "The stored palette could not be read whole",
-        "What could not be read was left out. The stored text is kept in the data folder; the log names the file.", ok);
+        canvas, "RawImagePaletteUnreadable", "Palette entries left out",
+        "They could not be read. The stored text is kept in the data folder.", ok);
     ok->m_OnClick.AddListener(bar, &ButtonSelectBlock::OnClickButtonPaletteUnreadableOK);
     return notice.panel;
 }
