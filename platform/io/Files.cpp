@@ -319,10 +319,10 @@ template <typename Buffer>
 bool ReadInto(const std::string& path, Buffer& out, std::string* error, bool regularOnly = false,
               size_t maxBytes = SIZE_MAX, bool* tooLarge = nullptr) {
     if (tooLarge) *tooLarge = false;
-    const auto refuseSize = [&](uintmax_t size) {
+    const auto refuseSize = [&](uintmax_t size, bool grew) {
         if (tooLarge) *tooLarge = true;
-        SetError(error, path + " is " + std::to_string(size) + " bytes or more, over the limit of " +
-                            std::to_string(maxBytes) + "; it was not read");
+        SetError(error, path + (grew ? " grew past " : " is ") + std::to_string(size) + " bytes, over the limit of " +
+                            std::to_string(maxBytes) + (grew ? ", while it was read" : "; it was not read"));
         return false;
     };
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
@@ -348,7 +348,7 @@ bool ReadInto(const std::string& path, Buffer& out, std::string* error, bool reg
     if (known && S_ISREG(info.st_mode)) {
         if (static_cast<uintmax_t>(info.st_size) > maxBytes) {
             std::fclose(f);
-            return refuseSize(static_cast<uintmax_t>(info.st_size));
+            return refuseSize(static_cast<uintmax_t>(info.st_size), false);
         }
         expected = static_cast<size_t>(info.st_size);
     }
@@ -359,7 +359,7 @@ bool ReadInto(const std::string& path, Buffer& out, std::string* error, bool reg
         if (size > maxBytes) {
             std::fclose(f);
             out.clear();
-            return refuseSize(size);
+            return refuseSize(size, true);
         }
         if (size < out.size()) break;
         out.resize(std::min(out.size() * 2, maxBytes == SIZE_MAX ? SIZE_MAX : maxBytes + 1));
