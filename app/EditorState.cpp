@@ -13,11 +13,13 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/DialogPanel.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TooltipPresenter.h"
 #include "platform/ui/UiModule.h"
 #include "scene/Block.h"
+#include "scene/CylinderColider.h"
 #include "scene/Ground.h"
 #include "editor/SceneManager.h"
 #include "scene/Tags.h"
@@ -176,6 +178,21 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
                            {"orthographic", cam->GetCameraMode()}};
     }
     if (manager.m_Ground) state["ground"] = Vec(manager.m_Ground->GetGroundSize());
+    // The guides: where each group stands (editing frame) and whether its arrows show.
+    json guides = json::array();
+    std::vector<SceneObject*> tagged;
+    scene.FindAllWithTag(Tags::STR_CYLINDER_COLIDER, tagged);
+    for (SceneObject* guide : tagged) {
+        const CylinderColider* colider = guide->GetComponent<CylinderColider>();
+        bool shown = colider && colider->m_Cylinders && colider->m_Cylinders->ActiveInHierarchy();
+        if (shown)
+            for (SceneObject* arrow : colider->m_Cylinders->Children())
+                if (const auto* renderer = arrow->GetComponent<MeshRenderer>()) shown = shown && renderer->IsEnabled();
+        guides.push_back({{"name", guide->Name()},
+                          {"pos", Vec(manager.GetSceneObject().InverseTransformPoint(guide->Position()))},
+                          {"shown", shown}});
+    }
+    state["guides"] = guides;
     state["addBlock"] = {{"id", manager.m_AddBlock.id}, {"rotation", Vec(manager.m_AddBlock.rotation)}};
     state["fileName"] = manager.m_FileName;
     state["debugMode"] = manager.m_DebugMode;

@@ -246,7 +246,7 @@ static void BM_UndoStep(benchmark::State& state) {
         design.manager->createBlock(kBenchIds[i % 5], Vector3(p.x, BenchCell(blocks - 1, blocks).y + 1 + p.y, p.z),
                                     Vector3(0.0f));
     }
-    design.manager->AddHistory(false);
+    design.manager->AddHistory(HistoryStep::Now);
     design.manager->updateDraw();
     design.Settle(3);
     double undoMs = 0, redoMs = 0;
@@ -379,8 +379,8 @@ static void BM_Frame20000BlocksAntialiasedAgainstNot(benchmark::State& state) {
         design.Settle(60);  // rebuilds and snapshots settle
         CameraAngle& camera = *design.manager->GetCameraAngle();
         float nudge = 0.001f;
-        auto timeFrames = [&](int samples, int count) {
-            display->SetSamples(samples);
+        auto timeFrames = [&](int sampleCount, int count) {
+            display->SetSamples(sampleCount);
             double seconds = 0;
             for (int i = -1; i < count; ++i) {
                 camera.m_Center.x = nudge;

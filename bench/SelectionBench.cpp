@@ -89,17 +89,19 @@ static void BM_MoveStepOf1000BlocksIn20000(benchmark::State& state) {
     const char* handles[] = {"Button_Move_Y_plus", "Button_Move_Y_minus"};
     // One step up front: the first query after building the design files every collider away.
     int step = 0;
-    design.PointAt(design.HandleOnScreen(handles[step++ % 2]));
-    manager.moveBlock();
+    Vector2 handle = design.HandleOnScreen(handles[step++ % 2]);
+    design.PointAt(handle);
+    manager.m_SelectionMover.moveBlock(handle);
     design.Settle();
     double stepMs = 0, frameMs = 0, rebuildMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        design.PointAt(design.HandleOnScreen(handles[step++ % 2]));
+        handle = design.HandleOnScreen(handles[step++ % 2]);
+        design.PointAt(handle);
         state.ResumeTiming();
         // The tap's step (both passes), then the frame in which the rebuild it asked for runs.
         const auto t0 = std::chrono::steady_clock::now();
-        manager.moveBlock();
+        manager.m_SelectionMover.moveBlock(handle);
         const auto t1 = std::chrono::steady_clock::now();
         design.scene.RunFrame();
         const auto t2 = std::chrono::steady_clock::now();
@@ -109,12 +111,12 @@ static void BM_MoveStepOf1000BlocksIn20000(benchmark::State& state) {
         design.Settle();
         // The rebuild alone on the same scene, for the share of the step that is the rebuild.
         const auto t3 = std::chrono::steady_clock::now();
-        manager.rebuildMergedObjects();
+        manager.m_CombineMeshBuilder.rebuildMergedObjects();
         rebuildMs += MillisecondsSince(t3);
         design.scene.RunFrame();
         state.ResumeTiming();
     }
-    if (!manager.m_SelectionSet.m_BlockHistoryReq) state.SkipWithError("the selection never followed its copies");
+    if (!manager.m_BlockHistory->m_BlockHistoryReq) state.SkipWithError("the selection never followed its copies");
     const double n = static_cast<double>(state.iterations());
     state.counters["step_ms"] = stepMs / n;
     state.counters["frame_ms"] = frameMs / n;
@@ -143,10 +145,7 @@ static void BM_RangeSelectionOf5000BlocksIn20000(benchmark::State& state) {
     double queryMs = 0;
     size_t selected = 0;
     for (auto _ : state) {
-        manager.m_SelectRangeOn = true;
-        manager.m_MousePosStart = start;
-        manager.m_MousePos = end;
-        manager.rangeBlock();
+        manager.m_RangeSelector.rangeBlock(true, start, end);
         state.PauseTiming();
         selected = manager.m_SelectionSet.m_SelectBlock.size();
         manager.ReleaseSelectBlock(false);

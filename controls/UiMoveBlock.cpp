@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
-#include "editor/SceneManager.h"
+#include "scene/EditModes.h"
 
 using namespace platform;
 
@@ -14,7 +14,7 @@ void UiMoveBlock::Awake() {
 }
 
 void UiMoveBlock::LateUpdate() {
-    if (!followSelection(SceneManager::SELECT_MOVE)) return;
+    if (!followSelection(EditModes::SELECT_MOVE)) return;
     if (m_Camera) {
         const Vector3 view = m_Camera->EulerAngles();
         const float pitch = view.x, yaw = view.y;

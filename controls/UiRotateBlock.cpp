@@ -1,7 +1,7 @@
 #include "controls/UiRotateBlock.h"
 
-#include "editor/SceneManager.h"
+#include "scene/EditModes.h"
 
 void UiRotateBlock::LateUpdate() {
-    if (followSelection(SceneManager::SELECT_ROTATE)) showButtons();
+    if (followSelection(EditModes::SELECT_ROTATE)) showButtons();
 }

@@ -12,6 +12,8 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "editor/SceneManager.h"
+#include "platform/core/Layers.h"
+#include "scene/Tags.h"
 
 using namespace platform;
 
@@ -94,8 +96,12 @@ bool RawImageMenu::captchaScreen(const std::string& path) {
 
     // The main camera alone, into a target of its own: no user interface is in the picture. It is
     // multisampled like the view on the screen, so the shared picture is as smooth as what was seen.
+    // The guides help while editing and are no part of the design: they stay out of the picture.
     auto target = std::make_shared<RenderTexture>(w, h, DepthBuffer::Bits24, Display::kDefaultSamples);
+    const LayerMask shown = camera->m_CullingMask;
+    camera->m_CullingMask &= ~Layers::Mask({Tags::STR_GUIDE});
     GetScene().GetModule<Renderer>().RenderInto(*camera, target);
+    camera->m_CullingMask = shown;
     const Image image = Renderer::ReadPixels(*target);
     const std::vector<uint8_t> jpeg = EncodeJpeg(image, SCREENSHOT_QUALITY);
     if (jpeg.empty()) return fail("the picture could not be encoded as JPEG");

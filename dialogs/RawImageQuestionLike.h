@@ -8,7 +8,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
-#include "editor/SceneManager.h"
 
 class RawImageQuestionLike : public platform::ComponentOf<RawImageQuestionLike> {
 public:
@@ -17,8 +16,9 @@ public:
     static constexpr const char* KEY_QUESTION_LIKE = "QuestionLike";
 
     platform::Ref<platform::SceneObject> m_RawImageQuestionLike;  // the prompt panel
-    // The store page the rate answer opens: the build's MARKET_URL. Empty opens nothing.
-    std::string m_MarketUrl = SceneManager::MARKET_URL;
+    // The store page the rate answer opens: the build's MARKET_URL, handed in by the set-up. Empty
+    // opens nothing.
+    std::string m_MarketUrl;
 
     void OnClickButtoQuestionLikeYes();
     void OnClickButtoQuestionLikeNotNeeded();

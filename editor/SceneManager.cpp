@@ -4,18 +4,20 @@
 
 #include "camera/CameraAngle.h"
 #include "history/BlockHistory.h"
+#include "modes/AddTool.h"
+#include "modes/DeleteTool.h"
+#include "modes/PointTool.h"
+#include "modes/RangeTool.h"
+#include "modes/ViewTool.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/io/Files.h"
 #include "platform/io/Preferences.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "scene/Block.h"
+#include "scene/CylinderColider.h"
 #include "scene/Ground.h"
 #include "scene/MenuOpener.h"
 #include "scene/Rounding.h"
@@ -41,15 +43,23 @@ void SceneManager::Awake() {
     PLATFORM_ASSERT(!m_PrefabBlocks.empty() && m_PrefabBlocks[0], "SceneManager::Awake(): the template catalogue is empty");
     m_AddBlock = EditBlock{m_PrefabBlocks[0]->Name(), Vector3(0.0f)};
 
+    m_PointerRay.Attach(m_Camera);
+    m_BlockPlacer.Attach({this, &m_PointerRay, &self, m_GroupBlock, m_Camera});
+    m_BlockPreview.Attach(m_PreviewBlock);
     m_SelectionSet.Attach(*this, self, m_GroupSelectBlock);
-    m_SelectionSet.m_BlockHistoryReq = false;
     m_SelectionMover.Attach({this, &m_SelectionSet, &self, m_GroupSelectBlock, m_GroupBlock, m_Camera});
     m_RangeSelector.Attach({this, &m_SelectionSet, &self, m_Camera});
     m_CombineMeshBuilder.Attach({this, m_Ground, &m_StopWatch, m_RawImageProcessing, m_PrefabCombineMeshRenderer,
                                  m_GroupCombineMesh});
     m_BlockHistory->Attach(*this, m_StopWatch, m_RawImageProcessing, m_GroupBlock);
-    m_BlockPreview.Attach(m_PreviewBlock);
     m_DesignStore.Attach(*this, m_GroupBlock, FILE_PATH, m_FileName);
+
+    // The mode table.
+    SetTool(MODE_NONE, std::make_unique<ViewTool>());
+    SetTool(MODE_ADD, std::make_unique<AddTool>());
+    SetTool(MODE_DELETE, std::make_unique<DeleteTool>());
+    SetTool(MODE_POINT, std::make_unique<PointTool>());
+    SetTool(MODE_RANGE, std::make_unique<RangeTool>());
 }
 
 void SceneManager::OnEnable() {
@@ -58,20 +68,45 @@ void SceneManager::OnEnable() {
     if (m_AdMob) m_AdMob->SetActive(false);
 }
 
+void SceneManager::SetTool(int mode, std::unique_ptr<EditTool> tool) {
+    PLATFORM_ASSERT(tool, "SceneManager::SetTool(): no tool");
+    tool->Attach(ToolLinks{this, &m_PointerRay, &m_BlockPlacer, &m_BlockPreview, &m_SelectionSet, &m_SelectionMover,
+                           &m_RangeSelector, m_SelectArea});
+    if (EditTool* replaced = GetTool(mode); replaced && mode == m_shownMode) {
+        // The tool it replaces may be showing something, or own the press.
+        if (m_ToolPressOn) endPress();
+        replaced->Leave();
+        m_shownMode = -1;
+    }
+    m_tools[mode] = std::move(tool);
+}
+
+EditTool* SceneManager::GetTool(int mode) const {
+    const auto it = m_tools.find(mode);
+    return it == m_tools.end() ? nullptr : it->second.get();
+}
+
+EditTool& SceneManager::tool() const {
+    // A mode value without a tool does nothing.
+    static EditTool none;
+    EditTool* current = GetTool(m_Mode);
+    return current ? *current : none;
+}
+
 SceneObject* SceneManager::GetPrefab(const std::string& id) const {
     for (const Ref<SceneObject>& prefab : m_PrefabBlocks)
         if (prefab && prefab->Name() == id) return prefab.Get();
     return nullptr;
 }
 
+// View only and values without a tool are only stored: a due snapshot waits for the input loop's
+// release of the selection in the next frame.
 void SceneManager::SetMode(int mode) {
     m_Mode = mode;
-    if (mode < MODE_ADD || mode > MODE_RANGE) return;
-    if (HasSelection()) addBlockHistory();
+    if (mode == MODE_NONE || !GetTool(mode)) return;
+    if (HasSelection()) AddHistory(HistoryStep::TakeDue);
     m_SelectMode = SELECT_NONE;
 }
-
-void SceneManager::SetAddBlock(const EditBlock& editBlock) { m_AddBlock = editBlock; }
 
 void SceneManager::clearBlock() {
     std::vector<SceneObject*> blocks;
@@ -85,7 +120,7 @@ void SceneManager::BlankBlock() {
     m_FileName.clear();
     updateDraw();
     ClearHistory();
-    AddHistory(true);
+    AddHistory(HistoryStep::NextFrame);
 }
 
 void SceneManager::ShowToast(const std::string& text) { StartRoutine(showToast(text)); }
@@ -102,41 +137,30 @@ CameraAngle* SceneManager::GetCameraAngle() const {
     return m_Camera ? m_Camera->GetComponent<CameraAngle>() : nullptr;
 }
 
-PhysicsWorld& SceneManager::physics() { return GetScene().GetModule<PhysicsWorld>(); }
+Vector3 SceneManager::roundVector3(const Vector3& src) { return Rounding::roundVector3(src); }
 
 // ---------------------------------------------------------------------------------------------
-// The parts: selection, scene rebuild, history, design files.
-
-SceneObject* SceneManager::copyBlock(SceneObject* srcBlock, bool tmp) { return m_SelectionSet.copyBlock(srcBlock, tmp); }
-void SceneManager::setSelectBlock(SceneObject* block) { m_SelectionSet.setSelectBlock(block); }
-void SceneManager::ReleaseSelectBlock(bool addHistory) { m_SelectionSet.ReleaseSelectBlock(addHistory); }
-void SceneManager::setSelectBlockCenter() { m_SelectionSet.setSelectBlockCenter(); }
-void SceneManager::selectDelBlock() { m_SelectionSet.selectDelBlock(); }
-void SceneManager::selectDuplicateBlock() { m_SelectionSet.selectDuplicateBlock(); }
-
-void SceneManager::moveBlock() { m_SelectionMover.moveBlock(); }
-void SceneManager::moveBlockPosition() { m_SelectionMover.moveBlockPosition(); }
-void SceneManager::rangeBlock() { m_RangeSelector.rangeBlock(m_SelectRangeOn, m_MousePosStart, m_MousePos); }
+// The parts: selection, history.
 
 void SceneManager::SetSelectMode(int mode) {
     m_SelectMode = mode;
     switch (mode) {
         case SELECT_MOVE:
         case SELECT_ROTATE:
-            if (HasSelection()) setSelectBlockCenter();
+            if (HasSelection()) m_SelectionSet.setSelectBlockCenter();
             break;
         case SELECT_DUPLICATE:
             if (HasSelection()) {
-                addBlockHistory();
-                selectDuplicateBlock();
-                setSelectBlockCenter();
+                AddHistory(HistoryStep::TakeDue);
+                m_SelectionSet.selectDuplicateBlock();
+                m_SelectionSet.setSelectBlockCenter();
                 m_SelectMode = SELECT_MOVE;
             }
             break;
         case SELECT_DELETE:
             if (HasSelection()) {
-                addBlockHistory();
-                selectDelBlock();
+                AddHistory(HistoryStep::TakeDue);
+                m_SelectionSet.selectDelBlock();
             }
             m_SelectMode = SELECT_NONE;
             break;
@@ -145,18 +169,9 @@ void SceneManager::SetSelectMode(int mode) {
     }
 }
 
-void SceneManager::updateDraw() { m_CombineMeshBuilder.updateDraw(); }
-Routine SceneManager::updateCylinder() { return m_CombineMeshBuilder.updateCylinder(); }
-void SceneManager::rebuildMergedObjects() { m_CombineMeshBuilder.rebuildMergedObjects(); }
-
-void SceneManager::AddHistory(bool delay) { m_BlockHistory->AddHistory(delay); }
-void SceneManager::addBlockHistory() { m_SelectionSet.addBlockHistory(); }
-void SceneManager::OnClickButtonHistory(int value) { StartRoutine(buttonHistory(value)); }
-Routine SceneManager::buttonHistory(int value) { return m_BlockHistory->buttonHistory(value); }
+void SceneManager::AddHistory(HistoryStep step) { m_BlockHistory->AddHistory(step); }
+void SceneManager::OnClickButtonHistory(int value) { StartRoutine(m_BlockHistory->buttonHistory(value)); }
 void SceneManager::ClearHistory() { m_BlockHistory->ClearHistory(); }
-
-bool SceneManager::SaveBlockFile(const std::string& fileName) { return m_DesignStore.SaveBlockFile(fileName); }
-bool SceneManager::OpenBlockFile(const std::string& fileName) { return m_DesignStore.OpenBlockFile(fileName); }
 
 // ---------------------------------------------------------------------------------------------
 // Input loop.
@@ -172,13 +187,9 @@ bool SceneManager::isPointerOverUI() {
     return false;
 }
 
-std::optional<std::string> SceneManager::rayUiButton(Vector3& point) {
-    const Input& input = GetScene().GetModule<Input>();
-    Camera* camera = m_Camera ? m_Camera->GetComponent<Camera>() : nullptr;
-    if (!camera) return std::nullopt;
-    RaycastHit hit;
-    const Ray ray = camera->ScreenPointToRay(input.PointerPosition());
-    if (!physics().Raycast(ray.origin, ray.direction, Layers::Mask({STR_UI}), hit)) return std::nullopt;
+std::optional<std::string> SceneManager::rayUiButton(const Vector2& screen, Vector3& point) {
+    PointerHit hit;
+    if (!m_PointerRay.Cast(screen, Layers::Mask({STR_UI}), hit)) return std::nullopt;
     point = hit.point;
     return hit.object->Name();
 }
@@ -186,21 +197,44 @@ std::optional<std::string> SceneManager::rayUiButton(Vector3& point) {
 void SceneManager::Update() {
     const Input& input = GetScene().GetModule<Input>();
     const Vector2 mouse = input.PointerPosition();
+    enterMode();
     tidySelection();
     if (!isPointerOverUI()) readPointer(input, mouse);
-    showSelectArea(followHeldPointer(input, mouse));
+    followHeldPointer(input, mouse);
     // The select-mode bar shows while something is selected.
     if (m_ButtonSelectMode) m_ButtonSelectMode->SetActive(HasSelection());
     updateProjection();
     if (input.BackPressedThisFrame()) backKey();
-    showPreview(input);
-    // The low-frame-rate flag is only noted: whether the guides should follow it is not settled.
-    if (m_FpsControl) m_FpsDownLast = m_FpsControl->IsFpsDown();
+    tool().Show(hover(input, mouse));
+    followFrameRate();
+}
+
+// While the frame rate is low the guides, which are only there to help, go: a frame less to draw.
+void SceneManager::followFrameRate() {
+    if (!m_FpsControl || m_FpsControl->IsFpsDown() == m_FpsDownLast) return;
+    m_FpsDownLast = !m_FpsDownLast;
+    // UpdateEnabled switches a guide's arrows, not the tagged object, so a hidden guide is still found.
+    std::vector<SceneObject*> guides;
+    GetScene().FindAllWithTag(Tags::STR_CYLINDER_COLIDER, guides);
+    for (SceneObject* guide : guides)
+        if (auto* colider = guide->GetComponent<CylinderColider>()) colider->UpdateEnabled(!m_FpsDownLast);
+}
+
+// A mode that stopped being current (by SetMode or otherwise) hides what its tool showed, and a press
+// its tool owned ends with it.
+void SceneManager::enterMode() {
+    if (m_shownMode == m_Mode) return;
+    if (EditTool* last = GetTool(m_shownMode)) {
+        if (m_ToolPressOn) last->Cancel();
+        last->Leave();
+    }
+    if (m_ToolPressOn) endPress();
+    m_shownMode = m_Mode;
 }
 
 // Only the selecting modes keep a selection; a select mode needs one.
 void SceneManager::tidySelection() {
-    if (m_Mode == MODE_POINT || m_Mode == MODE_RANGE) {
+    if (tool().KeepsSelection()) {
         if (!HasSelection()) m_SelectMode = SELECT_NONE;
     } else {
         ReleaseSelectBlock(true);
@@ -219,7 +253,7 @@ void SceneManager::readPointer(const Input& input, const Vector2& mouse) {
     if (CameraAngle* cam = GetCameraAngle(); cam && input.WheelThisFrame() != 0)
         cam->SetScale(cam->m_Scale - input.WheelThisFrame());
     if (input.PointerPressedThisFrame()) press(mouse);
-    if (input.PointerReleasedThisFrame() && m_EventOn) tap();
+    if (input.PointerReleasedThisFrame() && m_EventOn) release(mouse);
 }
 
 // A pinch ends any press; the zoom follows the change of distance from the second frame on. A finger
@@ -238,55 +272,40 @@ void SceneManager::pinch(const Input& input) {
     m_TouchFingers = fingers;
 }
 
+// A press on a handle drags the handle; elsewhere the mode's tool says whether it orbits or is its own.
 void SceneManager::press(const Vector2& mouse) {
     m_MousePos = mouse;
     m_MousePosStart = mouse;
-    m_SelectRangeOn = false;
+    m_ToolPressOn = false;
     m_EventOn = true;
     m_CameraAngleOn = true;
-    m_UiButtonName = rayUiButton(m_UiButtonPoint);
+    m_UiButtonName = rayUiButton(mouse, m_UiButtonPoint);
     if (m_UiButtonName) {
         m_CameraAngleOn = false;
         m_UiButtonPoint = m_SelectionMover.grabPoint(*m_UiButtonName, m_UiButtonPoint, mouse) -
                           (m_GroupSelectBlock ? m_GroupSelectBlock->Position() : Vector3(0.0f));
-    } else if (m_Mode == MODE_RANGE && m_SelectMode == SELECT_NONE) {
-        // A new range replaces the old selection.
+    } else if (tool().Press(mouse) == EditTool::PressUse::Own) {
         m_CameraAngleOn = false;
-        m_SelectRangeOn = true;
-        ReleaseSelectBlock(true);
+        m_ToolPressOn = true;
     }
 }
 
-// A release that is still a tap does the mode's action.
-void SceneManager::tap() {
-    switch (m_Mode) {
-        case MODE_ADD:
-            addBlock();
-            break;
-        case MODE_DELETE:
-            delBlock();
-            break;
-        case MODE_POINT:
-        case MODE_RANGE:
-            // A tap steps by the handle under it, or off the handles lets the selection go.
-            if (m_SelectMode == SELECT_MOVE || m_SelectMode == SELECT_ROTATE)
-                moveBlock();
-            else if (m_SelectMode == SELECT_NONE && m_Mode == MODE_POINT)
-                pointBlock();
-            else if (m_SelectMode == SELECT_NONE)
-                rangeBlock();
-            break;
-        default:
-            break;
+// A release that is still a tap: the tool's own press ends where it was last held, any other is a
+// tap where the pointer lets go.
+void SceneManager::release(const Vector2& mouse) {
+    if (m_ToolPressOn) {
+        m_ToolPressOn = false;
+        tool().Release(m_MousePosStart, m_MousePos);
+    } else {
+        tool().Tap(mouse);
     }
 }
 
-// The held pointer orbits, drags a handle or spans the range rectangle; returns the rectangle's
-// size, (0, 0) outside a range drag.
-Vector2 SceneManager::followHeldPointer(const Input& input, const Vector2& mouse) {
+// The held pointer orbits, drags a handle or goes to the tool that owns the press.
+void SceneManager::followHeldPointer(const Input& input, const Vector2& mouse) {
     if (!input.PointerHeld()) {
         endPress();
-        return Vector2(0.0f);
+        return;
     }
     const bool moved = glm::distance(mouse, m_MousePos) > 0;
     if (m_CameraAngleOn) {
@@ -303,35 +322,24 @@ Vector2 SceneManager::followHeldPointer(const Input& input, const Vector2& mouse
     }
     if (m_UiButtonName && moved) {
         m_EventOn = false;
-        handleDrag(mouse);
+        m_SelectionMover.handleDrag(*m_UiButtonName, m_UiButtonPoint, mouse);
     }
-    Vector2 area(0.0f);
-    if (m_SelectRangeOn && m_SelectArea) {
-        m_SelectArea->SetPosition(Vector3(std::min(m_MousePosStart.x, mouse.x), std::max(m_MousePosStart.y, mouse.y), 0));
-        const Vector3 s = m_SelectArea->LossyScale();
-        area = Vector2(std::fabs(m_MousePosStart.x - mouse.x) / s.x, std::fabs(m_MousePosStart.y - mouse.y) / s.y);
-    }
+    if (m_ToolPressOn) tool().Drag(m_MousePosStart, mouse);
     m_MousePos = mouse;
-    return area;
 }
 
 void SceneManager::endPress() {
-    m_SelectRangeOn = m_EventOn = m_CameraAngleOn = false;
+    if (m_ToolPressOn) tool().Cancel();
+    m_ToolPressOn = m_EventOn = m_CameraAngleOn = false;
     m_UiButtonName.reset();
 }
 
-// The range rectangle spans the drag, or nothing.
-void SceneManager::showSelectArea(const Vector2& area) {
-    if (m_SelectArea)
-        if (auto* rect = m_SelectArea->GetComponent<RectTransform>()) rect->SetSizeDelta(area);
-}
-
-// A range is always drawn in the orthographic view; otherwise the setting holds.
+// A tool may need the orthographic view (a range is always drawn in it); otherwise the setting holds.
 void SceneManager::updateProjection() {
     CameraAngle* cam = GetCameraAngle();
     if (!cam) return;
     const bool menuOpen = m_RawImageMenu && m_RawImageMenu->ActiveSelf();
-    if (m_Mode == MODE_RANGE && m_SelectMode == SELECT_NONE && !menuOpen)
+    if (tool().WantsOrthographic() && !menuOpen)
         cam->SetCameraMode(1);
     else
         cam->SetCameraMode(Preferences::Shared().GetInt("CameraMode", 1));
@@ -341,169 +349,16 @@ void SceneManager::backKey() {
     if (m_RawImageMenu && m_RawImageMenu->ActiveSelf()) {
         m_RawImageMenu->SetActive(false);
     } else if (m_BlockHistory->m_BlockHistoryIndex >= 1) {
-        StartRoutine(buttonHistory(-1));
+        OnClickButtonHistory(-1);
     } else if (m_ButtonMenu) {
         // Nothing to undo: the back key opens the main menu, as its button does.
         if (auto* menu = m_ButtonMenu->GetComponent<MenuOpener>()) menu->OnClickButtonMenu();
     }
 }
 
-// In add mode a resting mouse shows where a click would put the block: the place findPlacement gives,
-// which is the add's own. A finger has no hover; a held button orbits or presses, and over a control
-// a click reaches the control, so none of them shows one.
-void SceneManager::showPreview(const Input& input) {
-    std::optional<Placement> at;
-    if (m_Mode == MODE_ADD && input.MouseHovers() && input.TouchCount() == 0 && !input.PointerHeld() &&
-        GetPrefab(m_AddBlock.id) && !isPointerOverUI())
-        at = findPlacement();
-    if (at)
-        m_BlockPreview.Show(*at->prefab, at->position, EulerToQuaternion({0, at->turn, 0}) * EulerToQuaternion(at->rotation));
-    else
-        m_BlockPreview.Hide();
-}
-
-void SceneManager::handleDrag(const Vector2& mouse) {
-    m_SelectionMover.handleDrag(*m_UiButtonName, m_UiButtonPoint, mouse);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Placing, deleting and picking.
-
-Vector3 SceneManager::roundVector3(const Vector3& src) { return Rounding::roundVector3(src); }
-
-bool SceneManager::enablePosition(const Vector3& disPos, const Vector3& blockSize) {
-    const Vector3 p = roundVector3(disPos);
-    if (p.y - blockSize.y * 0.5f < 0) return false;
-    const SceneObject& frame = GetSceneObject();
-    const Vector3 center = frame.TransformPoint(p);
-    const Vector3 half = frame.TransformPoint((blockSize - Vector3(0.1f)) / 2.0f);
-    return !physics().CheckBox(center, half, frame.Rotation(), Layers::Mask({STR_BLOCK}));
-}
-
-bool SceneManager::castPointer(LayerMask mask, PointerHit& out) {
-    Camera* camera = m_Camera ? m_Camera->GetComponent<Camera>() : nullptr;
-    if (!camera) return false;
-    const Input& input = GetScene().GetModule<Input>();
-    RaycastHit hit;
-    const Ray ray = camera->ScreenPointToRay(input.PointerPosition());
-    if (!physics().Raycast(ray.origin, ray.direction, mask, hit)) return false;
-    out.object = hit.object;
-    out.point = hit.point;
-    return true;
-}
-
-void SceneManager::addBlock() {
-    if (!placeBlock()) return;
-    updateDraw();
-    AddHistory(false);
-}
-
-SceneObject* SceneManager::placeBlock() {
-    const std::optional<Placement> at = findPlacement();
-    if (!at) return nullptr;
-    // The camera keeps its turn in the range that chose the block's.
-    if (CameraAngle* cam = GetCameraAngle()) cam->m_Degree = CameraAngle::NormalizeDegree(cam->m_Degree);
-    SceneObject* block = createBlock(at->prefab->Name(), at->position, at->rotation);
-    // Adding to the Y angle is a turn about the parent's vertical axis after the entry's rotation.
-    block->SetLocalRotation(EulerToQuaternion({0, at->turn, 0}) * block->LocalRotation());
-    return block;
-}
-
-std::optional<SceneManager::Placement> SceneManager::findPlacement() {
-    PointerHit hit;
-    if (!castPointer(Layers::Mask({STR_TOUCH, STR_PANEL}), hit)) return std::nullopt;
-    SceneObject* t = hit.object;
-    const Vector3 unrounded = t->InverseTransformPoint(hit.point);
-    const Vector3 local = roundVector3(unrounded);
-    Vector3 world = hit.point;
-    if (SceneObject* parent = t->Parent())
-        if (SceneObject* shape = parent->FindChild("Shape"); shape && shape->Parent() == parent)
-            world = shape->TransformPoint(local);
-
-    const SceneObject& frame = GetSceneObject();
-    const Vector3 p = roundVector3(frame.InverseTransformPoint(world));
-    Vector3 base(std::floor(p.x) + 0.5f, std::floor(p.y) + 0.5f, std::floor(p.z) + 0.5f);
-
-    // Face correction: a face whose outward normal points along a negative axis wants the cell on
-    // the negative side of the boundary. Whether the hit lies on a face is judged in cells, so a
-    // collider scaled over many cells (the ground panel) has the same margin as a unit block's.
-    const Vector3 scale = t->LossyScale();
-    const Vector3 inCells = roundVector3(unrounded * scale);
-    const Vector3 faceInCells = roundVector3(scale * 0.5f);
-    const Vector3 axes[3] = {t->Right(), t->Up(), t->Forward()};
-    for (int f = 0; f < 3; ++f) {
-        const Vector3& dir = axes[f];
-        if (inCells[f] == faceInCells[f])
-            for (int a = 0; a < 3; ++a)
-                if (dir[a] < -0.5f) base[a] -= 1.0f;
-        if (inCells[f] == -faceInCells[f])
-            for (int a = 0; a < 3; ++a)
-                if (dir[a] > 0.5f) base[a] -= 1.0f;
-    }
-
-    SceneObject* prefab = GetPrefab(m_AddBlock.id);
-    if (!prefab) {
-        Log::Error("SceneManager::addBlock(): no template named \"" + m_AddBlock.id + "\"");
+// Where a resting mouse points at the view: not for a finger, a held button, or over a control.
+std::optional<Vector2> SceneManager::hover(const Input& input, const Vector2& mouse) {
+    if (!input.MouseHovers() || input.TouchCount() != 0 || input.PointerHeld() || isPointerOverUI())
         return std::nullopt;
-    }
-    SceneObject* prefabShape = prefab->FindChild("Shape");
-    const Vector3 size = prefabShape ? prefabShape->LocalScale() : Vector3(0.0f);
-    if (!(size.x > 0)) return std::nullopt;
-
-    bool found = false;
-    Vector3 best(0.0f);
-    for (int i = 0; i < size.x; ++i)
-        for (int j = 0; j < size.y; ++j)
-            for (int k = 0; k < size.z; ++k) {
-                const Vector3 off(i + 0.5f - size.x * 0.5f, j + 0.5f - size.y * 0.5f, k + 0.5f - size.z * 0.5f);
-                if (!enablePosition(base + off, size)) continue;
-                if (!found || glm::length(off) < glm::length(best)) {
-                    best = off;
-                    found = true;
-                }
-            }
-    if (!found) return std::nullopt;
-
-    // Turn toward the camera's quadrant, so the entry's front faces the viewer.
-    float turn = 0;
-    if (const CameraAngle* cam = GetCameraAngle()) {
-        const float d = CameraAngle::NormalizeDegree(cam->m_Degree);
-        if (d > 0 && d <= 90)
-            turn = -90;
-        else if ((d > 90 && d <= 180) || d == -180)
-            turn = 0;
-        else if (d > -90 && d <= 0)
-            turn = 180;
-        else
-            turn = 90;
-    }
-    return Placement{prefab, roundVector3(base + best), m_AddBlock.rotation, turn};
-}
-
-void SceneManager::delBlock() {
-    PointerHit hit;
-    if (!castPointer(Layers::Mask({STR_TOUCH}), hit)) return;
-    if (SceneObject* block = hit.object->Parent()) GetScene().Destroy(block);
-    updateDraw();
-    AddHistory(true);
-}
-
-void SceneManager::pointBlock() {
-    PointerHit hit;
-    if (castPointer(Layers::Mask({STR_TOUCH}), hit))
-        setSelectBlock(hit.object->Parent());
-    else
-        ReleaseSelectBlock(true);
-    updateDraw();
-}
-
-SceneObject* SceneManager::createBlock(const std::string& id, const Vector3& pos, const Vector3& rot) {
-    SceneObject* prefab = GetPrefab(id);
-    if (!prefab) return nullptr;
-    SceneObject* block = GetScene().Instantiate(*prefab, m_GroupBlock.Get());
-    block->SetLocalScale(Vector3(1.0f));
-    block->SetLocalPosition(pos);
-    block->SetLocalEulerAngles(rot);
-    if (Block* b = block->GetComponent<Block>()) b->Create(prefab->Name(), false);
-    return block;
+    return mouse;
 }

@@ -1,41 +1,44 @@
 #pragma once
 // The scene controller, the hub of the editor: the edit and select modes, the current palette entry,
-// the template catalogue, the scene's references, the per-frame input loop, and placing, deleting and
-// picking blocks. Everyone reaches the editor through its operations; the larger groups of them are
-// done by classes of their own, which it holds and forwards to: the selection (SelectionSet), moving
-// and turning it (SelectionMover), range selection (RangeSelector), the merged drawing
-// (CombineMeshBuilder), the design files (DesignStore) and, on the same scene object, undo and redo
-// (BlockHistory).
+// the template catalogue, the scene's references and the per-frame input loop. Everyone reaches the
+// editor through its operations; the work is done by parts it holds and forwards to: each edit mode's
+// tool (the mode table), placing (BlockPlacer), the selection (SelectionSet), moving and turning it
+// (SelectionMover), range selection (RangeSelector), the merged drawing (CombineMeshBuilder), the
+// design files (DesignStore) and, on the same scene object, undo and redo (BlockHistory).
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "files/DesignStore.h"
+#include "modes/EditTool.h"
+#include "placing/BlockPlacer.h"
+#include "placing/BlockPreview.h"
+#include "placing/PointerRay.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
-#include "files/DesignStore.h"
 #include "render/CombineMeshBuilder.h"
-#include "scene/BlockPreview.h"
 #include "scene/EditBlock.h"
+#include "scene/EditModes.h"
+#include "scene/LowFrameRateFlag.h"
 #include "scene/SceneServices.h"
 #include "scene/Tags.h"
 #include "selection/RangeSelector.h"
 #include "selection/SelectionMover.h"
 #include "selection/SelectionSet.h"
-#include "scene/LowFrameRateFlag.h"
 
 namespace platform {
 class Input;
-class PhysicsWorld;
 }  // namespace platform
 
 class Ground;
 class BlockHistory;
 class CameraAngle;
-struct PointerHit;
 
 class SceneManager : public platform::ComponentOf<SceneManager>, public SceneServices {
 public:
@@ -47,17 +50,17 @@ public:
     static constexpr const char* STR_PANEL = Tags::STR_PANEL;
     static constexpr const char* STR_UI = Tags::STR_UI;
 
-    static constexpr int MODE_NONE = 0;
-    static constexpr int MODE_ADD = 1;
-    static constexpr int MODE_DELETE = 2;
-    static constexpr int MODE_POINT = 3;
-    static constexpr int MODE_RANGE = 4;
+    static constexpr int MODE_NONE = EditModes::MODE_NONE;
+    static constexpr int MODE_ADD = EditModes::MODE_ADD;
+    static constexpr int MODE_DELETE = EditModes::MODE_DELETE;
+    static constexpr int MODE_POINT = EditModes::MODE_POINT;
+    static constexpr int MODE_RANGE = EditModes::MODE_RANGE;
 
-    static constexpr int SELECT_NONE = 0;
-    static constexpr int SELECT_DELETE = 1;
-    static constexpr int SELECT_MOVE = 2;
-    static constexpr int SELECT_ROTATE = 3;
-    static constexpr int SELECT_DUPLICATE = 4;
+    static constexpr int SELECT_NONE = EditModes::SELECT_NONE;
+    static constexpr int SELECT_DELETE = EditModes::SELECT_DELETE;
+    static constexpr int SELECT_MOVE = EditModes::SELECT_MOVE;
+    static constexpr int SELECT_ROTATE = EditModes::SELECT_ROTATE;
+    static constexpr int SELECT_DUPLICATE = EditModes::SELECT_DUPLICATE;
 
     static inline const std::string APP_NAME = "Tessarel";
     static inline std::string FILE_PATH;
@@ -76,6 +79,7 @@ public:
     platform::Ref<platform::SceneObject> m_GroupSelectBlock;           // parent of the working copies
     platform::Ref<platform::SceneObject> m_Camera;                     // the main camera, with CameraAngle
     platform::Ref<platform::SceneObject> m_SelectArea;                 // the range rectangle overlay
+    platform::Ref<platform::SceneObject> m_ButtonMenu;                 // the menu button; the back key opens its menu
     platform::Ref<platform::SceneObject> m_ButtonSelectMode;           // the select-mode bar
     platform::Ref<platform::SceneObject> m_RawImageMenu;               // the main menu panel
     platform::Ref<platform::SceneObject> m_RawImageShowToast;
@@ -95,13 +99,18 @@ public:
     // Neighbours on the controller's own scene object, found at start-up.
     Ground* m_Ground = nullptr;
     BlockHistory* m_BlockHistory = nullptr;
+    // The frame-rate governor on this object, when it has one, and the last low-frame-rate flag seen.
+    const LowFrameRateFlag* m_FpsControl = nullptr;
+    bool m_FpsDownLast = false;
 
     // The parts that do the controller's work; start-up hands each what it needs.
+    PointerRay m_PointerRay;
+    BlockPlacer m_BlockPlacer;
+    BlockPreview m_BlockPreview;
     SelectionSet m_SelectionSet;
     SelectionMover m_SelectionMover;
     RangeSelector m_RangeSelector;
     CombineMeshBuilder m_CombineMeshBuilder;
-    BlockPreview m_BlockPreview;
     DesignStore m_DesignStore;
     // Times the scene rebuild and undo/redo, which share the processing indicator.
     platform::Stopwatch m_StopWatch;
@@ -109,7 +118,7 @@ public:
     // The input loop's press, from one frame to the next.
     bool m_EventOn = false;           // the press can still end as a tap
     bool m_CameraAngleOn = false;     // the press orbits the camera
-    bool m_SelectRangeOn = false;     // the press draws the range rectangle
+    bool m_ToolPressOn = false;       // the press belongs to the mode's tool (a range rectangle)
     platform::Vector2 m_MousePos{0.0f};       // the pointer in the last pressed or held frame
     platform::Vector2 m_MousePosStart{0.0f};  // the pointer at the press
     float m_TouchDistance = -1.0f;            // last frame's pinch distance; -1 without a pinch
@@ -118,116 +127,88 @@ public:
     // Grab offset: the point the press grabbed (on a move handle, on its axis) minus the selection group.
     platform::Vector3 m_UiButtonPoint{0.0f};
 
-    // The frame-rate governor on this object, when it has one, and the last low-frame-rate flag seen.
-    const LowFrameRateFlag* m_FpsControl = nullptr;
-    bool m_FpsDownLast = false;
-
-    platform::Ref<platform::SceneObject> m_ButtonMenu;  // the menu button; the back key opens its menu
-    // Declared for the set-up; nothing reads them.
-    platform::Ref<platform::SceneObject> m_PrefabSelectBlock;
-    platform::Ref<platform::SceneObject> m_PrefabCombineMeshCollider;
-    platform::Ref<platform::SceneObject> m_CubeTrans;
-    platform::Vector2 m_MousePosEndt{0.0f};
-    platform::Stopwatch m_IdleStopWatch;
-    platform::Stopwatch m_AdStopWatch;
-
     // Lifecycle.
     void Awake() override;
     void OnEnable() override;
     void Update() override;
 
+    // The mode table: the tool of each edit mode. A tool set for a mode value makes that value a mode
+    // SetMode accepts; it is handed the parts it works with.
+    void SetTool(int mode, std::unique_ptr<EditTool> tool);
+    EditTool* GetTool(int mode) const;
+
     // Scene controller and block model.
     platform::SceneObject* GetPrefab(const std::string& id) const override;
-    int GetMode() const { return m_Mode; }
-    int GetSelectMode() const { return m_SelectMode; }
-    void SetMode(int mode);
     const std::vector<platform::Ref<platform::SceneObject>>& GetPrefabs() const override { return m_PrefabBlocks; }
-    void SetAddBlock(const EditBlock& editBlock) override;
+    int GetMode() const { return m_Mode; }
+    int GetSelectMode() const override { return m_SelectMode; }
+    void SetMode(int mode);
+    const EditBlock& GetAddBlock() const override { return m_AddBlock; }
+    void SetAddBlock(const EditBlock& editBlock) override { m_AddBlock = editBlock; }
     void clearBlock() override;
     void BlankBlock();
     void ShowToast(const std::string& text);
-    platform::Routine showToast(std::string text);
     void OnClickButtonDebug() { m_DebugMode = !m_DebugMode; }
     // The main camera's orbit controller.
     CameraAngle* GetCameraAngle() const;
 
     // Input loop.
     bool isPointerOverUI();
-    std::optional<std::string> rayUiButton(platform::Vector3& point) override;
+    std::optional<std::string> rayUiButton(const platform::Vector2& screen, platform::Vector3& point) override;
 
-    // Placing, deleting, picking.
-    void addBlock();
-    // The placing half of addBlock (ray, face, fit, copy, turn), without the redraw and the snapshot.
-    platform::SceneObject* placeBlock();
-    // Where placeBlock would put the current entry now (ray, face, fit, turn), changing nothing; none
-    // where the ray hits nothing or no position is free. The add preview shows it.
-    struct Placement {
-        platform::SceneObject* prefab = nullptr;
-        platform::Vector3 position{0.0f};  // editing frame
-        platform::Vector3 rotation{0.0f};  // the entry's Euler angles
-        float turn = 0;                    // then degrees about the vertical, toward the camera
-    };
-    std::optional<Placement> findPlacement();
-    void delBlock();
-    void pointBlock();
-    bool enablePosition(const platform::Vector3& disPos, const platform::Vector3& blockSize) override;
-    static platform::Vector3 roundVector3(const platform::Vector3& src);
-    // Makes a placed block from a template under the block group (snapshots, design files).
+    // Placing (BlockPlacer).
+    bool enablePosition(const platform::Vector3& disPos, const platform::Vector3& blockSize) override {
+        return m_BlockPlacer.enablePosition(disPos, blockSize);
+    }
     platform::SceneObject* createBlock(const std::string& id, const platform::Vector3& pos,
-                                       const platform::Vector3& rot) override;
+                                       const platform::Vector3& rot) override {
+        return m_BlockPlacer.createBlock(id, pos, rot);
+    }
+    static platform::Vector3 roundVector3(const platform::Vector3& src);
 
     // Selection (SelectionSet).
     bool HasSelection() const override { return !m_SelectionSet.Empty(); }
-    platform::SceneObject* copyBlock(platform::SceneObject* srcBlock, bool tmp);
-    void setSelectBlock(platform::SceneObject* block);
-    void ReleaseSelectBlock(bool addHistory) override;
-    void setSelectBlockCenter();
-    void selectDelBlock();
-    void selectDuplicateBlock();
+    void setSelectBlock(platform::SceneObject* block) { m_SelectionSet.setSelectBlock(block); }
+    void ReleaseSelectBlock(bool addHistory) override { m_SelectionSet.ReleaseSelectBlock(addHistory); }
     void SetSelectMode(int mode);
 
-    // Moving and turning (SelectionMover), range selection (RangeSelector).
-    void moveBlock();
-    void moveBlockPosition();
-    void rangeBlock();
-
     // Scene rebuild (CombineMeshBuilder).
-    void updateDraw() override;
-    platform::Routine updateCylinder();
-    void rebuildMergedObjects();
+    void updateDraw() override { m_CombineMeshBuilder.updateDraw(); }
 
     // History (BlockHistory).
-    void AddHistory(bool delay) override;
-    void addBlockHistory();
+    void AddHistory(HistoryStep step) override;
     void OnClickButtonHistory(int value);
-    platform::Routine buttonHistory(int value);
     void ClearHistory() override;
 
     // Design files (DesignStore): write the design under a design name, or replace it by a stored one.
-    bool SaveBlockFile(const std::string& fileName);
-    bool OpenBlockFile(const std::string& fileName);
+    bool SaveBlockFile(const std::string& fileName) { return m_DesignStore.SaveBlockFile(fileName); }
+    bool OpenBlockFile(const std::string& fileName) { return m_DesignStore.OpenBlockFile(fileName); }
 
 private:
+    platform::Routine showToast(std::string text);
+    EditTool& tool() const;
+
     // The input loop's steps, in the order Update runs them.
+    void enterMode();
     void tidySelection();
     void readPointer(const platform::Input& input, const platform::Vector2& mouse);
     void pinch(const platform::Input& input);
     void press(const platform::Vector2& mouse);
-    void tap();
-    platform::Vector2 followHeldPointer(const platform::Input& input, const platform::Vector2& mouse);
+    void release(const platform::Vector2& mouse);
+    void followHeldPointer(const platform::Input& input, const platform::Vector2& mouse);
     void endPress();
-    void showSelectArea(const platform::Vector2& area);
     void updateProjection();
     void backKey();
-    void showPreview(const platform::Input& input);
+    void followFrameRate();
+    std::optional<platform::Vector2> hover(const platform::Input& input, const platform::Vector2& mouse);
 
-    void handleDrag(const platform::Vector2& mouse);
-    bool castPointer(platform::LayerMask mask, PointerHit& hit);
-    platform::PhysicsWorld& physics();
-};
-
-// What a pointer ray hit.
-struct PointerHit {
-    platform::SceneObject* object = nullptr;
-    platform::Vector3 point{0.0f};
+    // The tools hold links to this controller's parts: a copy of the controller starts without any
+    // and makes its own when it wakes, as it attaches its own parts.
+    struct ToolTable : std::map<int, std::unique_ptr<EditTool>> {
+        ToolTable() = default;
+        ToolTable(const ToolTable&) : std::map<int, std::unique_ptr<EditTool>>() {}
+        ToolTable& operator=(const ToolTable&) { return *this; }
+    };
+    ToolTable m_tools;
+    int m_shownMode = -1;  // the mode whose tool was current in the last frame
 };

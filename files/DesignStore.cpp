@@ -64,6 +64,6 @@ bool DesignStore::OpenBlockFile(const std::string& fileName) {
     *m_fileName = fileName;
     m_services->updateDraw();
     m_services->ClearHistory();
-    m_services->AddHistory(true);
+    m_services->AddHistory(HistoryStep::NextFrame);
     return true;
 }

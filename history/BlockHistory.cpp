@@ -32,6 +32,7 @@ void BlockHistory::Update() {
 void BlockHistory::ClearHistory() {
     m_BlockHistory = {};
     m_BlockHistoryIndex = -1;
+    m_BlockHistoryReq = false;
 }
 
 BlockHistory::BlockData BlockHistory::createBlockData(const SceneObject& blockObject) {
@@ -67,11 +68,26 @@ Routine BlockHistory::addHistoryDelay() {
     addHistory();
 }
 
-void BlockHistory::AddHistory(bool delay) {
-    if (delay)
-        StartRoutine(addHistoryDelay());
-    else
-        addHistory();
+void BlockHistory::AddHistory(HistoryStep step) {
+    switch (step) {
+        case HistoryStep::Now:
+            m_BlockHistoryReq = false;
+            addHistory();
+            break;
+        case HistoryStep::NextFrame:
+            m_BlockHistoryReq = false;
+            StartRoutine(addHistoryDelay());
+            break;
+        case HistoryStep::Due:
+            m_BlockHistoryReq = true;
+            break;
+        case HistoryStep::TakeDue:
+            if (m_BlockHistoryReq) AddHistory(HistoryStep::Now);
+            break;
+        case HistoryStep::DropDue:
+            m_BlockHistoryReq = false;
+            break;
+    }
 }
 
 const BlockHistory::Snapshot& BlockHistory::GetHistoryData(int value) {

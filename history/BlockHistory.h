@@ -8,6 +8,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/SharedText.h"
 #include "platform/core/Ref.h"
+#include "scene/HistoryStep.h"
 
 namespace platform {
 class SceneObject;
@@ -32,6 +33,8 @@ public:
     platform::Ref<platform::SceneObject> m_ButtonHistoryNext;
     std::vector<Snapshot> m_BlockHistory;
     int m_BlockHistoryIndex = -1;
+    // Selected blocks moved since the last snapshot: the next commit point takes one.
+    bool m_BlockHistoryReq = false;
 
     void Awake() override;
     void Update() override;
@@ -39,7 +42,8 @@ public:
     void ClearHistory();
     void addHistory();
     platform::Routine addHistoryDelay();
-    void AddHistory(bool delay);
+    // Every request for an undo step comes here; the snapshots clear a due step, as they hold it.
+    void AddHistory(HistoryStep step);
     const Snapshot& GetHistoryData(int value);
     static BlockData createBlockData(const platform::SceneObject& blockObject);
 

@@ -12,8 +12,12 @@ using namespace platform;
 void Arrow::OnEnable() {
     PLATFORM_ASSERT(!m_Materials.empty(), "Arrow::OnEnable(): no materials to cycle");
     PLATFORM_ASSERT(GetSceneObject().GetComponent<MeshRenderer>(), "Arrow::OnEnable(): no renderer on the arrow");
-    StartRoutine(cycleMaterials());
+    m_cycle = StartRoutine(cycleMaterials());
 }
+
+// Disabling the component alone would leave the cycle running, and the next enabling would start a
+// second one beside it.
+void Arrow::OnDisable() { StopRoutine(m_cycle); }
 
 Routine Arrow::cycleMaterials() {
     Ref<MeshRenderer> renderer = GetSceneObject().GetComponent<MeshRenderer>();

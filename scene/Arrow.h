@@ -17,9 +17,11 @@ public:
     std::vector<std::shared_ptr<platform::Material>> m_Materials;  // at least one
     float m_Interval = 0.5f;                                       // seconds per material
 
-    // Each enabling starts again from the first material; deactivation ends the cycle.
+    // Each enabling starts again from the first material; disabling or deactivation ends the cycle.
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     platform::Routine cycleMaterials();
+    platform::RoutineHandle m_cycle;
 };

@@ -10,6 +10,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "scene/EditBlock.h"
+#include "scene/HistoryStep.h"
 
 namespace platform {
 class SceneObject;
@@ -21,12 +22,14 @@ public:
     virtual bool enablePosition(const platform::Vector3& disPos, const platform::Vector3& blockSize) = 0;
     // Flags the ground for a resize and starts a scene rebuild.
     virtual void updateDraw() = 0;
-    // A history snapshot now, or one frame later so that blocks destroyed this frame are gone.
-    virtual void AddHistory(bool delay) = 0;
+    // The one way to ask for an undo step (or to say that a due one is taken or gone).
+    virtual void AddHistory(HistoryStep step) = 0;
     virtual bool HasSelection() const = 0;
-    // The name of the nearest on-screen handle under the pointer, with the hit point (world); none
-    // when the pointer is over no handle.
-    virtual std::optional<std::string> rayUiButton(platform::Vector3& point) = 0;
+    // The select mode (SceneManager::SELECT_*).
+    virtual int GetSelectMode() const = 0;
+    // The name of the nearest on-screen handle under the screen point `screen` (pixels), with the hit
+    // point (world); none when no handle is there.
+    virtual std::optional<std::string> rayUiButton(const platform::Vector2& screen, platform::Vector3& point) = 0;
     virtual void ReleaseSelectBlock(bool addHistory) = 0;
     // Destroys every block, placed and working copies alike.
     virtual void clearBlock() = 0;
@@ -38,7 +41,8 @@ public:
     virtual platform::SceneObject* GetPrefab(const std::string& id) const = 0;
     // The template catalogue in its order; the first is the default block.
     virtual const std::vector<platform::Ref<platform::SceneObject>>& GetPrefabs() const = 0;
-    // Makes an entry the current one: what a tap in add mode places.
+    // The current entry, what a tap in add mode places, and making another one current.
+    virtual const EditBlock& GetAddBlock() const = 0;
     virtual void SetAddBlock(const EditBlock& editBlock) = 0;
     // Empties the undo history; the next snapshot becomes its first state.
     virtual void ClearHistory() = 0;

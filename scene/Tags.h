@@ -16,4 +16,8 @@ struct Tags {
     static constexpr const char* STR_VIRTUAL = "Virtual";
     // Tag of the merged objects of the scene rebuild.
     static constexpr const char* STR_COMBINE_MESH = "CombineMesh";
+    // Tag of the guide objects (the arrows at the ground's edges, each group with its CylinderColider).
+    static constexpr const char* STR_CYLINDER_COLIDER = "CylinderColider";
+    // Layer of the guides: drawn by the main camera, hit by no pointer ray, left out of shared screenshots.
+    static constexpr const char* STR_GUIDE = "Guide";
 };

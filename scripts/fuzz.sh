@@ -6,21 +6,22 @@
 #
 # The targets: DesignFile (the design-file reader, on inputs up to 1 MiB: a design of thousands of
 # blocks), PaletteJson (the stored palette), Preferences (the preferences loader), Script (the script
-# parser); the others on libFuzzer's default length. Each starts from its seeds in fuzz/corpus/<target>/
-# and keeps what it finds in build-fuzz/corpus/<target>/; an input that crashes one is written to
-# build-fuzz/artifacts/<target>/ and the script ends with status 1. Besides the project's packages it
-# needs clang and its libFuzzer runtime (clang, libclang-rt-dev), installed here when missing.
+# parser), TextLayout (laying out any UTF-8 text); all but DesignFile on libFuzzer's default length.
+# Each starts from its seeds in fuzz/corpus/<target>/ and keeps what it finds in
+# build-fuzz/corpus/<target>/; an input that crashes one is written to build-fuzz/artifacts/<target>/
+# and the script ends with status 1. Besides the project's packages it needs clang and its libFuzzer
+# runtime (clang, libclang-rt-dev), installed here when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-  echo "usage: bash scripts/fuzz.sh TARGET|all SECONDS   (targets: DesignFile PaletteJson Preferences Script)" >&2
+  echo "usage: bash scripts/fuzz.sh TARGET|all SECONDS   (targets: DesignFile PaletteJson Preferences Script TextLayout)" >&2
   exit 2
 }
 [ $# -eq 2 ] || usage
 [[ $2 =~ ^[0-9]+$ ]] && [ "$2" -gt 0 ] || usage
 seconds=$2
-all=(DesignFileFuzz PaletteJsonFuzz PreferencesFuzz ScriptFuzz)
+all=(DesignFileFuzz PaletteJsonFuzz PreferencesFuzz ScriptFuzz TextLayoutFuzz)
 if [ "$1" = all ]; then
   targets=("${all[@]}")
 else

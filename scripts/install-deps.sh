@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libgbm-dev
   libglm-dev libbullet-dev libpugixml-dev nlohmann-json3-dev
   libfreetype-dev fonts-roboto fonts-material-design-icons-iconfont
+  libharfbuzz-dev libfribidi-dev libfontconfig-dev fonts-noto-core fonts-droid-fallback
   libturbojpeg0-dev libjpeg-dev libpng-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth locales python3

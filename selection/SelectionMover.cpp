@@ -60,12 +60,12 @@ CameraAngle* SelectionMover::cameraAngle() const {
     return m_links.camera ? m_links.camera->GetComponent<CameraAngle>() : nullptr;
 }
 
-void SelectionMover::moveBlock() {
+void SelectionMover::moveBlock(const Vector2& screen) {
     PLATFORM_ASSERT(m_links.services && m_links.selection && m_links.frame && m_links.group,
                     "SelectionMover::moveBlock(): used before Attach");
     SceneServices& services = *m_links.services;
     Vector3 point(0.0f);
-    const std::optional<std::string> name = services.rayUiButton(point);
+    const std::optional<std::string> name = services.rayUiButton(screen, point);
     if (!name) {
         services.ReleaseSelectBlock(true);
         services.updateDraw();
@@ -148,7 +148,7 @@ void SelectionMover::moveBlockPosition() {
         }
         entry.fresh = false;
     }
-    selection.m_BlockHistoryReq = true;
+    m_links.services->AddHistory(HistoryStep::Due);
 }
 
 std::optional<Vector3> SelectionMover::pointOnAxis(int axis, const Vector2& mouse) const {

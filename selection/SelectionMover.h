@@ -19,7 +19,7 @@ public:
     // What the moves work with, handed over by the scene controller at start-up.
     struct Links {
         SceneServices* services = nullptr;                  // handles under the pointer, the position rule, redraws
-        SelectionSet* selection = nullptr;                  // the entries and the pending-snapshot flag
+        SelectionSet* selection = nullptr;                  // the entries
         platform::Ref<platform::SceneObject> frame;         // the controller's object: the editing frame
         platform::Ref<platform::SceneObject> group;         // the selection group, the pivot
         platform::Ref<platform::SceneObject> blockGroup;    // the block group, which holds copies while they turn
@@ -27,8 +27,8 @@ public:
     };
     void Attach(const Links& links) { m_links = links; }
 
-    // One step by the handle under the pointer; off the handles, the selection is released.
-    void moveBlock();
+    // One step by the handle under the screen point; off the handles, the selection is released.
+    void moveBlock(const platform::Vector2& screen);
     // The follow rule: the selected blocks take their copies' places if every copy may stand there.
     void moveBlockPosition();
     // One frame of a drag on the handle `name` grabbed `grabOffset` from the pivot: the selection

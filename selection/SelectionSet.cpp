@@ -43,7 +43,7 @@ void SelectionSet::setSelectBlock(SceneObject* block) {
     if (Contains(*block)) {
         // Letting a moved block go commits it where it stands: without this snapshot a selection
         // emptied this way would drop the pending moves from the history at its release.
-        addBlockHistory();
+        m_services->AddHistory(HistoryStep::TakeDue);
         for (auto it = m_SelectBlock.begin(); it != m_SelectBlock.end(); ++it) {
             if (it->org.Get() != block) continue;
             SetShapeLayer(block, Tags::STR_BLOCK);
@@ -82,7 +82,7 @@ bool SelectionSet::releasedWherePlaced() const {
 // removed; a block that was in the design before it was selected is never lost by a release.
 void SelectionSet::release() {
     if (m_SelectBlock.empty()) {
-        m_BlockHistoryReq = false;
+        m_services->AddHistory(HistoryStep::DropDue);
         return;
     }
     const bool valid = releasedWherePlaced();
@@ -96,11 +96,11 @@ void SelectionSet::release() {
     m_SelectBlock.clear();
     m_selected.clear();
     m_services->updateDraw();
-    m_BlockHistoryReq = false;
+    m_services->AddHistory(HistoryStep::DropDue);
 }
 
 void SelectionSet::ReleaseSelectBlock(bool addHistory) {
-    if (addHistory && !m_SelectBlock.empty()) addBlockHistory();
+    if (addHistory && !m_SelectBlock.empty()) m_services->AddHistory(HistoryStep::TakeDue);
     setSelectBlock(nullptr);
 }
 
@@ -135,7 +135,7 @@ void SelectionSet::selectDelBlock() {
     for (const SelectBlock& entry : m_SelectBlock) scene().Destroy(entry.org.Get());
     ReleaseSelectBlock(false);
     m_services->updateDraw();
-    m_services->AddHistory(true);
+    m_services->AddHistory(HistoryStep::NextFrame);
 }
 
 void SelectionSet::selectDuplicateBlock() {
@@ -149,10 +149,4 @@ void SelectionSet::selectDuplicateBlock() {
         m_SelectBlock.back().fresh = true;
         m_SelectBlock.back().source = Ref<SceneObject>(block);
     }
-}
-
-void SelectionSet::addBlockHistory() {
-    if (!m_BlockHistoryReq) return;
-    m_services->AddHistory(false);
-    m_BlockHistoryReq = false;
 }

@@ -24,8 +24,6 @@ public:
 
     // The selection, in the order the blocks were added.
     std::vector<SelectBlock> m_SelectBlock;
-    // Selected blocks moved since the last snapshot: the next commit point takes one.
-    bool m_BlockHistoryReq = false;
 
     // What the selection works with, handed over by the scene controller at start-up: the controller
     // (for the position rule, redraws and snapshots), its object (the editing frame) and the
@@ -52,8 +50,6 @@ public:
     void selectDelBlock();
     // Replaces the selection by new blocks on the same spots, and selects those.
     void selectDuplicateBlock();
-    // Takes a snapshot when one is due.
-    void addBlockHistory();
 
 private:
     platform::Scene& scene() const { return m_frame->GetScene(); }

@@ -3,6 +3,8 @@
 #include "tests/EditorFixture.h"
 
 #include "app/setup/EditorControls.h"
+#include "modes/EditTool.h"
+#include "placing/BlockPlacer.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputInjector.h"
 #include "platform/io/Preferences.h"
@@ -393,6 +395,36 @@ TEST_F(Editor, SetModeStoresAnyValueButOnlyEditModesResetTheSelectMode) {
         EXPECT_EQ(manager->m_Mode, c.mode);
         EXPECT_EQ(manager->m_SelectMode, c.selectModeAfter) << "mode " << c.mode;
     }
+}
+
+namespace {
+// A mode the editor does not have: a tap stacks two blocks of the current entry where add mode would
+// put one.
+class StackTool final : public EditTool {
+public:
+    void Tap(const Vector2& screen) override {
+        const EditBlock& entry = m_links.services->GetAddBlock();
+        SceneObject* first = m_links.placer->placeBlock(screen, entry);
+        if (!first) return;
+        m_links.placer->createBlock(entry.id, first->LocalPosition() + Vector3(0, 1, 0), first->LocalEulerAngles());
+        m_links.services->updateDraw();
+        m_links.services->AddHistory(HistoryStep::Now);
+    }
+};
+}  // namespace
+
+TEST_F(Editor, ANewModeIsOneToolAndOneLineOfTheModeTable) {
+    manager->SetTool(5, std::make_unique<StackTool>());
+    manager->m_SelectMode = SceneManager::SELECT_MOVE;
+    manager->SetMode(5);
+    EXPECT_EQ(manager->m_SelectMode, SceneManager::SELECT_NONE) << "a mode with a tool is an edit mode";
+    Run(Tap({2.3f, 0, -1.7f}) + "frames 2\n");
+    ExpectPositions(BlockPositions(), {{2.5f, 0.5f, -1.5f}, {2.5f, 1.5f, -1.5f}});
+    EXPECT_EQ(State()["history"]["count"], 2);
+    // The modes it sits beside are untouched.
+    manager->SetMode(SceneManager::MODE_ADD);
+    Run(Tap({4.3f, 0, 3.3f}) + "frames 2\n");
+    EXPECT_EQ(BlockPositions().size(), 3u);
 }
 
 TEST_F(Editor, WorkingCopiesGrowByATenthOfACellOnEachSide) {

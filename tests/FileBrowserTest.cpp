@@ -10,6 +10,7 @@
 #include "dialogs/FileBrowser.h"
 #include "thumbnails/ThumbnailQueue.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FontLibrary.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Tooltip.h"

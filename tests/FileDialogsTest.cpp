@@ -1,5 +1,6 @@
 // The open, save and delete dialogs end to end: scripts click and type as a person would, then the
 // tests read the dump, the scene tree and the data folder.
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
@@ -7,6 +8,8 @@
 #include "files/DesignFile.h"
 #include "platform/io/Files.h"
 #include "platform/io/LocalTime.h"
+#include "platform/ui/FontLibrary.h"
+#include "platform/ui/Text.h"
 #include "tests/BinaryFixture.h"
 #include "tests/EditorFixture.h"
 
@@ -373,4 +376,80 @@ TEST_F(FileDialogsBinary, OpenAtStartTakesTheNamesTheDialogsTake) {
     const json state = binary_test::ReadJson(File("state.json"));
     EXPECT_EQ(state["fileName"], "a\\b");
     EXPECT_EQ(state["blocks"].size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Design names in Chinese, Arabic and Hindi.
+
+namespace {
+
+const std::vector<std::string> kScriptNames = {"家", "بيت", "हिंदी"};
+
+// Every glyph of the label is a real one (no missing-glyph box), none is cut off, and an Arabic name
+// reads right to left: its first letter stands rightmost.
+void ExpectDrawnRight(Text* label, const std::string& name) {
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), name);
+    const TextLayout& layout = label->Layout();
+    ASSERT_FALSE(layout.Glyphs().empty());
+    EXPECT_FALSE(layout.Shortened());
+    for (const TextLayout::PlacedGlyph& g : layout.Glyphs()) {
+        EXPECT_NE(g.glyphIndex, 0u);
+        EXPECT_TRUE(FontLibrary::Get().IsFallback(g.font)) << "Roboto has no glyph of these scripts";
+    }
+    if (name == "بيت") {
+        const auto& glyphs = layout.Glyphs();
+        ASSERT_EQ(glyphs.size(), 3u);
+        EXPECT_EQ(glyphs.front().charIndex, 2);
+        EXPECT_EQ(glyphs.back().charIndex, 0);
+        EXPECT_LT(glyphs.front().x, glyphs.back().x);
+    }
+}
+
+}  // namespace
+
+TEST_F(OpenDialog, NamesInChineseArabicAndHindiShowInTheBrowser) {
+    for (const std::string& name : kScriptNames) Store(name);
+    ShowOpenDialog();
+    std::vector<std::string> shown;
+    for (int i = 0; i < 3; ++i) {
+        const std::string label = kOpenList + "ButtonFile/ButtonFile" + std::to_string(i) + "/Text";
+        SceneObject* o = m_scene->Find(label);
+        ASSERT_NE(o, nullptr) << label;
+        Text* text = o->GetComponent<Text>();
+        shown.push_back(text->GetText());
+        ExpectDrawnRight(text, text->GetText());
+    }
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> stored = kScriptNames;
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(shown, stored);
+}
+
+TEST_F(SaveDialog, ANameInChineseArabicOrHindiShowsInTheFieldAndIsSavedUnderIt) {
+    for (const std::string& name : kScriptNames) {
+        SCOPED_TRACE(name);
+        ShowSaveDialog();
+        TypeName(name);
+        EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), name);
+        ExpectDrawnRight(m_scene->Find(kSave + "Body/Name/InputFieldName/Text")->GetComponent<Text>(), name);
+        EXPECT_TRUE(InvalidNameNotice().is_null());
+        Run("click " + kSave + "Body/Name/Buttons/ButtonOK\n");
+        EXPECT_TRUE(Stored(name));
+        EXPECT_EQ(State()["fileName"], name);
+    }
+}
+
+TEST_F(FileDialogsBinary, TheWindowTitleCarriesANameInAnyScriptAsUtf8) {
+    const std::string save = "Canvas/RawImageFileSave/Card/";
+    std::string script = "frames 1\n";
+    for (size_t i = 0; i < kScriptNames.size(); ++i)
+        script += "key ctrl+s\nclick " + save + "Body/Name/InputFieldName/ButtonClear\ntype " + kScriptNames[i] +
+                  "\nclick " + save + "Body/Name/Buttons/ButtonOK\nframes 1\ndump state" + std::to_string(i) + ".json\n";
+    ASSERT_EQ(Run(script), 0) << stderrText;
+    for (size_t i = 0; i < kScriptNames.size(); ++i) {
+        const json state = binary_test::ReadJson(File("state" + std::to_string(i) + ".json"));
+        EXPECT_EQ(state["title"], kScriptNames[i] + " \u2013 Tessarel");
+        EXPECT_TRUE(std::filesystem::exists(File("data/" + kScriptNames[i] + ".bq")));
+    }
 }

@@ -19,7 +19,10 @@
 #include "scene/Block.h"
 #include "scene/CylinderColider.h"
 #include "scene/Ground.h"
+#include "scene/GroundGuides.h"
 #include "scene/VarnholtUtility.h"
+#include "services/FpsControl.h"
+#include "tests/EditorFixture.h"
 #include "tests/TestSupport.h"
 
 using namespace platform;
@@ -277,4 +280,99 @@ TEST_F(Guides, ArrowCyclesItsMaterialsAndRestartsWhenEnabledAgain) {
     object->SetActive(false);
     object->SetActive(true);
     EXPECT_EQ(current(), "A");
+
+    // Disabled, the arrow keeps its material; enabled again, one cycle runs from the first material.
+    for (int frame = 0; frame < 6; ++frame) scene.RunFrame();
+    ASSERT_EQ(current(), "B");
+    arrow->SetEnabled(false);
+    for (int frame = 0; frame < 12; ++frame) scene.RunFrame();
+    EXPECT_EQ(current(), "B");
+    arrow->SetEnabled(true);
+    EXPECT_EQ(current(), "A");
+    changes.clear();
+    for (int frame = 1; frame <= 12; ++frame) {
+        const std::string before = current();
+        scene.RunFrame();
+        if (current() != before) changes.emplace_back(frame, current());
+    }
+    const std::vector<std::pair<int, std::string>> once{{6, "B"}, {12, "C"}};
+    EXPECT_EQ(changes, once);
+}
+
+// The guides in the editing scene, end to end.
+namespace {
+using editor_test::Editor;
+using nlohmann::json;
+
+json Guide(const json& state, const std::string& name) {
+    for (const json& g : state["guides"])
+        if (g["name"] == name) return g;
+    return json();
+}
+}  // namespace
+
+TEST_F(Editor, TheGuidesStandInsideTheGroundsPlusEdgesAndFollowItAsItGrows) {
+    json s = State();
+    ASSERT_EQ(s["guides"].size(), 2u);
+    EXPECT_EQ(Guide(s, "GuideX")["pos"], json::array({8.5, 0.0, 0.0}));
+    EXPECT_EQ(Guide(s, "GuideZ")["pos"], json::array({0.0, 0.0, 8.5}));
+    EXPECT_TRUE(Guide(s, "GuideX")["shown"]);
+    EXPECT_TRUE(Guide(s, "GuideZ")["shown"]);
+    // A block at x = 12.5 makes the ground 26 cells wide; the x guide goes with the edge, the z one stays.
+    manager->createBlock("block_cube", {12.5f, 0.5f, 4.5f}, Vector3(0.0f));
+    manager->updateDraw();
+    Run("frames 2\n");
+    s = State();
+    EXPECT_EQ(Guide(s, "GuideX")["pos"], json::array({11.5, 0.0, 0.0}));
+    EXPECT_EQ(Guide(s, "GuideZ")["pos"], json::array({0.0, 0.0, 8.5}));
+
+    // The moved edge sets the arrows running for a few seconds; then they rest in their full colour.
+    const GroundGuides* guides = manager->GetSceneObject().GetComponent<GroundGuides>();
+    ASSERT_TRUE(guides);
+    const auto arrows = [&] { return guides->m_GuideX->FindChild("Arrows")->Children(); };
+    auto running = [&] {
+        int n = 0;
+        for (SceneObject* arrow : arrows()) n += arrow->GetComponent<Arrow>()->IsEnabled();
+        return n;
+    };
+    EXPECT_EQ(running(), 3);
+    Run("seconds " + std::to_string(guides->m_RunSeconds + 0.5f) + "\n");
+    EXPECT_EQ(running(), 0);
+    for (SceneObject* arrow : arrows()) EXPECT_EQ(arrow->GetComponent<MeshRenderer>()->SharedMaterial(), guides->m_RestX);
+}
+
+TEST_F(Editor, AGuideHidesWhileABlockOrTheSelectionStandsOnItAndTakesNoTap) {
+    // A tap on the x guide's arrows adds on the ground cell under them: the guide takes no tap.
+    Run(Tap({8.6f, 0.12f, 0.1f}) + "frames 2\n");
+    editor_test::ExpectPositions(BlockPositions(), {{8.5f, 0.5f, 0.5f}});
+    json s = State();
+    EXPECT_FALSE(Guide(s, "GuideX")["shown"]) << "a block stands on it";
+    EXPECT_TRUE(Guide(s, "GuideZ")["shown"]);
+
+    // Picked and moved off the guide the block shows it again; its working copy moved onto the z
+    // guide hides that one.
+    manager->SetMode(SceneManager::MODE_POINT);
+    Run(Tap({8.5f, 1.0f, 0.5f}) + "frames 1\n");
+    manager->SetSelectMode(SceneManager::SELECT_MOVE);
+    Run("frames 1\n");
+    ASSERT_TRUE(manager->HasSelection());
+    manager->m_GroupSelectBlock->SetPosition(manager->m_GroupSelectBlock->Position() + Vector3(-8, 0, 8));
+    manager->m_SelectionMover.moveBlockPosition();
+    Run("frames 2\n");
+    s = State();
+    EXPECT_TRUE(Guide(s, "GuideX")["shown"]);
+    EXPECT_FALSE(Guide(s, "GuideZ")["shown"]);
+}
+
+TEST_F(Editor, TheGuidesGoWhileTheFrameRateIsLowAndComeBackAfter) {
+    auto* governor = manager->GetSceneObject().GetComponent<FpsControl>();
+    ASSERT_TRUE(governor);
+    governor->m_FpsDown = true;
+    Run("frames 1\n");
+    EXPECT_FALSE(Guide(State(), "GuideX")["shown"]);
+    EXPECT_FALSE(Guide(State(), "GuideZ")["shown"]);
+    governor->m_FpsDown = false;
+    Run("frames 1\n");
+    EXPECT_TRUE(Guide(State(), "GuideX")["shown"]);
+    EXPECT_TRUE(Guide(State(), "GuideZ")["shown"]);
 }

@@ -247,7 +247,7 @@ TEST_F(History, UndoAndRedoChangeOnlyTheBlocksThatDifferAndLeaveWhatMakingThemAn
                     if (b) b->SetLocalEulerAngles(b->LocalEulerAngles() + Vector3(0, 90, 0));
                     break;
                 case 4:  // a block and its twin on the same spot
-                    if (b) manager->copyBlock(b, false);
+                    if (b) manager->m_SelectionSet.copyBlock(b, false);
                     break;
             }
         }

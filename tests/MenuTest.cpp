@@ -1,6 +1,7 @@
 // The main menu and its dialogs end to end: opening it releases the selection, the new-design
 // question, the settings, the rating prompt with the store page, the screenshot handed to the share
 // sheet, the keyboard's shortcuts and dialog keys, and quitting from the menu.
+#include <cstring>
 #include <regex>
 
 #include "dialogs/RawImageMenu.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/DialogPanel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scene/Tags.h"
 #include "tests/BinaryFixture.h"
 #include "tests/EditorFixture.h"
 
@@ -302,6 +304,42 @@ double MeanDifference(const Image& a, const Image& b) {
 }
 }  // namespace
 
+// The guides help while editing and are no part of the design: where they stand, the shared picture
+// shows what is under them.
+TEST_F(Screenshot, LeavesTheGuidesOut) {
+    SKIP_OR_FAIL_UNLESS(m_display, "headless OpenGL ES display");
+    Run("frames 2\nclick Canvas/ButtonMenu\nframes 1\nclick " + kMenu + "ButtonScreenshot\nframes 1\n");
+    const std::vector<std::string> shots = Files::List(m_data.File("Screenshot"), ".jpg");
+    ASSERT_EQ(shots.size(), 1u);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(Files::ReadAllBytes(m_data.File("Screenshot") + "/" + shots[0], bytes));
+    Image shot;
+    ASSERT_TRUE(DecodeJpeg(bytes, shot));
+
+    Camera& view = *m_editor.camera->GetComponent<Camera>();
+    auto render = [&] {
+        auto target = std::make_shared<RenderTexture>(800, 600);
+        m_scene->GetModule<Renderer>().RenderInto(view, target);
+        return Renderer::ReadPixels(*target);
+    };
+    const Image shown = render();
+    view.m_CullingMask &= ~Layers::Mask({Tags::STR_GUIDE});
+    const Image bare = render();
+    // Over the pixels the guides cover, the picture is the bare view's.
+    double toShown = 0, toBare = 0;
+    int covered = 0;
+    for (size_t i = 0; i < shown.rgba.size(); i += 4) {
+        if (std::memcmp(&shown.rgba[i], &bare.rgba[i], 3) == 0) continue;
+        ++covered;
+        for (int c = 0; c < 3; ++c) {
+            toShown += std::abs(int(shot.rgba[i + c]) - int(shown.rgba[i + c]));
+            toBare += std::abs(int(shot.rgba[i + c]) - int(bare.rgba[i + c]));
+        }
+    }
+    ASSERT_GT(covered, 100) << "the guides are in the view";
+    EXPECT_LT(toBare * 3, toShown);
+}
+
 TEST_F(Screenshot, IsTheMainCameraAloneAtTheWindowsSizeInTheScreenshotFolderAsJpeg) {
     SKIP_OR_FAIL_UNLESS(m_display, "headless OpenGL ES display");
     Run(Tap({0.5f, 0, 0.5f}) + Tap({1.5f, 0, 0.5f}) + "frames 2\n");
@@ -322,10 +360,10 @@ TEST_F(Screenshot, IsTheMainCameraAloneAtTheWindowsSizeInTheScreenshotFolderAsJp
     // The picture is what the main camera alone renders: the menu in the middle of the window is not in it.
     auto target = std::make_shared<RenderTexture>(800, 600);
     m_scene->GetModule<Renderer>().RenderInto(*m_editor.camera->GetComponent<Camera>(), target);
-    const Image camera = Renderer::ReadPixels(*target);
+    const Image cameraShot = Renderer::ReadPixels(*target);
     const Image window = Renderer::ReadScreen();
-    EXPECT_LT(MeanDifference(shot, camera), 3.0) << "JPEG at quality 75 stays close to the camera's picture";
-    EXPECT_GT(MeanDifference(shot, window), 3 * MeanDifference(shot, camera)) << "the window has the menu on it";
+    EXPECT_LT(MeanDifference(shot, cameraShot), 3.0) << "JPEG at quality 75 stays close to the camera's picture";
+    EXPECT_GT(MeanDifference(shot, window), 3 * MeanDifference(shot, cameraShot)) << "the window has the menu on it";
 
     ASSERT_EQ(calls.shares.size(), 1u);
     EXPECT_EQ(calls.shares[0].path, path);

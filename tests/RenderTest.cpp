@@ -129,7 +129,7 @@ TEST_P(LitCube, ShowsItsColourAtTheCentreAndTheClearColourAtTheCorners) {
         EXPECT_TRUE(IsColor(image, x, y, 0, 0, 255, 0));
 }
 INSTANTIATE_TEST_SUITE_P(PerspectiveAndOrthographic, LitCube, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Orthographic" : "Perspective"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "Orthographic" : "Perspective"; });
 
 TEST_F(RenderScene, LightShadesTheFacesOfATurnedCubeDifferently) {
     renderer->m_Lighting = Lighting{};  // the default look
@@ -186,8 +186,8 @@ TEST_P(HiddenRenderer, IsNotDrawn) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, HiddenRenderer,
                          ::testing::Values(Hidden::LayerNotInMask, Hidden::RendererDisabled, Hidden::ObjectInactive),
-                         [](const auto& info) {
-                             switch (info.param) {
+                         [](const auto& paramInfo) {
+                             switch (paramInfo.param) {
                                  case Hidden::LayerNotInMask: return "LayerNotInMask";
                                  case Hidden::RendererDisabled: return "RendererDisabled";
                                  default: return "ObjectInactive";
@@ -232,7 +232,7 @@ TEST_P(Culling, LeavesOutTheSubMeshesOfAMergedMeshThatLieOutsideTheView) {
     EXPECT_EQ(renderer->LastStats().culled, 2);
 }
 INSTANTIATE_TEST_SUITE_P(Projections, Culling, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Orthographic" : "Perspective"; });
+                         [](const auto& paramInfo) { return paramInfo.param ? "Orthographic" : "Perspective"; });
 
 TEST_F(RenderScene, ReEnabledRendererIsDrawnAgain) {
     SceneObject* cube = AddCube({1, 0, 0, 1});
@@ -1134,7 +1134,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, Shape,
                                            ShapeCase{"Prism", [] { return Shapes::Prism(); }},
                                            ShapeCase{"Wedge", [] { return Shapes::Wedge(); }},
                                            ShapeCase{"Sphere", [] { return Shapes::Sphere(); }}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST(Shapes, PrismHasItsRidgeOverTheMiddleAndWedgeItsHighEdgeAtOneSide) {
     auto topX = [](const Mesh& mesh) {

@@ -276,10 +276,10 @@ TEST_F(Selection, AStepOntoABlockedCellWaitsAndTheNextStepCarriesTheBlocksOverTw
     TapHandle("Button_Move_X_plus");
     ExpectPositions(Copies(), {{1.5f, 0.5f, 0.5f}});
     ExpectPositions(Placed(), {{1.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}});
-    EXPECT_FALSE(manager->m_SelectionSet.m_BlockHistoryReq);
+    EXPECT_FALSE(manager->m_BlockHistory->m_BlockHistoryReq);
     TapHandle("Button_Move_X_plus");
     ExpectPositions(Placed(), {{1.5f, 0.5f, 0.5f}, {2.5f, 0.5f, 0.5f}});
-    EXPECT_TRUE(manager->m_SelectionSet.m_BlockHistoryReq);
+    EXPECT_TRUE(manager->m_BlockHistory->m_BlockHistoryReq);
 
     // Undo with the moved selection goes back to the last snapshot and leaves the index.
     Run("click Canvas/ButtonHistoryPrev\nseconds 1\n");
@@ -313,7 +313,7 @@ TEST_F(Selection, AStepBelowTheGroundIsRefusedAndAsksForNoSnapshot) {
     TapHandle("Button_Move_Y_minus");
     ExpectPositions(Copies(), {{0.5f, -0.5f, 0.5f}});
     ExpectPositions(Placed(), {{0.5f, 0.5f, 0.5f}});
-    EXPECT_FALSE(manager->m_SelectionSet.m_BlockHistoryReq);
+    EXPECT_FALSE(manager->m_BlockHistory->m_BlockHistoryReq);
 }
 
 TEST_F(Selection, QuarterTurnsKeepTheBlocksOnTheGrid) {

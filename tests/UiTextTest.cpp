@@ -5,7 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/FontLibrary.h"
 #include "platform/ui/GlyphAtlas.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Text.h"
@@ -19,8 +19,8 @@ using UiTextLayout = UiScene;
 
 TEST(UiText, IconCodePointsComeFromTheIconFont) {
     FontLibrary& fonts = FontLibrary::Get();
-    ASSERT_NE(fonts.GetFont(FontFace::Regular), nullptr) << fonts.Path(FontFace::Regular);
-    ASSERT_NE(fonts.GetFont(FontFace::Icons), nullptr) << fonts.Path(FontFace::Icons);
+    ASSERT_NE(fonts.GetFont(FontFace::Regular), nullptr) << fonts.AssetName(FontFace::Regular);
+    ASSERT_NE(fonts.GetFont(FontFace::Icons), nullptr) << fonts.AssetName(FontFace::Icons);
     const char32_t icons[] = {Icons::Undo,   Icons::Redo,      Icons::Menu,   Icons::Add,       Icons::Delete,
                               Icons::Edit,   Icons::Close,     Icons::Check,  Icons::Settings,  Icons::FolderOpen,
                               Icons::Save,   Icons::Share,     Icons::PhotoCamera, Icons::ZoomIn, Icons::ZoomOut,
@@ -38,14 +38,15 @@ TEST(UiText, IconCodePointsComeFromTheIconFont) {
 
 TEST(UiText, AMissingFontFileIsNamedInTheLog) {
     FontLibrary& fonts = FontLibrary::Get();
-    const std::string saved = fonts.Path(FontFace::Medium);
+    const std::string saved = fonts.AssetName(FontFace::Medium);
     LogCapture capture;
-    fonts.SetPath(FontFace::Medium, "/nonexistent/fonts/Roboto-Medium.ttf");
+    fonts.SetAsset(FontFace::Medium, "fonts/Roboto-Missing.ttf");
     EXPECT_EQ(fonts.GetFont(FontFace::Medium), nullptr);
     EXPECT_EQ(fonts.GetFont(FontFace::Medium), nullptr);
     EXPECT_EQ(capture.CountErrors(), 1);  // once, not per label
-    EXPECT_TRUE(capture.Contains("/nonexistent/fonts/Roboto-Medium.ttf"));
-    fonts.SetPath(FontFace::Medium, saved);
+    // The desktop names every file it looked for.
+    EXPECT_TRUE(capture.Contains("/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Missing.ttf"));
+    fonts.SetAsset(FontFace::Medium, saved);
     EXPECT_NE(fonts.GetFont(FontFace::Medium), nullptr);
 }
 

@@ -49,6 +49,9 @@ static_assert(kModeBarHeight + 2 * kGap <= kMinShortSide, "the mode bar must fit
 // The editor's colours.
 inline constexpr platform::Color kInk{0.20f, 0.23f, 0.28f, 1};
 inline constexpr platform::Color kAccent{0.16f, 0.45f, 0.86f, 1};
+// The axes' colours, shared by the move and rotate handles and the guides: x red, y green, z blue.
+inline constexpr platform::Color kAxisColors[3] = {{0.92f, 0.27f, 0.25f, 1}, {0.30f, 0.76f, 0.32f, 1},
+                                                   {0.22f, 0.49f, 0.96f, 1}};
 
 // Gives a canvas the sizing rule above.
 void ConfigureEditorCanvas(platform::Canvas& canvas);

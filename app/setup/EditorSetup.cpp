@@ -2,6 +2,7 @@
 
 #include "services/FpsControl.h"
 #include "app/setup/BlockTemplates.h"
+#include "app/setup/EditorControls.h"
 #include "camera/CameraAngle.h"
 #include "history/BlockHistory.h"
 #include "platform/core/Scene.h"
@@ -11,7 +12,10 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shapes.h"
+#include "scene/Arrow.h"
+#include "scene/CylinderColider.h"
 #include "scene/Ground.h"
+#include "scene/GroundGuides.h"
 #include "editor/SceneManager.h"
 #include "scene/Tags.h"
 
@@ -38,6 +42,47 @@ SceneObject* MakeGroundPanel(Scene& scene) {
     plane->AddComponent<MeshRenderer>(grid)->m_SortingOrder = 1000;
     return panel;
 }
+
+// A guide group for one axis (0 x, 2 z) under the editing frame: three arrows on the ground pointing
+// along the axis, brightening one after another outward, and a trigger over the three cells they lie
+// on that hides them while a block or the selection stands there. GroundGuides places the group.
+SceneObject* MakeGuide(Scene& scene, SceneObject* frame, int axis, std::shared_ptr<Material>& rest) {
+    const Color bright = editor_controls::kAxisColors[axis];
+    const Color dim{bright.r * 0.45f + 0.55f, bright.g * 0.45f + 0.55f, bright.b * 0.45f + 0.55f, 1};
+    const std::string name = axis == 0 ? "GuideX" : "GuideZ";
+    rest = std::make_shared<Material>(name, MaterialKind::OpaqueLit, bright);
+    auto faint = std::make_shared<Material>(name + "Faint", MaterialKind::OpaqueLit, dim);
+
+    SceneObject* root = scene.CreateObject(name, frame);
+    root->SetTag(Tags::STR_CYLINDER_COLIDER);
+    root->SetLayer(Tags::STR_GUIDE);
+    // Along the axis, about +y: x as it is, z turned a quarter.
+    const Vector3 along = axis == 0 ? Vector3(0, 0, 0) : Vector3(0, -90, 0);
+    root->SetLocalEulerAngles(along);
+    BoxCollider* trigger = root->AddComponent<BoxCollider>();
+    trigger->SetTrigger(true);
+    trigger->SetCenter({0, 0.5f, 0});
+    trigger->SetSize({3, 1, 1});
+    trigger->SetContactMask(Layers::Mask({SceneManager::STR_BLOCK, SceneManager::STR_SELECT}));
+    SceneObject* arrows = scene.CreateObject("Arrows", root);
+    arrows->SetLayer(Tags::STR_GUIDE);
+    root->AddComponent<CylinderColider>()->m_Cylinders = arrows;
+
+    const std::shared_ptr<Mesh> mesh = Shapes::Arrow(0.07f, 0.25f, 0.4f);
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* arrow = scene.CreateObject("Arrow" + std::to_string(i), arrows);
+        arrow->SetLayer(Tags::STR_GUIDE);
+        arrow->SetLocalPosition({i - 1.45f, 0.12f, 0});
+        arrow->SetLocalScale(Vector3(0.9f));
+        arrow->AddComponent<MeshFilter>(mesh);
+        arrow->AddComponent<MeshRenderer>(rest);
+        Arrow* run = arrow->AddComponent<Arrow>();
+        run->m_Interval = 0.25f;
+        // The bright step comes to each arrow one after the other, so the light runs outward.
+        for (int k = 0; k < 3; ++k) run->m_Materials.push_back((k + 3 - i) % 3 == 0 ? rest : faint);
+    }
+    return root;
+}
 }  // namespace
 
 EditorScene BuildEditingCore(Scene& scene) {
@@ -51,11 +96,12 @@ EditorScene BuildEditingCore(Scene& scene) {
     light.groundAmbient = Color{0.40f, 0.40f, 0.42f, 1.0f};
     // Name the layers in a fixed order so their bits do not depend on what is made first.
     for (const char* layer : {SceneManager::STR_BLOCK, SceneManager::STR_SELECT, SceneManager::STR_TOUCH,
-                              SceneManager::STR_PANEL, SceneManager::STR_UI, Tags::STR_VIRTUAL, kBlockMeshLayer})
+                              SceneManager::STR_PANEL, SceneManager::STR_UI, Tags::STR_VIRTUAL, kBlockMeshLayer,
+                              Tags::STR_GUIDE})
         Layers::FromName(layer);
 
-    // The main camera: orthographic, drawing the merged objects, the ground and the handles, but not
-    // the blocks' own faces.
+    // The main camera: orthographic, drawing the merged objects, the ground, the guides and the
+    // handles, but not the blocks' own faces.
     SceneObject* cameraObj = scene.CreateObject("Main Camera");
     Camera* camera = cameraObj->AddComponent<Camera>();
     camera->m_Orthographic = true;
@@ -63,7 +109,8 @@ EditorScene BuildEditingCore(Scene& scene) {
     camera->m_NearClip = 0.3f;
     camera->m_FarClip = 1000.0f;
     camera->m_ClearColor = Color{0.80f, 0.86f, 0.93f, 1.0f};
-    camera->m_CullingMask = Layers::Mask({kMergedLayer, SceneManager::STR_PANEL, SceneManager::STR_UI});
+    camera->m_CullingMask =
+        Layers::Mask({kMergedLayer, SceneManager::STR_PANEL, SceneManager::STR_UI, Tags::STR_GUIDE});
     CameraAngle* orbit = cameraObj->AddComponent<CameraAngle>();
     orbit->m_Center = Vector3(0.0f);
     // Start where the orbit wants to be, so the first frames do not glide in from nowhere.
@@ -91,6 +138,9 @@ EditorScene BuildEditingCore(Scene& scene) {
     preview->AddComponent<MeshRenderer>(nullptr);
 
     managerObj->AddComponent<Ground>();
+    GroundGuides* guides = managerObj->AddComponent<GroundGuides>();
+    guides->m_GuideX = MakeGuide(scene, managerObj, 0, guides->m_RestX);
+    guides->m_GuideZ = MakeGuide(scene, managerObj, 2, guides->m_RestZ);
     managerObj->AddComponent<FpsControl>();
     managerObj->AddComponent<BlockHistory>();
     SceneManager* manager = managerObj->AddComponent<SceneManager>();

@@ -150,9 +150,9 @@ void BuildCameraPad(SceneObject* canvas, SceneObject* camera) {
     };
     for (const Pad& pad : pads) {
         // Tooltips go where they cover no other button of the pad, or the fewest.
-        const Tooltip::Side side = pad.row == 2 ? Tooltip::Side::Above : Tooltip::Side::Left;
+        const Tooltip::Side tipSide = pad.row == 2 ? Tooltip::Side::Above : Tooltip::Side::Left;
         Button* b = MakeIconButton(pad.name, cameraPad, {0, 0}, at(pad.column, pad.row), pad.icon, pad.tooltip,
-                                   Unavailable::Greyed, side);
+                                   Unavailable::Greyed, tipSide);
         b->m_OnPointerDown.AddListener(buttonCamera, pad.down, pad.value);
         b->m_OnPointerUp.AddListener(buttonCamera, pad.up, pad.value);
     }

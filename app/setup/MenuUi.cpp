@@ -161,6 +161,7 @@ void BuildQuestionLike(SceneObject* canvas, RawImageMenu* menu, MenuPanels& pane
     d.buttons = answers;
 
     auto* prompt = d.panel->AddComponent<RawImageQuestionLike>();
+    prompt->m_MarketUrl = SceneManager::MARKET_URL;
     prompt->m_RawImageQuestionLike = d.panel;
     Button* yes = AddButton(d, "ButtonYes", "Rate now", UiFactory::ButtonKind::Filled);
     Button* later = AddButton(d, "ButtonLater", "Later", UiFactory::ButtonKind::Text);

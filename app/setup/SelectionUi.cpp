@@ -45,8 +45,6 @@ constexpr float kRingRadius = 2.4f;
 constexpr float kRingReach = 1.2f;     // each of the ring's colliders across
 constexpr int kRingColliders = 16;
 
-// The axes' colours: x red, y green, z blue.
-const Color kAxisColors[3] = {{0.92f, 0.27f, 0.25f, 1}, {0.30f, 0.76f, 0.32f, 1}, {0.22f, 0.49f, 0.96f, 1}};
 const char* const kAxisNames[3] = {"X", "Y", "Z"};
 // The rotation taking +x (the way the arrow and ring meshes point) onto each axis.
 const Vector3 kAlongAxis[3] = {{0, 0, 0}, {0, 0, 90}, {0, -90, 0}};

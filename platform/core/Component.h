@@ -35,7 +35,8 @@ public:
     bool IsDestroyed() const { return m_hooks.destroyed; }
 
     // Runs the routine until its first wait; it resumes from the frame loop. The routine stops when it
-    // is stopped through the handle, or when this component is disabled, deactivated or destroyed.
+    // is stopped through the handle, or when this component's object is deactivated or the component
+    // is destroyed or removed; disabling the component alone leaves its routines running.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();

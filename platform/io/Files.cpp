@@ -392,6 +392,10 @@ bool Files::ReadRegularText(const std::string& path, std::string& out, size_t ma
     return ReadInto(path, out, error, true, maxBytes, &tooLarge);
 }
 
+bool Files::ReadRegularBytes(const std::string& path, std::vector<uint8_t>& out, std::string* error) {
+    return ReadInto(path, out, error, true);
+}
+
 namespace {
 constexpr std::string_view kTemporaryMark = ".tmp-";
 

@@ -59,6 +59,7 @@ public:
     // read (and one that grows past the limit while it is read), with `tooLarge` set.
     static bool ReadRegularText(const std::string& path, std::string& out, size_t maxBytes, bool& tooLarge,
                                 std::string* error = nullptr);
+    static bool ReadRegularBytes(const std::string& path, std::vector<uint8_t>& out, std::string* error = nullptr);
     // Writes a new file next to the target under a name of its own (process and write), flushes it to
     // the disk and renames it over the target, so a crash at any moment leaves either the old or the
     // new contents, and two writers never share a half-written file. A target that exists and is not a

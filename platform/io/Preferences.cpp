@@ -239,8 +239,8 @@ bool Preferences::Save() {
         for (const auto& [key, change] : m_changes) {
             if (change.add) {
                 const auto it = values.find(key);
-                const int* stored = it == values.end() ? nullptr : std::get_if<int>(&it->second);
-                values[key] = Wrapped(stored ? *stored : 0, change.delta);
+                const int* count = it == values.end() ? nullptr : std::get_if<int>(&it->second);
+                values[key] = Wrapped(count ? *count : 0, change.delta);
             } else if (change.value) {
                 values[key] = *change.value;
             } else {

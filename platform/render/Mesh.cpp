@@ -385,7 +385,7 @@ void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out, std::s
     if (!groupEnds.empty()) {
         PLATFORM_ASSERT(groupEnds.back() == instances.size(), "CombineMeshes(): the groups do not end with the entries");
         std::vector<SubMesh> groups;
-        size_t e = 0, vertices = 0, indicesSoFar = 0;
+        size_t e = 0, groupVertices = 0, indicesSoFar = 0;
         for (size_t end : groupEnds) {
             PLATFORM_ASSERT(end >= e && end <= instances.size(), "CombineMeshes(): group ends out of order");
             SubMesh group;
@@ -395,7 +395,7 @@ void CombineMeshes(std::span<const CombineInstance> instances, Mesh& out, std::s
             for (; e < end; ++e) {
                 const CombineInstance& ci = instances[e];
                 if (!Merged(ci)) continue;
-                EntrySize(ci, vertices, indicesSoFar);
+                EntrySize(ci, groupVertices, indicesSoFar);
                 const Bounds& b = ci.mesh->GetBounds();
                 const glm::mat3 linear(ci.transform);
                 const Vector3 centre = linear * b.Center() + Vector3(ci.transform[3]);

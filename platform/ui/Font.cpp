@@ -2,34 +2,51 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
+#include <hb.h>
 
 #include "platform/core/Log.h"
+#include "platform/ui/FontLibrary.h"
 
 namespace platform {
 
 namespace {
-
-const char* const kFileNames[kFontFaceCount] = {"Roboto-Regular.ttf", "Roboto-Medium.ttf", "MaterialIcons-Regular.ttf"};
-const char* const kDebianFolders[kFontFaceCount] = {
-    "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF",
-    "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF",
-    "/usr/share/fonts/truetype/material-design-icons-iconfont",
-};
-
 FT_Face Face(void* p) { return static_cast<FT_Face>(p); }
-
 }  // namespace
 
-Font::Font(void* face, std::string path, GlyphAtlas& atlas)
-    : m_face(face), m_path(std::move(path)), m_atlas(atlas), m_atlasGeneration(atlas.Generation()) {}
+std::unique_ptr<Font> Font::Open(void* library, hb_blob_t* blob, int faceIndex, std::string name, GlyphAtlas& atlas) {
+    unsigned int length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    FT_Face face = nullptr;
+    if (!library || !data || length == 0 ||
+        FT_New_Memory_Face(static_cast<FT_Library>(library), reinterpret_cast<const FT_Byte*>(data),
+                           static_cast<FT_Long>(length), faceIndex, &face) != 0)
+        return nullptr;
+    hb_face_t* shapingFace = hb_face_create(blob, static_cast<unsigned int>(faceIndex));
+    hb_font_t* shaping = hb_font_create(shapingFace);
+    hb_face_destroy(shapingFace);
+    return std::unique_ptr<Font>(new Font(face, hb_blob_reference(blob), shaping, std::move(name), atlas));
+}
 
-Font::~Font() { FT_Done_Face(Face(m_face)); }
+Font::Font(void* face, hb_blob_t* blob, hb_font_t* shaping, std::string name, GlyphAtlas& atlas)
+    : m_face(face), m_blob(blob), m_shaping(shaping), m_name(std::move(name)), m_atlas(atlas),
+      m_atlasGeneration(atlas.Generation()) {}
+
+Font::~Font() {
+    hb_font_destroy(m_shaping);
+    FT_Done_Face(Face(m_face));
+    // Last: both faces read the bytes in place.
+    hb_blob_destroy(m_blob);
+}
 
 uint32_t Font::GlyphIndex(char32_t codePoint) const { return FT_Get_Char_Index(Face(m_face), codePoint); }
+
+hb_font_t* Font::ShapingFont(int pixelSize) {
+    if (pixelSize != m_shapingSize) {
+        hb_font_set_scale(m_shaping, pixelSize * 64, pixelSize * 64);
+        m_shapingSize = pixelSize;
+    }
+    return m_shaping;
+}
 
 void Font::UseSize(int pixelSize) {
     if (pixelSize == m_currentSize) return;
@@ -88,79 +105,6 @@ const GlyphInfo& Font::Glyph(uint32_t glyphIndex, int pixelSize) {
         }
     }
     return m_glyphs.emplace(key, info).first->second;
-}
-
-FontLibrary& FontLibrary::Get() {
-    static FontLibrary library;
-    return library;
-}
-
-FontLibrary::FontLibrary() {
-    if (FT_Init_FreeType(reinterpret_cast<FT_Library*>(&m_library)) != 0) {
-        Log::Error("FontLibrary: FreeType could not be initialised; no text will be drawn");
-        m_library = nullptr;
-    }
-    const char* dir = std::getenv("TESSAREL_FONT_DIR");
-    for (int i = 0; i < kFontFaceCount; ++i) {
-        const std::string folder = (dir && *dir) ? std::string(dir) : std::string(kDebianFolders[i]);
-        m_paths[i] = folder + "/" + kFileNames[i];
-    }
-}
-
-FontLibrary::~FontLibrary() {
-    for (auto& f : m_fonts) f.reset();
-    if (m_library) FT_Done_FreeType(static_cast<FT_Library>(m_library));
-}
-
-void FontLibrary::SetPath(FontFace face, std::string path) {
-    const int i = static_cast<int>(face);
-    m_paths[i] = std::move(path);
-    m_fonts[i].reset();
-    m_failed[i] = false;
-}
-
-Font* FontLibrary::GetFont(FontFace face) {
-    const int i = static_cast<int>(face);
-    if (m_fonts[i]) return m_fonts[i].get();
-    if (m_failed[i] || !m_library) return nullptr;
-    const std::string& path = m_paths[i];
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        Log::Error("Font file not found: " + path +
-                   " (set TESSAREL_FONT_DIR to the folder holding " + kFileNames[i] +
-                   ", or FontLibrary::SetPath)");
-        m_failed[i] = true;
-        return nullptr;
-    }
-    FT_Face ftFace = nullptr;
-    if (FT_New_Face(static_cast<FT_Library>(m_library), path.c_str(), 0, &ftFace) != 0) {
-        Log::Error("Font file could not be read: " + path);
-        m_failed[i] = true;
-        return nullptr;
-    }
-    m_fonts[i].reset(new Font(ftFace, path, m_atlas));
-    return m_fonts[i].get();
-}
-
-FontLibrary::Resolved FontLibrary::Resolve(FontFace primary, char32_t codePoint) {
-    Resolved r;
-    if (Font* font = GetFont(primary)) {
-        r.font = font;
-        r.glyphIndex = font->GlyphIndex(codePoint);
-        if (r.glyphIndex != 0) return r;
-    }
-    if (primary != FontFace::Icons) {
-        if (Font* icons = GetFont(FontFace::Icons)) {
-            const uint32_t index = icons->GlyphIndex(codePoint);
-            if (index != 0) return {icons, index};
-        }
-    }
-    return r;
-}
-
-void FontLibrary::OnAtlasCleared() {
-    for (auto& f : m_fonts)
-        if (f) f->m_glyphs.clear();
 }
 
 }  // namespace platform

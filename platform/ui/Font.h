@@ -1,15 +1,15 @@
 #pragma once
-// Fonts through FreeType: Roboto for text and the Material Design icon font for icon glyphs.
-//
-// Files are found at Debian's paths by default. TESSAREL_FONT_DIR (a folder holding the same file
-// names, as an Android build ships them) or FontLibrary::SetPath point elsewhere. A font file that
-// cannot be opened is named in one error line; text in it is then not drawn.
+// One font face: FreeType rasterises its glyphs into the shared atlas, HarfBuzz shapes text in it.
+// The file's bytes are held for as long as the face lives (both libraries read them in place).
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "platform/ui/GlyphAtlas.h"
+
+struct hb_blob_t;
+struct hb_font_t;
 
 namespace platform {
 
@@ -22,7 +22,7 @@ struct GlyphInfo {
     int width = 0, height = 0;    // bitmap size (0 for blanks)
     int bearingX = 0;             // pen position to the bitmap's left edge
     int bearingY = 0;             // baseline to the bitmap's top edge (up is positive)
-    float advance = 0;            // pen movement to the next glyph
+    float advance = 0;            // pen movement to the next glyph, unshaped
 };
 
 struct FontMetrics {
@@ -37,59 +37,38 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
+    // Opens face `faceIndex` of the font file in `blob` (the font takes a reference of its own); null
+    // when FreeType cannot read it. `name` says where it came from in messages.
+    static std::unique_ptr<Font> Open(void* freeTypeLibrary, hb_blob_t* blob, int faceIndex, std::string name,
+                                      GlyphAtlas& atlas);
+
     // 0 when the font has no glyph for the code point.
     uint32_t GlyphIndex(char32_t codePoint) const;
     const FontMetrics& Metrics(int pixelSize);
-    // The glyph at that size, rasterised into the atlas on first use. The reference stays valid until
-    // the atlas generation changes.
+    // The glyph at that size, rasterised into the atlas on first use. Glyphs are known by the font
+    // and their index in it, so every shaped form (a joined Arabic letter, a conjunct) is its own.
+    // The reference stays valid until the atlas generation changes.
     const GlyphInfo& Glyph(uint32_t glyphIndex, int pixelSize);
-    const std::string& Path() const { return m_path; }
+    // HarfBuzz's font, scaled so that its positions are 64ths of a pixel at that size.
+    hb_font_t* ShapingFont(int pixelSize);
+    const std::string& Name() const { return m_name; }
+    // Drops the cached glyph places (the atlas was cleared).
+    void ForgetGlyphs() { m_glyphs.clear(); }
 
 private:
-    friend class FontLibrary;
-    Font(void* face, std::string path, GlyphAtlas& atlas);
+    Font(void* face, hb_blob_t* blob, hb_font_t* shaping, std::string name, GlyphAtlas& atlas);
     void UseSize(int pixelSize);
 
     void* m_face;  // FT_Face
-    std::string m_path;
+    hb_blob_t* m_blob;
+    hb_font_t* m_shaping;
+    int m_shapingSize = 0;
+    std::string m_name;
     GlyphAtlas& m_atlas;
     uint32_t m_atlasGeneration;
     int m_currentSize = 0;
     std::unordered_map<uint64_t, GlyphInfo> m_glyphs;
     std::unordered_map<int, FontMetrics> m_metrics;
-};
-
-// The process-wide set of fonts and their shared glyph atlas.
-class FontLibrary {
-public:
-    static FontLibrary& Get();
-    ~FontLibrary();
-
-    // Where a face is read from; takes effect the next time the face is needed.
-    void SetPath(FontFace face, std::string path);
-    const std::string& Path(FontFace face) const { return m_paths[static_cast<int>(face)]; }
-    // The face, loaded on first use; null when its file cannot be read (logged once per path).
-    Font* GetFont(FontFace face);
-    GlyphAtlas& Atlas() { return m_atlas; }
-
-    // The font that draws a code point: the primary face, else the icon font (icons are addressed by
-    // their code points inside text), else the primary face's missing-glyph box.
-    struct Resolved {
-        Font* font = nullptr;
-        uint32_t glyphIndex = 0;
-    };
-    Resolved Resolve(FontFace primary, char32_t codePoint);
-
-    // Called when the atlas filled up and was cleared; every font drops its cached glyphs.
-    void OnAtlasCleared();
-
-private:
-    FontLibrary();
-    void* m_library = nullptr;  // FT_Library
-    std::string m_paths[kFontFaceCount];
-    std::unique_ptr<Font> m_fonts[kFontFaceCount];
-    bool m_failed[kFontFaceCount] = {false, false, false};
-    GlyphAtlas m_atlas;
 };
 
 }  // namespace platform

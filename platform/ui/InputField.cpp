@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphemes.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Utf8.h"
@@ -16,9 +18,18 @@ void InputField::SetTextWithoutNotify(std::string_view text) {
     // The limit is for typing: text the program puts in (a stored name) is kept whole, or acting on
     // it would act on something else.
     m_text = std::string(text);
-    m_caret = static_cast<int>(Utf8Length(m_text));
+    m_caret = m_anchor = static_cast<int>(Utf8Length(m_text));
     m_cutAtLimit = false;
     Refresh();
+}
+
+int InputField::ToCharacterStart(int index) const {
+    const std::u32string cps = DecodeUtf8(m_text);
+    index = std::clamp(index, 0, static_cast<int>(cps.size()));
+    std::vector<uint8_t> starts;
+    Graphemes::MarkStarts(cps, starts);
+    while (index > 0 && !starts[static_cast<size_t>(index)]) --index;
+    return index;
 }
 
 void InputField::SetText(std::string_view text) {
@@ -27,11 +38,16 @@ void InputField::SetText(std::string_view text) {
     if (m_text != before) m_OnValueChanged.Invoke(m_text);
 }
 
-void InputField::SetCaretPosition(int index) {
-    m_caret = std::clamp(index, 0, static_cast<int>(Utf8Length(m_text)));
+void InputField::SetCaretPosition(int index) { SetSelection(index, index); }
+
+void InputField::SetSelection(int anchor, int caret) {
+    m_anchor = ToCharacterStart(anchor);
+    m_caret = ToCharacterStart(caret);
     m_focusTime = GetScene().GetTime().TimeSinceStart();
     Refresh();
 }
+
+void InputField::SelectAll() { SetSelection(0, static_cast<int>(Utf8Length(m_text))); }
 
 void InputField::Changed() {
     Refresh();
@@ -44,39 +60,51 @@ void InputField::ProcessTyping(std::string_view typed) {
     bool changed = false;
     bool submit = false;
     bool cut = false;
+    // Removes the selected text; true when there was some.
+    auto eraseSelection = [&]() {
+        if (m_anchor == m_caret) return false;
+        const int from = std::min(m_anchor, m_caret), to = std::max(m_anchor, m_caret);
+        cps.erase(static_cast<size_t>(from), static_cast<size_t>(to - from));
+        m_caret = m_anchor = from;
+        return true;
+    };
+    auto insert = [&](char32_t c) {
+        changed |= eraseSelection();
+        if (m_CharacterLimit > 0 && static_cast<int>(cps.size()) >= m_CharacterLimit) {
+            cut = true;
+            return;
+        }
+        cps.insert(cps.begin() + m_caret, c);
+        m_anchor = ++m_caret;
+        changed = true;
+    };
     for (char32_t c : DecodeUtf8(typed)) {
         if (c == U'\b') {
-            if (m_caret > 0) {
-                cps.erase(static_cast<size_t>(m_caret - 1), 1);
-                --m_caret;
+            if (eraseSelection()) {
+                changed = true;
+            } else if (m_caret > 0) {
+                const int from = Graphemes::Previous(cps, m_caret);
+                cps.erase(static_cast<size_t>(from), static_cast<size_t>(m_caret - from));
+                m_caret = m_anchor = from;
                 changed = true;
             }
         } else if (c == 0x7F) {
-            if (m_caret < static_cast<int>(cps.size())) {
-                cps.erase(static_cast<size_t>(m_caret), 1);
+            if (eraseSelection()) {
+                changed = true;
+            } else if (m_caret < static_cast<int>(cps.size())) {
+                const int to = Graphemes::Next(cps, m_caret);
+                cps.erase(static_cast<size_t>(m_caret), static_cast<size_t>(to - m_caret));
                 changed = true;
             }
         } else if (c == U'\r' || c == U'\n') {
             if (m_MultiLine) {
-                if (m_CharacterLimit <= 0 || static_cast<int>(cps.size()) < m_CharacterLimit) {
-                    cps.insert(cps.begin() + m_caret, U'\n');
-                    ++m_caret;
-                    changed = true;
-                } else {
-                    cut = true;
-                }
+                insert(U'\n');
             } else {
                 submit = true;
                 break;
             }
         } else if (c >= 0x20 && c != 0xFFFD) {
-            if (m_CharacterLimit > 0 && static_cast<int>(cps.size()) >= m_CharacterLimit) {
-                cut = true;
-                continue;
-            }
-            cps.insert(cps.begin() + m_caret, c);
-            ++m_caret;
-            changed = true;
+            insert(c);
         }
     }
     // A backspace, or typing within the limit, ends what an earlier cut said.
@@ -98,7 +126,7 @@ void InputField::ProcessTyping(std::string_view typed) {
 void InputField::ActivateInputField() {
     if (m_focused || !IsInteractable()) return;
     m_focused = true;
-    m_caret = static_cast<int>(Utf8Length(m_text));
+    m_caret = m_anchor = static_cast<int>(Utf8Length(m_text));
     m_focusTime = GetScene().GetTime().TimeSinceStart();
     // Text typed in the frame of the press belongs to whatever had the focus before.
     m_lastTypedFrame = GetScene().GetTime().FrameCount();
@@ -191,6 +219,7 @@ void InputField::Refresh() {
             lit = t < period * 0.5 || t < 0;
         }
         text->SetCaret(m_caret, lit, m_CaretColor);
+        text->SetSelection(m_focused ? SelectionStart() : 0, m_focused ? SelectionEnd() : 0, m_SelectionColor);
     }
     if (Graphic* placeholder = m_Placeholder.Get()) placeholder->SetEnabled(m_text.empty());
 }

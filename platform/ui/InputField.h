@@ -8,6 +8,10 @@
 // characters in the text do the same ("\b", "\r" or "\n"; "\x7f" deletes after the caret), so
 // scripts can edit by typing. Pressing anywhere else ends the edit. The current text is readable and
 // settable at any time.
+//
+// The caret moves and deletes by whole user-perceived characters (a letter with its accents, a
+// Devanagari syllable, an emoji sequence), never into one. A selected stretch of text is shown
+// highlighted; typing replaces it and Backspace or Delete removes it.
 #include <string>
 #include <string_view>
 
@@ -29,6 +33,7 @@ public:
     bool m_ReadOnly = false;
     bool m_MultiLine = false;
     Color m_CaretColor{0.10f, 0.45f, 0.90f, 1.0f};
+    Color m_SelectionColor{0.10f, 0.45f, 0.90f, 0.28f};
     float m_CaretBlinkRate = 0.85f;  // blinks per second; 0 keeps it lit
 
     UiEvent<const std::string&> m_OnValueChanged;  // after every edit
@@ -42,11 +47,18 @@ public:
     bool IsFocused() const { return m_focused; }
     void ActivateInputField();
     void DeactivateInputField();
+    // The caret, in code points; a position inside a character moves to that character's start.
     int CaretPosition() const { return m_caret; }
     // Whether the last typing met the character limit and lost what was typed beyond it (until the
     // next edit that loses nothing, or SetText); a form shows it so that nothing is cut silently.
     bool CutAtLimit() const { return m_cutAtLimit; }
     void SetCaretPosition(int index);
+    // The selection runs from the anchor to the caret (either may come first); empty when they meet.
+    void SetSelection(int anchor, int caret);
+    void SelectAll();
+    bool HasSelection() const { return m_anchor != m_caret; }
+    int SelectionStart() const { return m_anchor < m_caret ? m_anchor : m_caret; }
+    int SelectionEnd() const { return m_anchor < m_caret ? m_caret : m_anchor; }
 
     // Applies typed text at the caret as described above (the field calls it with the Input
     // module's text every frame while it is focused).
@@ -68,9 +80,12 @@ private:
     void Changed();
     // Tells the platform's text input where the field is while it is being edited.
     void ShowTextInput();
+    // `index` moved back to the start of the character it falls in.
+    int ToCharacterStart(int index) const;
 
     std::string m_text;
-    int m_caret = 0;  // code points
+    int m_caret = 0;   // code points
+    int m_anchor = 0;  // the selection's other end
     bool m_cutAtLimit = false;
     bool m_focused = false;
     double m_focusTime = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/FontLibrary.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Utf8.h"
 
@@ -18,6 +19,8 @@ void Text::SetText(std::string_view text) {
     m_codePoints = DecodeUtf8(m_text);
     ++m_version;
     m_caretIndex = std::min(m_caretIndex, static_cast<int>(m_codePoints.size()));
+    m_selectionEnd = std::min(m_selectionEnd, static_cast<int>(m_codePoints.size()));
+    m_selectionFirst = std::min(m_selectionFirst, m_selectionEnd);
 }
 
 float Text::PixelScale() const {
@@ -87,6 +90,13 @@ void Text::SetCaret(int index, bool visible, const Color& color) {
     m_caretColor = color;
 }
 
+void Text::SetSelection(int first, int end, const Color& color) {
+    const int length = static_cast<int>(m_codePoints.size());
+    m_selectionFirst = std::clamp(first, 0, length);
+    m_selectionEnd = std::clamp(end, m_selectionFirst, length);
+    m_selectionColor = color;
+}
+
 void Text::UpdateScroll() {
     const RectTransform* rt = GetRectTransform();
     if (!rt || m_Wrap) {
@@ -137,6 +147,17 @@ void Text::Draw(UiDrawContext& ctx) {
         if (LocalToScreen(local, screen, corners)) {
             ctx.batch.PushClip(ToBatch(screen));
             clipped = true;
+        }
+    }
+
+    if (m_selectionEnd > m_selectionFirst) {
+        layout.RangeSpans(m_selectionFirst, m_selectionEnd, m_spans);
+        const float y0 = std::floor(layout.Descender());
+        const float h = std::ceil(layout.Ascender() - layout.Descender());
+        for (const TextLayout::Span& span : m_spans) {
+            const float x0 = std::round(ox + span.x0), x1 = std::round(ox + span.x1);
+            ctx.batch.DrawRect({x0, oy + layout.Lines()[static_cast<size_t>(span.line)].baseline + y0, x1 - x0, h},
+                               m_selectionColor);
         }
     }
 

@@ -4,6 +4,7 @@
 // glyphs are rasterised at the canvas's pixel size so they stay sharp at any scale.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
@@ -38,6 +39,9 @@ public:
     // the text scrolls sideways to keep it inside the rectangle.
     void SetCaret(int index, bool visible, const Color& color);
     bool CaretVisible() const { return m_caretVisible; }
+    // A stretch of the text (code points first..end-1) shown highlighted in `color` behind its glyphs;
+    // in mixed left-to-right and right-to-left text it may be more than one piece.
+    void SetSelection(int first, int end, const Color& color);
     // The caret index nearest to a screen point.
     int CaretIndexAt(const Vector2& screenPoint);
 
@@ -69,6 +73,9 @@ private:
     int m_caretIndex = 0;
     bool m_caretVisible = false;
     Color m_caretColor{0, 0, 0, 1};
+    int m_selectionFirst = 0, m_selectionEnd = 0;
+    Color m_selectionColor{0, 0, 0, 0};
+    std::vector<TextLayout::Span> m_spans;
     float m_scrollX = 0;  // pixels
     // Measured sizes, kept while the text, size and face stay.
     struct MeasureKey {

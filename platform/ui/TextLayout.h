@@ -1,6 +1,11 @@
 #pragma once
-// Lays out a run of text in one face and pixel size: line breaks, alignment in a box, glyph places
-// and caret stops. All figures are pixels with the origin at the box's bottom-left corner, y up.
+// Lays out a text in one face and pixel size: shaping (TextShaper), fonts for every script
+// (FontLibrary), line breaks, alignment in a box, glyph places and caret stops. All figures are
+// pixels with the origin at the box's bottom-left corner, y up.
+//
+// Indexes are code points of the text, in reading (logical) order; glyphs and x positions are in
+// visual order, so a right-to-left run's first letter stands at its right end. The caret stops only
+// between user-perceived characters (Graphemes); inside a ligature its stops share the ligature's width.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,6 +13,7 @@
 #include "platform/core/Math.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/TextShaper.h"
 
 namespace platform {
 
@@ -28,7 +34,8 @@ public:
         Font* font;
         const GlyphInfo* glyph;  // valid while the atlas keeps its generation
         float x, y;              // bottom-left corner of the bitmap
-        int charIndex;
+        int charIndex;           // first code point of the glyph's cluster
+        uint32_t glyphIndex;     // in its font
     };
     struct Line {
         int first = 0;  // first code point
@@ -37,8 +44,13 @@ public:
         float left = 0;      // x of the line's start after alignment
         float baseline = 0;  // y of the baseline
     };
+    // A stretch of one line that a range of the text covers, from x0 to x1 (x0 < x1).
+    struct Span {
+        int line;
+        float x0, x1;
+    };
 
-    // Lays the text out. Glyphs missing from every font are skipped.
+    // Lays the text out. Code points no font has are drawn as the primary font's missing-glyph box.
     void Build(const std::u32string& text, const Settings& settings);
 
     const std::vector<PlacedGlyph>& Glyphs() const { return m_glyphs; }
@@ -51,8 +63,12 @@ public:
     int CaretLine(int index) const;
     float Ascender() const { return m_ascender; }
     float Descender() const { return m_descender; }
-    // The caret index nearest to a point in the box.
+    // The caret index nearest to a point in the box (always a caret stop).
     int IndexAt(const Vector2& point) const;
+    // Whether the caret may stand before code point `index` (the start of a user-perceived character, or the end).
+    bool IsCaretStop(int index) const;
+    // The stretches of the lines that the code points first..end-1 cover, left to right within a line.
+    void RangeSpans(int first, int end, std::vector<Span>& out) const;
     uint32_t AtlasGeneration() const { return m_atlasGeneration; }
     // Whether a line was shortened to end in an ellipsis.
     bool Shortened() const { return m_shortened; }
@@ -62,22 +78,32 @@ public:
     static float MeasureWidth(const std::u32string& text, FontFace face, int pixelSize);
     static float MeasureHeight(const std::u32string& text, FontFace face, int pixelSize, float width, float lineSpacing);
 
-private:
-    struct Item {
-        Font* font;
-        const GlyphInfo* glyph;
-        float advance;
-        float yOffset;
+    // What shaping found for each code point, before lines are broken.
+    struct Analysis {
+        struct Paragraph {
+            int first, end;  // without its line feed
+            uint8_t level;   // 1: right to left
+        };
+        std::vector<Font*> fonts;
+        std::vector<uint8_t> levels;
+        std::vector<float> advances;   // a cluster's width, on its first code point
+        std::vector<uint8_t> graphemes;  // 0..length: where a user-perceived character starts
+        std::vector<uint8_t> breaks;     // 0..length: where a line may be cut when a word does not fit
+        std::vector<Paragraph> paragraphs;
     };
-    static void Resolve(const std::u32string& text, FontFace face, int pixelSize, std::vector<Item>& items);
-    static void BreakLines(const std::u32string& text, const std::vector<Item>& items, bool wrap, float width,
-                           std::vector<Line>& lines);
+    static void Analyze(const std::u32string& text, FontFace face, int pixelSize, Analysis& out);
 
-    std::vector<Item> m_items;
-    std::vector<Item> m_ellipsis;  // the ellipsis glyph, when lines may be shortened
+private:
+    static void BreakLines(const std::u32string& text, const Analysis& analysis, bool wrap, float width,
+                           std::vector<Line>& lines);
+    void Place(const std::u32string& text, const Settings& s);
+
+    Analysis m_analysis;
+    std::vector<ShapedGlyph> m_shaped;
     std::vector<PlacedGlyph> m_glyphs;
     std::vector<Line> m_lines;
     std::vector<float> m_caretX;  // per index 0..length
+    std::vector<float> m_left, m_right;  // per index: the visual extent of its character (right < left: hidden)
     float m_contentWidth = 0;
     float m_contentHeight = 0;
     float m_ascender = 0;

@@ -9,7 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DialogPanel.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/FontLibrary.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"

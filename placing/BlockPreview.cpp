@@ -1,4 +1,4 @@
-#include "scene/BlockPreview.h"
+#include "placing/BlockPreview.h"
 
 #include "platform/core/Assert.h"
 #include "platform/render/Material.h"
