@@ -61,7 +61,8 @@ for t in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$t" "build-fuzz/artifacts/$t"
   # The first folder takes what the run finds; the seeds are only read.
   length=()
-  if [ "$t" = DesignFileFuzz ]; then length=(-max_len=1048576); fi
+  # Lengths up to the limit from the start, not grown slowly from the seeds' sizes.
+  if [ "$t" = DesignFileFuzz ]; then length=(-max_len=1048576 -len_control=0); fi
   "build-fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 -dict="fuzz/$t.dict" "${length[@]}" \
     -artifact_prefix="build-fuzz/artifacts/$t/" "build-fuzz/corpus/$t" "fuzz/corpus/$t" \
     >"build-fuzz/$t.log" 2>&1 &
