@@ -333,11 +333,22 @@ def check_dump(dump, shared_cells_allowed=False):
     return problems
 
 
+def save_commands(rng):
+    """A save from the keyboard: the proposed name, or one typed in its place (a refused file's name
+    now and then), then Enter; a failed write shows its notice."""
+    out = ["key ctrl+s"]
+    if rng.random() < 0.6:
+        out += ["click Canvas/RawImageFileSave/Card/Body/Name/InputFieldName/ButtonClear",
+                f'type "{rng.choice(TEXTS)}"']
+    return out + ["key enter", "frames 1", "dump {dump}"]
+
+
 class Generator:
     """Random commands for a window of the given size, from what the last dump and tree showed."""
 
     def __init__(self, rng, width, height):
         self.rng, self.width, self.height = rng, width, height
+        self.save_first = False
 
     def point(self):
         """A point of the window; most near its middle, where the design stands."""
@@ -467,6 +478,9 @@ class Generator:
         r = self.rng
         out = []
         found, front = self.controls(tree, dump)
+        if self.save_first and not dump.get("panels"):
+            self.save_first = False
+            return save_commands(r)
         if not dump.get("panels") and r.random() < 0.04:
             chosen = self.history_segment(found)
             if chosen:
@@ -496,8 +510,9 @@ class Generator:
         for _ in range(r.randint(3, 9)):
             kind = r.choices(
                 ["tap", "taps", "control", "handle", "drag", "pinch", "key", "type", "hold", "frames", "pointer",
-                 "shot", "select"],
-                [3, 1, 2.5, 5 if handles else 0, 2.5, 1, 1.5, 1, 0.6, 0.6, 0.5, 0.05, 2 if range_button and dump.get("blocks") else 0])[0]
+                 "shot", "select", "save"],
+                [3, 1, 2.5, 5 if handles else 0, 2.5, 1, 1.5, 1, 0.6, 0.6, 0.5, 0.05, 2 if range_button and dump.get("blocks") else 0,
+                 0.4 if not dump.get("panels") and not out else 0])[0]
             if kind == "tap":
                 x, y = self.point()
                 out.append(f"tap {self.fmt(x)} {self.fmt(y)}")
@@ -545,6 +560,9 @@ class Generator:
             elif kind == "pointer":
                 x, y = self.point()
                 out += [f"move {self.fmt(x)} {self.fmt(y)}", f"frames {r.randint(1, 40)}"]
+            elif kind == "save":
+                out += save_commands(r)
+                break  # the next segment starts from what the save showed
             elif kind == "shot":
                 out.append("screenshot shot.png")
             elif kind == "select":
@@ -730,6 +748,8 @@ class Soak:
         self.last_good = None
         generator = Generator(r, *screen[0])
         lines = ["frames 2"]
+        # A full disk is met at once: the first segment with no dialog in front saves.
+        generator.save_first = bool(self.mount or self.file_limit)
         status, err, dumps, tree, finished, command = self.run(lines, screen, open_name)
         if not self.judge(status, err, dumps, finished, command, tree):
             return
