@@ -172,43 +172,48 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
 
 bool Preferences::HasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
 
-void Preferences::Changed(std::string_view key, Change change) {
-    auto it = m_changes.find(key);
-    if (it == m_changes.end())
-        m_changes.emplace(std::string(key), std::move(change));
-    else if (change.add && it->second.add)
-        it->second.delta = Wrapped(it->second.delta, change.delta);
-    else if (change.add)
-        it->second.value = m_values.at(std::string(key));  // a value set here, then counted on: the value it came to
-    else
-        it->second = std::move(change);
+void Preferences::Changed(std::string_view key, ChangeKind kind, int delta) {
+    const auto found = m_changes.find(key);
+    const bool earlier = found != m_changes.end();
+    Change& change = earlier ? found->second : m_changes[std::string(key)];
+    if (kind == ChangeKind::Add && (!earlier || change.add)) {
+        change.add = true;
+        change.delta = earlier ? Wrapped(change.delta, delta) : delta;
+    } else {
+        // A value or a removal; a count on a value set here is stored as the value it came to.
+        change.add = false;
+        change.delta = 0;
+        if (kind == ChangeKind::Remove)
+            change.value.reset();
+        else
+            change.value = m_values.find(key)->second;
+    }
     m_dirty = true;
     m_retry = true;
 }
 
 void Preferences::SetInt(std::string_view key, int value) {
     m_values[std::string(key)] = value;
-    Changed(key, {Value(value)});
+    Changed(key, ChangeKind::Set);
 }
 
 int Preferences::AddInt(std::string_view key, int delta) {
     const int value = Wrapped(GetInt(key, 0), delta);
     m_values[std::string(key)] = value;
-    Changed(key, {std::nullopt, true, delta});
+    Changed(key, ChangeKind::Add, delta);
     return value;
 }
 
 void Preferences::SetString(std::string_view key, std::string_view value) {
-    std::string text = StorableText(key, value);
-    m_values[std::string(key)] = text;
-    Changed(key, {Value(std::move(text))});
+    m_values[std::string(key)] = StorableText(key, value);
+    Changed(key, ChangeKind::Set);
 }
 
 void Preferences::DeleteKey(std::string_view key) {
     auto it = m_values.find(key);
     if (it == m_values.end()) return;
     m_values.erase(it);
-    Changed(key, {});
+    Changed(key, ChangeKind::Remove);
 }
 
 void Preferences::DeleteAll() {

@@ -87,7 +87,9 @@ private:
     // Whether `text` is a store; its values in `out`.
     static bool Parse(const std::string& text, Values& out);
     void MoveAside(const std::string& why);
-    void Changed(std::string_view key, Change change);
+    // Records a change of `key` (for Set, the value it now has).
+    enum class ChangeKind { Set, Remove, Add };
+    void Changed(std::string_view key, ChangeKind kind, int delta = 0);
 
     std::string m_path;
     Values m_values;
