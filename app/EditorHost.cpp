@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/AppIcon.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -32,6 +33,7 @@ bool EditorHost::Open(const SetUp& setUp) {
                                     kTitle, m_options.width, m_options.height);
     if (!m_device.display) return false;
     if (m_options.dpi > 0) m_device.display->SetDpi(m_options.dpi);
+    m_device.display->SetIcon(AppIcon(kIconSize));
 
     m_scene = std::make_unique<Scene>();
     AddEngineModules(*m_scene);
@@ -108,7 +110,10 @@ int EditorHost::Run(const CommandLine& options, const SetUp& setUp) {
         host.RunFrame();
         return 0;
     }
-    while (host.RunFrame()) {
-    }
+    // A window's loop sleeps while nothing is due and no input comes; with a frame limit it runs
+    // every frame, so the limit means a time.
+    const bool rests = !options.headless && options.frames < 0;
+    while (host.RunFrame())
+        if (rests) host.GetScene().GetModule<Input>().RestUntilDue();
     return 0;
 }

@@ -61,6 +61,9 @@ void Describe(const SceneObject& object, json& out) {
         entry["text"] = field->GetText();
     else if (const Text* text = object.GetComponent<Text>())
         entry["text"] = text->GetText();
+    // How tall a label's letters are drawn, in screen pixels (its font size as the scales above it
+    // leave it), so that a layout can be checked for legible text.
+    if (const Text* text = object.GetComponent<Text>()) entry["fontPixels"] = text->PixelSize();
     out.push_back(std::move(entry));
     for (const SceneObject* child : object.Children()) Describe(*child, out);
 }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/SceneTree.h"
+#include "platform/core/FloatParse.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -37,6 +38,9 @@ enum class Num {
     Distance,    // not negative, in the range of a 32-bit float
     Frames,      // whole number, from 0 to ScriptCommand::kMaxFrames
     Steps,       // whole number, from 1 to ScriptCommand::kMaxSteps
+    Finger,      // whole number, from 0 to ScriptCommand::kMaxFinger
+    Fingers,     // whole number, from 1 to ScriptCommand::kMaxFingers
+    Notches,     // wheel notches, from -ScriptCommand::kMaxNotches to ScriptCommand::kMaxNotches
 };
 
 // How one command is written: its name, its arguments and the usage line shown when they are wrong.
@@ -61,6 +65,13 @@ const std::vector<CommandSyntax>& Syntaxes() {
          {N::Coordinate, N::Coordinate, N::Coordinate, N::Coordinate, N::Steps}, "drag X1 Y1 X2 Y2 N"},
         {"pinch", Kind::Pinch, Args::Numbers, {N::Coordinate, N::Coordinate, N::Distance, N::Distance, N::Steps},
          "pinch CX CY D1 D2 N"},
+        {"touchdown", Kind::TouchDown, Args::Numbers, {N::Finger, N::Coordinate, N::Coordinate}, "touchdown F X Y"},
+        {"touchmove", Kind::TouchMove, Args::Numbers, {N::Finger, N::Coordinate, N::Coordinate}, "touchmove F X Y"},
+        {"touchup", Kind::TouchUp, Args::Numbers, {N::Finger}, "touchup F"},
+        {"fingertap", Kind::FingerTap, Args::Numbers, {N::Fingers, N::Coordinate, N::Coordinate}, "fingertap N X Y"},
+        {"middledrag", Kind::MiddleDrag, Args::Numbers,
+         {N::Coordinate, N::Coordinate, N::Coordinate, N::Coordinate, N::Steps}, "middledrag X1 Y1 X2 Y2 N"},
+        {"wheel", Kind::Wheel, Args::Numbers, {N::Coordinate, N::Coordinate, N::Notches}, "wheel X Y N"},
         {"key", Kind::Key, Args::Word, {}, "key KEY"},
         {"click", Kind::Click, Args::Rest, {}, "click PATH"},
         {"type", Kind::Type, Args::Rest, {}, "type TEXT"},
@@ -116,6 +127,26 @@ std::string Number(double value) {
     return text;
 }
 
+// The range of an argument that is a whole number, and what is said of one below it.
+struct WholeRange {
+    long low, high;
+    const char* below;
+};
+std::optional<WholeRange> WholeRangeOf(Num what) {
+    switch (what) {
+        case Num::Frames:
+            return WholeRange{0, ScriptCommand::kMaxFrames, "the frame count must not be negative"};
+        case Num::Steps:
+            return WholeRange{1, ScriptCommand::kMaxSteps, "N must be at least 1"};
+        case Num::Finger:
+            return WholeRange{0, ScriptCommand::kMaxFinger, "a finger id must not be negative"};
+        case Num::Fingers:
+            return WholeRange{1, ScriptCommand::kMaxFingers, "N must be at least 1"};
+        default:
+            return std::nullopt;
+    }
+}
+
 // Reads one numeric argument; on failure returns the reason.
 std::optional<std::string> ReadNumber(const CommandSyntax& syntax, std::string_view word, Num what, double& out) {
     const std::string name = std::string(syntax.name) + ": ";
@@ -125,14 +156,13 @@ std::optional<std::string> ReadNumber(const CommandSyntax& syntax, std::string_v
     // "+-5" is not.
     if (last - first >= 2 && *first == '+' && (std::isdigit(static_cast<unsigned char>(first[1])) || first[1] == '.'))
         ++first;
-    if (what == Num::Frames || what == Num::Steps) {
-        const long low = what == Num::Frames ? 0 : 1;
-        const long high = what == Num::Frames ? ScriptCommand::kMaxFrames : ScriptCommand::kMaxSteps;
+    if (const std::optional<WholeRange> range = WholeRangeOf(what)) {
+        const auto [low, high, below] = *range;
         long value = 0;
         const auto [end, ec] = std::from_chars(first, last, value);
         if (end != last || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
             double probe = 0;
-            const auto [pend, pec] = std::from_chars(first, last, probe);
+            const auto [pend, pec] = platform::ParseDouble(first, last, probe);
             if (pec == std::errc() && pend == last && std::isfinite(probe))
                 return name + Quoted(word) + " is not a whole number";
             return name + Quoted(word) + " is not a number";
@@ -140,16 +170,20 @@ std::optional<std::string> ReadNumber(const CommandSyntax& syntax, std::string_v
         const bool negative = ec == std::errc() ? value < 0 : *first == '-';
         if (!negative && (ec != std::errc() || value > high))
             return name + Quoted(word) + " is over the limit of " + std::to_string(high);
-        if (negative || value < low)
-            return name + (what == Num::Frames ? "the frame count must not be negative" : "N must be at least 1");
+        if (negative || value < low) return name + below;
         out = static_cast<double>(value);
         return std::nullopt;
     }
-    const auto [end, ec] = std::from_chars(first, last, out, std::chars_format::general);
+    const auto [end, ec] = platform::ParseDouble(first, last, out);
     if (end != last || (ec != std::errc() && ec != std::errc::result_out_of_range) || std::isnan(out))
         return name + Quoted(word) + " is not a number";
     if (ec == std::errc() && std::isinf(out)) return name + Quoted(word) + " is not a finite number";
     const bool negative = ec == std::errc() ? out < 0 : *first == '-';
+    if (what == Num::Notches) {
+        if (ec == std::errc::result_out_of_range || std::fabs(out) > ScriptCommand::kMaxNotches)
+            return name + Quoted(word) + " is beyond " + Number(ScriptCommand::kMaxNotches) + " notches either way";
+        return std::nullopt;
+    }
     if (what == Num::Seconds) {
         if (negative) return name + "S must not be negative";
         if (ec == std::errc::result_out_of_range || out > ScriptCommand::kMaxSeconds)
@@ -162,7 +196,8 @@ std::optional<std::string> ReadNumber(const CommandSyntax& syntax, std::string_v
     return std::nullopt;
 }
 
-// A key as `key` names it: "back", "enter", "backspace", or a letter with modifiers before it ("ctrl+shift+z").
+// A key as `key` names it: "back", "enter", "backspace", "delete", or a letter with modifiers before it
+// ("ctrl+shift+z").
 struct KeyName {
     platform::Key key = platform::Key::Other;
     platform::KeyMods mods = platform::KeyMods::None;
@@ -193,6 +228,7 @@ std::optional<KeyName> ReadKey(std::string_view name) {
     if (name == "back") out.key = platform::Key::Back;
     else if (name == "enter") out.key = platform::Key::Enter;
     else if (name == "backspace") out.key = platform::Key::Backspace;
+    else if (name == "delete") out.key = platform::Key::Delete;
     else return std::nullopt;
     return out;
 }
@@ -232,8 +268,8 @@ std::optional<std::string> ParseLine(std::string_view line, ScriptCommand& comma
             if (words.size() != 1) return wrongCount();
             if (!ReadKey(words[0]))
                 return "key: unknown key " + Quoted(words[0]) +
-                       " (the keys are: back, enter, backspace, and a letter a-z after ctrl+ and shift+, as in "
-                       "ctrl+shift+z)";
+                       " (the keys are: back, enter, backspace, delete, and a letter a-z after ctrl+ and shift+, "
+                       "as in ctrl+shift+z)";
             command.text = std::string(words[0]);
             break;
         }
@@ -258,6 +294,11 @@ const char* NameOf(Kind kind) {
 
 using Places = std::vector<std::pair<double, double>>;
 
+// Where finger `i` of a fingertap of `fingers` fingers about `x` touches: side by side, centred.
+double FingerTapX(double fingers, double x, long i) {
+    return x + (static_cast<double>(i) - (fingers - 1) / 2) * ScriptCommand::kFingerSpacing;
+}
+
 // Where a command puts the pointer or its fingers, window pixels from the top left.
 Places PlacesOf(const ScriptCommand& c) {
     const std::vector<double>& n = c.numbers;
@@ -267,9 +308,20 @@ Places PlacesOf(const ScriptCommand& c) {
         case Kind::Tap:
             return {{n[0], n[1]}};
         case Kind::Drag:
+        case Kind::MiddleDrag:
             return {{n[0], n[1]}, {n[2], n[3]}};
+        case Kind::Wheel:
+            return {{n[0], n[1]}};
         case Kind::Pinch:
             return {{n[0] - n[2] / 2, n[1]}, {n[0] + n[2] / 2, n[1]}, {n[0] - n[3] / 2, n[1]}, {n[0] + n[3] / 2, n[1]}};
+        case Kind::TouchDown:
+        case Kind::TouchMove:
+            return {{n[1], n[2]}};
+        case Kind::FingerTap: {
+            Places places;
+            for (long i = 0; i < static_cast<long>(n[0]); ++i) places.push_back({FingerTapX(n[0], n[1], i), n[2]});
+            return places;
+        }
         default:
             return {};
     }
@@ -401,6 +453,33 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
             return Drag(At(n[0], n[1]), At(n[2], n[3]), static_cast<long>(n[4]));
         case Kind::Pinch:
             return Pinch(n[0], n[1], n[2], n[3], static_cast<long>(n[4]));
+        case Kind::TouchDown:
+        case Kind::TouchMove: {
+            const int finger = static_cast<int>(n[0]);
+            m_fingers[finger] = At(n[1], n[2]);
+            if (c.kind == Kind::TouchDown)
+                inject.TouchDown(finger, m_fingers[finger]);
+            else
+                inject.TouchMove(finger, m_fingers[finger]);
+            return true;
+        }
+        case Kind::TouchUp: {
+            const int finger = static_cast<int>(n[0]);
+            inject.TouchUp(finger, m_fingers[finger]);
+            return true;
+        }
+        case Kind::FingerTap:
+            return FingerTap(static_cast<long>(n[0]), n[1], n[2]);
+        case Kind::MiddleDrag:
+            return MiddleDrag(At(n[0], n[1]), At(n[2], n[3]), static_cast<long>(n[4]));
+        case Kind::Wheel: {
+            platform::InputEvent e;
+            e.type = platform::InputEvent::Type::Wheel;
+            e.position = At(n[0], n[1]);
+            e.wheel = static_cast<float>(n[2]);
+            m_host.GetScene().GetModule<platform::Input>().QueueEvent(e);
+            return Frames(1);
+        }
         case Kind::Key: {
             const KeyName key = *ReadKey(c.text);
             inject.KeyPress(key.key, key.mods, key.letter);
@@ -455,6 +534,19 @@ bool ScriptRunner::Drag(const Vector2& from, const Vector2& to, long steps) {
     return Frames(1);
 }
 
+bool ScriptRunner::MiddleDrag(const Vector2& from, const Vector2& to, long steps) {
+    platform::InputInjector inject(m_host.GetScene().GetModule<platform::Input>());
+    inject.PointerMove(from);
+    inject.MiddleDown(from);
+    if (!Frames(1)) return false;
+    for (long i = 1; i <= steps; ++i) {
+        inject.PointerMove(i == steps ? to : from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+        if (!Frames(1)) return false;
+    }
+    inject.MiddleUp(to);
+    return Frames(1);
+}
+
 bool ScriptRunner::Pinch(double cx, double cy, double d1, double d2, long steps) {
     platform::InputInjector inject(m_host.GetScene().GetModule<platform::Input>());
     using Touch = void (platform::InputInjector::*)(int, const Vector2&);
@@ -470,6 +562,17 @@ bool ScriptRunner::Pinch(double cx, double cy, double d1, double d2, long steps)
         if (!Frames(1)) return false;
     }
     place(d2, &platform::InputInjector::TouchUp);
+    return Frames(1);
+}
+
+bool ScriptRunner::FingerTap(long fingers, double x, double y) {
+    platform::InputInjector inject(m_host.GetScene().GetModule<platform::Input>());
+    for (long i = 0; i < fingers; ++i) {
+        m_fingers[i] = At(FingerTapX(static_cast<double>(fingers), x, i), y);
+        inject.TouchDown(static_cast<int>(i), m_fingers[i]);
+    }
+    if (!Frames(1)) return false;
+    for (long i = 0; i < fingers; ++i) inject.TouchUp(static_cast<int>(i), m_fingers[i]);
     return Frames(1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The save dialog: a name field, proposed with the current design's name or, for a design not yet
-// saved, "bloq_" and the local date and time; the design list, where a tap takes a stored name into
+// saved, "bloq_" and the local date and time, and focused with that name selected, so typing
+// replaces it; the design list, where a tap takes a stored name into
 // the field; and OK, which saves under the trimmed name (replacing a design of that name). A notice
 // under the field shows while the name cannot be used, or when typing went past the field's limit
 // (what was typed beyond it is left out, and the notice says so). A failed write shows its own notice and

@@ -6,6 +6,7 @@
 #include "history/BlockHistory.h"
 #include "modes/AddTool.h"
 #include "modes/DeleteTool.h"
+#include "modes/FillTool.h"
 #include "modes/PointTool.h"
 #include "modes/RangeTool.h"
 #include "modes/ViewTool.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/io/Files.h"
+#include "placing/MirrorPlanes.h"
 #include "platform/io/Preferences.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
@@ -46,6 +48,7 @@ void SceneManager::Awake() {
     m_PointerRay.Attach(m_Camera);
     m_BlockPlacer.Attach({this, &m_PointerRay, &self, m_GroupBlock, m_Camera});
     m_BlockPreview.Attach(m_PreviewBlock);
+    m_BlockOutline.Attach(m_OutlineBlock);
     m_SelectionSet.Attach(*this, self, m_GroupSelectBlock);
     m_SelectionMover.Attach({this, &m_SelectionSet, &self, m_GroupSelectBlock, m_GroupBlock, m_Camera});
     m_RangeSelector.Attach({this, &m_SelectionSet, &self, m_Camera});
@@ -54,12 +57,22 @@ void SceneManager::Awake() {
     m_BlockHistory->Attach(*this, m_StopWatch, m_RawImageProcessing, m_GroupBlock);
     m_DesignStore.Attach(*this, m_GroupBlock, FILE_PATH, m_FileName);
 
+    // The mirror as it was left; a stored value that is no mirror setting is logged and taken as off.
+    const int mirror = Preferences::Shared().GetInt(MIRROR_KEY, 0);
+    if (mirror < 0 || mirror > 3) {
+        Log::Error("SceneManager::Awake(): the stored mirror setting " + std::to_string(mirror) + " is none; mirroring is off");
+        SetMirror(0);
+    } else {
+        SetMirror(mirror);
+    }
+
     // The mode table.
     SetTool(MODE_NONE, std::make_unique<ViewTool>());
     SetTool(MODE_ADD, std::make_unique<AddTool>());
     SetTool(MODE_DELETE, std::make_unique<DeleteTool>());
     SetTool(MODE_POINT, std::make_unique<PointTool>());
     SetTool(MODE_RANGE, std::make_unique<RangeTool>());
+    SetTool(MODE_FILL, std::make_unique<FillTool>());
 }
 
 void SceneManager::OnEnable() {
@@ -70,8 +83,8 @@ void SceneManager::OnEnable() {
 
 void SceneManager::SetTool(int mode, std::unique_ptr<EditTool> tool) {
     PLATFORM_ASSERT(tool, "SceneManager::SetTool(): no tool");
-    tool->Attach(ToolLinks{this, &m_PointerRay, &m_BlockPlacer, &m_BlockPreview, &m_SelectionSet, &m_SelectionMover,
-                           &m_RangeSelector, m_SelectArea});
+    tool->Attach(ToolLinks{this, &m_PointerRay, &m_BlockPlacer, &m_BlockPreview, &m_BlockOutline, &m_SelectionSet,
+                           &m_SelectionMover, &m_RangeSelector, m_SelectArea, m_FillReadout});
     if (EditTool* replaced = GetTool(mode); replaced && mode == m_shownMode) {
         // The tool it replaces may be showing something, or own the press.
         if (m_ToolPressOn) endPress();
@@ -108,6 +121,13 @@ void SceneManager::SetMode(int mode) {
     m_SelectMode = SELECT_NONE;
 }
 
+void SceneManager::SetMirror(int mode) {
+    PLATFORM_ASSERT(mode >= 0 && mode <= 3, "SceneManager::SetMirror(): no such mirror setting");
+    m_BlockPlacer.SetMirror(static_cast<MirrorMode>(mode));
+    if (auto* planes = GetSceneObject().GetComponent<MirrorPlanes>()) planes->SetMode(static_cast<MirrorMode>(mode));
+    if (Preferences::Shared().GetInt(MIRROR_KEY, 0) != mode) Preferences::Shared().SetInt(MIRROR_KEY, mode);
+}
+
 void SceneManager::clearBlock() {
     std::vector<SceneObject*> blocks;
     GetScene().FindAllWithTag(STR_BLOCK, blocks);
@@ -128,7 +148,11 @@ void SceneManager::ShowToast(const std::string& text) { StartRoutine(showToast(t
 Routine SceneManager::showToast(std::string text) {
     if (m_RawImageShowToastText)
         if (auto* label = m_RawImageShowToastText->GetComponent<Text>()) label->SetText(text);
-    if (m_RawImageShowToast) m_RawImageShowToast->SetActive(true);
+    if (m_RawImageShowToast) {
+        // Over any dialog showing: a toast may report what a dialog's entry did (a screenshot's file).
+        m_RawImageShowToast->SetAsLastSibling();
+        m_RawImageShowToast->SetActive(true);
+    }
     co_await Seconds(2);
     if (m_RawImageShowToast) m_RawImageShowToast->SetActive(false);
 }
@@ -169,6 +193,12 @@ void SceneManager::SetSelectMode(int mode) {
     }
 }
 
+void SceneManager::SelectAllBlocks() {
+    SetMode(MODE_POINT);
+    if (m_GroupBlock) m_SelectionSet.selectAll(*m_GroupBlock);
+    updateDraw();
+}
+
 void SceneManager::AddHistory(HistoryStep step) { m_BlockHistory->AddHistory(step); }
 void SceneManager::OnClickButtonHistory(int value) { StartRoutine(m_BlockHistory->buttonHistory(value)); }
 void SceneManager::ClearHistory() { m_BlockHistory->ClearHistory(); }
@@ -199,8 +229,10 @@ void SceneManager::Update() {
     const Vector2 mouse = input.PointerPosition();
     enterMode();
     tidySelection();
+    fingerTaps(input);
     if (!isPointerOverUI()) readPointer(input, mouse);
     followHeldPointer(input, mouse);
+    pan(input, mouse);
     // The select-mode bar shows while something is selected.
     if (m_ButtonSelectMode) m_ButtonSelectMode->SetActive(HasSelection());
     updateProjection();
@@ -249,9 +281,11 @@ void SceneManager::readPointer(const Input& input, const Vector2& mouse) {
         return;
     }
     m_TouchDistance = -1.0f;
-    // On the desktop the wheel stands in for the pinch: a notch away zooms in by one step.
+    // On the desktop the wheel stands in for the pinch: a notch away zooms in by one factor, so that a
+    // notch looks alike at every zoom and in both projections (a step of the scale would grow the
+    // closer one comes, and the perspective view is worked in closer).
     if (CameraAngle* cam = GetCameraAngle(); cam && input.WheelThisFrame() != 0)
-        cam->SetScale(cam->m_Scale - input.WheelThisFrame());
+        cam->SetScale(cam->m_Scale * std::pow(kWheelZoomStep, -input.WheelThisFrame()));
     if (input.PointerPressedThisFrame()) press(mouse);
     if (input.PointerReleasedThisFrame() && m_EventOn) release(mouse);
 }
@@ -328,6 +362,19 @@ void SceneManager::followHeldPointer(const Input& input, const Vector2& mouse) {
     m_MousePos = mouse;
 }
 
+// The middle mouse button drags the view along (the desktop's pan; a finger has none, as the camera
+// pad pans on a phone). It starts off the controls and goes on over them.
+void SceneManager::pan(const Input& input, const Vector2& mouse) {
+    if (input.MiddlePressedThisFrame() && input.TouchCount() == 0 && !isPointerOverUI()) {
+        m_PanOn = true;
+        m_PanFrom = mouse;
+    }
+    if (!input.MiddleHeld() || input.TouchCount() != 0) m_PanOn = false;
+    if (!m_PanOn || mouse == m_PanFrom) return;
+    if (CameraAngle* cam = GetCameraAngle()) cam->PanScreen(m_PanFrom, mouse);
+    m_PanFrom = mouse;
+}
+
 void SceneManager::endPress() {
     if (m_ToolPressOn) tool().Cancel();
     m_ToolPressOn = m_EventOn = m_CameraAngleOn = false;
@@ -356,9 +403,23 @@ void SceneManager::backKey() {
     }
 }
 
+// Two fingers tapped together undo one step, three redo one, as the buttons do (and only when the
+// button would be offered); fingers that came down on a control tap the control instead. The slop is
+// the distance a press on a control may stray before it drags, in the controls' own units.
+void SceneManager::fingerTaps(const Input& input) {
+    const EventSystem* events = EventSystem::Current(GetScene());
+    const float slop = events ? events->DragThresholdPixels(m_SelectArea.Get()) : 10.0f;
+    const int fingers = m_FingerTaps.Step(input, GetScene().GetTime().TimeSinceStart(), slop,
+                                          [events](int id) { return events && events->IsPointerOverGameObject(id); });
+    const int index = m_BlockHistory->m_BlockHistoryIndex;
+    const int count = static_cast<int>(m_BlockHistory->m_BlockHistory.size());
+    if (fingers == 2 && index > 0) OnClickButtonHistory(-1);
+    if (fingers == 3 && index < count - 1) OnClickButtonHistory(1);
+}
+
 // Where a resting mouse points at the view: not for a finger, a held button, or over a control.
 std::optional<Vector2> SceneManager::hover(const Input& input, const Vector2& mouse) {
-    if (!input.MouseHovers() || input.TouchCount() != 0 || input.PointerHeld() || isPointerOverUI())
+    if (!input.MouseHovers() || input.TouchCount() != 0 || input.PointerHeld() || m_PanOn || isPointerOverUI())
         return std::nullopt;
     return mouse;
 }

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "files/DesignStore.h"
+#include "gestures/FingerTaps.h"
 #include "modes/EditTool.h"
+#include "placing/BlockOutline.h"
 #include "placing/BlockPlacer.h"
 #include "placing/BlockPreview.h"
 #include "placing/PointerRay.h"
@@ -55,6 +57,7 @@ public:
     static constexpr int MODE_DELETE = EditModes::MODE_DELETE;
     static constexpr int MODE_POINT = EditModes::MODE_POINT;
     static constexpr int MODE_RANGE = EditModes::MODE_RANGE;
+    static constexpr int MODE_FILL = EditModes::MODE_FILL;
 
     static constexpr int SELECT_NONE = EditModes::SELECT_NONE;
     static constexpr int SELECT_DELETE = EditModes::SELECT_DELETE;
@@ -69,6 +72,9 @@ public:
     // The app's store page: the build setting TESSAREL_MARKET_URL (by default the Play store page of
     // TESSAREL_PACKAGE_ID); empty when a build has none.
     static const std::string MARKET_URL;
+
+    // The zoom of one wheel notch: the view grows (or shrinks) by this factor, whatever the zoom.
+    static constexpr float kWheelZoomStep = 1.12f;
 
     using SelectBlock = SelectionSet::SelectBlock;
 
@@ -87,6 +93,8 @@ public:
     platform::Ref<platform::SceneObject> m_RawImageProcessing;         // the processing indicator
     platform::Ref<platform::SceneObject> m_AdMob;                      // the advertising host
     platform::Ref<platform::SceneObject> m_PreviewBlock;               // the add preview's object (BlockPreview)
+    platform::Ref<platform::SceneObject> m_OutlineBlock;               // the pointed block's outline (BlockOutline)
+    platform::Ref<platform::SceneObject> m_FillReadout;                // the fill's size near the pointer
     std::vector<platform::Ref<platform::SceneObject>> m_PrefabBlocks;  // the template catalogue; [0] is the default
 
     // The editing state.
@@ -107,6 +115,7 @@ public:
     PointerRay m_PointerRay;
     BlockPlacer m_BlockPlacer;
     BlockPreview m_BlockPreview;
+    BlockOutline m_BlockOutline;
     SelectionSet m_SelectionSet;
     SelectionMover m_SelectionMover;
     RangeSelector m_RangeSelector;
@@ -114,6 +123,8 @@ public:
     DesignStore m_DesignStore;
     // Times the scene rebuild and undo/redo, which share the processing indicator.
     platform::Stopwatch m_StopWatch;
+    // Taps of two fingers (undo) and three (redo).
+    FingerTaps m_FingerTaps;
 
     // The input loop's press, from one frame to the next.
     bool m_EventOn = false;           // the press can still end as a tap
@@ -126,6 +137,9 @@ public:
     std::optional<std::string> m_UiButtonName;  // the handle under the press
     // Grab offset: the point the press grabbed (on a move handle, on its axis) minus the selection group.
     platform::Vector3 m_UiButtonPoint{0.0f};
+    // A drag with the middle mouse button pans the view; where the mouse was in its last frame.
+    bool m_PanOn = false;
+    platform::Vector2 m_PanFrom{0.0f};
 
     // Lifecycle.
     void Awake() override;
@@ -156,6 +170,12 @@ public:
     bool isPointerOverUI();
     std::optional<std::string> rayUiButton(const platform::Vector2& screen, platform::Vector3& point) override;
 
+    // Mirroring of add, delete and fill (BlockPlacer): MirrorMode as an integer, 0 off, 1 across x,
+    // 2 across z, 3 both; kept in the preferences under MIRROR_KEY.
+    static constexpr const char* MIRROR_KEY = "Mirror";
+    void SetMirror(int mode);
+    int GetMirror() const { return static_cast<int>(m_BlockPlacer.GetMirror()); }
+
     // Placing (BlockPlacer).
     bool enablePosition(const platform::Vector3& disPos, const platform::Vector3& blockSize) override {
         return m_BlockPlacer.enablePosition(disPos, blockSize);
@@ -171,6 +191,8 @@ public:
     void setSelectBlock(platform::SceneObject* block) { m_SelectionSet.setSelectBlock(block); }
     void ReleaseSelectBlock(bool addHistory) override { m_SelectionSet.ReleaseSelectBlock(addHistory); }
     void SetSelectMode(int mode);
+    // Point mode with every placed block selected (the desktop's Ctrl+A).
+    void SelectAllBlocks();
 
     // Scene rebuild (CombineMeshBuilder).
     void updateDraw() override { m_CombineMeshBuilder.updateDraw(); }
@@ -196,9 +218,11 @@ private:
     void press(const platform::Vector2& mouse);
     void release(const platform::Vector2& mouse);
     void followHeldPointer(const platform::Input& input, const platform::Vector2& mouse);
+    void pan(const platform::Input& input, const platform::Vector2& mouse);
     void endPress();
     void updateProjection();
     void backKey();
+    void fingerTaps(const platform::Input& input);
     void followFrameRate();
     std::optional<platform::Vector2> hover(const platform::Input& input, const platform::Vector2& mouse);
 

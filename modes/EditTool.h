@@ -14,6 +14,7 @@ class SceneServices;
 class PointerRay;
 class BlockPlacer;
 class BlockPreview;
+class BlockOutline;
 class SelectionSet;
 class SelectionMover;
 class RangeSelector;
@@ -24,10 +25,12 @@ struct ToolLinks {
     const PointerRay* ray = nullptr;     // what a screen point hits
     BlockPlacer* placer = nullptr;       // the position rule, placing the current entry
     BlockPreview* preview = nullptr;     // the see-through block a resting mouse shows
+    BlockOutline* outline = nullptr;     // the outline of the block a resting mouse points at
     SelectionSet* selection = nullptr;
     SelectionMover* mover = nullptr;     // a tap on a handle
     RangeSelector* range = nullptr;
     platform::Ref<platform::SceneObject> selectArea;  // the range rectangle overlay
+    platform::Ref<platform::SceneObject> readout;     // a label near the pointer, with a "Text" child (the fill's size)
 };
 
 class EditTool {
@@ -62,6 +65,8 @@ public:
     virtual bool KeepsSelection() const { return false; }
     // Whether the view must be orthographic now, whatever the setting says.
     virtual bool WantsOrthographic() const { return false; }
+    // Whether the mode places the current palette entry, so the palette bar shows while it is current.
+    virtual bool UsesPalette() const { return false; }
 
 protected:
     ToolLinks m_links;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 #include "app/setup/EditorSetup.h"
@@ -16,6 +17,7 @@
 #include "platform/render/Display.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiModule.h"
 #include "editor/SceneManager.h"
 #include "scene/Block.h"
@@ -235,4 +237,65 @@ TEST(EditorPicture, AMixedDesignLooksAsItsReferencePictures) {
         ASSERT_TRUE(display);
         EXPECT_EQ(test_support::ComparePictures(design.Shot(), removed).changedPixels, 0) << "after a new display";
     }
+}
+
+// An editor with nothing to do needs no frame: once the start-up's thumbnails are drawn and the
+// camera has come to rest, nothing is due until input comes, and a frame run anyway draws nothing.
+// A turn of the camera keeps the loop awake until its glide has ended; a toast wakes it when it goes;
+// a mouse resting on a button wakes it when the tooltip is due.
+TEST(EditorPicture, AnEditorAtRestNeedsNoFrameUntilSomethingChanges) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    test_support::FixedClock clock;
+    test_support::TemporaryDataFolder data;
+    auto display = Display::OpenHeadless(640, 360);
+    SKIP_OR_FAIL_UNLESS(display, "headless OpenGL ES display");
+    Scene scene;
+    AddEngineModules(scene);
+    EditorScene editor = BuildEditorScene(scene);
+    const Renderer& renderer = scene.GetModule<Renderer>();
+    // Frames until no frame is due at once any more (a resting loop would sleep), at most ten
+    // seconds' worth.
+    auto settle = [&] {
+        int frames = 0;
+        do {
+            scene.RunFrame();
+            ++frames;
+        } while (scene.NextFrameDue() == -kNever && frames < 600);
+        return frames;
+    };
+    EXPECT_LT(settle(), 600) << "the start-up comes to rest";
+    EXPECT_EQ(scene.NextFrameDue(), kNever) << "with nothing waiting";
+    const uint64_t drawn = renderer.DrawnFrames();
+    for (int i = 0; i < 5; ++i) scene.RunFrame();
+    EXPECT_EQ(renderer.DrawnFrames(), drawn) << "at rest a frame draws nothing new";
+    EXPECT_EQ(scene.NextFrameDue(), kNever);
+
+    editor.manager->GetCameraAngle()->m_Degree += 40;
+    scene.RunFrame();
+    EXPECT_EQ(scene.NextFrameDue(), -kNever) << "the camera glides";
+    const int glide = settle();
+    EXPECT_GT(glide, 20);
+    EXPECT_LT(glide, 600) << "and comes to rest";
+    EXPECT_EQ(scene.NextFrameDue(), kNever);
+
+    editor.manager->ShowToast("Successful.");
+    scene.RunFrame();
+    const double shown = scene.GetTime().FrameStartClock();
+    settle();
+    EXPECT_NEAR(scene.NextFrameDue(), shown + 2, 0.05) << "the toast is due to go";
+
+    // The mouse rests on the menu button: the tooltip's delay is the next thing due.
+    SceneObject* menu = scene.Find("Canvas/ButtonMenu");
+    ASSERT_NE(menu, nullptr);
+    const Rect r = menu->GetComponent<RectTransform>()->WorldRect();
+    InputEvent move;
+    move.type = InputEvent::Type::MouseMove;
+    move.position = r.Center();
+    scene.GetModule<Input>().QueueEvent(move);
+    scene.RunFrame();
+    const double hovered = scene.GetTime().FrameStartClock();
+    EXPECT_EQ(scene.NextFrameDue(), -kNever) << "input keeps the loop awake for a frame";
+    settle();  // the button's highlight fades in
+    EXPECT_GT(scene.NextFrameDue(), hovered + 0.1);
+    EXPECT_LT(scene.NextFrameDue(), hovered + 1.0) << "the tooltip's delay, before the toast goes";
 }

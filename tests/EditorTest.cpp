@@ -85,9 +85,12 @@ TEST_F(Editor, LargerBlocksFitAroundTheTappedCell) {
     manager->SetAddBlock({"long2", Vector3(0.0f)});
     Run(Tap({0.5f, 0, 0.5f}) + "frames 2\n");
     EXPECT_NEAR(BlockPositions().back().x, 0.0f, 1e-4);
-    // With the first taken by a neighbour, the next one.
+    // With the first taken by a neighbour, the next one. (The tap is off the cell's diagonal: seen
+    // from the camera's 45 degrees, a ray to a point on it grazes the neighbour's corner edge exactly,
+    // and which side of the edge a float lands on differs between machines, arm64's fused
+    // multiply-adds against x86-64's separate ones.)
     manager->createBlock("block_cube", {-3.5f, 0.5f, 4.5f}, Vector3(0.0f));
-    Run(Tap({-2.5f, 0, 4.5f}) + "frames 2\n");
+    Run(Tap({-2.2f, 0, 4.6f}) + "frames 2\n");
     EXPECT_NEAR(BlockPositions().back().x, -2.0f, 1e-4);
     manager->SetAddBlock({"long3", Vector3(0.0f)});
     Run(Tap({5.5f, 0, 5.5f}) + "frames 2\n");
@@ -152,7 +155,8 @@ TEST_F(Editor, PinchZoomsWithinItsLimitsAndDragsOrbit) {
 
     // A new pinch straight after the last one, or a pinch that goes on with another pair of fingers,
     // starts from its own first distance: the last pinch's says nothing about it.
-    Run("pinch 640 360 100 200 1\npinch 640 360 1000 1100 1\n");
+    // Below the mode bar and above the camera pad, so no finger lands on a control.
+    Run("pinch 640 360 100 200 1\npinch 640 520 1000 1100 1\n");
     EXPECT_NEAR(camera->m_Scale, 26.0f, 1e-3);
     InputInjector inject(m_scene->GetModule<Input>());
     inject.TouchDown(0, {600, 360});
@@ -194,7 +198,8 @@ TEST_F(Editor, TheGroundWidensForAFarBlockAndShrinksInTheFrameThatRemovesIt) {
     };
     widen();
     manager->SetMode(SceneManager::MODE_DELETE);
-    Run("down " + At({12.5f, 1.0f, 0.5f}) + "\nframes 1\nup\nframes 1\n");
+    // A frame for the mode bar to hide the palette's actions, which the block lies under.
+    Run("frames 1\ndown " + At({12.5f, 1.0f, 0.5f}) + "\nframes 1\nup\nframes 1\n");
     ASSERT_EQ(BlockPositions().size(), 0u) << "the tap deleted the block";
     EXPECT_EQ(State()["ground"], json::array({20.0, 1.0, 20.0})) << "after a tap delete";
 
@@ -275,21 +280,75 @@ TEST_F(Editor, UndoAndRedoButtonsStepThroughTheHistory) {
     EXPECT_EQ(State()["history"]["index"], 2);
 }
 
-TEST_F(Editor, TheMouseWheelZoomsLikeAPinchWithinTheSameLimits) {
-    auto wheel = [&](float notches, const Vector2& at) {
-        InputEvent e;
-        e.type = InputEvent::Type::Wheel;
-        e.wheel = notches;
-        e.position = at;
-        m_scene->GetModule<Input>().QueueEvent(e);
-        Run("frames 1\n");
+TEST_F(Editor, EachWheelNotchZoomsByOneFactorInBothProjectionsAtEveryZoomWithinThePinchsLimits) {
+    // The on-screen height of a cube standing at the orbit's centre, as the main camera shows it.
+    auto shownHeight = [&] {
+        const Camera* view = m_editor.camera->GetComponent<Camera>();
+        float low = 1e9f, high = -1e9f;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 p((corner & 1) - 0.5f, (corner & 2 ? 0.5f : -0.5f), (corner & 4 ? 0.5f : -0.5f));
+            const float y = view->WorldToScreenPoint(camera->m_Center + p).y;
+            low = std::min(low, y), high = std::max(high, y);
+        }
+        return high - low;
     };
-    wheel(2, {640, 360});
-    EXPECT_EQ(camera->m_Scale, 8.0f) << "away from the user zooms in";
-    wheel(-40, {640, 360});
+    // The camera takes a zoom in its next step and places itself after it: two frames.
+    auto notch = [&](float notches) { Run("wheel 640 360 " + std::to_string(notches) + "\nframes 2\n"); };
+    for (int mode : {1, 0}) {
+        Preferences::Shared().SetInt("CameraMode", mode);
+        for (float scale : {20.0f, 10.0f, 3.0f}) {
+            SCOPED_TRACE(::testing::Message() << (mode ? "orthographic" : "perspective") << " at " << scale);
+            camera->SetScale(scale);
+            Run("frames 2\n");
+            const float before = shownHeight();
+            notch(1);
+            const float factor = shownHeight() / before;
+            EXPECT_NEAR(factor, SceneManager::kWheelZoomStep, 0.01f) << "away from the user zooms in";
+            notch(-1);
+            EXPECT_NEAR(camera->m_Scale, scale, 1e-4f) << "and a notch back undoes it";
+        }
+    }
+    Preferences::Shared().SetInt("CameraMode", 1);
+    notch(-100);
     EXPECT_EQ(camera->m_Scale, 30.0f);
-    wheel(3, {54, 720 - 284});  // over the mode bar: the controls take it
-    EXPECT_EQ(camera->m_Scale, 30.0f);
+    notch(100);
+    EXPECT_EQ(camera->m_Scale, 1.0f);
+    Run("wheel 54 284 -3\nframes 1\n");  // over the mode bar: the controls take it
+    EXPECT_EQ(camera->m_Scale, 1.0f);
+}
+
+TEST_F(Editor, AMiddleDragPansTheViewWithWhatIsUnderTheMouseAndATouchDragDoesNot) {
+    const Camera* view = m_editor.camera->GetComponent<Camera>();
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(mode ? "orthographic" : "perspective");
+        Preferences::Shared().SetInt("CameraMode", mode);
+        Run("frames 2\n");
+        // The point of the plane through the orbit's centre that shows under the press.
+        const Vector3 grabbed = camera->ScreenToWorldPoint(Vector3(InputInjector::FromTopLeft(640, 360), 0.0f));
+        const float angle = camera->m_Angle, degree = camera->m_Degree;
+        Run("middledrag 640 360 760 300 6\nframes 1\n");
+        const Vector3 shown = view->WorldToScreenPoint(grabbed);
+        EXPECT_NEAR(shown.x, 760, 0.5f);
+        EXPECT_NEAR(Screen::Height() - shown.y, 300, 0.5f);
+        EXPECT_EQ(camera->m_Angle, angle) << "no orbit";
+        EXPECT_EQ(camera->m_Degree, degree);
+        EXPECT_TRUE(State()["blocks"].empty()) << "and no tap";
+    }
+    Preferences::Shared().SetInt("CameraMode", 1);
+    // Begun over a control it pans nothing; a finger's drag orbits, as touch has no pan gesture.
+    const Vector3 centre = camera->m_Center;
+    Run("middledrag " + AtControl("Canvas/ButtonMode/Mode1") + " 700 500 6\nframes 1\n");
+    EXPECT_EQ(camera->m_Center, centre);
+    InputInjector finger(m_scene->GetModule<Input>(), InputInjector::PointerKind::Touch);
+    const float degree = camera->m_Degree;
+    finger.PointerDown({640, 360});
+    Run("frames 1\n");
+    finger.PointerMove({700, 360});
+    Run("frames 1\n");
+    finger.PointerUp({700, 360});
+    Run("frames 1\n");
+    EXPECT_EQ(camera->m_Center, centre);
+    EXPECT_NE(camera->m_Degree, degree);
 }
 
 // Another input path than the script (a backend, a test) may hand over any float: whatever arrives,
@@ -388,7 +447,8 @@ TEST_F(Editor, SetModeStoresAnyValueButOnlyEditModesResetTheSelectMode) {
         int mode;
         int selectModeAfter;
     };
-    const Case cases[] = {{0, SceneManager::SELECT_MOVE}, {5, SceneManager::SELECT_MOVE}, {3, SceneManager::SELECT_NONE}};
+    const Case cases[] = {{0, SceneManager::SELECT_MOVE}, {6, SceneManager::SELECT_MOVE}, {3, SceneManager::SELECT_NONE},
+                          {SceneManager::MODE_FILL, SceneManager::SELECT_NONE}};
     for (const Case& c : cases) {
         manager->m_SelectMode = SceneManager::SELECT_MOVE;
         manager->SetMode(c.mode);
@@ -414,9 +474,9 @@ public:
 }  // namespace
 
 TEST_F(Editor, ANewModeIsOneToolAndOneLineOfTheModeTable) {
-    manager->SetTool(5, std::make_unique<StackTool>());
+    manager->SetTool(6, std::make_unique<StackTool>());
     manager->m_SelectMode = SceneManager::SELECT_MOVE;
-    manager->SetMode(5);
+    manager->SetMode(6);
     EXPECT_EQ(manager->m_SelectMode, SceneManager::SELECT_NONE) << "a mode with a tool is an edit mode";
     Run(Tap({2.3f, 0, -1.7f}) + "frames 2\n");
     ExpectPositions(BlockPositions(), {{2.5f, 0.5f, -1.5f}, {2.5f, 1.5f, -1.5f}});

@@ -5,6 +5,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/OrientationPlacement.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -21,6 +22,29 @@ void ConfigureEditorCanvas(Canvas& canvas) {
     // A desktop's 96 dpi would make a unit 0.6 px: controls too small for a pointer to hit with ease.
     canvas.m_MinPixelsPerUnit = 1;
     canvas.m_MinShortSide = kMinShortSide;
+}
+
+Vector2 ModeBarSlot(int slot, bool wide) {
+    const int columns = wide ? kModeBarWideColumns : 1;
+    // The mirror toggle, after the modes, starts a row of its own.
+    const int row = slot < kModeSlots ? slot / columns : (kModeSlots + columns - 1) / columns;
+    const int column = slot < kModeSlots ? slot % columns : 0;
+    const float apart = slot < kModeSlots ? 0.0f : kMirrorApart;
+    return {kControlSize / 2 + kPitch * static_cast<float>(column),
+            -kControlSize / 2 - kPitch * static_cast<float>(row) - apart};
+}
+
+void PlaceBesideModeBar(SceneObject* o, const Vector2& corner, const Vector2& size) {
+    auto* placement = o->GetComponent<OrientationPlacement>();
+    if (!placement) placement = o->AddComponent<OrientationPlacement>();
+    const auto at = [&](float beside) {
+        const Vector2 topLeft(beside + corner.x, corner.y);
+        return OrientationPlacement::Placement{{0, 1}, {0, 1}, {0.5f, 0.5f}, topLeft - Vector2(0, size.y),
+                                               topLeft + Vector2(size.x, 0)};
+    };
+    placement->m_Landscape = at(kBesideModeBarWide);
+    placement->m_Portrait = at(kBesideModeBarTall);
+    placement->Apply();
 }
 
 SceneObject* MakeRect(const std::string& name, SceneObject* parent, const Vector2& anchor, const Vector2& pivot,

@@ -25,7 +25,7 @@ using namespace platform;
 using namespace dialog_ui;
 
 namespace {
-constexpr float kFieldHeight = 52, kNoticeHeight = 44, kButtonsHeight = 48;
+constexpr float kFieldHeight = 52, kNoticeHeight = 44, kButtonsHeight = 48, kClearSide = 48;
 // The name pane's width where it stands left of the list.
 constexpr float kPaneWidth = 260;
 // Names longer than this would come near what a file system allows in one file name.
@@ -96,15 +96,15 @@ RawImageFileSave* BuildSave(SceneObject* canvas, const EditorScene& editor, Scen
     SceneObject* pane = UiFactory::CreateObject(d.body, "Name");
 
     SceneObject* field = UiFactory::CreateInputField(pane, "InputFieldName", "Design name");
-    Place(field, {0, 1}, {1, 1}, {0.5f, 1}, {0, kFieldHeight}, {0, 0});
+    Place(field, {0, 1}, {1, 1}, {0, 1}, {-kClearSide - 4, kFieldHeight}, {0, 0});
     auto* input = field->GetComponent<InputField>();
     input->m_CharacterLimit = kNameLimit;
     save->m_InputField = input;
-    // A clear control at the field's end, for typing a new name in place of the proposed one.
-    for (const char* part : {"Text", "Placeholder"}) field->FindChild(part)->GetComponent<RectTransform>()->Stretch(14, 0, 52, 0);
-    SceneObject* clear = UiFactory::CreateIconButton(field, "ButtonClear", Icons::Close, UiFactory::ButtonKind::Text);
+    // A clear control beside the field's end, for typing a new name in place of the proposed one;
+    // beside it, not on it, so a tap at the end of the name never clears it by accident.
+    SceneObject* clear = UiFactory::CreateIconButton(pane, "ButtonClear", Icons::Close, UiFactory::ButtonKind::Text);
     UiFactory::AddTooltip(clear, "Clear the name");
-    Place(clear, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {44, 44}, {-4, 0});
+    Place(clear, {1, 1}, {1, 1}, {1, 1}, {kClearSide, kClearSide}, {0, -(kFieldHeight - kClearSide) / 2});
     clear->FindChild("Text")->GetComponent<Text>()->m_Color = Muted();
     clear->GetComponent<Button>()->m_OnClick.AddListener([name = Ref<InputField>(input)] {
         if (!name) return;

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "app/setup/EditorControls.h"
 #include "app/setup/EditorSetup.h"
 #include "camera/CameraAngle.h"
+#include "dialogs/ShortcutKeys.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -40,10 +42,15 @@ constexpr float kArrowLength = 2.6f;
 // turns toward the camera. A press thus lands on the arrow's axis, and a drag follows the pointer
 // from there without a jump.
 constexpr float kArrowReach = 1.45f;
+constexpr float kShaftReach = 0.6f;
+constexpr float kShaftPart = 0.3f;  // of the arrow's length, from its tail
 constexpr float kArrowThickness = 0.1f;
 constexpr float kRingRadius = 2.4f;
 constexpr float kRingReach = 1.2f;     // each of the ring's colliders across
 constexpr int kRingColliders = 16;
+// On a phone a handle unit spans at least this many dp, so that each arrow and ring offers a finger
+// 48 dp of its own, apart from the others (on a 96 dpi desktop the zoom alone sizes them).
+constexpr float kLeastUnitDp = 40;
 
 const char* const kAxisNames[3] = {"X", "Y", "Z"};
 // The rotation taking +x (the way the arrow and ring meshes point) onto each axis.
@@ -93,6 +100,7 @@ Handles* MakeHandleRoot(Scene& scene, const char* name, const EditorScene& edito
     auto* handles = root->AddComponent<Handles>();
     handles->m_Manager = &editor.manager->GetSceneObject();
     handles->m_Camera = editor.camera;
+    handles->m_LeastUnitDp = kLeastUnitDp;
     SceneObject* buttons = scene.CreateObject("Buttons", root);
     buttons->SetActive(false);
     handles->m_Buttons = buttons;
@@ -119,10 +127,15 @@ void BuildMoveHandles(Scene& scene, const EditorScene& editor) {
             o->SetLocalPosition(EulerToQuaternion(along) * Vector3(kArrowStart, 0, 0));
             o->SetLocalScale(Vector3(kArrowLength));
             // The tilt turns the x and z groups' y axis toward the camera, and the y group's z axis.
-            const float wide = kArrowReach / kArrowLength, thin = kArrowThickness / kArrowLength;
-            auto* collider = o->AddComponent<BoxCollider>();
-            collider->SetCenter({0.5f, 0, 0});
-            collider->SetSize(axis == 1 ? Vector3(1, wide, thin) : Vector3(1, thin, wide));
+            // The outer half, with the arrowhead, is a finger's width across; the half toward the
+            // pivot is narrower, so that where the six arrows meet none takes the others' taps.
+            const float thin = kArrowThickness / kArrowLength;
+            for (auto [from, to, reach] : {std::tuple{kShaftPart, 1.0f, kArrowReach}, std::tuple{0.0f, kShaftPart, kShaftReach}}) {
+                const float wide = reach / kArrowLength;
+                auto* collider = o->AddComponent<BoxCollider>();
+                collider->SetCenter({(from + to) / 2, 0, 0});
+                collider->SetSize(axis == 1 ? Vector3(to - from, wide, thin) : Vector3(to - from, thin, wide));
+            }
         }
     }
     move->GetSceneObject().SetActive(true);
@@ -172,17 +185,18 @@ void BuildSelectModeBar(SceneObject* canvas, EditorScene& editor) {
     struct Entry {
         int mode;
         char32_t icon;
-        const char* tooltip;
+        std::string tooltip;
     };
     const Entry entries[] = {{SceneManager::SELECT_NONE, Icons::Check, "Done"},
-                             {SceneManager::SELECT_DELETE, Icons::Delete, "Delete the selection"},
+                             {SceneManager::SELECT_DELETE, Icons::Delete, WithKeys("Delete the selection", ShortcutKeys::KEYS_DELETE)},
                              {SceneManager::SELECT_MOVE, Icons::OpenWith, "Move"},
                              {SceneManager::SELECT_ROTATE, Icons::Rotation3d, "Turn"},
-                             {SceneManager::SELECT_DUPLICATE, Icons::ContentCopy, "Duplicate"}};
+                             {SceneManager::SELECT_DUPLICATE, Icons::ContentCopy, WithKeys("Duplicate", ShortcutKeys::KEYS_DUPLICATE)}};
     constexpr float pitch = kControlSize + kGap;
     constexpr int columns = 3;
     const Vector2 size(columns * pitch - kGap, 2 * pitch - kGap);
-    SceneObject* bar = MakeRect("ButtonSelectMode", canvas, {0, 1}, {0, 1}, kContextBarCorner, size);
+    SceneObject* bar = MakeRect("ButtonSelectMode", canvas, {0, 1}, {0, 1}, {0, 0}, size);
+    PlaceBesideModeBar(bar, kContextBarCorner, size);
     auto* selectMode = bar->AddComponent<ButtonSelectMode>();
     selectMode->m_Manager = &editor.manager->GetSceneObject();
     for (const Entry& e : entries) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/core/RoutineScheduler.h"
@@ -85,6 +86,17 @@ void RoutineScheduler::BeginWait(RoutineState& state, WaitKind kind, double seco
     state.until = (m_frame > 0 ? m_now : Clock::Now()) + seconds;
     // A wait for the end of the frame begun while the end-of-frame routines run means the next frame.
     if (kind == WaitKind::EndOfFrame && m_inEndOfFrame) state.waitFrame = m_frame + 1;
+}
+
+double RoutineScheduler::NextDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& s : m_states) {
+        if (s->finished || s->stopRequested) continue;
+        if (s->wait == WaitKind::NextFrame || s->wait == WaitKind::EndOfFrame)
+            return -std::numeric_limits<double>::infinity();
+        if (s->wait == WaitKind::Seconds) due = std::min(due, s->until);
+    }
+    return due;
 }
 
 void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {

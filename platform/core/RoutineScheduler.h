@@ -30,6 +30,9 @@ public:
     void ResumeEndOfFrame(uint64_t frame);
 
     void BeginWait(RoutineState& state, WaitKind kind, double seconds);
+    // Clock::Now() time at which the next routine is due: -infinity when one waits for the next frame
+    // or the end of one, +infinity when none waits.
+    double NextDue() const;
     size_t Count() const { return m_states.size(); }
 
 private:

@@ -454,11 +454,23 @@ void Scene::DeleteTree(SceneObject* object) {
     delete object;
 }
 
+void Scene::WakeAfter(double seconds) {
+    m_wakeAt = std::min(m_wakeAt, m_time.FrameStartClock() + std::max(seconds, 0.0));
+}
+
+double Scene::NextFrameDue() const {
+    if (m_keepAwake || !m_pendingStart.empty()) return -std::numeric_limits<double>::infinity();
+    return std::min(m_wakeAt, m_routines.NextDue());
+}
+
 void Scene::RunFrame() {
     Clock::AdvanceFixed();
     m_time.BeginFrame();
     const uint64_t frame = m_time.FrameCount();
     m_routines.BeginFrame(frame, m_time.FrameStartClock());
+    // Whoever needs the next frame says so again in this one; a wake-up that has come is spent.
+    m_keepAwake = false;
+    if (m_wakeAt <= m_time.FrameStartClock()) m_wakeAt = std::numeric_limits<double>::infinity();
 
     // 1. Input and pointer events.
     for (size_t i = 0; i < m_modules.size(); ++i) m_modules[i]->OnInput();
@@ -476,6 +488,19 @@ void Scene::RunFrame() {
     for (size_t i = 0; i < m_modules.size(); ++i) m_modules[i]->OnEndOfFrame();
     // 6. Destroyed objects disappear.
     ProcessDestroys();
+}
+
+void Scene::Pause() {
+    if (m_paused) return;
+    m_paused = true;
+    for (size_t i = 0; i < m_modules.size(); ++i) m_modules[i]->OnPause();
+}
+
+void Scene::Resume() {
+    if (!m_paused) return;
+    m_paused = false;
+    m_time.LeaveOutRest();
+    for (size_t i = 0; i < m_modules.size(); ++i) m_modules[i]->OnResume();
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // The scene: owns every scene object and template, runs the frame loop, and hosts the engine modules
 // (input, physics, rendering, user interface) that take part in the frame.
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,11 @@ public:
     virtual void OnRender() {}
     // Step 5, after the routines waiting for the end of the frame.
     virtual void OnEndOfFrame() {}
+    // The app goes to the background (Scene::Pause): the system may end the process from now on
+    // without a further word, so what must not be lost is stored here.
+    virtual void OnPause() {}
+    // The app is in the foreground again (Scene::Resume).
+    virtual void OnResume() {}
     Scene& GetScene() const { return m_scene; }
 
 private:
@@ -72,6 +78,30 @@ public:
 
     // One frame in the engine's order.
     void RunFrame();
+    // The app goes to the background: every module's OnPause runs and nothing is drawn until
+    // Resume(). The device's backend calls these (a phone's pause and resume); frames may still run
+    // in between, and their time goes on.
+    void Pause();
+    // Every module's OnResume runs; the next frame's duration leaves out the time spent paused (as
+    // NoteRest does a sleep), so nothing that moves with time jumps ahead by it.
+    void Resume();
+    bool IsPaused() const { return m_paused; }
+
+    // When the next frame is due. A loop that may sleep (a window's; headless and scripted runs never
+    // do, so they repeat to the frame) asks after each frame and sleeps until then or until input
+    // comes. Routines count by themselves: one waiting for the next frame or the end of a frame keeps
+    // the loop awake, one waiting some seconds wakes it then. Anything else that changed what is
+    // drawn, or must run again in the next frame, calls KeepAwake during the frame; something due
+    // later (a tooltip's delay, a caret's blink) calls WakeAfter.
+    void KeepAwake() { m_keepAwake = true; }
+    // A frame is due `seconds` after the start of the frame running now.
+    void WakeAfter(double seconds);
+    // After a frame: the Clock::Now() time by which the next one must run; -infinity for at once,
+    // +infinity when only input can change anything.
+    double NextFrameDue() const;
+    // The loop slept since the last frame: the next frame's DeltaTime leaves the sleep out, since it
+    // measures how long a frame takes, not how long nothing happened.
+    void NoteRest() { m_time.LeaveOutRest(); }
     const Time& GetTime() const { return m_time; }
     RoutineScheduler& Routines() { return m_routines; }
 
@@ -155,10 +185,13 @@ private:
     size_t m_copyDepth = 0;
 
     Time m_time;
+    bool m_paused = false;
     RoutineScheduler m_routines;
     std::vector<std::unique_ptr<SceneModule>> m_modules;  // in Order()
     std::vector<SceneModule*> m_moduleBySlot;  // by ModuleSlot<T>(), null where that type was not added
     bool m_shuttingDown = false;
+    bool m_keepAwake = false;
+    double m_wakeAt = std::numeric_limits<double>::infinity();  // nothing asked
 };
 
 }  // namespace platform

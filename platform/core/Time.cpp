@@ -1,5 +1,6 @@
 #include "platform/core/Time.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace platform {
@@ -37,8 +38,10 @@ void Time::BeginFrame() {
         m_deltaTime = Clock::IsFixed() ? Clock::FixedStep() : 1.0 / 60.0;
     } else {
         m_deltaTime = now - m_last;
+        if (m_restLeftOut && !Clock::IsFixed()) m_deltaTime = std::min(m_deltaTime, 1.0 / 60.0);
         m_last = now;
     }
+    m_restLeftOut = false;
     m_time = now - m_start;
     ++m_frame;
 }

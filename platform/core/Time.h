@@ -28,6 +28,9 @@ public:
 
     // Called by the frame loop at the start of each frame.
     void BeginFrame();
+    // The loop slept before the next frame: that frame's DeltaTime is at most one frame at 60 a
+    // second (on the real clock; fixed steps stay fixed).
+    void LeaveOutRest() { m_restLeftOut = true; }
 
 private:
     double m_start = -1;
@@ -35,6 +38,7 @@ private:
     double m_time = 0;
     double m_deltaTime = 0;
     uint64_t m_frame = 0;
+    bool m_restLeftOut = false;
 };
 
 class Stopwatch {

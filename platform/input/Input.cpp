@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 
 namespace platform {
 
@@ -30,6 +31,7 @@ void Input::OnInput() {
     m_released = false;
     m_back = false;
     m_wheel = 0;
+    m_middlePressed = false;
     m_keys = 0;
     m_shortcuts.clear();
     m_text.clear();
@@ -45,6 +47,15 @@ void Input::OnInput() {
     m_frameEvents.insert(m_frameEvents.end(), m_queue.begin(), m_queue.end());
     m_queue.clear();
     for (const InputEvent& e : m_frameEvents) Apply(e);
+    if (!m_frameEvents.empty() || m_held || !m_touches.empty()) GetScene().KeepAwake();
+}
+
+void Input::RestUntilDue() {
+    if (!m_backend) return;
+    const double wait = GetScene().NextFrameDue() - Clock::Now();
+    // Below a millisecond the wait is not worth a sleep; an hour stands for "until input comes".
+    if (!(wait > 1e-3)) return;
+    if (m_backend->WaitForEvent(std::min(wait, 3600.0))) GetScene().NoteRest();
 }
 
 bool Input::ShortcutPressedThisFrame(char letter, KeyMods mods) const {
@@ -81,6 +92,12 @@ void Input::Apply(const InputEvent& e) {
     if (e.type == Type::MouseDown || e.type == Type::MouseMove || e.type == Type::MouseUp || e.type == Type::Wheel)
         m_mouseHovers = true;
     if (e.type == Type::MouseLeave || e.type == Type::TouchDown) m_mouseHovers = false;
+    if ((e.type == Type::MouseDown || e.type == Type::MouseUp) && e.button == MouseButton::Middle) {
+        m_middlePressed = m_middlePressed || (e.type == Type::MouseDown && !m_middleHeld);
+        m_middleHeld = e.type == Type::MouseDown;
+        if (!HeldByTouch()) m_pointer = e.position;
+        return;
+    }
     switch (e.type) {
         case Type::MouseDown:
             // A finger already holds the primary pointer: this press is the same one reported twice
@@ -164,6 +181,12 @@ void Input::Apply(const InputEvent& e) {
             return;
         case Type::Resize:
             if (e.width > 0 && e.height > 0) Screen::SetSize(e.width, e.height);
+            return;
+        case Type::Pause:
+            GetScene().Pause();
+            return;
+        case Type::Resume:
+            GetScene().Resume();
             return;
     }
 }

@@ -22,9 +22,13 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-// Keys the program reacts to: the back key (Escape on the desktop), the editing keys of text fields,
-// and the letters, which with Ctrl held make the desktop's shortcuts.
-enum class Key { Back, Backspace, Enter, Letter, Other };
+// Keys the program reacts to: the back key (Escape on the desktop), the editing keys of text fields
+// (Delete also deletes the selection of the design), and the letters, which with Ctrl held make the
+// desktop's shortcuts.
+enum class Key { Back, Backspace, Delete, Enter, Letter, Other };
+
+// Mouse buttons beside the primary pointer's (the left one).
+enum class MouseButton { Left, Middle };
 
 // Modifier keys held down with a key press.
 enum class KeyMods : unsigned { None = 0, Ctrl = 1, Shift = 2 };
@@ -36,11 +40,14 @@ constexpr KeyMods operator|(KeyMods a, KeyMods b) {
 struct InputEvent {
     // TouchCancel: the system took the finger away (a call, a gesture of its own); it ends the touch
     // and the press without a release. MouseLeave: the mouse left the window. Resize sets the screen
-    // size for backends without a display (a window's display follows its own size).
-    enum class Type { MouseDown, MouseMove, MouseUp, MouseLeave, Wheel, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, Text, Quit, Resize };
+    // size for backends without a display (a window's display follows its own size). Pause and
+    // Resume: the app went to the background or came back (Scene::Pause, Scene::Resume). MouseDown
+    // and MouseUp say which button; only the left one is the primary pointer.
+    enum class Type { MouseDown, MouseMove, MouseUp, MouseLeave, Wheel, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, Text, Quit, Resize, Pause, Resume };
     Type type = Type::MouseMove;
     Vector2 position{0.0f};  // pixels, origin bottom left
     int fingerId = 0;        // touch events
+    MouseButton button = MouseButton::Left;  // MouseDown, MouseUp
     Key key = Key::Other;    // key events
     char letter = 0;         // Key::Letter: 'a' to 'z'
     KeyMods mods = KeyMods::None;  // key events: the modifiers held
@@ -59,6 +66,12 @@ public:
     virtual void SetTextInput(bool active, const Vector2& corner, const Vector2& size) {
         (void)active, (void)corner, (void)size;
     }
+    // Sleeps until an event is there to poll or `seconds` have passed; false when this backend cannot
+    // wait (it returns at once, and the loop goes on at its own pace).
+    virtual bool WaitForEvent(double seconds) {
+        (void)seconds;
+        return false;
+    }
 };
 
 class Input : public SceneModule {
@@ -69,6 +82,11 @@ public:
 
     // Events queued here are applied at the next frame's step 1, after the backend's.
     void QueueEvent(const InputEvent& event);
+    // The rest between frames, for a loop that may sleep: waits on the backend until the scene's next
+    // frame is due (Scene::NextFrameDue) or input comes, whichever is first; returns at once when a
+    // frame is due now. Input keeps the scene awake itself: a frame with events, or with a press held
+    // (a long press ripens without events), is followed by another.
+    void RestUntilDue();
     void SetBackend(InputBackend* backend) { m_backend = backend; }
 
     // Primary pointer.
@@ -93,6 +111,10 @@ public:
 
     // Mouse-wheel notches turned in this frame, positive away from the user (0 on a phone).
     float WheelThisFrame() const { return m_wheel; }
+    // The middle mouse button: pressed in this frame, held (never on a phone). The mouse's position is
+    // PointerPosition() while no finger holds the pointer.
+    bool MiddlePressedThisFrame() const { return m_middlePressed; }
+    bool MiddleHeld() const { return m_middleHeld; }
 
     bool BackPressedThisFrame() const { return m_back; }
     // Pressed (or repeated, for the editing keys) in this frame.
@@ -128,6 +150,7 @@ private:
     bool m_mouseHovers = false;
     std::vector<Touch> m_touches;
     float m_wheel = 0;
+    bool m_middlePressed = false, m_middleHeld = false;
     bool m_back = false, m_quit = false;
     unsigned m_keys = 0;  // bit per Key pressed in this frame
     std::vector<std::pair<char, KeyMods>> m_shortcuts;  // letters pressed in this frame

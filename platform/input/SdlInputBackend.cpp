@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 namespace platform {
 
 SdlInputBackend::SdlInputBackend(SDL_Window* window) : m_window(window) {
@@ -9,9 +11,25 @@ SdlInputBackend::SdlInputBackend(SDL_Window* window) : m_window(window) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 }
 
+SdlInputBackend::~SdlInputBackend() = default;
+
 void SdlInputBackend::Poll(std::vector<InputEvent>& out) {
+    if (m_waitedFor) {
+        Translate(*m_waitedFor, out);
+        m_waitedFor.reset();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) Translate(event, out);
+}
+
+bool SdlInputBackend::WaitForEvent(double seconds) {
+    // Whole milliseconds, rounded up, so a wait never ends just before what it waits for.
+    if (m_waitedFor) return true;
+    const int ms = static_cast<int>(std::ceil(seconds * 1000.0));
+    SDL_Event event;
+    // The event that ended the wait is the first the next Poll hands on.
+    if (SDL_WaitEventTimeout(&event, ms) == 1) m_waitedFor = std::make_unique<SDL_Event>(event);
+    return true;
 }
 
 Vector2 SdlInputBackend::FromWindow(float x, float y) const {
@@ -84,8 +102,10 @@ void SdlInputBackend::Translate(const SDL_Event& event, std::vector<InputEvent>&
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches reach us as finger events; SDL's mouse copies of them would press twice.
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+            if (event.button.which == SDL_TOUCH_MOUSEID) return;
+            if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_MIDDLE) return;
             e.type = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
+            e.button = event.button.button == SDL_BUTTON_MIDDLE ? MouseButton::Middle : MouseButton::Left;
             e.position = FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             break;
         case SDL_MOUSEMOTION:
@@ -136,6 +156,8 @@ void SdlInputBackend::Translate(const SDL_Event& event, std::vector<InputEvent>&
                 e.key = Key::Back;
             } else if (key == SDLK_BACKSPACE) {
                 e.key = Key::Backspace;
+            } else if (key == SDLK_DELETE) {
+                e.key = Key::Delete;
             } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
                 if (event.key.repeat) return;
                 e.key = Key::Enter;

@@ -5,6 +5,7 @@
 // SDL makes mouse events out of touches (and can make touches out of the mouse); those copies are
 // dropped here, so one finger is one touch and never also a mouse press.
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -20,9 +21,12 @@ public:
     // `window` is the display's window (Display::NativeWindow()); positions are converted from its
     // coordinates (top left, window units) to the display's pixels (bottom left).
     explicit SdlInputBackend(SDL_Window* window);
+    ~SdlInputBackend() override;
     void Poll(std::vector<InputEvent>& out) override;
     // SDL's text input with its rectangle, which a phone keeps in view above the soft keyboard.
     void SetTextInput(bool active, const Vector2& corner, const Vector2& size) override;
+    // SDL_WaitEventTimeout; the event that ends the wait is kept for Poll.
+    bool WaitForEvent(double seconds) override;
     // One event, as Poll converts it (exposed for tests).
     void Translate(const SDL_Event& event, std::vector<InputEvent>& out);
 
@@ -35,6 +39,7 @@ private:
     void FingerUp(int64_t sdlFinger);
 
     SDL_Window* m_window;
+    std::unique_ptr<SDL_Event> m_waitedFor;
     std::vector<std::pair<int64_t, int>> m_fingers;
 };
 

@@ -18,7 +18,9 @@
 #include <mutex>
 #include <set>
 
+#ifndef __ANDROID__
 #include <SDL.h>
+#endif
 
 #include "platform/core/Log.h"
 
@@ -61,6 +63,7 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+#ifndef __ANDROID__
 // Earlier builds kept their files one folder deeper, in <data folder>/Tessarel. Whatever the data
 // folder does not have yet moves up, and the old folder goes once it is empty.
 void MoveUpEarlierDataFolder(const std::string& path) {
@@ -105,6 +108,7 @@ void NarrowToOwner(const std::string& path) {
         Log::Error("Data Folder Error :" + path + " is open to others (" + before + ") and could not be made private: " +
                    std::strerror(errno));
 }
+#endif  // the desktop's default data folder
 
 void TrimTrailingSlashes(std::string& path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -150,7 +154,12 @@ bool DataFolder::Usable() {
 }
 
 std::string DataFolder::DefaultPath() {
-#if defined(__linux__) && !defined(__ANDROID__)
+#if defined(__ANDROID__)
+    // The activity names its private folder (internalDataPath) through SetPath before anything
+    // asks; without it there is none.
+    return {};
+#else
+#if defined(__linux__)
     // The XDG rules: $XDG_DATA_HOME, else $HOME/.local/share; the home from the password file when
     // HOME is unusable. Never a shared folder such as /tmp, which any local user could fill first.
     std::string base = AbsoluteFolderFromEnvironment("XDG_DATA_HOME");
@@ -174,6 +183,7 @@ std::string DataFolder::DefaultPath() {
         MoveUpEarlierDataFolder(path);
     }
     return path;
+#endif
 }
 
 Files::Kind Files::KindOf(const std::string& path) {

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/Image.h"
+
 namespace platform {
 
 class GlDevice;
@@ -34,6 +36,9 @@ public:
     // Null (and an error logged) when it cannot be made.
     static std::unique_ptr<Display> OpenHeadless(int width, int height);
     static Display* Current() { return s_current; }
+    // Whether the program shows a window to someone (a display that is not headless), so that
+    // opening something for the user (a viewer, a browser) makes sense.
+    static bool ShowsWindow() { return s_current && !s_current->IsHeadless(); }
 
     virtual bool IsHeadless() const = 0;
     int Width() const { return m_width; }
@@ -62,6 +67,13 @@ public:
         m_title = title;
         ShowTitle();
     }
+    // The window's icon, where the system shows one (the task bar, the window's corner); kept, with
+    // nothing to show it on, when headless.
+    const Image& Icon() const { return m_icon; }
+    void SetIcon(const Image& icon) {
+        m_icon = icon;
+        ShowIcon();
+    }
     // Window titles are UTF-8, and X11 converts them through the C library's character type: left at
     // "C", a title with a character beyond ASCII (the dash of "New design – Tessarel", a design's
     // name) never reaches the window manager. Takes the user's locale for the character type when it
@@ -74,6 +86,13 @@ public:
     // GL_RENDERER and GL_VERSION texts, for the log.
     const std::string& GlRendererName() const { return m_rendererName; }
     const std::string& GlVersion() const { return m_version; }
+
+    // Makes a new GL context in place of the one in use, as when the system takes it away (a phone
+    // may on any pause): the old context's objects are forgotten, not deleted, and every mesh,
+    // texture, render target and shader is made again from what the CPU side holds when it is next
+    // used (Generation() changes, so the renderer draws the next frame anew). False, with the reason
+    // logged, when no new context could be made; nothing can be drawn then.
+    bool ReplaceContext();
 
     // Backend use.
     GlDevice& Device() { return *m_device; }
@@ -94,6 +113,11 @@ protected:
     void ShutdownDevice();
     // Puts Title() on the window, where there is one.
     virtual void ShowTitle() {}
+    // Puts Icon() on the window, where there is one.
+    virtual void ShowIcon() {}
+    // The backend's part of ReplaceContext: lets the context go (its objects go with it) and makes a
+    // new one current on the same surface; false when it cannot.
+    virtual bool MakeNewContext() = 0;
 
 private:
     static inline Display* s_current = nullptr;
@@ -103,6 +127,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::string m_title;
+    Image m_icon;
     int m_samples = kDefaultSamples;
     float m_fixedDpi = 0;
     std::string m_rendererName;

@@ -198,6 +198,7 @@ void InputField::Update() {
             ProcessTyping(input->TextThisFrame());
             // The editing keys arrive as keys from the window (and as control characters from scripts).
             if (m_focused && input->KeyPressedThisFrame(Key::Backspace)) ProcessTyping("\b");
+            if (m_focused && input->KeyPressedThisFrame(Key::Delete)) ProcessTyping("\x7f");
             if (m_focused && input->KeyPressedThisFrame(Key::Enter)) ProcessTyping("\r");
         }
     }
@@ -217,6 +218,8 @@ void InputField::Refresh() {
             const double period = 1.0 / m_CaretBlinkRate;
             const double t = std::fmod(GetScene().GetTime().TimeSinceStart() - m_focusTime, period);
             lit = t < period * 0.5 || t < 0;
+            // The caret blinks on a resting loop too: the next frame comes when it turns.
+            if (t >= 0) GetScene().WakeAfter(t < period * 0.5 ? period * 0.5 - t : period - t);
         }
         text->SetCaret(m_caret, lit, m_CaretColor);
         text->SetSelection(m_focused ? SelectionStart() : 0, m_focused ? SelectionEnd() : 0, m_SelectionColor);
