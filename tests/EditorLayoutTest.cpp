@@ -192,16 +192,15 @@ std::map<std::string, HandleReach> MeasureHandles(Scene& scene, const Camera& ca
 // and those discs lie at least 48 dp apart, at every density; on a 96 dpi screen the handles keep
 // the size the zoom alone gives them, and are only checked to be there to tap.
 TEST_F(EditorLayout, SelectionHandlesAreFingerSizedAndApartOnEveryScreen) {
-    // Phones in portrait and landscape at the densities they come in, a tablet, and desktop windows.
-    // A landscape phone of 640 x 360 dp (1280x720 at 320 dpi) is left out: there the x arrow reaches
-    // under the select-mode bar at the start view, and the view must be panned to reach it.
+    // Phones in portrait and landscape at the densities they come in (a landscape phone of 640 x 360 dp,
+    // where the arrows reach nearest to the bars, among them), a tablet, and desktop windows.
     struct Case {
         int width, height;
         float dpi;
     };
     const Case cases[] = {{720, 1280, 320}, {720, 1280, 240}, {1080, 2340, 420}, {1080, 2340, 480}, {1080, 2340, 320},
                           {1440, 3200, 560}, {2340, 1080, 420}, {2340, 1080, 320}, {1280, 800, 160},
-                          {1280, 720, 96}, {640, 360, 96}, {1920, 1080, 96}};
+                          {1280, 720, 320}, {1280, 720, 96}, {640, 360, 96}, {1920, 1080, 96}};
     for (const Case& c : cases) {
         const int width = c.width, height = c.height;
         const float dpi = c.dpi;

@@ -19,6 +19,7 @@
 #include "platform/render/Shapes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/OrientationPlacement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "editor/SceneManager.h"
@@ -177,8 +178,10 @@ void BuildRotateHandles(Scene& scene, const EditorScene& editor) {
 
 // The select-mode bar: one button per select mode in mode order, as the bar marks the button at the
 // index of the current select mode; hidden until something is selected. Five controls along one
-// line would not fit beside the other controls on the narrowest screens, so they stand in two rows,
-// three over two, below undo and redo, right of the mode bar.
+// line would not fit beside the other controls on the narrowest screens, so they stand below undo and
+// redo, right of the mode bar: three over two on a tall screen, and two a row in three rows on a wide
+// one, where the view is low and the move arrows, as long as the density makes them, reach as far up
+// as the bar's third column would be.
 void BuildSelectModeBar(SceneObject* canvas, EditorScene& editor) {
     static_assert(SceneManager::SELECT_NONE == 0 && SceneManager::SELECT_DUPLICATE == 4);
     struct Entry {
@@ -191,17 +194,35 @@ void BuildSelectModeBar(SceneObject* canvas, EditorScene& editor) {
                              {SceneManager::SELECT_MOVE, Icons::OpenWith, "Move"},
                              {SceneManager::SELECT_ROTATE, Icons::Rotation3d, "Turn"},
                              {SceneManager::SELECT_DUPLICATE, Icons::ContentCopy, "Duplicate"}};
+    constexpr int count = sizeof(entries) / sizeof(entries[0]);
     constexpr float pitch = kControlSize + kGap;
-    constexpr int columns = 3;
-    const Vector2 size(columns * pitch - kGap, 2 * pitch - kGap);
-    SceneObject* bar = MakeRect("ButtonSelectMode", canvas, {0, 1}, {0, 1}, kContextBarCorner, size);
+    // The bar's rectangle and each button's centre in it, `columns` a row.
+    auto block = [](int columns) {
+        const int rows = (count + columns - 1) / columns;
+        return Vector2(columns * pitch - kGap, rows * pitch - kGap);
+    };
+    auto centre = [](int columns, int index) {
+        return Vector2(kControlSize / 2 + pitch * (index % columns), -kControlSize / 2 - pitch * (index / columns));
+    };
+    auto corner = [](const Vector2& size, const Vector2& at) {
+        return OrientationPlacement::Placement{{0, 1}, {0, 1}, {0, 1}, {at.x, at.y - size.y}, {at.x + size.x, at.y}};
+    };
+    constexpr int wideColumns = 2, tallColumns = 3;
+    SceneObject* bar = MakeRect("ButtonSelectMode", canvas, {0, 1}, {0, 1}, kContextBarCorner, block(tallColumns));
+    auto* barPlacement = bar->AddComponent<OrientationPlacement>();
+    barPlacement->m_Landscape = corner(block(wideColumns), kContextBarCorner);
+    barPlacement->m_Portrait = corner(block(tallColumns), kContextBarCorner);
+    barPlacement->Apply();
     auto* selectMode = bar->AddComponent<ButtonSelectMode>();
     selectMode->m_Manager = &editor.manager->GetSceneObject();
     for (const Entry& e : entries) {
-        const int column = e.mode % columns, row = e.mode / columns;
-        Button* b = MakeIconButton("SelectMode" + std::to_string(e.mode), bar, {0, 1},
-                                   {kControlSize / 2 + pitch * column, -kControlSize / 2 - pitch * row}, e.icon,
+        Button* b = MakeIconButton("SelectMode" + std::to_string(e.mode), bar, {0, 1}, centre(tallColumns, e.mode), e.icon,
                                    e.tooltip, Unavailable::Current);
+        const Vector2 half(kControlSize / 2);
+        auto* placement = b->GetSceneObject().AddComponent<OrientationPlacement>();
+        placement->m_Landscape = {{0, 1}, {0, 1}, {0.5f, 0.5f}, centre(wideColumns, e.mode) - half, centre(wideColumns, e.mode) + half};
+        placement->m_Portrait = {{0, 1}, {0, 1}, {0.5f, 0.5f}, centre(tallColumns, e.mode) - half, centre(tallColumns, e.mode) + half};
+        placement->Apply();
         b->m_OnClick.AddListener(selectMode, &ButtonSelectMode::OnClickButtonSelectMode, e.mode);
         selectMode->m_Buttons.emplace_back(&b->GetSceneObject());
     }
