@@ -41,6 +41,34 @@ TEST_F(UiRect, OrientationPlacementFollowsTheScreenAndPutsARectangleBackWhenShow
     ExpectRectNear(rect->WorldRect(), {100, 300, 490, 80});
 }
 
+TEST_F(UiRect, OrientationPlacementMakesRoomWhileAnotherObjectShows) {
+    SceneObject* strip = UiFactory::CreatePanel(canvasObject, "Strip", {1, 1, 1, 1});
+    strip->SetActive(false);
+    SceneObject* pad = UiFactory::CreatePanel(canvasObject, "Pad", {1, 1, 1, 1});
+    auto* placement = pad->AddComponent<OrientationPlacement>();
+    const OrientationPlacement::Placement low{{1, 0}, {1, 0}, {1, 0}, {-110, 10}, {-10, 110}};
+    const OrientationPlacement::Placement high{{1, 0}, {1, 0}, {1, 0}, {-110, 90}, {-10, 190}};
+    placement->m_Landscape = placement->m_Portrait = placement->m_LandscapeWhileShown = low;
+    placement->m_PortraitWhileShown = high;
+    placement->m_WhileShown = strip;
+    placement->Apply();
+    auto* rect = pad->GetComponent<RectTransform>();
+    Screen::SetSize(600, 800);
+    Frame();
+    ExpectRectNear(rect->WorldRect(), {490, 10, 100, 100});
+    // Shown, hidden, and shown again with the screen turned: each time the placement for both follows.
+    strip->SetActive(true);
+    Frame();
+    ExpectRectNear(rect->WorldRect(), {490, 90, 100, 100});
+    strip->SetActive(false);
+    Frame();
+    ExpectRectNear(rect->WorldRect(), {490, 10, 100, 100});
+    strip->SetActive(true);
+    Screen::SetSize(800, 600);
+    Frame();
+    ExpectRectNear(rect->WorldRect(), {690, 10, 100, 100});
+}
+
 TEST_F(UiRect, AnchorsAndPivotsPlaceRectanglesAndFollowAResize) {
     struct Case {
         const char* name;

@@ -5,6 +5,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/OrientationPlacement.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -21,6 +22,23 @@ void ConfigureEditorCanvas(Canvas& canvas) {
     // A desktop's 96 dpi would make a unit 0.6 px: controls too small for a pointer to hit with ease.
     canvas.m_MinPixelsPerUnit = 1;
     canvas.m_MinShortSide = kMinShortSide;
+}
+
+void PlaceClearOfPaletteStrip(SceneObject* o, const Vector2& anchor, const Vector2& pivot, const Vector2& position,
+                              const Vector2& size) {
+    using Placement = OrientationPlacement::Placement;
+    auto at = [&](float lift) {
+        const Vector2 low = position + Vector2(0, lift) - size * pivot;
+        return Placement{anchor, anchor, pivot, low, low + size};
+    };
+    auto* placement = o->AddComponent<OrientationPlacement>();
+    placement->m_Landscape = placement->m_Portrait = placement->m_LandscapeWhileShown = at(0);
+    placement->m_PortraitWhileShown = at(kPaletteStripLift);
+    placement->Apply();
+}
+
+void SetPaletteStrip(SceneObject* o, SceneObject* strip) {
+    if (auto* placement = o ? o->GetComponent<OrientationPlacement>() : nullptr) placement->m_WhileShown = strip;
 }
 
 SceneObject* MakeRect(const std::string& name, SceneObject* parent, const Vector2& anchor, const Vector2& pivot,

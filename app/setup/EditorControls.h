@@ -17,7 +17,11 @@
 //                                  bar while something is selected
 //   top-right corner               the frame-rate toggle and readout
 //   bottom-right corner            the camera pad, 3 x 3 controls (kCameraPadSide square)
-//   bottom edge, centred           the toast, above the camera pad's height
+//   bottom edge                    in add mode the palette strip (kPaletteStripHeight high): left of the
+//                                  camera pad on a wide screen; on a tall one, too narrow for that,
+//                                  across the whole width, the camera pad standing above it meanwhile
+//                                  (kPaletteStripLift higher), so the view's middle stays clear
+//   bottom edge, centred           the toast, above the camera pad
 #include <memory>
 #include <string>
 
@@ -40,6 +44,10 @@ inline constexpr float kMargin = 12;        // from the screen's edges, and betw
 inline constexpr float kMinShortSide = 312;  // canvas units the shorter side always holds
 inline constexpr float kModeBarHeight = 5 * kControlSize + 4 * kGap;
 inline constexpr float kCameraPadSide = 3 * kControlSize + 2 * kGap;
+inline constexpr float kPaletteTileSize = kControlSize + 8;
+inline constexpr float kPaletteStripHeight = kPaletteTileSize + 2 * 6;  // its tiles inset 6
+// How much higher the camera pad and the toast stand on a tall screen while the palette strip shows.
+inline constexpr float kPaletteStripLift = kPaletteStripHeight + kMargin;
 // The top-left corner of the mode's own bar: right of the mode bar's column, below undo and redo.
 inline constexpr platform::Vector2 kContextBarCorner{kMargin + kControlSize + kMargin,
                                                      -(kMargin + kControlSize + kMargin)};
@@ -52,6 +60,12 @@ inline constexpr platform::Color kAccent{0.16f, 0.45f, 0.86f, 1};
 // The axes' colours, shared by the move and rotate handles and the guides: x red, y green, z blue.
 inline constexpr platform::Color kAxisColors[3] = {{0.92f, 0.27f, 0.25f, 1}, {0.30f, 0.76f, 0.32f, 1},
                                                    {0.22f, 0.49f, 0.96f, 1}};
+
+// Places `o` as MakeRect does, and on a tall screen kPaletteStripLift higher while `strip` shows
+// (the palette strip, whose set-up names it, as it is built later).
+void PlaceClearOfPaletteStrip(platform::SceneObject* o, const platform::Vector2& anchor, const platform::Vector2& pivot,
+                              const platform::Vector2& position, const platform::Vector2& size);
+void SetPaletteStrip(platform::SceneObject* o, platform::SceneObject* strip);
 
 // Gives a canvas the sizing rule above.
 void ConfigureEditorCanvas(platform::Canvas& canvas);

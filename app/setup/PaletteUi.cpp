@@ -49,9 +49,9 @@ const Color kTile{0.95f, 0.96f, 0.98f, 1};
 const Color kCurrent{0.33f, 0.58f, 1.0f, 1};
 
 constexpr float kPitch = kControlSize + kGap;
-constexpr float kTileSize = kControlSize + 8;      // a palette or catalogue button
-constexpr float kStripHeight = kTileSize + 2 * 6;  // the palette strip, its tiles inset 6
-// Where the camera pad's corner ends, from the bottom right.
+constexpr float kTileSize = kPaletteTileSize;  // a palette or catalogue button
+constexpr float kStripHeight = kPaletteStripHeight;
+// Where the camera pad's corner ends, from the right on a wide screen.
 constexpr float kBesidePad = kMargin + kCameraPadSide + kMargin;
 constexpr float kRowHeight = kControlSize + 8;  // a sort row
 constexpr float kDialogButtonWidth = 116;
@@ -205,15 +205,17 @@ ButtonSelectBlock* BuildBar(SceneObject* canvas, SceneManager* manager, const st
     }
     bar->m_ButtonEdit = group->FindChild("ButtonEdit");
 
-    // The strip: right of the mode bar's column along the bottom edge up to the camera pad, or on a
-    // tall screen across the width above the camera pad.
+    // The strip along the bottom edge: on a wide screen right of the mode bar's column up to the camera
+    // pad; on a tall one, too narrow for that, across the whole width, under the camera pad.
     const float left = kMargin + kControlSize + kMargin;
     SceneObject* strip = UiFactory::CreatePanel(barObject, "Strip", Color{1, 1, 1, 0.94f}, 18);
     strip->GetComponent<UiImage>()->m_ShadowSize = 6;
     PlaceBy(strip, {{0, 0}, {1, 0}, {0, 0}, {left, kMargin}, {-kBesidePad, kMargin + kStripHeight}},
-            {{0, 0}, {1, 0}, {0, 0}, {left, kBesidePad}, {-kMargin, kBesidePad + kStripHeight}});
+            {{0, 0}, {1, 0}, {0, 0}, {kMargin, kMargin}, {-kMargin, kMargin + kStripHeight}});
     const Placement fill{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
     bar->m_Content = MakeStrip(strip, "Scroll View", fill, fill, 6);
+    // On a tall screen the camera pad, and the toast over it, stand higher while the strip shows.
+    for (const char* name : {"ButtonCamera", "Toast"}) SetPaletteStrip(canvas->FindChild(name), strip);
 
     SceneObject* button = MakeThumbnailTile(scene, "AddBlock", pendingPicture);
     auto* add = button->AddComponent<ButtonAddBlock>();
