@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -22,6 +23,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiModule.h"
 #include "tests/TestSupport.h"
 
@@ -255,6 +258,13 @@ json TreeWithDialog(Scene& scene, SceneObject* canvas, SceneObject* dialog) {
     return DescribeSceneTree(scene);
 }
 
+template <typename T>
+void CollectComponents(const SceneObject& object, std::vector<const T*>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    if (const T* c = object.GetComponent<T>()) out.push_back(c);
+    for (const SceneObject* child : object.Children()) CollectComponents(*child, out);
+}
+
 std::vector<std::string> DialogNames(SceneObject* canvas) {
     std::vector<std::string> names;
     for (SceneObject* child : canvas->Children())
@@ -299,12 +309,9 @@ TEST_F(EditorLayout, EveryDialogControlIsFingerSizedApartAndLegible) {
             SCOPED_TRACE(where);
             const json tree = TreeWithDialog(scene, editor.canvas, dialog);
             const std::string prefix = "Canvas/" + name + "/";
-            // Not yet finger-sized on a phone: the browsers' file buttons, which their grid scales
-            // down to fit a page of ten, with the open dialog's bin on each of them.
-            auto unfinished = [](const std::string& path) { return path.find("/FileBrowser/ButtonFile/") != std::string::npos; };
             std::vector<Control> controls;
             for (const Control& control : Controls(tree))
-                if (control.path.rfind(prefix, 0) == 0 && !unfinished(control.path)) controls.push_back(control);
+                if (control.path.rfind(prefix, 0) == 0) controls.push_back(control);
             if (name != "RawImageProcessing") {
                 EXPECT_FALSE(controls.empty()) << "a dialog with no control";
             }
@@ -323,9 +330,22 @@ TEST_F(EditorLayout, EveryDialogControlIsFingerSizedApartAndLegible) {
                     EXPECT_TRUE(apart) << a.path << " overlaps " << b.path;
                 }
             }
+            // A list that cuts a control off, or hides it, says that it scrolls.
+            std::vector<const ScrollRect*> scrolls;
+            CollectComponents(*dialog, scrolls);
+            for (const ScrollRect* scroll : scrolls) {
+                const std::string list = scroll->GetSceneObject().Path() + "/";
+                const bool cuts = std::any_of(tree["objects"].begin(), tree["objects"].end(), [&](const json& o) {
+                    return o.contains("interactable") && o.contains("visible") && o["path"].get<std::string>().rfind(list, 0) == 0;
+                });
+                if (!cuts) continue;
+                const SceneObject* bar = scroll->GetSceneObject().FindChild("ScrollIndicator");
+                const UiImage* shown = bar && bar->ActiveInHierarchy() ? bar->GetComponent<UiImage>() : nullptr;
+                EXPECT_TRUE(shown && shown->IsEnabled()) << list << " cuts a control and shows no scroll indicator";
+            }
             for (const json& o : tree["objects"]) {
                 const std::string path = o["path"];
-                if (path.rfind(prefix, 0) != 0 || unfinished(path) || !o.contains("fontPixels") ||
+                if (path.rfind(prefix, 0) != 0 || !o.contains("fontPixels") ||
                     o.value("text", "").empty())
                     continue;
                 if (o.contains("visible") && o["visible"].is_null()) continue;

@@ -25,6 +25,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DialogPanel.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/OrientationPlacement.h"
@@ -233,14 +234,19 @@ SceneObject* BuildAddMaxNotice(SceneObject* canvas, ButtonSelectBlock* bar) {
     return notice.panel;
 }
 
-// The entry editor. Wide: the preview on the left, the catalogue strip and the turn buttons beside
-// it. Tall: all of them in a column.
+// The entry editor. Wide: the preview on the left, the catalogue and the turn buttons beside it.
+// Tall: all of them in a column. The catalogue is a grid of its shapes, in one row where they fit
+// it a little smaller and in two rows otherwise, so every shape shows; one that held more than two
+// rows would scroll, and its bar would say so.
 SceneObject* BuildEntryEditor(SceneObject* canvas, SceneManager* manager, ButtonSelectBlock* bar,
                               const std::shared_ptr<Texture>& pendingPicture) {
     Scene& scene = canvas->GetScene();
     constexpr float preview = 140;
+    constexpr float catalogueInset = 4;
+    constexpr float wideCatalogue = kTileSize + 2 * catalogueInset;
+    constexpr float tallCatalogue = 2 * kTileSize + 8 + 2 * catalogueInset;
     constexpr Vector2 wide{520, 276};
-    constexpr Vector2 tall{kMinShortSide - 2 * 8, 440};
+    constexpr Vector2 tall{kMinShortSide - 2 * 8, 440 + tallCatalogue - wideCatalogue};
     constexpr float side = 16 + preview + 12;      // where the controls beside the preview start, wide
     constexpr float besideWidth = wide.x - side - 16;
     constexpr float columnWidth = tall.x - 2 * 12;  // the column's controls, tall
@@ -259,9 +265,17 @@ SceneObject* BuildEntryEditor(SceneObject* canvas, SceneManager* manager, Button
     image->GetComponent<RawImage>()->SetTexture(pendingPicture);
     editor->m_RawImagePreview = image;
 
-    const float catalogueHeight = kTileSize + 8;
-    editor->m_GroupBlockId = MakeStrip(card, "BlockIds", FromTopLeft(side, 52, {besideWidth, catalogueHeight}),
-                                       FromTopLeft(12, 204, {columnWidth, catalogueHeight}), 4);
+    SceneObject* catalogue = UiFactory::CreateScrollGrid(card, "BlockIds");
+    catalogue->GetComponent<UiImage>()->m_Color = Color{1, 1, 1, 0};
+    PlaceBy(catalogue, FromTopLeft(side, 52, {besideWidth, wideCatalogue}),
+            FromTopLeft(12, 204, {columnWidth, tallCatalogue}));
+    SceneObject* shapes = catalogue->FindChild("Viewport/Content");
+    auto* grid = shapes->GetComponent<GridLayoutGroup>();
+    grid->m_CellSize = {kTileSize, kTileSize};
+    grid->m_Padding = {catalogueInset, catalogueInset, catalogueInset, catalogueInset};
+    // No smaller than a control: a catalogue of five takes one row beside the preview and two under it.
+    grid->m_MinScale = kControlSize / kTileSize;
+    editor->m_GroupBlockId = shapes;
     SceneObject* blockId = MakeThumbnailTile(scene, "ButtonBlockId", pendingPicture);
     auto* blockIdButton = blockId->AddComponent<ButtonBlockId>();
     blockId->GetComponent<Button>()->m_OnClick.AddListener(blockIdButton, &ButtonBlockId::OnClickButtonBlockId);
@@ -276,8 +290,8 @@ SceneObject* BuildEntryEditor(SceneObject* canvas, SceneManager* manager, Button
     const float wideTurn = (besideWidth - 2 * 8) / 3, tallTurn = (columnWidth - 2 * 8) / 3;
     for (int axis = 0; axis < 3; ++axis) {
         SceneObject* turn = UiFactory::CreateButton(card, names[axis], "", UiFactory::ButtonKind::Tonal);
-        PlaceBy(turn, FromTopLeft(side + axis * (wideTurn + 8), 52 + catalogueHeight + 8, {wideTurn, kControlSize}),
-                FromTopLeft(12 + axis * (tallTurn + 8), 204 + catalogueHeight + 8, {tallTurn, kControlSize}));
+        PlaceBy(turn, FromTopLeft(side + axis * (wideTurn + 8), 52 + wideCatalogue + 8, {wideTurn, kControlSize}),
+                FromTopLeft(12 + axis * (tallTurn + 8), 204 + tallCatalogue + 8, {tallTurn, kControlSize}));
         UiFactory::AddTooltip(turn, tooltips[axis], Tooltip::Side::Above);
         Text* angle = turn->FindChild("Text")->GetComponent<Text>();
         angle->GetRectTransform()->Stretch(34, 0, 4, 0);
