@@ -5,6 +5,7 @@
 
 #include "camera/CameraAngle.h"
 #include "history/BlockHistory.h"
+#include "modes/FillTool.h"
 #include "palette/ButtonSelectBlock.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
@@ -168,7 +169,28 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
 
     // The see-through block a resting mouse shows in add mode: the block a click would add.
     const BlockPreview& preview = manager.m_BlockPreview;
-    state["preview"] = preview.IsShown() ? json{{"id", preview.Id()}, {"pos", Vec(preview.Position())}} : json(nullptr);
+    json previewBlocks = json::array();
+    for (const BlockPreview::Item& item : preview.Items())
+        previewBlocks.push_back({{"pos", Vec(item.position)}, {"refused", item.refused}});
+    state["preview"] = preview.IsShown()
+                           ? json{{"id", preview.Id()}, {"pos", Vec(preview.Position())}, {"blocks", previewBlocks}}
+                           : json(nullptr);
+
+    // The fill stroke while it lasts: its size, its cells (each followed by its mirror images), and
+    // which of them the release would leave out.
+    const auto* fill = dynamic_cast<const FillTool*>(manager.GetTool(SceneManager::MODE_FILL));
+    const FillTool::Stroke* stroke = fill ? fill->CurrentStroke() : nullptr;
+    if (stroke) {
+        json cells = json::array();
+        for (const BlockPlacer::Planned& b : stroke->blocks)
+            cells.push_back({{"pos", Vec(b.at.position)}, {"refused", b.refused}, {"image", b.image}});
+        state["fill"] = {{"from", Vec(stroke->from)},  {"to", Vec(stroke->to)},         {"size", {stroke->columns, stroke->rows}},
+                         {"capped", stroke->capped}, {"readout", FillTool::Readout(*stroke)}, {"cells", cells}};
+    } else {
+        state["fill"] = nullptr;
+    }
+    // 0 off, 1 across x, 2 across z, 3 both.
+    state["mirror"] = manager.GetMirror();
 
     if (CameraAngle* cam = manager.GetCameraAngle()) {
         state["camera"] = {{"scale", cam->m_Scale},

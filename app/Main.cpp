@@ -1,4 +1,5 @@
-// tessarel: the editor's entry point.
+// tessarel: the editor's entry point. AppMain is the program; on the desktop main() calls it, in the
+// Android app the activity's glue does (platform/device/AppMain.h).
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/EditorState.h"
 #include "app/setup/EditorSetup.h"
 #include "platform/core/Scene.h"
+#include "platform/device/AppMain.h"
 #include "editor/SceneManager.h"
 
 #ifndef TESSAREL_VERSION
@@ -27,7 +29,7 @@ void SetUpEditor(platform::Scene& scene, const std::optional<std::string>& open)
 }
 }  // namespace
 
-int main(int argc, char** argv) {
+int AppMain(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto cl = CommandLine::Parse(args, error);
@@ -45,3 +47,7 @@ int main(int argc, char** argv) {
     }
     return EditorHost::Run(*cl, [open = cl->open](platform::Scene& scene) { SetUpEditor(scene, open); });
 }
+
+#ifndef __ANDROID__
+int main(int argc, char** argv) { return AppMain(argc, argv); }
+#endif

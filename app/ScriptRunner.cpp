@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/SceneTree.h"
+#include "platform/core/FloatParse.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -37,6 +38,8 @@ enum class Num {
     Distance,    // not negative, in the range of a 32-bit float
     Frames,      // whole number, from 0 to ScriptCommand::kMaxFrames
     Steps,       // whole number, from 1 to ScriptCommand::kMaxSteps
+    Finger,      // whole number, from 0 to ScriptCommand::kMaxFinger
+    Fingers,     // whole number, from 1 to ScriptCommand::kMaxFingers
 };
 
 // How one command is written: its name, its arguments and the usage line shown when they are wrong.
@@ -61,6 +64,10 @@ const std::vector<CommandSyntax>& Syntaxes() {
          {N::Coordinate, N::Coordinate, N::Coordinate, N::Coordinate, N::Steps}, "drag X1 Y1 X2 Y2 N"},
         {"pinch", Kind::Pinch, Args::Numbers, {N::Coordinate, N::Coordinate, N::Distance, N::Distance, N::Steps},
          "pinch CX CY D1 D2 N"},
+        {"touchdown", Kind::TouchDown, Args::Numbers, {N::Finger, N::Coordinate, N::Coordinate}, "touchdown F X Y"},
+        {"touchmove", Kind::TouchMove, Args::Numbers, {N::Finger, N::Coordinate, N::Coordinate}, "touchmove F X Y"},
+        {"touchup", Kind::TouchUp, Args::Numbers, {N::Finger}, "touchup F"},
+        {"fingertap", Kind::FingerTap, Args::Numbers, {N::Fingers, N::Coordinate, N::Coordinate}, "fingertap N X Y"},
         {"key", Kind::Key, Args::Word, {}, "key KEY"},
         {"click", Kind::Click, Args::Rest, {}, "click PATH"},
         {"type", Kind::Type, Args::Rest, {}, "type TEXT"},
@@ -116,6 +123,26 @@ std::string Number(double value) {
     return text;
 }
 
+// The range of an argument that is a whole number, and what is said of one below it.
+struct WholeRange {
+    long low, high;
+    const char* below;
+};
+std::optional<WholeRange> WholeRangeOf(Num what) {
+    switch (what) {
+        case Num::Frames:
+            return WholeRange{0, ScriptCommand::kMaxFrames, "the frame count must not be negative"};
+        case Num::Steps:
+            return WholeRange{1, ScriptCommand::kMaxSteps, "N must be at least 1"};
+        case Num::Finger:
+            return WholeRange{0, ScriptCommand::kMaxFinger, "a finger id must not be negative"};
+        case Num::Fingers:
+            return WholeRange{1, ScriptCommand::kMaxFingers, "N must be at least 1"};
+        default:
+            return std::nullopt;
+    }
+}
+
 // Reads one numeric argument; on failure returns the reason.
 std::optional<std::string> ReadNumber(const CommandSyntax& syntax, std::string_view word, Num what, double& out) {
     const std::string name = std::string(syntax.name) + ": ";
@@ -125,14 +152,13 @@ std::optional<std::string> ReadNumber(const CommandSyntax& syntax, std::string_v
     // "+-5" is not.
     if (last - first >= 2 && *first == '+' && (std::isdigit(static_cast<unsigned char>(first[1])) || first[1] == '.'))
         ++first;
-    if (what == Num::Frames || what == Num::Steps) {
-        const long low = what == Num::Frames ? 0 : 1;
-        const long high = what == Num::Frames ? ScriptCommand::kMaxFrames : ScriptCommand::kMaxSteps;
+    if (const std::optional<WholeRange> range = WholeRangeOf(what)) {
+        const auto [low, high, below] = *range;
         long value = 0;
         const auto [end, ec] = std::from_chars(first, last, value);
         if (end != last || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
             double probe = 0;
-            const auto [pend, pec] = std::from_chars(first, last, probe);
+            const auto [pend, pec] = platform::ParseDouble(first, last, probe);
             if (pec == std::errc() && pend == last && std::isfinite(probe))
                 return name + Quoted(word) + " is not a whole number";
             return name + Quoted(word) + " is not a number";
@@ -140,12 +166,11 @@ std::optional<std::string> ReadNumber(const CommandSyntax& syntax, std::string_v
         const bool negative = ec == std::errc() ? value < 0 : *first == '-';
         if (!negative && (ec != std::errc() || value > high))
             return name + Quoted(word) + " is over the limit of " + std::to_string(high);
-        if (negative || value < low)
-            return name + (what == Num::Frames ? "the frame count must not be negative" : "N must be at least 1");
+        if (negative || value < low) return name + below;
         out = static_cast<double>(value);
         return std::nullopt;
     }
-    const auto [end, ec] = std::from_chars(first, last, out, std::chars_format::general);
+    const auto [end, ec] = platform::ParseDouble(first, last, out);
     if (end != last || (ec != std::errc() && ec != std::errc::result_out_of_range) || std::isnan(out))
         return name + Quoted(word) + " is not a number";
     if (ec == std::errc() && std::isinf(out)) return name + Quoted(word) + " is not a finite number";
@@ -258,6 +283,11 @@ const char* NameOf(Kind kind) {
 
 using Places = std::vector<std::pair<double, double>>;
 
+// Where finger `i` of a fingertap of `fingers` fingers about `x` touches: side by side, centred.
+double FingerTapX(double fingers, double x, long i) {
+    return x + (static_cast<double>(i) - (fingers - 1) / 2) * ScriptCommand::kFingerSpacing;
+}
+
 // Where a command puts the pointer or its fingers, window pixels from the top left.
 Places PlacesOf(const ScriptCommand& c) {
     const std::vector<double>& n = c.numbers;
@@ -270,6 +300,14 @@ Places PlacesOf(const ScriptCommand& c) {
             return {{n[0], n[1]}, {n[2], n[3]}};
         case Kind::Pinch:
             return {{n[0] - n[2] / 2, n[1]}, {n[0] + n[2] / 2, n[1]}, {n[0] - n[3] / 2, n[1]}, {n[0] + n[3] / 2, n[1]}};
+        case Kind::TouchDown:
+        case Kind::TouchMove:
+            return {{n[1], n[2]}};
+        case Kind::FingerTap: {
+            Places places;
+            for (long i = 0; i < static_cast<long>(n[0]); ++i) places.push_back({FingerTapX(n[0], n[1], i), n[2]});
+            return places;
+        }
         default:
             return {};
     }
@@ -401,6 +439,23 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
             return Drag(At(n[0], n[1]), At(n[2], n[3]), static_cast<long>(n[4]));
         case Kind::Pinch:
             return Pinch(n[0], n[1], n[2], n[3], static_cast<long>(n[4]));
+        case Kind::TouchDown:
+        case Kind::TouchMove: {
+            const int finger = static_cast<int>(n[0]);
+            m_fingers[finger] = At(n[1], n[2]);
+            if (c.kind == Kind::TouchDown)
+                inject.TouchDown(finger, m_fingers[finger]);
+            else
+                inject.TouchMove(finger, m_fingers[finger]);
+            return true;
+        }
+        case Kind::TouchUp: {
+            const int finger = static_cast<int>(n[0]);
+            inject.TouchUp(finger, m_fingers[finger]);
+            return true;
+        }
+        case Kind::FingerTap:
+            return FingerTap(static_cast<long>(n[0]), n[1], n[2]);
         case Kind::Key: {
             const KeyName key = *ReadKey(c.text);
             inject.KeyPress(key.key, key.mods, key.letter);
@@ -470,6 +525,17 @@ bool ScriptRunner::Pinch(double cx, double cy, double d1, double d2, long steps)
         if (!Frames(1)) return false;
     }
     place(d2, &platform::InputInjector::TouchUp);
+    return Frames(1);
+}
+
+bool ScriptRunner::FingerTap(long fingers, double x, double y) {
+    platform::InputInjector inject(m_host.GetScene().GetModule<platform::Input>());
+    for (long i = 0; i < fingers; ++i) {
+        m_fingers[i] = At(FingerTapX(static_cast<double>(fingers), x, i), y);
+        inject.TouchDown(static_cast<int>(i), m_fingers[i]);
+    }
+    if (!Frames(1)) return false;
+    for (long i = 0; i < fingers; ++i) inject.TouchUp(static_cast<int>(i), m_fingers[i]);
     return Frames(1);
 }
 

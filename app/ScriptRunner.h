@@ -18,6 +18,11 @@
 //                            up at the end, one frame (N at most kMaxSteps, as for pinch)
 //   pinch CX CY D1 D2 N      two touches side by side about (CX, CY), D1 pixels apart, one frame; N
 //                            frames spreading them to D2 pixels apart; both lifted, one frame
+//   touchdown F X Y          finger F (0 to 9) touches at (X, Y)      } take effect in the next frame
+//   touchmove F X Y          finger F moves to (X, Y)                 } and run none of their own, so
+//   touchup F                finger F lifts where it last was         } several fingers go together
+//   fingertap N X Y          N fingers (1 to 10) side by side, kFingerSpacing apart, about (X, Y): all
+//                            down, one frame; all up, one frame
 //   key KEY                  one key press, one frame: back (Escape), enter, backspace, or a
 //                            letter with ctrl+ and shift+ before it (ctrl+z, ctrl+shift+z)
 //   click PATH               tap the centre of the active UI control at that scene path ("a/b/c")
@@ -48,8 +53,14 @@ struct ScriptCommand {
     static constexpr long kMaxFrames = 10'000'000;  // about 46 hours at 60 frames a second
     static constexpr double kMaxSeconds = 100'000;  // about 28 hours
     static constexpr long kMaxSteps = 100'000;      // the moves of one drag or pinch
+    static constexpr long kMaxFinger = 9;           // finger ids of touchdown, touchmove and touchup
+    static constexpr long kMaxFingers = 10;         // the fingers of one fingertap
+    static constexpr double kFingerSpacing = 60;    // pixels between the fingers of a fingertap
 
-    enum class Kind { Frames, Seconds, Down, Move, Up, Tap, Drag, Pinch, Key, Click, Type, Screenshot, Dump, Tree };
+    enum class Kind {
+        Frames, Seconds, Down, Move, Up, Tap, Drag, Pinch, TouchDown, TouchMove, TouchUp, FingerTap,
+        Key, Click, Type, Screenshot, Dump, Tree
+    };
     Kind kind = Kind::Frames;
     int line = 0;                 // 1-based line in the script file
     std::vector<double> numbers;  // the numeric arguments in the order written
@@ -127,6 +138,7 @@ private:
     bool Tap(const platform::Vector2& position);
     bool Drag(const platform::Vector2& from, const platform::Vector2& to, long steps);
     bool Pinch(double cx, double cy, double d1, double d2, long steps);
+    bool FingerTap(long fingers, double x, double y);
     bool Click(const ScriptCommand& command);
     bool Dump(const ScriptCommand& command);
     bool Fail(const ScriptCommand& command, std::string reason);
@@ -136,4 +148,5 @@ private:
     ScriptError m_error;
     bool m_stopped = false;
     platform::Vector2 m_pointer{0.0f};  // where the primary pointer last was, screen pixels
+    platform::Vector2 m_fingers[ScriptCommand::kMaxFinger + 1] = {};  // where each finger last was
 };

@@ -1,5 +1,6 @@
 // The costs that grow with the design, on designs of 1,000 to 50,000 blocks of mixed shapes: a frame
-// drawn through the headless display, one tap add until the new block is drawn, undo and redo of a
+// drawn through the headless display, one tap add until the new block is drawn, a fill stroke of
+// 1,000 cells until drawn against a tap add, undo and redo of a
 // one-block and of a 1,000-block step, the full rebuild of the merged meshes against a plain copy of
 // the same bytes, and history snapshots.
 #include <benchmark/benchmark.h>
@@ -180,6 +181,115 @@ static void BM_TapAddUntilDrawn(benchmark::State& state) {
     if (notDrawn) state.SkipWithError("a tap's block was not drawn");
 }
 BENCHMARK(BM_TapAddUntilDrawn)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A fill stroke of 1,000 cells (40 x 25 over the top of the floor) on the 20,000-block design until
+// the new blocks are on the screen, against one tap add until drawn (as BM_TapAddUntilDrawn), the two
+// alternating in the same loop at the same zoom. The stroke is its press frame, one frame dragged to
+// the far corner (the plan of 1,000 cells and their see-through preview, drawn), the release frame
+// (1,000 blocks placed, one history snapshot) and the next frame (rebuild, upload, drawing), with the
+// GL work finished; release_to_drawn is its part from the release on. A tap draws one frame (its
+// press and release frames change nothing on the screen), a stroke two: the dragged frame's preview
+// and the new blocks. The new blocks are taken away again between runs, untimed. The iteration time
+// is the stroke; the counters are medians.
+static void BM_FillStrokeUntilDrawn(benchmark::State& state) {
+    auto display = OpenDisplay();
+    if (!display) return state.SkipWithError("no headless display");
+    Design design(20000, true);
+    SceneManager& manager = *design.manager;
+    Renderer& renderer = design.scene.GetModule<Renderer>();
+    // Zoomed out so the whole stroke is in view.
+    manager.GetCameraAngle()->SetScale(25);
+    design.Settle(60);
+    const size_t blocks = design.BlockCount();
+    const Camera& camera = *design.editor.camera->GetComponent<Camera>();
+    auto screenOf = [&](const Vector3& p) { return Vector2(camera.WorldToScreenPoint(p)); };
+    // The floor's top is y = 1; the stroke's first cell is over (-19.5, -11.5), its last over (19.5, 12.5).
+    const Vector2 from = screenOf({-19.5f, 1.0f, -11.5f}), to = screenOf({19.5f, 1.0f, 12.5f});
+    const Vector2 centre(640, 360);
+    for (const Vector2& p : {from, to})
+        if (p.x < 0 || p.y < 0 || p.x >= 1280 || p.y >= 720) return state.SkipWithError("the stroke is not in view");
+
+    auto removeAdded = [&] {
+        std::vector<SceneObject*> all;
+        design.scene.FindAllWithTag("Block", all);
+        for (size_t i = blocks; i < all.size(); ++i) design.scene.Destroy(all[i]);
+        manager.updateDraw();
+        design.Settle(2);
+    };
+    // The whole stroke, and the part of it from the release on; whether its last frame was drawn.
+    double releaseMs = 0;
+    auto stroke = [&] {
+        design.Pointer(InputEvent::Type::TouchDown, from);
+        design.scene.RunFrame();
+        design.Pointer(InputEvent::Type::TouchMove, to);
+        design.scene.RunFrame();
+        display->Finish();
+        const auto released = BenchClock::now();
+        design.Pointer(InputEvent::Type::TouchUp, to);
+        design.scene.RunFrame();
+        const uint64_t drawn = renderer.DrawnFrames();
+        design.scene.RunFrame();
+        display->Finish();
+        releaseMs = Ms(released, BenchClock::now());
+        return renderer.DrawnFrames() > drawn;
+    };
+    auto tap = [&] {
+        design.Tap(centre);
+        const uint64_t drawn = renderer.DrawnFrames();
+        design.scene.RunFrame();
+        display->Finish();
+        return renderer.DrawnFrames() > drawn;
+    };
+    // Untimed, once each: the first of their kind sizes what later ones reuse.
+    manager.SetMode(SceneManager::MODE_FILL);
+    design.Settle(2);
+    stroke();
+    removeAdded();
+    manager.SetMode(SceneManager::MODE_ADD);
+    design.Settle(2);
+    design.WarmUpTaps(centre);
+
+    std::vector<double> fillMs, releasedMs, tapMs;
+    bool notDrawn = false;
+    for (auto _ : state) {
+        manager.SetMode(SceneManager::MODE_FILL);
+        design.Settle(2);
+        auto t0 = BenchClock::now();
+        if (!stroke()) notDrawn = true;
+        auto t1 = BenchClock::now();
+        state.SetIterationTime(Ms(t0, t1) / 1e3);
+        fillMs.push_back(Ms(t0, t1));
+        releasedMs.push_back(releaseMs);
+        if (design.BlockCount() != blocks + 1000) return state.SkipWithError("the stroke did not place 1,000 blocks");
+        removeAdded();
+
+        manager.SetMode(SceneManager::MODE_ADD);
+        design.Settle(2);
+        t0 = BenchClock::now();
+        if (!tap()) notDrawn = true;
+        t1 = BenchClock::now();
+        tapMs.push_back(Ms(t0, t1));
+        if (design.BlockCount() != blocks + 1) return state.SkipWithError("the tap placed no block");
+        removeAdded();
+    }
+    if (notDrawn) state.SkipWithError("a frame of the stroke or the tap was not drawn");
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    auto spread = [&](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() * 9 / 10] - v[v.size() / 10];
+    };
+    state.counters["stroke_ms"] = median(fillMs);
+    state.counters["release_to_drawn_ms"] = median(releasedMs);
+    state.counters["tap_ms"] = median(tapMs);
+    state.counters["stroke_per_tap"] = median(fillMs) / median(tapMs);
+    state.counters["release_per_tap"] = median(releasedMs) / median(tapMs);
+    state.counters["stroke_p10_p90_ms"] = spread(fillMs);
+    state.counters["tap_p10_p90_ms"] = spread(tapMs);
+}
+BENCHMARK(BM_FillStrokeUntilDrawn)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
 // What the chunk size decides, on the 20,000-block design for chunks of range(0) cells a side: one
 // tap add until drawn (as BM_TapAddUntilDrawn), the main camera's drawing of the default view, the

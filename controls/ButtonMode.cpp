@@ -11,7 +11,9 @@ void ButtonMode::LateUpdate() {
     if (!showMode(mode)) return;
     if (m_ButtonAddBlock) m_ButtonAddBlock->SetActive(false);
     if (m_ButtonSelectMode) m_ButtonSelectMode->SetActive(false);
-    if (mode == SceneManager::MODE_ADD && m_ButtonAddBlock) m_ButtonAddBlock->SetActive(true);
+    // The modes that place the current entry show the palette it is chosen from.
+    const EditTool* tool = m_SceneManager->GetTool(mode);
+    if (tool && tool->UsesPalette() && m_ButtonAddBlock) m_ButtonAddBlock->SetActive(true);
 }
 
 void ButtonMode::OnClickButtonMode(int mode) {

@@ -6,6 +6,7 @@
 #include "history/BlockHistory.h"
 #include "modes/AddTool.h"
 #include "modes/DeleteTool.h"
+#include "modes/FillTool.h"
 #include "modes/PointTool.h"
 #include "modes/RangeTool.h"
 #include "modes/ViewTool.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/io/Files.h"
+#include "placing/MirrorPlanes.h"
 #include "platform/io/Preferences.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
@@ -54,12 +56,22 @@ void SceneManager::Awake() {
     m_BlockHistory->Attach(*this, m_StopWatch, m_RawImageProcessing, m_GroupBlock);
     m_DesignStore.Attach(*this, m_GroupBlock, FILE_PATH, m_FileName);
 
+    // The mirror as it was left; a stored value that is no mirror setting is logged and taken as off.
+    const int mirror = Preferences::Shared().GetInt(MIRROR_KEY, 0);
+    if (mirror < 0 || mirror > 3) {
+        Log::Error("SceneManager::Awake(): the stored mirror setting " + std::to_string(mirror) + " is none; mirroring is off");
+        SetMirror(0);
+    } else {
+        SetMirror(mirror);
+    }
+
     // The mode table.
     SetTool(MODE_NONE, std::make_unique<ViewTool>());
     SetTool(MODE_ADD, std::make_unique<AddTool>());
     SetTool(MODE_DELETE, std::make_unique<DeleteTool>());
     SetTool(MODE_POINT, std::make_unique<PointTool>());
     SetTool(MODE_RANGE, std::make_unique<RangeTool>());
+    SetTool(MODE_FILL, std::make_unique<FillTool>());
 }
 
 void SceneManager::OnEnable() {
@@ -71,7 +83,7 @@ void SceneManager::OnEnable() {
 void SceneManager::SetTool(int mode, std::unique_ptr<EditTool> tool) {
     PLATFORM_ASSERT(tool, "SceneManager::SetTool(): no tool");
     tool->Attach(ToolLinks{this, &m_PointerRay, &m_BlockPlacer, &m_BlockPreview, &m_SelectionSet, &m_SelectionMover,
-                           &m_RangeSelector, m_SelectArea});
+                           &m_RangeSelector, m_SelectArea, m_FillReadout});
     if (EditTool* replaced = GetTool(mode); replaced && mode == m_shownMode) {
         // The tool it replaces may be showing something, or own the press.
         if (m_ToolPressOn) endPress();
@@ -106,6 +118,13 @@ void SceneManager::SetMode(int mode) {
     if (mode == MODE_NONE || !GetTool(mode)) return;
     if (HasSelection()) AddHistory(HistoryStep::TakeDue);
     m_SelectMode = SELECT_NONE;
+}
+
+void SceneManager::SetMirror(int mode) {
+    PLATFORM_ASSERT(mode >= 0 && mode <= 3, "SceneManager::SetMirror(): no such mirror setting");
+    m_BlockPlacer.SetMirror(static_cast<MirrorMode>(mode));
+    if (auto* planes = GetSceneObject().GetComponent<MirrorPlanes>()) planes->SetMode(static_cast<MirrorMode>(mode));
+    if (Preferences::Shared().GetInt(MIRROR_KEY, 0) != mode) Preferences::Shared().SetInt(MIRROR_KEY, mode);
 }
 
 void SceneManager::clearBlock() {
@@ -199,6 +218,7 @@ void SceneManager::Update() {
     const Vector2 mouse = input.PointerPosition();
     enterMode();
     tidySelection();
+    fingerTaps(input);
     if (!isPointerOverUI()) readPointer(input, mouse);
     followHeldPointer(input, mouse);
     // The select-mode bar shows while something is selected.
@@ -354,6 +374,20 @@ void SceneManager::backKey() {
         // Nothing to undo: the back key opens the main menu, as its button does.
         if (auto* menu = m_ButtonMenu->GetComponent<MenuOpener>()) menu->OnClickButtonMenu();
     }
+}
+
+// Two fingers tapped together undo one step, three redo one, as the buttons do (and only when the
+// button would be offered); fingers that came down on a control tap the control instead. The slop is
+// the distance a press on a control may stray before it drags, in the controls' own units.
+void SceneManager::fingerTaps(const Input& input) {
+    const EventSystem* events = EventSystem::Current(GetScene());
+    const float slop = events ? events->DragThresholdPixels(m_SelectArea.Get()) : 10.0f;
+    const int fingers = m_FingerTaps.Step(input, GetScene().GetTime().TimeSinceStart(), slop,
+                                          [events](int id) { return events && events->IsPointerOverGameObject(id); });
+    const int index = m_BlockHistory->m_BlockHistoryIndex;
+    const int count = static_cast<int>(m_BlockHistory->m_BlockHistory.size());
+    if (fingers == 2 && index > 0) OnClickButtonHistory(-1);
+    if (fingers == 3 && index < count - 1) OnClickButtonHistory(1);
 }
 
 // Where a resting mouse points at the view: not for a finger, a held button, or over a control.

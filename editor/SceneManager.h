@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "files/DesignStore.h"
+#include "gestures/FingerTaps.h"
 #include "modes/EditTool.h"
 #include "placing/BlockPlacer.h"
 #include "placing/BlockPreview.h"
@@ -55,6 +56,7 @@ public:
     static constexpr int MODE_DELETE = EditModes::MODE_DELETE;
     static constexpr int MODE_POINT = EditModes::MODE_POINT;
     static constexpr int MODE_RANGE = EditModes::MODE_RANGE;
+    static constexpr int MODE_FILL = EditModes::MODE_FILL;
 
     static constexpr int SELECT_NONE = EditModes::SELECT_NONE;
     static constexpr int SELECT_DELETE = EditModes::SELECT_DELETE;
@@ -87,6 +89,7 @@ public:
     platform::Ref<platform::SceneObject> m_RawImageProcessing;         // the processing indicator
     platform::Ref<platform::SceneObject> m_AdMob;                      // the advertising host
     platform::Ref<platform::SceneObject> m_PreviewBlock;               // the add preview's object (BlockPreview)
+    platform::Ref<platform::SceneObject> m_FillReadout;                // the fill's size near the pointer
     std::vector<platform::Ref<platform::SceneObject>> m_PrefabBlocks;  // the template catalogue; [0] is the default
 
     // The editing state.
@@ -114,6 +117,8 @@ public:
     DesignStore m_DesignStore;
     // Times the scene rebuild and undo/redo, which share the processing indicator.
     platform::Stopwatch m_StopWatch;
+    // Taps of two fingers (undo) and three (redo).
+    FingerTaps m_FingerTaps;
 
     // The input loop's press, from one frame to the next.
     bool m_EventOn = false;           // the press can still end as a tap
@@ -155,6 +160,12 @@ public:
     // Input loop.
     bool isPointerOverUI();
     std::optional<std::string> rayUiButton(const platform::Vector2& screen, platform::Vector3& point) override;
+
+    // Mirroring of add, delete and fill (BlockPlacer): MirrorMode as an integer, 0 off, 1 across x,
+    // 2 across z, 3 both; kept in the preferences under MIRROR_KEY.
+    static constexpr const char* MIRROR_KEY = "Mirror";
+    void SetMirror(int mode);
+    int GetMirror() const { return static_cast<int>(m_BlockPlacer.GetMirror()); }
 
     // Placing (BlockPlacer).
     bool enablePosition(const platform::Vector3& disPos, const platform::Vector3& blockSize) override {
@@ -199,6 +210,7 @@ private:
     void endPress();
     void updateProjection();
     void backKey();
+    void fingerTaps(const platform::Input& input);
     void followFrameRate();
     std::optional<platform::Vector2> hover(const platform::Input& input, const platform::Vector2& mouse);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "platform/core/FloatParse.h"
 #include "platform/io/Files.h"
 #include "scene/Rounding.h"
 
@@ -164,7 +165,7 @@ std::string DesignFile::FormatNumber(float value) {
 }
 
 bool DesignFile::ParseNumber(std::string_view text, double& value) {
-    // One pass that checks the whole form: from_chars alone would also take "inf", "nan" and a
+    // One pass that checks the whole form: ParseDouble alone would also take "inf", "nan" and a
     // partial match. Digits are gathered on the way for the common case below.
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -204,7 +205,7 @@ bool DesignFile::ParseNumber(std::string_view text, double& value) {
 
     // The form every file written here has (a few digits, maybe a fraction, no exponent) is exact as
     // whole digits over a power of ten, both exactly doubles: their quotient is the correctly rounded
-    // value, the one from_chars gives, in a fraction of its time.
+    // value, the one ParseDouble gives, in a fraction of its time.
     static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     if (!hasExponent && intDigits + fracDigits <= 15) {
@@ -215,7 +216,7 @@ bool DesignFile::ParseNumber(std::string_view text, double& value) {
 
     const char* const body = *start == '+' ? start + 1 : start;
     double parsed = 0;
-    const std::from_chars_result r = std::from_chars(body, numberEnd, parsed);
+    const std::from_chars_result r = ParseDouble(body, numberEnd, parsed);
     if (r.ptr != numberEnd) return false;
     if (r.ec == std::errc::result_out_of_range) {
         // Too small for a double is zero for a float too; too large is no number a design can hold.

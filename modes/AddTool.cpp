@@ -1,5 +1,7 @@
 #include "modes/AddTool.h"
 
+#include <vector>
+
 #include "placing/BlockPlacer.h"
 #include "placing/BlockPreview.h"
 #include "platform/core/Assert.h"
@@ -14,19 +16,24 @@ void AddTool::Tap(const Vector2& screen) {
     m_links.services->AddHistory(HistoryStep::Now);
 }
 
-// The preview stands where the add itself would put the block (the same findPlacement). A finger has
-// no hover; a held button orbits or presses; over a control a click reaches the control: none of them
-// shows one.
-void AddTool::Show(const std::optional<Vector2>& hover) {
-    if (!m_links.preview) return;
-    const EditBlock& entry = m_links.services->GetAddBlock();
+void AddTool::Show(const std::optional<Vector2>& hover) { ShowWhereATapPlaces(m_links, hover); }
+
+// The preview stands where the add itself would put the blocks (the same findPlacement and plan). A
+// finger has no hover; a held button orbits or presses; over a control a click reaches the control:
+// none of them shows one.
+void AddTool::ShowWhereATapPlaces(const ToolLinks& links, const std::optional<Vector2>& hover) {
+    if (!links.preview) return;
+    const EditBlock& entry = links.services->GetAddBlock();
     std::optional<BlockPlacer::Placement> at;
-    if (hover && m_links.services->GetPrefab(entry.id)) at = m_links.placer->findPlacement(*hover, entry);
-    if (at)
-        m_links.preview->Show(*at->prefab, at->position,
-                              EulerToQuaternion({0, at->turn, 0}) * EulerToQuaternion(at->rotation));
-    else
-        m_links.preview->Hide();
+    if (hover && links.services->GetPrefab(entry.id)) at = links.placer->findPlacement(*hover, entry);
+    if (!at) return links.preview->Hide();
+    if (!links.placer->Mirror().On()) return links.preview->Show(*at->prefab, at->position, at->rotation);
+    const BlockPlacer::Planned wanted[] = {BlockPlacer::Planned{*at}};
+    std::vector<BlockPlacer::Planned> planned;
+    links.placer->plan(wanted, planned);
+    std::vector<BlockPreview::Item> items;
+    for (const BlockPlacer::Planned& p : planned) items.push_back({p.at.position, p.at.rotation, p.refused});
+    links.preview->Show(*at->prefab, items);
 }
 
 void AddTool::Leave() {

@@ -1,5 +1,5 @@
 #pragma once
-// Delete mode: a tap removes the block under it.
+// Delete mode: a tap removes the block under it (and, while mirroring, the blocks at its mirror images).
 #include "modes/EditTool.h"
 
 class DeleteTool final : public EditTool {

@@ -28,6 +28,7 @@ struct ToolLinks {
     SelectionMover* mover = nullptr;     // a tap on a handle
     RangeSelector* range = nullptr;
     platform::Ref<platform::SceneObject> selectArea;  // the range rectangle overlay
+    platform::Ref<platform::SceneObject> readout;     // a label near the pointer, with a "Text" child (the fill's size)
 };
 
 class EditTool {
@@ -62,6 +63,8 @@ public:
     virtual bool KeepsSelection() const { return false; }
     // Whether the view must be orthographic now, whatever the setting says.
     virtual bool WantsOrthographic() const { return false; }
+    // Whether the mode places the current palette entry, so the palette bar shows while it is current.
+    virtual bool UsesPalette() const { return false; }
 
 protected:
     ToolLinks m_links;

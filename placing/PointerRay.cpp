@@ -23,3 +23,12 @@ SceneObject* PointerRay::PickBlock(const Vector2& screen) const {
     if (!Cast(screen, Layers::Mask({Tags::STR_TOUCH}), hit)) return nullptr;
     return hit.object->Parent();
 }
+
+bool PointerRay::Through(const Vector2& screen, Vector3& origin, Vector3& direction) const {
+    const Camera* camera = m_camera ? m_camera->GetComponent<Camera>() : nullptr;
+    if (!camera) return false;
+    const Ray ray = camera->ScreenPointToRay(screen);
+    origin = ray.origin;
+    direction = ray.direction;
+    return true;
+}

@@ -23,6 +23,8 @@ public:
     // The block a tap at `screen` takes: the root of the block whose picking collider the ray meets
     // first, or none.
     platform::SceneObject* PickBlock(const platform::Vector2& screen) const;
+    // The ray itself (world space, unit direction); false without a camera.
+    bool Through(const platform::Vector2& screen, platform::Vector3& origin, platform::Vector3& direction) const;
 
 private:
     platform::Ref<platform::SceneObject> m_camera;

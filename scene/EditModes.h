@@ -7,6 +7,7 @@ struct EditModes {
     static constexpr int MODE_DELETE = 2;  // a tap removes a block
     static constexpr int MODE_POINT = 3;   // a tap picks a block into the selection
     static constexpr int MODE_RANGE = 4;   // a drag selects every block inside a screen rectangle
+    static constexpr int MODE_FILL = 5;    // a drag fills a row or a rectangle of cells with the current entry
 
     static constexpr int SELECT_NONE = 0;       // taps select
     static constexpr int SELECT_DELETE = 1;     // delete the selection, then back to SELECT_NONE

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the include rules of docs/INTERNALS.md and names every include that breaks one:
 #   1. platform/ includes nothing of the editor; the editor includes no SDL, GL, EGL, Bullet or
-#      Android header.
+#      Android header; in platform/ only the Android backends (Android*) include Android's or JNI's.
 #   2. No include circle between the editor's components (a header and its source count as one).
 #   3. No include circle between the editor's folders, every folder counted.
 #   4. A folder includes only the folders its CMakeLists links (tessarel_folder(... LINKS ...)), directly
@@ -48,6 +48,12 @@ fi
 if out=$(for d in "${folders[@]}"; do grep -nE \
   '^[[:space:]]*#[[:space:]]*include[[:space:]]+<(SDL|GLES|GL/|EGL/|KHR/|bullet/|bt[A-Z]|Bullet|android/|jni\.h)' "$d"/*.h "$d"/*.cpp 2>/dev/null; done); [ -n "$out" ]; then
   echo "the editor includes a backend library (only platform/ may):"; echo "$out" | sed 's/^/  /'; failed=1
+fi
+
+# Android's headers (and JNI's) only in the Android backends, platform/**/Android*; the editor never.
+if out=$(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]+<(android/|jni\.h)' \
+  platform "${folders[@]}" | grep -vE '^platform/[^:]*/Android[^/:]*:'); then
+  echo "an Android header outside the Android backends:"; echo "$out" | sed 's/^/  /'; failed=1
 fi
 
 edges=$(includes "${folders[@]}")

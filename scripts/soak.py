@@ -291,8 +291,9 @@ class Generator:
         for _ in range(r.randint(3, 9)):
             kind = r.choices(
                 ["tap", "taps", "control", "handle", "drag", "pinch", "key", "type", "hold", "frames", "pointer",
-                 "shot", "select"],
-                [3, 1, 2.5, 5 if handles else 0, 2.5, 1, 1.5, 1, 0.6, 0.6, 0.5, 0.05, 2 if range_button and dump.get("blocks") else 0])[0]
+                 "shot", "select", "fingers"],
+                [3, 1, 2.5, 5 if handles else 0, 2.5, 1, 1.5, 1, 0.6, 0.6, 0.5, 0.05, 2 if range_button and dump.get("blocks") else 0,
+                 0.5])[0]
             if kind == "tap":
                 x, y = self.point()
                 out.append(f"tap {self.fmt(x)} {self.fmt(y)}")
@@ -320,6 +321,12 @@ class Generator:
                 room = 2 * min(cx, self.width - 1 - cx)
                 d1, d2 = r.uniform(0, room), r.uniform(0, room)
                 out.append(f"pinch {self.fmt(cx)} {self.fmt(cy)} {d1:.1f} {d2:.1f} {r.randint(1, 20)}")
+            elif kind == "fingers":
+                # Two fingers undo, three redo; the fingers stand 60 pixels apart about the point.
+                n = r.randint(1, 4)
+                x, y = self.point()
+                x = min(max(x, 30 * (n - 1)), self.width - 1 - 30 * (n - 1))
+                out.append(f"fingertap {n} {self.fmt(x)} {self.fmt(y)}")
             elif kind == "key":
                 out.append(f"key {r.choice(KEYS)}")
             elif kind == "type":

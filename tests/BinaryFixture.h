@@ -20,8 +20,9 @@ namespace binary_test {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class BinaryRun : public ::testing::Test {
-protected:
+// Runs of the binary, for any fixture.
+class BinaryRunner {
+public:
     // Runs tessarel in the temporary folder (so the script's relative names land there); returns its
     // exit status and keeps its standard error. `launch` comes before the program (xvfb-run for a
     // window), `display` is how it shows its picture.
@@ -46,6 +47,11 @@ protected:
     test_support::TemporaryFolder m_folder;
     const fs::path& m_dir = m_folder.Path();
     std::string stderrText;
+};
+
+class BinaryRun : public ::testing::Test, protected BinaryRunner {
+protected:
+    using BinaryRunner::Run;  // not the test's own
 };
 
 // Width and height from a PNG's header chunk.

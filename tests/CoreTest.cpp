@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <atomic>
 #include <chrono>
 #include <limits>
@@ -12,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/FloatParse.h"
 #include "platform/core/Log.h"
 #include "platform/core/Parallel.h"
 #include "platform/core/PointerSet.h"
@@ -647,5 +652,42 @@ TEST(Parallel, EveryItemRunsOnceAndAPassInsideAPassRunsToo) {
             }
         });
         for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), 1) << "item " << i << " on " << threads;
+    }
+}
+
+// ParseDouble stands in for std::from_chars where the C++ library lacks its floating-point form, so
+// it must answer as the host's from_chars does: same end, same error, same value (or none).
+TEST(FloatParse, AnswersAsFromCharsDoes) {
+    std::vector<std::string> texts = {
+        "0", "-0", "1", "+1", " 1", "", "-", ".", ".5", "5.", "1.5e", "1e+", "1e-", "0x10", "1,5", "12abc",
+        "inf", "-inf", "INF", "infinity", "-Infinity", "nan", "-nan", "nan(7)", "in", "1e309", "-1e309",
+        "1.7976931348623157e308", "1.7976931348623159e308", "1e-310", "4.9e-324", "2.5e-324", "2.4e-324",
+        "1e-400", "-1e-400", "0e999999", "0.000e-999", "000000000000000000000000000000001e-400",
+        "123456789012345678901234567890", "0.1000000000000000055511151231257827021181583404541015625",
+        "3.4028235E+38", "1.17549435E-38", "-0.0005", "7.5E-05"};
+    // Doubles of every magnitude, as shortest and as 17-digit text.
+    std::mt19937_64 random(25);
+    for (int i = 0; i < 4000; ++i) {
+        uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value)) continue;
+        char text[64];
+        std::snprintf(text, sizeof text, i % 2 ? "%.17g" : "%g", value);
+        texts.emplace_back(text);
+    }
+    for (const std::string& text : texts) {
+        const char* first = text.data();
+        const char* last = first + text.size();
+        double expected = 7.25, got = 7.25;
+        const std::from_chars_result want = std::from_chars(first, last, expected);
+        const std::from_chars_result have = ParseDouble(first, last, got);
+        ASSERT_EQ(have.ptr - first, want.ptr - first) << text;
+        ASSERT_EQ(static_cast<int>(have.ec), static_cast<int>(want.ec)) << text;
+        if (std::isnan(expected)) {
+            ASSERT_TRUE(std::isnan(got)) << text;
+        } else {
+            ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text << ": " << got << " against " << expected;
+        }
     }
 }

@@ -85,9 +85,12 @@ TEST_F(Editor, LargerBlocksFitAroundTheTappedCell) {
     manager->SetAddBlock({"long2", Vector3(0.0f)});
     Run(Tap({0.5f, 0, 0.5f}) + "frames 2\n");
     EXPECT_NEAR(BlockPositions().back().x, 0.0f, 1e-4);
-    // With the first taken by a neighbour, the next one.
+    // With the first taken by a neighbour, the next one. (The tap is off the cell's diagonal: seen
+    // from the camera's 45 degrees, a ray to a point on it grazes the neighbour's corner edge exactly,
+    // and which side of the edge a float lands on differs between machines, arm64's fused
+    // multiply-adds against x86-64's separate ones.)
     manager->createBlock("block_cube", {-3.5f, 0.5f, 4.5f}, Vector3(0.0f));
-    Run(Tap({-2.5f, 0, 4.5f}) + "frames 2\n");
+    Run(Tap({-2.2f, 0, 4.6f}) + "frames 2\n");
     EXPECT_NEAR(BlockPositions().back().x, -2.0f, 1e-4);
     manager->SetAddBlock({"long3", Vector3(0.0f)});
     Run(Tap({5.5f, 0, 5.5f}) + "frames 2\n");
@@ -152,7 +155,8 @@ TEST_F(Editor, PinchZoomsWithinItsLimitsAndDragsOrbit) {
 
     // A new pinch straight after the last one, or a pinch that goes on with another pair of fingers,
     // starts from its own first distance: the last pinch's says nothing about it.
-    Run("pinch 640 360 100 200 1\npinch 640 360 1000 1100 1\n");
+    // Below the mode bar and above the camera pad, so no finger lands on a control.
+    Run("pinch 640 360 100 200 1\npinch 640 520 1000 1100 1\n");
     EXPECT_NEAR(camera->m_Scale, 26.0f, 1e-3);
     InputInjector inject(m_scene->GetModule<Input>());
     inject.TouchDown(0, {600, 360});
@@ -194,7 +198,8 @@ TEST_F(Editor, TheGroundWidensForAFarBlockAndShrinksInTheFrameThatRemovesIt) {
     };
     widen();
     manager->SetMode(SceneManager::MODE_DELETE);
-    Run("down " + At({12.5f, 1.0f, 0.5f}) + "\nframes 1\nup\nframes 1\n");
+    // A frame for the mode bar to hide the palette's actions, which the block lies under.
+    Run("frames 1\ndown " + At({12.5f, 1.0f, 0.5f}) + "\nframes 1\nup\nframes 1\n");
     ASSERT_EQ(BlockPositions().size(), 0u) << "the tap deleted the block";
     EXPECT_EQ(State()["ground"], json::array({20.0, 1.0, 20.0})) << "after a tap delete";
 
@@ -388,7 +393,8 @@ TEST_F(Editor, SetModeStoresAnyValueButOnlyEditModesResetTheSelectMode) {
         int mode;
         int selectModeAfter;
     };
-    const Case cases[] = {{0, SceneManager::SELECT_MOVE}, {5, SceneManager::SELECT_MOVE}, {3, SceneManager::SELECT_NONE}};
+    const Case cases[] = {{0, SceneManager::SELECT_MOVE}, {6, SceneManager::SELECT_MOVE}, {3, SceneManager::SELECT_NONE},
+                          {SceneManager::MODE_FILL, SceneManager::SELECT_NONE}};
     for (const Case& c : cases) {
         manager->m_SelectMode = SceneManager::SELECT_MOVE;
         manager->SetMode(c.mode);
@@ -414,9 +420,9 @@ public:
 }  // namespace
 
 TEST_F(Editor, ANewModeIsOneToolAndOneLineOfTheModeTable) {
-    manager->SetTool(5, std::make_unique<StackTool>());
+    manager->SetTool(6, std::make_unique<StackTool>());
     manager->m_SelectMode = SceneManager::SELECT_MOVE;
-    manager->SetMode(5);
+    manager->SetMode(6);
     EXPECT_EQ(manager->m_SelectMode, SceneManager::SELECT_NONE) << "a mode with a tool is an edit mode";
     Run(Tap({2.3f, 0, -1.7f}) + "frames 2\n");
     ExpectPositions(BlockPositions(), {{2.5f, 0.5f, -1.5f}, {2.5f, 1.5f, -1.5f}});

@@ -108,6 +108,14 @@ TEST(ScriptParse, MalformedLinesAreReportedWithTheirLineAndReason) {
         {"frames -99999999999999999999", 1, "frames: the frame count must not be negative"},
         {"drag 0 0 10 10 100001", 1, "drag: \"100001\" is over the limit of 100000"},
         {"tap +-5 10", 1, "tap: \"+-5\" is not a number"},
+        // Fingers by id, 0 to 9; a fingertap of 1 to 10 fingers.
+        {"touchdown 0 10", 1, "expected \"touchdown F X Y\""},
+        {"touchup", 1, "expected \"touchup F\""},
+        {"touchdown 10 5 5", 1, "touchdown: \"10\" is over the limit of 9"},
+        {"touchmove -1 5 5", 1, "touchmove: a finger id must not be negative"},
+        {"touchup 1.5", 1, "touchup: \"1.5\" is not a whole number"},
+        {"fingertap 0 100 100", 1, "fingertap: N must be at least 1"},
+        {"fingertap 11 100 100", 1, "fingertap: \"11\" is over the limit of 10"},
         {"tap ++5 10", 1, "tap: \"++5\" is not a number"},
         {"frames +", 1, "frames: \"+\" is not a number"},
         // Line numbers count every line: comments, blank lines and lines of spaces too.
@@ -335,6 +343,26 @@ TEST_F(ScriptRun, PinchSpreadsTwoTouchesAboutTheCentre) {
     EXPECT_FALSE(frames[3].held);
 }
 
+TEST_F(ScriptRun, FingersGoDownMoveAndLiftTogetherAndAFingerTapSpreadsThemAboutItsPoint) {
+    ASSERT_EQ(Run("touchdown 0 100 100\ntouchdown 1 200 100\nframes 1\ntouchmove 1 220 120\nframes 1\n"
+                  "touchup 0\ntouchup 1\nframes 1\nframes 1\n"
+                  "fingertap 3 640 360\n"),
+              ScriptRunner::Outcome::Finished);
+    ASSERT_EQ(frames.size(), 6u);
+    ASSERT_EQ(frames[0].touches.size(), 2u) << "both in the same frame";
+    ExpectAt(frames[0].touches[0], 100, 620);
+    ExpectAt(frames[0].touches[1], 200, 620);
+    EXPECT_TRUE(frames[0].pressed) << "the first finger is the primary pointer";
+    ExpectAt(frames[1].touches[1], 220, 600);
+    EXPECT_FALSE(frames[2].held);
+    ExpectAt(frames[2].touches[1], 220, 600);  // a finger lifts where it last was
+    EXPECT_TRUE(frames[3].touches.empty());
+    // Down for one frame, 60 pixels apart about the point, then all lifted for one frame.
+    ASSERT_EQ(frames[4].touches.size(), 3u);
+    for (int i = 0; i < 3; ++i) ExpectAt(frames[4].touches[i], 580 + 60.0f * i, 360);
+    EXPECT_FALSE(frames[5].held);
+}
+
 TEST_F(ScriptRun, KeyAndTypeEachRunOneFrame) {
     ASSERT_EQ(Run("key back\ntype Tower 2\nkey enter\nkey ctrl+shift+z"), ScriptRunner::Outcome::Finished);
     ASSERT_EQ(frames.size(), 4u);
@@ -404,6 +432,8 @@ TEST_F(ScriptRun, PositionsOutsideTheWindowStopTheRunBeforeAnythingRuns) {
         "drag 10 10 -3e38 10 7",
         "pinch 640 360 1e30 10 3",  // the fingers start a 1e30 pixels apart
         "pinch 640 360 10 1282 3",  // and end beyond the edges
+        "touchdown 3 1280 10",      "touchmove 0 10 -2",
+        "fingertap 3 40 100",       // the first finger 20 pixels left of the window
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);
@@ -413,7 +443,8 @@ TEST_F(ScriptRun, PositionsOutsideTheWindowStopTheRunBeforeAnythingRuns) {
         EXPECT_NE(lastError.reason.find("is outside the 1280x720 window"), std::string::npos) << lastError.reason;
         EXPECT_TRUE(frames.empty());
     }
-    EXPECT_EQ(Run("tap 0 0\ntap 1279.5 719.5\npinch 640 360 1278 2 2"), ScriptRunner::Outcome::Finished)
+    EXPECT_EQ(Run("tap 0 0\ntap 1279.5 719.5\npinch 640 360 1278 2 2\nfingertap 3 60 100\ntouchdown 9 0 0\ntouchup 9\nframes 1"),
+              ScriptRunner::Outcome::Finished)
         << lastError.Message();
 }
 

@@ -41,6 +41,33 @@ void SetPaletteStrip(SceneObject* o, SceneObject* strip) {
     if (auto* placement = o ? o->GetComponent<OrientationPlacement>() : nullptr) placement->m_WhileShown = strip;
 }
 
+Vector2 ModeBarSlot(int slot, bool wide) {
+    const int columns = wide ? kModeBarWideColumns : 1;
+    // The mirror toggle, after the modes, starts a row of its own.
+    const int row = slot < kModeSlots ? slot / columns : (kModeSlots + columns - 1) / columns;
+    const int column = slot < kModeSlots ? slot % columns : 0;
+    const float apart = slot < kModeSlots ? 0.0f : kMirrorApart;
+    return {kControlSize / 2 + kPitch * static_cast<float>(column),
+            -kControlSize / 2 - kPitch * static_cast<float>(row) - apart};
+}
+
+void PlaceBesideModeBar(SceneObject* o, const Vector2& corner, const Vector2& size) {
+    PlaceBesideModeBar(o, corner, size, size);
+}
+
+void PlaceBesideModeBar(SceneObject* o, const Vector2& corner, const Vector2& wideSize, const Vector2& tallSize) {
+    auto* placement = o->GetComponent<OrientationPlacement>();
+    if (!placement) placement = o->AddComponent<OrientationPlacement>();
+    const auto at = [&](float beside, const Vector2& size) {
+        const Vector2 topLeft(beside + corner.x, corner.y);
+        return OrientationPlacement::Placement{{0, 1}, {0, 1}, {0.5f, 0.5f}, topLeft - Vector2(0, size.y),
+                                               topLeft + Vector2(size.x, 0)};
+    };
+    placement->m_Landscape = at(kBesideModeBarWide, wideSize);
+    placement->m_Portrait = at(kBesideModeBarTall, tallSize);
+    placement->Apply();
+}
+
 SceneObject* MakeRect(const std::string& name, SceneObject* parent, const Vector2& anchor, const Vector2& pivot,
                       const Vector2& position, const Vector2& size) {
     SceneObject* o = UiFactory::CreateObject(parent, name);

@@ -11,17 +11,23 @@
 // landscape (16:9 gives 312 x 555), with nothing overlapping and nothing leaving the screen.
 //
 // Where things go (kMargin from the edges):
-//   left edge, centred vertically  the mode bar, one column of kControlSize (kModeBarHeight tall)
-//   top edge, right of that column undo and redo
-//   below them (kContextBarCorner)  a bar of the current mode, up to 3 x 2 controls: the select-mode
-//                                  bar while something is selected
+//   left edge, centred vertically  the mode bar: the six edit modes, then the mirror toggle set a little
+//                                  apart; one column on a tall screen (kModeBarTall), two columns of
+//                                  four rows on a wide one (kModeBarWide)
+//   top edge, right of the bar     undo and redo
+//   below them (kContextBarCorner)  a bar of the current mode, up to 3 x 2 controls: on a tall screen
+//                                  the select-mode bar while something is selected, the palette's
+//                                  actions in add and fill
 //   top-right corner               the frame-rate toggle and readout
 //   bottom-right corner            the camera pad, 3 x 3 controls (kCameraPadSide square)
-//   bottom edge                    in add mode the palette strip (kPaletteStripHeight high): left of the
-//                                  camera pad on a wide screen; on a tall one, too narrow for that,
-//                                  across the whole width, the camera pad standing above it meanwhile
-//                                  (kPaletteStripLift higher), so the view's middle stays clear
+//   bottom edge, right of the bar  in add mode the palette strip (kPaletteStripHeight high): up to the
+//                                  camera pad on a wide screen; on a tall one, too narrow for that, up
+//                                  to the right edge, the camera pad standing above it meanwhile
+//                                  (kPaletteStripLift higher), so the view's middle stays clear; on a
+//                                  wide screen, while something is selected, the select-mode bar
 //   bottom edge, centred           the toast, above the camera pad
+// What stands right of the mode bar starts kBesideModeBarTall or kBesideModeBarWide from the left
+// edge (PlaceBesideModeBar).
 #include <memory>
 #include <string>
 
@@ -42,17 +48,44 @@ inline constexpr float kControlSize = 56;   // side of every tappable control, c
 inline constexpr float kGap = 4;            // between the controls of one group
 inline constexpr float kMargin = 12;        // from the screen's edges, and between groups
 inline constexpr float kMinShortSide = 312;  // canvas units the shorter side always holds
-inline constexpr float kModeBarHeight = 5 * kControlSize + 4 * kGap;
+// The longer side of the smallest screen served, 16:9 with kMinShortSide on the shorter side.
+inline constexpr float kMinLongSide = kMinShortSide * 16 / 9;
+inline constexpr float kPitch = kControlSize + kGap;
 inline constexpr float kCameraPadSide = 3 * kControlSize + 2 * kGap;
+
+// The mode bar's slots: one per edit mode, then the mirror toggle, kMirrorApart further on.
+inline constexpr int kModeSlots = 6;
+inline constexpr float kMirrorApart = kMargin - kGap;
+inline constexpr platform::Vector2 kModeBarTall{kControlSize, (kModeSlots + 1) * kPitch - kGap + kMirrorApart};
+inline constexpr int kModeBarWideColumns = 2;
+inline constexpr platform::Vector2 kModeBarWide{kModeBarWideColumns * kPitch - kGap,
+                                               (kModeSlots / kModeBarWideColumns + 1) * kPitch - kGap + kMirrorApart};
+inline constexpr float kBesideModeBarTall = kMargin + kModeBarTall.x + kMargin;
+inline constexpr float kBesideModeBarWide = kMargin + kModeBarWide.x + kMargin;
 inline constexpr float kPaletteTileSize = kControlSize + 8;
 inline constexpr float kPaletteStripHeight = kPaletteTileSize + 2 * 6;  // its tiles inset 6
 // How much higher the camera pad and the toast stand on a tall screen while the palette strip shows.
 inline constexpr float kPaletteStripLift = kPaletteStripHeight + kMargin;
-// The top-left corner of the mode's own bar: right of the mode bar's column, below undo and redo.
-inline constexpr platform::Vector2 kContextBarCorner{kMargin + kControlSize + kMargin,
-                                                     -(kMargin + kControlSize + kMargin)};
 // On the shortest screens the mode bar comes within kGap of the top and bottom edges.
-static_assert(kModeBarHeight + 2 * kGap <= kMinShortSide, "the mode bar must fit the shortest screen");
+static_assert(kModeBarWide.y + 2 * kGap <= kMinShortSide, "the mode bar must fit the shortest wide screen");
+static_assert(kModeBarTall.y + 2 * kGap <= kMinLongSide, "the mode bar must fit the shortest tall screen");
+// Undo and redo and the frame-rate toggle share the top edge of the narrowest tall screen.
+static_assert(kBesideModeBarTall + 2 * kPitch - kGap + kMargin + kControlSize + kMargin <= kMinShortSide,
+              "undo, redo and the frame-rate toggle must fit the top edge");
+
+// The top-left corner of the mode's own bar, from the left edge of what stands beside the mode bar:
+// below undo and redo.
+inline constexpr platform::Vector2 kContextBarCorner{0, -(kMargin + kControlSize + kMargin)};
+
+// Where slot `slot` of the mode bar has its centre, from the bar's top-left corner.
+platform::Vector2 ModeBarSlot(int slot, bool wide);
+// Anchors `o` at the screen's top-left corner with its own top-left corner at `corner`, x counted from
+// the left edge of what stands beside the mode bar, so it moves with the bar between a tall screen and
+// a wide one.
+void PlaceBesideModeBar(platform::SceneObject* o, const platform::Vector2& corner, const platform::Vector2& size);
+// The same, `wideSize` on a wide screen and `tallSize` on a tall one.
+void PlaceBesideModeBar(platform::SceneObject* o, const platform::Vector2& corner, const platform::Vector2& wideSize,
+                        const platform::Vector2& tallSize);
 
 // The editor's colours.
 inline constexpr platform::Color kInk{0.20f, 0.23f, 0.28f, 1};

@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shapes.h"
+#include "placing/MirrorPlanes.h"
 #include "scene/Arrow.h"
 #include "scene/CylinderColider.h"
 #include "scene/Ground.h"
@@ -137,7 +138,22 @@ EditorScene BuildEditingCore(Scene& scene) {
     preview->AddComponent<MeshFilter>();
     preview->AddComponent<MeshRenderer>(nullptr);
 
+    // The mirror planes' bands on the ground, in a see-through accent blue.
+    auto bandLook = std::make_shared<Material>("MirrorPlane", MaterialKind::Transparent, Color{0.16f, 0.45f, 0.86f, 0.22f});
+    Ref<SceneObject> bands[2];
+    for (int i = 0; i < 2; ++i) {
+        SceneObject* band = scene.CreateObject(i == 0 ? "MirrorPlaneX" : "MirrorPlaneZ", managerObj);
+        band->SetLayer(kMergedLayer);
+        band->AddComponent<MeshFilter>(Shapes::Plane());
+        band->AddComponent<MeshRenderer>(bandLook);
+        band->SetActive(false);
+        bands[i] = band;
+    }
+
     managerObj->AddComponent<Ground>();
+    auto* planes = managerObj->AddComponent<MirrorPlanes>();
+    planes->m_PlaneX = bands[0];
+    planes->m_PlaneZ = bands[1];
     GroundGuides* guides = managerObj->AddComponent<GroundGuides>();
     guides->m_GuideX = MakeGuide(scene, managerObj, 0, guides->m_RestX);
     guides->m_GuideZ = MakeGuide(scene, managerObj, 2, guides->m_RestZ);

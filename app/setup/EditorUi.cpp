@@ -12,12 +12,14 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/OrientationPlacement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Tooltip.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiFactory.h"
 #include "editor/SceneManager.h"
+#include "controls/ButtonMirror.h"
 #include "controls/ButtonMode.h"
 
 using namespace platform;
@@ -31,6 +33,8 @@ constexpr char32_t kIconKeyboardUp = 0xE316;
 constexpr char32_t kIconKeyboardDown = 0xE313;
 constexpr char32_t kIconCenterFocus = 0xE3B4;  // reset the view
 constexpr char32_t kIconHourglass = 0xE88B;
+constexpr char32_t kIconViewModule = 0xE8F0;  // fill: rows of blocks
+constexpr char32_t kIconFlip = 0xE3E8;        // the mirror
 
 // A label filling its parent.
 Text* AddLabel(SceneObject* parent, const std::string& text, FontFace face, float size, const Color& color) {
@@ -59,6 +63,8 @@ ModeLook ModeButton(int mode) {
             return {Icons::TouchApp, "Pick blocks"};
         case SceneManager::MODE_RANGE:
             return {Icons::SelectAll, "Select by rectangle"};
+        case SceneManager::MODE_FILL:
+            return {kIconViewModule, "Fill a row or a wall"};
         default:
             PLATFORM_ASSERT(false, "ModeButton(): no button for this mode");
             return {Icons::Help, ""};
@@ -78,36 +84,67 @@ void BuildSelectArea(SceneObject* canvas, SceneManager* manager) {
     manager->m_SelectArea = area;
 }
 
-// The mode bar down the left edge, centred: one button per edit mode. ButtonMode marks the button at
-// the index of the current mode, so the buttons go in mode order from 0, from the top.
+// The mode bar down the left edge, centred: one button per edit mode, then the mirror toggle.
+// ButtonMode marks the button at the index of the current mode, so the buttons go in mode order from
+// 0, from the top (row by row on a wide screen, where the bar has two columns).
 void BuildModeBar(SceneObject* canvas, SceneManager* manager) {
-    static_assert(SceneManager::MODE_NONE == 0);
-    constexpr int count = SceneManager::MODE_RANGE + 1;
-    constexpr float pitch = kControlSize + kGap;
-    static_assert(count * pitch - kGap == kModeBarHeight);
-    SceneObject* modeBar =
-        MakeRect("ButtonMode", canvas, {0, 0.5f}, {0, 0.5f}, {kMargin, 0}, {kControlSize, kModeBarHeight});
+    static_assert(SceneManager::MODE_NONE == 0 && SceneManager::MODE_FILL + 1 == kModeSlots);
+    SceneObject* modeBar = MakeRect("ButtonMode", canvas, {0, 0.5f}, {0, 0.5f}, {kMargin, 0}, kModeBarTall);
+    const auto barAt = [](const Vector2& size) {
+        return OrientationPlacement::Placement{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kMargin, -size.y / 2},
+                                               {kMargin + size.x, size.y / 2}};
+    };
+    auto* barPlacement = modeBar->AddComponent<OrientationPlacement>();
+    barPlacement->m_Landscape = barAt(kModeBarWide);
+    barPlacement->m_Portrait = barAt(kModeBarTall);
+    // Each slot of the bar, on either kind of screen; its tooltip beside the whole bar.
+    const auto place = [modeBar](Button* b, int slot) {
+        if (auto* tip = b->GetSceneObject().GetComponent<Tooltip>()) tip->m_Beside = modeBar;
+        const auto at = [&](bool wide) {
+            const Vector2 c = ModeBarSlot(slot, wide);
+            const Vector2 half(kControlSize / 2);
+            return OrientationPlacement::Placement{{0, 1}, {0, 1}, {0.5f, 0.5f}, c - half, c + half};
+        };
+        auto* placement = b->GetSceneObject().AddComponent<OrientationPlacement>();
+        placement->m_Landscape = at(true);
+        placement->m_Portrait = at(false);
+    };
     ButtonMode* buttonMode = modeBar->AddComponent<ButtonMode>();
     buttonMode->m_Manager = &manager->GetSceneObject();
-    for (int mode = 0; mode < count; ++mode) {
+    for (int mode = 0; mode < kModeSlots; ++mode) {
         const ModeLook look = ModeButton(mode);
-        Button* b = MakeIconButton("Mode" + std::to_string(mode), modeBar, {0.5f, 1.0f},
-                                   {0, -kControlSize / 2 - pitch * mode}, look.icon, look.tooltip,
-                                   Unavailable::Current, Tooltip::Side::Right);
+        Button* b = MakeIconButton("Mode" + std::to_string(mode), modeBar, {0, 1}, ModeBarSlot(mode, false), look.icon,
+                                   look.tooltip, Unavailable::Current, Tooltip::Side::Right);
+        place(b, mode);
         b->m_OnClick.AddListener(buttonMode, &ButtonMode::OnClickButtonMode, mode);
         buttonMode->m_Buttons.emplace_back(&b->GetSceneObject());
     }
+
+    // The mirror toggle, with the planes it mirrors across under its icon.
+    Button* mirror = MakeIconButton("ButtonMirror", modeBar, {0, 1}, ModeBarSlot(kModeSlots, false), kIconFlip,
+                                    ButtonMirror::TooltipOf(0), Unavailable::Greyed, Tooltip::Side::Right);
+    place(mirror, kModeSlots);
+    Text* caption = AddLabel(&mirror->GetSceneObject(), "", FontFace::Medium, 13, Color{1, 1, 1, 1});
+    caption->GetSceneObject().SetName("Caption");
+    caption->GetSceneObject().GetComponent<RectTransform>()->Stretch(0, 3, 0, kControlSize - 17);
+    caption->m_RaycastTarget = false;
+    auto* toggle = mirror->GetSceneObject().AddComponent<ButtonMirror>();
+    toggle->m_Manager = &manager->GetSceneObject();
+    toggle->m_Icon = mirror->GetSceneObject().FindChild("Text");
+    toggle->m_Caption = &caption->GetSceneObject();
+    toggle->m_OnColor = kAccent;
+    mirror->m_OnClick.AddListener(toggle, &ButtonMirror::OnClickButtonMirror);
 }
 
-// Undo and redo along the top edge, right of the mode bar's column (which reaches the top on the
-// shortest screens).
+// Undo and redo along the top edge, right of the mode bar (which reaches the top on the shortest
+// screens).
 void BuildHistoryButtons(SceneObject* canvas, SceneManager* manager) {
     BlockHistory* history = manager->GetSceneObject().GetComponent<BlockHistory>();
-    const float left = kMargin + kControlSize + kMargin + kControlSize / 2;
-    const float y = -kMargin - kControlSize / 2;
-    Button* undo = MakeIconButton("ButtonHistoryPrev", canvas, {0, 1}, {left, y}, Icons::Undo, "Undo");
-    Button* redo =
-        MakeIconButton("ButtonHistoryNext", canvas, {0, 1}, {left + kControlSize + kGap, y}, Icons::Redo, "Redo");
+    const Vector2 size(kControlSize);
+    Button* undo = MakeIconButton("ButtonHistoryPrev", canvas, {0, 1}, {0, 0}, Icons::Undo, "Undo");
+    Button* redo = MakeIconButton("ButtonHistoryNext", canvas, {0, 1}, {0, 0}, Icons::Redo, "Redo");
+    PlaceBesideModeBar(&undo->GetSceneObject(), {0, -kMargin}, size);
+    PlaceBesideModeBar(&redo->GetSceneObject(), {kPitch, -kMargin}, size);
     undo->m_OnClick.AddListener(manager, &SceneManager::OnClickButtonHistory, -1);
     redo->m_OnClick.AddListener(manager, &SceneManager::OnClickButtonHistory, 1);
     history->m_ButtonHistoryPrev = &undo->GetSceneObject();
@@ -180,6 +217,21 @@ void BuildToast(SceneObject* canvas, SceneManager* manager) {
     manager->m_RawImageShowToastText = &toastText->GetSceneObject();
 }
 
+// The fill's size beside the pointer: its pivot at its bottom-left corner, anchored at the screen's
+// bottom left so its world position is screen pixels; the fill tool places and shows it.
+void BuildFillReadout(SceneObject* canvas, SceneManager* manager) {
+    SceneObject* readout = MakeRect("FillReadout", canvas, {0, 0}, {0, 0}, {0, 0}, {124, 52});
+    auto* image = readout->AddComponent<UiImage>();
+    image->m_Color = Color{0.15f, 0.17f, 0.21f, 0.9f};
+    image->m_CornerRadius = 14;
+    image->m_RaycastTarget = false;
+    // The tool sizes it to its words.
+    Text* text = AddLabel(readout, "", FontFace::Medium, 20, Color{1, 1, 1, 1});
+    text->m_RaycastTarget = false;
+    readout->SetActive(false);
+    manager->m_FillReadout = readout;
+}
+
 // Processing indicator: covers the screen and takes every touch while undo or redo runs.
 void BuildProcessingIndicator(SceneObject* canvas, SceneManager* manager) {
     SceneObject* processing = UiFactory::CreateObject(canvas, "Processing");
@@ -214,6 +266,7 @@ void BuildEditorUi(Scene& scene, EditorScene& editor) {
     BuildHistoryButtons(canvas, editor.manager);
     BuildCameraPad(canvas, editor.camera);
     BuildToast(canvas, editor.manager);
+    BuildFillReadout(canvas, editor.manager);
     BuildProcessingIndicator(canvas, editor.manager);
     BuildTooltipCanvas(scene);
 }

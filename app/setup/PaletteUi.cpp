@@ -49,7 +49,6 @@ const Color kTile{0.95f, 0.96f, 0.98f, 1};
 // The current entry's button: its tile tint shows as a frame around the thumbnail.
 const Color kCurrent{0.33f, 0.58f, 1.0f, 1};
 
-constexpr float kPitch = kControlSize + kGap;
 constexpr float kTileSize = kPaletteTileSize;  // a palette or catalogue button
 constexpr float kStripHeight = kPaletteStripHeight;
 // Where the camera pad's corner ends, from the right on a wide screen.
@@ -198,7 +197,9 @@ ButtonSelectBlock* BuildBar(SceneObject* canvas, SceneManager* manager, const st
     const Action actions[] = {{"ButtonEdit", Icons::Edit, "Change this block", &ButtonSelectBlock::OnClickButtonEdit},
                               {"ButtonAdd", kIconLibraryAdd, "New palette block", &ButtonSelectBlock::OnClickButtonAdd},
                               {"ButtonSort", Icons::SwapVert, "Sort the palette", &ButtonSelectBlock::OnClickButtonSort}};
-    SceneObject* group = MakeRect("Actions", barObject, {0, 1}, {0, 1}, kContextBarCorner, {3 * kPitch - kGap, kControlSize});
+    const Vector2 actionsSize(3 * kPitch - kGap, kControlSize);
+    SceneObject* group = MakeRect("Actions", barObject, {0, 1}, {0, 1}, {0, 0}, actionsSize);
+    PlaceBesideModeBar(group, kContextBarCorner, actionsSize);
     for (int i = 0; i < 3; ++i) {
         Button* b = MakeIconButton(actions[i].name, group, {0, 1}, {kControlSize / 2 + kPitch * i, -kControlSize / 2},
                                    actions[i].icon, actions[i].tooltip);
@@ -206,13 +207,12 @@ ButtonSelectBlock* BuildBar(SceneObject* canvas, SceneManager* manager, const st
     }
     bar->m_ButtonEdit = group->FindChild("ButtonEdit");
 
-    // The strip along the bottom edge: on a wide screen right of the mode bar's column up to the camera
-    // pad; on a tall one, too narrow for that, across the whole width, under the camera pad.
-    const float left = kMargin + kControlSize + kMargin;
+    // The strip along the bottom edge, right of the mode bar: on a wide screen up to the camera pad; on
+    // a tall one, too narrow for that, up to the right edge, under the camera pad.
     SceneObject* strip = UiFactory::CreatePanel(barObject, "Strip", Color{1, 1, 1, 0.94f}, 18);
     strip->GetComponent<UiImage>()->m_ShadowSize = 6;
-    PlaceBy(strip, {{0, 0}, {1, 0}, {0, 0}, {left, kMargin}, {-kBesidePad, kMargin + kStripHeight}},
-            {{0, 0}, {1, 0}, {0, 0}, {kMargin, kMargin}, {-kMargin, kMargin + kStripHeight}});
+    PlaceBy(strip, {{0, 0}, {1, 0}, {0, 0}, {kBesideModeBarWide, kMargin}, {-kBesidePad, kMargin + kStripHeight}},
+            {{0, 0}, {1, 0}, {0, 0}, {kBesideModeBarTall, kMargin}, {-kMargin, kMargin + kStripHeight}});
     const Placement fill{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
     bar->m_Content = MakeStrip(strip, "Scroll View", fill, fill, 6);
     // On a tall screen the camera pad, and the toast over it, stand higher while the strip shows.

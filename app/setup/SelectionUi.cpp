@@ -3,6 +3,7 @@
 // design, so that a handle inside a large selection is still seen (and, being alone on its layer,
 // still hit).
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -18,6 +19,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shapes.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/OrientationPlacement.h"
 #include "platform/ui/RectTransform.h"
@@ -177,11 +180,11 @@ void BuildRotateHandles(Scene& scene, const EditorScene& editor) {
 }
 
 // The select-mode bar: one button per select mode in mode order, as the bar marks the button at the
-// index of the current select mode; hidden until something is selected. Five controls along one
-// line would not fit beside the other controls on the narrowest screens, so they stand below undo and
-// redo, right of the mode bar: three over two on a tall screen, and two a row in three rows on a wide
-// one, where the view is low and the move arrows, as long as the density makes them, reach as far up
-// as the bar's third column would be.
+// index of the current select mode; hidden until something is selected. On a tall screen it stands
+// below undo and redo, right of the mode bar, three over two (five along one line would not fit the
+// narrowest). On a wide one, which is low, the move arrows at the selection reach as high as that
+// corner, so there it lies along the bottom edge between the mode bar and the camera pad, where the
+// palette strip lies in add mode: in one row where that room allows, else three over two.
 void BuildSelectModeBar(SceneObject* canvas, EditorScene& editor) {
     static_assert(SceneManager::SELECT_NONE == 0 && SceneManager::SELECT_DUPLICATE == 4);
     struct Entry {
@@ -194,35 +197,26 @@ void BuildSelectModeBar(SceneObject* canvas, EditorScene& editor) {
                              {SceneManager::SELECT_MOVE, Icons::OpenWith, "Move"},
                              {SceneManager::SELECT_ROTATE, Icons::Rotation3d, "Turn"},
                              {SceneManager::SELECT_DUPLICATE, Icons::ContentCopy, "Duplicate"}};
-    constexpr int count = sizeof(entries) / sizeof(entries[0]);
-    constexpr float pitch = kControlSize + kGap;
-    // The bar's rectangle and each button's centre in it, `columns` a row.
-    auto block = [](int columns) {
-        const int rows = (count + columns - 1) / columns;
-        return Vector2(columns * pitch - kGap, rows * pitch - kGap);
-    };
-    auto centre = [](int columns, int index) {
-        return Vector2(kControlSize / 2 + pitch * (index % columns), -kControlSize / 2 - pitch * (index / columns));
-    };
-    auto corner = [](const Vector2& size, const Vector2& at) {
-        return OrientationPlacement::Placement{{0, 1}, {0, 1}, {0, 1}, {at.x, at.y - size.y}, {at.x + size.x, at.y}};
-    };
-    constexpr int wideColumns = 2, tallColumns = 3;
-    SceneObject* bar = MakeRect("ButtonSelectMode", canvas, {0, 1}, {0, 1}, kContextBarCorner, block(tallColumns));
-    auto* barPlacement = bar->AddComponent<OrientationPlacement>();
-    barPlacement->m_Landscape = corner(block(wideColumns), kContextBarCorner);
-    barPlacement->m_Portrait = corner(block(tallColumns), kContextBarCorner);
-    barPlacement->Apply();
+    constexpr int tallColumns = 3;
+    const Vector2 tall(tallColumns * kPitch - kGap, 2 * kPitch - kGap);
+    SceneObject* bar = MakeRect("ButtonSelectMode", canvas, {0, 1}, {0, 1}, {0, 0}, tall);
+    PlaceBesideModeBar(bar, kContextBarCorner, tall);
+    auto* wide = bar->GetComponent<OrientationPlacement>();
+    const float besidePad = kMargin + kCameraPadSide + kMargin;
+    wide->m_Landscape = {{0, 0}, {1, 0}, {0.5f, 0}, {kBesideModeBarWide, kMargin}, {-besidePad, kMargin + kControlSize}};
+    wide->Apply();
+    // The rows its width takes, as tall as they are.
+    auto* grid = bar->AddComponent<GridLayoutGroup>();
+    grid->m_Fit = GridLayoutGroup::Fit::Width;
+    grid->m_CellSize = {kControlSize, kControlSize};
+    grid->m_Spacing = kGap;
+    grid->m_Capacity = static_cast<int>(std::size(entries));
+    bar->AddComponent<ContentSizeFitter>()->m_VerticalFit = ContentSizeFitter::FitMode::PreferredSize;
     auto* selectMode = bar->AddComponent<ButtonSelectMode>();
     selectMode->m_Manager = &editor.manager->GetSceneObject();
     for (const Entry& e : entries) {
-        Button* b = MakeIconButton("SelectMode" + std::to_string(e.mode), bar, {0, 1}, centre(tallColumns, e.mode), e.icon,
-                                   e.tooltip, Unavailable::Current);
-        const Vector2 half(kControlSize / 2);
-        auto* placement = b->GetSceneObject().AddComponent<OrientationPlacement>();
-        placement->m_Landscape = {{0, 1}, {0, 1}, {0.5f, 0.5f}, centre(wideColumns, e.mode) - half, centre(wideColumns, e.mode) + half};
-        placement->m_Portrait = {{0, 1}, {0, 1}, {0.5f, 0.5f}, centre(tallColumns, e.mode) - half, centre(tallColumns, e.mode) + half};
-        placement->Apply();
+        Button* b = MakeIconButton("SelectMode" + std::to_string(e.mode), bar, {0, 1}, {0, 0}, e.icon, e.tooltip,
+                                   Unavailable::Current);
         b->m_OnClick.AddListener(selectMode, &ButtonSelectMode::OnClickButtonSelectMode, e.mode);
         selectMode->m_Buttons.emplace_back(&b->GetSceneObject());
     }

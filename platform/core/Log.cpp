@@ -5,6 +5,11 @@
 
 namespace platform {
 
+#ifdef __ANDROID__
+// Android drops standard error: every line goes to logcat as well (AndroidLog.cpp).
+void WriteToLogcat(LogLevel level, std::string_view message);
+#endif
+
 namespace {
 Log::Sink g_sink;
 bool g_quiet = false;
@@ -21,6 +26,9 @@ void Log::Write(LogLevel level, std::string_view message) {
         std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Error ? "E" : "I", static_cast<int>(message.size()),
                      message.data());
     }
+#ifdef __ANDROID__
+    WriteToLogcat(level, message);
+#endif
     if (g_sink) g_sink(level, std::string(message));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The platform log: information and error lines to standard error, with a hook for tests. Any thread
-// may write to it; a sink is called with the log locked, so it must not log itself.
+// The platform log: information and error lines to standard error (and on Android to logcat, under
+// the tag "Tessarel"), with a hook for tests. Any thread may write to it; a sink is called with the
+// log locked, so it must not log itself.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -490,4 +490,17 @@ void Scene::RunFrame() {
     ProcessDestroys();
 }
 
+void Scene::Pause() {
+    if (m_paused) return;
+    m_paused = true;
+    for (size_t i = 0; i < m_modules.size(); ++i) m_modules[i]->OnPause();
+}
+
+void Scene::Resume() {
+    if (!m_paused) return;
+    m_paused = false;
+    m_time.LeaveOutRest();
+    for (size_t i = 0; i < m_modules.size(); ++i) m_modules[i]->OnResume();
+}
+
 }  // namespace platform

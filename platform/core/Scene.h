@@ -30,6 +30,11 @@ public:
     virtual void OnRender() {}
     // Step 5, after the routines waiting for the end of the frame.
     virtual void OnEndOfFrame() {}
+    // The app goes to the background (Scene::Pause): the system may end the process from now on
+    // without a further word, so what must not be lost is stored here.
+    virtual void OnPause() {}
+    // The app is in the foreground again (Scene::Resume).
+    virtual void OnResume() {}
     Scene& GetScene() const { return m_scene; }
 
 private:
@@ -73,6 +78,14 @@ public:
 
     // One frame in the engine's order.
     void RunFrame();
+    // The app goes to the background: every module's OnPause runs and nothing is drawn until
+    // Resume(). The device's backend calls these (a phone's pause and resume); frames may still run
+    // in between, and their time goes on.
+    void Pause();
+    // Every module's OnResume runs; the next frame's duration leaves out the time spent paused (as
+    // NoteRest does a sleep), so nothing that moves with time jumps ahead by it.
+    void Resume();
+    bool IsPaused() const { return m_paused; }
 
     // When the next frame is due. A loop that may sleep (a window's; headless and scripted runs never
     // do, so they repeat to the frame) asks after each frame and sleeps until then or until input
@@ -172,6 +185,7 @@ private:
     size_t m_copyDepth = 0;
 
     Time m_time;
+    bool m_paused = false;
     RoutineScheduler m_routines;
     std::vector<std::unique_ptr<SceneModule>> m_modules;  // in Order()
     std::vector<SceneModule*> m_moduleBySlot;  // by ModuleSlot<T>(), null where that type was not added

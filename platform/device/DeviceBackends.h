@@ -1,8 +1,9 @@
 #pragma once
 // The display and the input backend of one run, chosen here so that nothing above platform/ names a
 // windowing system: on the desktop an SDL window with SDL input; headless, a GL context without a
-// display and no input backend (scripts and tests queue their events through the injector). An
-// Android build adds its own pair here.
+// display and no input backend (scripts and tests queue their events through the injector); in the
+// Android app the activity's window (an EGL surface, kept across pauses) with the activity's input,
+// opened once Android has given the first window (the title and size are Android's then).
 #include <memory>
 #include <string>
 

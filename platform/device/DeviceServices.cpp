@@ -4,11 +4,12 @@
 #include "platform/device/DesktopAdClient.h"
 #include "platform/device/DesktopSignInClient.h"
 #include "platform/device/HostAppLifecycle.h"
-#include "platform/device/SdlUrlHandler.h"
 #ifdef __ANDROID__
 #include "platform/device/AndroidShareSheet.h"
+#include "platform/device/AndroidUrlHandler.h"
 #else
 #include "platform/device/DesktopShareSheet.h"
+#include "platform/device/SdlUrlHandler.h"
 #endif
 
 namespace platform {
@@ -23,7 +24,11 @@ DeviceServices::DeviceServices(Scene& scene)
 #else
       m_share(std::make_unique<DesktopShareSheet>()),
 #endif
+#ifdef __ANDROID__
+      m_urls(std::make_unique<AndroidUrlHandler>()),
+#else
       m_urls(std::make_unique<SdlUrlHandler>()),
+#endif
       m_lifecycle(std::make_unique<HostAppLifecycle>(scene)) {
 }
 

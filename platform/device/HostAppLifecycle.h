@@ -1,7 +1,7 @@
 #pragma once
 // Quitting through the host's frame loop: the request goes into the input stream as a window's close
-// does, so the host ends its loop after the next frame and returns from main. On Android SDL finishes
-// the activity when main returns, so the same request ends the app there too.
+// does, so the host ends its loop after the next frame and returns from AppMain. On Android the
+// activity's glue finishes the activity when AppMain returns, so the same request ends the app there.
 #include "platform/device/AppLifecycle.h"
 
 namespace platform {

@@ -175,6 +175,12 @@ void Input::Apply(const InputEvent& e) {
         case Type::Resize:
             if (e.width > 0 && e.height > 0) Screen::SetSize(e.width, e.height);
             return;
+        case Type::Pause:
+            GetScene().Pause();
+            return;
+        case Type::Resume:
+            GetScene().Resume();
+            return;
     }
 }
 

@@ -36,8 +36,9 @@ constexpr KeyMods operator|(KeyMods a, KeyMods b) {
 struct InputEvent {
     // TouchCancel: the system took the finger away (a call, a gesture of its own); it ends the touch
     // and the press without a release. MouseLeave: the mouse left the window. Resize sets the screen
-    // size for backends without a display (a window's display follows its own size).
-    enum class Type { MouseDown, MouseMove, MouseUp, MouseLeave, Wheel, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, Text, Quit, Resize };
+    // size for backends without a display (a window's display follows its own size). Pause and
+    // Resume: the app went to the background or came back (Scene::Pause, Scene::Resume).
+    enum class Type { MouseDown, MouseMove, MouseUp, MouseLeave, Wheel, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, Text, Quit, Resize, Pause, Resume };
     Type type = Type::MouseMove;
     Vector2 position{0.0f};  // pixels, origin bottom left
     int fingerId = 0;        // touch events

@@ -16,7 +16,9 @@
 #include <ctime>
 #include <filesystem>
 
+#ifndef __ANDROID__
 #include <SDL.h>
+#endif
 
 #include "platform/core/Log.h"
 
@@ -59,6 +61,7 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+#ifndef __ANDROID__
 // Earlier builds kept their files one folder deeper, in <data folder>/Tessarel. Whatever the data
 // folder does not have yet moves up, and the old folder goes once it is empty.
 void MoveUpEarlierDataFolder(const std::string& path) {
@@ -88,6 +91,7 @@ std::string HomeFromPasswordFile() {
     if (!entry || !entry->pw_dir || entry->pw_dir[0] != '/') return {};
     return entry->pw_dir;
 }
+#endif  // the desktop's default data folder
 
 void TrimTrailingSlashes(std::string& path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -133,7 +137,12 @@ bool DataFolder::Usable() {
 }
 
 std::string DataFolder::DefaultPath() {
-#if defined(__linux__) && !defined(__ANDROID__)
+#if defined(__ANDROID__)
+    // The activity names its private folder (internalDataPath) through SetPath before anything
+    // asks; without it there is none.
+    return {};
+#else
+#if defined(__linux__)
     // The XDG rules: $XDG_DATA_HOME, else $HOME/.local/share; the home from the password file when
     // HOME is unusable. Never a shared folder such as /tmp, which any local user could fill first.
     std::string base = AbsoluteFolderFromEnvironment("XDG_DATA_HOME");
@@ -154,6 +163,7 @@ std::string DataFolder::DefaultPath() {
     TrimTrailingSlashes(path);
     if (Files::CreateFolder(path)) MoveUpEarlierDataFolder(path);
     return path;
+#endif
 }
 
 Files::Kind Files::KindOf(const std::string& path) {

@@ -217,4 +217,6 @@ void PreferencesFlusher::OnEndOfFrame() {
     if (g_shared && g_shared->m_dirty && g_shared->m_retry && g_shared->m_saving) g_shared->Save();
 }
 
+void PreferencesFlusher::OnPause() { OnEndOfFrame(); }
+
 }  // namespace platform

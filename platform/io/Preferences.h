@@ -71,12 +71,14 @@ private:
     bool m_folderReported = false;  // the data folder's own log line already named the folder
 };
 
-// Flushes the shared store at the end of every frame in which it changed.
+// Flushes the shared store at the end of every frame in which it changed, and at once when the app
+// goes to the background, where the rest of the frame might never come.
 class PreferencesFlusher : public SceneModule {
 public:
     using SceneModule::SceneModule;
     int Order() const override { return 1000; }
     void OnEndOfFrame() override;
+    void OnPause() override;
 };
 
 }  // namespace platform

@@ -187,6 +187,14 @@ GLuint CompileProgram(const char* vertexSource, const char* fragmentSource, cons
 
 }  // namespace gl
 
+void GlDevice::Abandon() {
+    for (MeshProgram& form : meshForms) form = MeshProgram{};
+    batch = BatchProgram{};
+    whiteTexture = 0;
+    screenFramebuffer = sceneFramebuffer = 0;
+    screenColor = screenDepth = sceneColor = sceneDepth = 0;
+}
+
 GlDevice::~GlDevice() {
     for (const MeshProgram& form : meshForms)
         if (form.program) glDeleteProgram(form.program);
@@ -393,6 +401,24 @@ void Display::SetSamples(int samples) {
 int Display::Samples() const { return m_device ? m_device->screenSamples : m_samples; }
 
 void Display::Finish() { glFinish(); }
+
+bool Display::ReplaceContext() {
+    PLATFORM_ASSERT(s_current == this && m_device, "Display::ReplaceContext(): the display has no context to replace");
+    // The lost context's names mean nothing to the next one: none is deleted.
+    m_device->Abandon();
+    m_device.reset();
+    s_current = nullptr;
+    if (!MakeNewContext()) {
+        Log::Error("Display::ReplaceContext(): no new GL context could be made");
+        return false;
+    }
+    if (!InitDevice(m_width, m_height)) {
+        Log::Error("Display::ReplaceContext(): the renderer's GL objects could not be made in the new context");
+        return false;
+    }
+    Log::Info("Display: a new GL context; everything drawn is made again from memory");
+    return true;
+}
 
 void Display::ShutdownDevice() {
     m_device.reset();

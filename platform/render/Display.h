@@ -75,6 +75,13 @@ public:
     const std::string& GlRendererName() const { return m_rendererName; }
     const std::string& GlVersion() const { return m_version; }
 
+    // Makes a new GL context in place of the one in use, as when the system takes it away (a phone
+    // may on any pause): the old context's objects are forgotten, not deleted, and every mesh,
+    // texture, render target and shader is made again from what the CPU side holds when it is next
+    // used (Generation() changes, so the renderer draws the next frame anew). False, with the reason
+    // logged, when no new context could be made; nothing can be drawn then.
+    bool ReplaceContext();
+
     // Backend use.
     GlDevice& Device() { return *m_device; }
     // Changes with every display made, so GPU objects of an earlier context are recognised as stale.
@@ -94,6 +101,9 @@ protected:
     void ShutdownDevice();
     // Puts Title() on the window, where there is one.
     virtual void ShowTitle() {}
+    // The backend's part of ReplaceContext: lets the context go (its objects go with it) and makes a
+    // new one current on the same surface; false when it cannot.
+    virtual bool MakeNewContext() = 0;
 
 private:
     static inline Display* s_current = nullptr;

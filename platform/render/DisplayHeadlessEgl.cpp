@@ -35,15 +35,10 @@ public:
         // No surface type: the default asks for window surfaces, which a surfaceless display has none of.
         const EGLint configAttributes[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
                                            EGL_NONE};
-        EGLConfig config = nullptr;
         EGLint count = 0;
-        if (!eglChooseConfig(m_display, configAttributes, &config, 1, &count) || count == 0)
+        if (!eglChooseConfig(m_display, configAttributes, &m_config, 1, &count) || count == 0)
             return Fail("no GLES 3 configuration");
-        const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-        m_context = eglCreateContext(m_display, config, EGL_NO_CONTEXT, contextAttributes);
-        if (m_context == EGL_NO_CONTEXT) return Fail("cannot create a GLES 3 context");
-        if (!eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context))
-            return Fail("cannot make the context current without a surface");
+        if (!MakeContext()) return false;
         if (!InitDevice(width, height)) return Fail("the renderer's GL objects could not be made");
         Log::Info("Display: headless " + std::to_string(width) + "x" + std::to_string(height) + ", " +
                   GlRendererName() + ", " + GlVersion() + ", " + std::to_string(Samples()) + " samples a pixel");
@@ -57,11 +52,27 @@ public:
     void Present() override { glFinish(); }
 
 private:
+    bool MakeContext() {
+        const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+        m_context = eglCreateContext(m_display, m_config, EGL_NO_CONTEXT, contextAttributes);
+        if (m_context == EGL_NO_CONTEXT) return Fail("cannot create a GLES 3 context");
+        if (!eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context))
+            return Fail("cannot make the context current without a surface");
+        return true;
+    }
+    // The context and every object in it go at once, as when a system takes a context away.
+    bool MakeNewContext() override {
+        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(m_display, m_context);
+        m_context = EGL_NO_CONTEXT;
+        return MakeContext();
+    }
     bool Fail(const char* reason) {
         Log::Error(std::string("Display::OpenHeadless(): ") + reason);
         return false;
     }
     EGLDisplay m_display = EGL_NO_DISPLAY;
+    EGLConfig m_config = nullptr;
     EGLContext m_context = EGL_NO_CONTEXT;
 };
 

@@ -48,14 +48,8 @@ public:
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!m_window) return Fail("SDL_CreateWindow");
         SetTitle(title);
-        m_context = SDL_GL_CreateContext(m_window);
-        if (!m_context) return Fail("SDL_GL_CreateContext (OpenGL ES 3)");
-        if (SDL_GL_MakeCurrent(m_window, m_context) != 0) return Fail("SDL_GL_MakeCurrent");
-        // Without the screen's sync (Xvfb, some drivers) frames would follow each other as fast as the
-        // GPU goes, a CPU's worth of threads for an idle editor: the window paces itself instead.
-        const bool synced = swap == SwapInterval::VSync && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
-        if (swap == SwapInterval::Immediate) SDL_GL_SetSwapInterval(0);
-        m_paced = swap == SwapInterval::VSync && !synced;
+        m_swap = swap;
+        if (!MakeContext()) return false;
 
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(m_window, &w, &h);
@@ -99,6 +93,23 @@ public:
     void* NativeWindow() const override { return m_window; }
 
 private:
+    bool MakeContext() {
+        m_context = SDL_GL_CreateContext(m_window);
+        if (!m_context) return Fail("SDL_GL_CreateContext (OpenGL ES 3)");
+        if (SDL_GL_MakeCurrent(m_window, m_context) != 0) return Fail("SDL_GL_MakeCurrent");
+        // Without the screen's sync (Xvfb, some drivers) frames would follow each other as fast as the
+        // GPU goes, a CPU's worth of threads for an idle editor: the window paces itself instead.
+        const bool synced = m_swap == SwapInterval::VSync && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
+        if (m_swap == SwapInterval::Immediate) SDL_GL_SetSwapInterval(0);
+        m_paced = m_swap == SwapInterval::VSync && !synced;
+        return true;
+    }
+    bool MakeNewContext() override {
+        SDL_GL_MakeCurrent(m_window, nullptr);
+        SDL_GL_DeleteContext(m_context);
+        m_context = nullptr;
+        return MakeContext();
+    }
     void ShowTitle() override { SDL_SetWindowTitle(m_window, Title().c_str()); }
     // With no X or Wayland display SDL falls back to its offscreen driver, whose window nobody sees: the
     // editor would run until killed. That driver counts only when it was asked for by name.
@@ -113,6 +124,7 @@ private:
         return false;
     }
     bool m_videoStarted = false;
+    SwapInterval m_swap = SwapInterval::VSync;
     bool m_paced = false;
     FramePacer m_pacer;
     SDL_Window* m_window = nullptr;

@@ -42,6 +42,8 @@ public:
     // `rendererName`: the context's GL_RENDERER, which tells a software rasteriser.
     bool Init(int width, int height, int samples, const std::string& rendererName);
     void ResizeScreen(int width, int height, int samples);
+    // The context is gone: forgets every name, so that the destructor deletes none in another one.
+    void Abandon();
 
     // The form of the mesh program for MeshFeature bits, built on first use; null if it does not build.
     MeshProgram* MeshForm(unsigned features);

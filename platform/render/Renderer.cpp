@@ -95,7 +95,8 @@ void Renderer::RemoveOverlay(ScreenOverlay* overlay) { std::erase(m_overlays, ov
 
 void Renderer::OnRender() {
     Display* display = Display::Current();
-    if (!display) return;
+    // In the background there may be no window to draw into, and nobody would see it.
+    if (!display || GetScene().IsPaused()) return;
     display->BeginFrame();
     // A new display holds none of the meshes that let their data go: their owners fill them again.
     if (display->Generation() != m_displayGeneration) {
@@ -212,7 +213,8 @@ void Renderer::DrawCameras(GlDevice& device) {
 }
 
 void Renderer::OnEndOfFrame() {
-    if (Display* display = Display::Current()) display->Present();
+    Display* display = Display::Current();
+    if (display && !GetScene().IsPaused()) display->Present();
 }
 
 void Renderer::Render(Camera& camera) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 
 namespace platform {
 
@@ -17,6 +19,9 @@ public:
 
     std::string m_Text;
     Side m_Side = Side::Below;
+    // When set, the bubble stands beside this rectangle instead (the bar the control is one of, so it
+    // covers none of the bar's other controls), still level with the control.
+    Ref<SceneObject> m_Beside;
 };
 
 }  // namespace platform

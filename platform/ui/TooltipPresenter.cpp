@@ -64,8 +64,10 @@ void TooltipPresenter::Show(const Tooltip& tooltip) {
     const Rect c = control->WorldRect();
     const float gap = m_Gap * scale, w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
     const Vector2 centred(c.Center().x - size.x / 2, c.Center().y - size.y / 2);
-    const float below = c.y - gap - size.y, above = c.YMax() + gap;
-    const float right = c.XMax() + gap, left = c.x - gap - size.x;
+    const RectTransform* besideRect = tooltip.m_Beside ? tooltip.m_Beside->GetComponent<RectTransform>() : nullptr;
+    const Rect o = besideRect ? besideRect->WorldRect() : c;
+    const float below = o.y - gap - size.y, above = o.YMax() + gap;
+    const float right = o.XMax() + gap, left = o.x - gap - size.x;
     Vector2 at = centred;
     switch (tooltip.m_Side) {
         case Tooltip::Side::Below: at = {centred.x, below >= 0 ? below : above}; break;

@@ -137,6 +137,7 @@ void UiModule::OnRender() {
     // With a renderer and a display, the renderer had this frame's canvases built through
     // PrepareOverlay already.
     if (m_renderer && Display::Current()) return;
+    if (GetScene().IsPaused()) return;
     PrepareFrame();
     if (Display::Current()) Draw(nullptr);
 }

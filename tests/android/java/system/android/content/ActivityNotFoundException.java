@@ -1,0 +1,6 @@
+// Stand-in for Android's android.content.ActivityNotFoundException.
+package android.content;
+
+public class ActivityNotFoundException extends RuntimeException {
+    public ActivityNotFoundException(String message) { super(message); }
+}
