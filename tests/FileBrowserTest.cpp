@@ -157,8 +157,9 @@ TEST_F(FileBrowsing, APageThatScrollsShowsAnotherPageFromItsTopAndKeepsItsPlaceO
     EXPECT_EQ(PageLabel(), "3 / 3");
     EXPECT_FLOAT_EQ(offset(), 0);
     scrollDown();
+    const float lastDown = offset();
     browser->OnClickButtonPage(1);  // already the last page
-    EXPECT_NEAR(offset(), down, 0.5f);
+    EXPECT_FLOAT_EQ(offset(), lastDown);
     panel->SetActive(false);
     Show();
     EXPECT_EQ(PageLabel(), "1 / 3");

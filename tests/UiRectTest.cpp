@@ -358,6 +358,13 @@ TEST_F(UiLayoutGroups, AGridFittedToItsWidthTakesTheFewestRowsAndGrowsDownward) 
             EXPECT_LE(r.x + r.width, area.x + area.width + 0.01f);
         }
     }
+    // Hidden children at the end take no rows: nothing further down to scroll to.
+    rect->SetSizeDelta({600, 5});
+    for (int i = 3; i < 10; ++i) cells[i]->SetActive(false);
+    Frame();
+    EXPECT_EQ(grid->Columns(), 5);
+    EXPECT_NEAR(rect->WorldRect().height, 150, 0.01);
+    for (int i = 3; i < 10; ++i) cells[i]->SetActive(true);
     // In a low view a row is made to fit it, as far as the least scale allows.
     SceneObject* view = UiFactory::CreateObject(canvasObject, "View");
     Place(view, 0, 0, 600, 135);

@@ -63,9 +63,18 @@ LayoutSizes GridLayoutGroup::Sizes(int axis) const {
     const Vector2 cell = m_CellSize + m_CellMargin;
     const RectTransform* own = GetSceneObject().GetComponent<RectTransform>();
     if (axis == 1 && m_Fit == Fit::Width && own && CellCount() > 0) {
-        // As tall as the rows the present width takes.
+        // As tall as the rows the present width takes, up to the last that shows a child: a half-filled
+        // page has nothing further down to scroll to.
         const float innerW = std::max(0.0f, own->GetRect().width - m_Padding.Horizontal());
-        const float height = padding + BlockSize(MakePlan(innerW, 0)).y;
+        Plan plan = MakePlan(innerW, 0);
+        int shown = 0, index = 0;
+        for (SceneObject* child : GetSceneObject().Children()) {
+            if (!child->GetComponent<RectTransform>()) continue;
+            ++index;
+            if (child->ActiveSelf()) shown = index;
+        }
+        plan.rows = (shown + plan.columns - 1) / plan.columns;
+        const float height = padding + (plan.rows > 0 ? BlockSize(plan).y : 0.0f);
         return {height, height, 0.0f};
     }
     return {padding, padding + cell[axis], 1.0f};

@@ -9,9 +9,10 @@
 // - Fit::Width: only the width is fitted. The fewest rows whose cells fit across it at m_MinScale or
 //   more are chosen (as few columns as those rows need, so the rows stay even), the cells as large
 //   as the width then allows and no taller than one row of the parent's rectangle (a scroll view's
-//   viewport) holds, down to m_MinScale; the group's preferred height is that block's: a content
-//   size fitter makes a vertical scroll view's content that tall, and the rows the view cannot show
-//   scroll into it. The block stands at the top, centred across.
+//   viewport) holds, down to m_MinScale; the group's preferred height is that of the block's rows up
+//   to the last one with an active child: a content size fitter makes a vertical scroll view's content
+//   that tall, and the rows the view cannot show scroll into it. The block stands at the top, centred
+//   across.
 //
 // Inactive children keep their cells, so the items of a half-filled page stay where a full page has
 // them. A cell may keep room right of and below its child (m_CellMargin), for something of the
