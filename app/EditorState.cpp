@@ -191,6 +191,10 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
     }
     // 0 off, 1 across x, 2 across z, 3 both.
     state["mirror"] = manager.GetMirror();
+    // The outlined block a resting mouse points at in delete and point modes: its index in "blocks".
+    const SceneObject* outlined = manager.m_BlockOutline.Outlined();
+    const auto at = std::find(blocks.begin(), blocks.end(), outlined);
+    state["outline"] = outlined && at != blocks.end() ? json(at - blocks.begin()) : json(nullptr);
 
     if (CameraAngle* cam = manager.GetCameraAngle()) {
         state["camera"] = {{"scale", cam->m_Scale},

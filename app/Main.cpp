@@ -34,7 +34,7 @@ int AppMain(int argc, char** argv) {
     std::string error;
     auto cl = CommandLine::Parse(args, error);
     if (!cl) {
-        std::fprintf(stderr, "tessarel: %s\n%s", error.c_str(), CommandLine::Usage());
+        std::fprintf(stderr, "tessarel: %s\n%s\n", error.c_str(), CommandLine::kTryHelp);
         return 2;
     }
     if (cl->help) {

@@ -2,6 +2,7 @@
 
 #include "files/DesignFile.h"
 #include "dialogs/FileBrowser.h"
+#include "dialogs/RawImageMenu.h"
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
 #include "platform/ui/Text.h"
@@ -34,7 +35,7 @@ void RawImageFileOpen::callbackClickButtonFile(const std::string& fileName) {
 
 void RawImageFileOpen::OnClickButtonBack() {
     Show(m_RawImageFileOpen, false);
-    Show(m_RawImageMenu, true);
+    RawImageMenu::ReturnFromDialog(m_RawImageMenu);
 }
 
 void RawImageFileOpen::OnClickButtonDelete(SceneObject* button) {

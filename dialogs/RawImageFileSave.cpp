@@ -2,8 +2,10 @@
 
 #include "files/DesignFile.h"
 #include "dialogs/FileBrowser.h"
+#include "dialogs/RawImageMenu.h"
 #include "platform/io/LocalTime.h"
 #include "platform/io/Preferences.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Utf8.h"
 #include "editor/SceneManager.h"
@@ -41,7 +43,14 @@ void RawImageFileSave::OnEnable() {
     const SceneManager* manager = m_Manager ? m_Manager->GetComponent<SceneManager>() : nullptr;
     std::string name = manager ? manager->m_FileName : std::string();
     if (name.empty()) name = SceneManager::FILE_NAME_PRE + LocalTime::Format("yyyyMMddHHmmss");
-    if (m_InputField) m_InputField->SetText(name);
+    if (m_InputField) {
+        m_InputField->SetText(name);
+        // Ready for typing, the proposed name selected: what is typed replaces it, and Enter keeps it.
+        if (EventSystem* events = EventSystem::Current(GetScene()))
+            events->SetSelectedGameObject(&m_InputField->GetSceneObject());
+        m_InputField->ActivateInputField();
+        m_InputField->SelectAll();
+    }
     if (m_InvalidName) m_InvalidName->SetActive(false);
 }
 
@@ -76,7 +85,7 @@ void RawImageFileSave::OnClickButtonOK() {
 
 void RawImageFileSave::OnClickButtonCancel() {
     if (m_RawImageFileSave) m_RawImageFileSave->SetActive(false);
-    if (m_RawImageMenu) m_RawImageMenu->SetActive(true);
+    RawImageMenu::ReturnFromDialog(m_RawImageMenu);
 }
 
 void RawImageFileSave::OnClickButtonFailedWriteOK() {

@@ -1,6 +1,7 @@
 #pragma once
 // The save dialog: a name field, proposed with the current design's name or, for a design not yet
-// saved, "bloq_" and the local date and time; the design list, where a tap takes a stored name into
+// saved, "bloq_" and the local date and time, and focused with that name selected, so typing
+// replaces it; the design list, where a tap takes a stored name into
 // the field; and OK, which saves under the trimmed name (replacing a design of that name). A notice
 // beside the field shows while the name cannot be used. A failed write shows its own notice and
 // keeps the dialog. Every successful save is counted in the preferences ("SaveCount"), and every

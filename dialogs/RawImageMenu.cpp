@@ -22,11 +22,13 @@ void RawImageMenu::show(const Ref<SceneObject>& panel, bool visible) {
 }
 
 void RawImageMenu::OnClickButtonFileOpen() {
+    m_backToMenu = true;
     show(m_RawImageMenu, false);
     show(m_RawImageFileOpen, true);
 }
 
 void RawImageMenu::OnClickButtonFileNew() {
+    m_backToMenu = true;
     show(m_RawImageFileNew, true);
     show(m_RawImageMenu, false);
 }
@@ -40,15 +42,17 @@ void RawImageMenu::OnClickButtonFileNewOK() {
 
 void RawImageMenu::OnClickButtonFileNewCancel() {
     show(m_RawImageFileNew, false);
-    show(m_RawImageMenu, true);
+    ReturnFromDialog(m_RawImageMenu);
 }
 
 void RawImageMenu::OnClickButtonFileSave() {
+    m_backToMenu = true;
     show(m_RawImageMenu, false);
     show(m_RawImageFileSave, true);
 }
 
 void RawImageMenu::OnClickButtonSetting() {
+    m_backToMenu = true;
     show(m_RawImageMenu, false);
     show(m_RawImageSetting, true);
 }
@@ -59,6 +63,17 @@ void RawImageMenu::OnClickButtonLike() {
 }
 
 void RawImageMenu::OnClickButtonBack() { show(m_RawImageMenu, false); }
+
+void RawImageMenu::OpenForShortcut(void (RawImageMenu::*entry)(), bool fromMenu) {
+    (this->*entry)();
+    m_backToMenu = fromMenu;
+}
+
+void RawImageMenu::ReturnFromDialog(const Ref<SceneObject>& menu) {
+    if (!menu) return;
+    const RawImageMenu* self = menu->GetComponent<RawImageMenu>();
+    if (!self || self->m_backToMenu) menu->SetActive(true);
+}
 
 void RawImageMenu::OnClickButtonExit() { GetScene().GetModule<DeviceServices>().Lifecycle().Quit(); }
 
@@ -79,7 +94,12 @@ void RawImageMenu::OnClickButtonScreenshot() {
     request.mimeType = "image/jpeg";
     request.subject = base;
     request.text = SceneManager::APP_NAME + "\n<" + SceneManager::MARKET_URL + ">\n";
-    if (!GetScene().GetModule<DeviceServices>().Share().Share(request, why)) Log::Error("Intent Error :" + why);
+    ShareSheet& sheet = GetScene().GetModule<DeviceServices>().Share();
+    if (!sheet.Share(request, why)) Log::Error("Intent Error :" + why);
+    // Without a chooser of the device's own (the desktop) nothing else says that the picture was
+    // taken, or where it is.
+    if (!sheet.HasChooser() && m_Manager)
+        if (auto* manager = m_Manager->GetComponent<SceneManager>()) manager->ShowToast(TEXT_SCREENSHOT_SAVED + path);
 }
 
 bool RawImageMenu::captchaScreen(const std::string& path) {

@@ -5,6 +5,7 @@
 // The screenshot is the main camera's picture alone, rendered once into a target of the screen's size
 // (no user interface in it), stored as JPEG in the data folder's "Screenshot" folder under
 // APP_NAME + "_" + local time + ".jpg", then offered for sharing with the store page in the text.
+// Where the device has no share sheet of its own (the desktop), a toast says where the file is.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -17,6 +18,7 @@ public:
 
     static constexpr const char* SCREENSHOT_FOLDER = "Screenshot";
     static constexpr int SCREENSHOT_QUALITY = 75;
+    static inline const std::string TEXT_SCREENSHOT_SAVED = "Screenshot saved to ";
 
     // Fields, in declaration order (set-up).
     platform::Ref<platform::SceneObject> m_Manager;  // the scene controller's object
@@ -39,6 +41,13 @@ public:
     void OnClickButtonExit();
     void OnClickButtonBack();
 
+    // Runs one of the entries above for a keyboard shortcut. From the editing screen the dialog it
+    // opens closes back to the editing screen; from the open menu, back to the menu, as after a click.
+    void OpenForShortcut(void (RawImageMenu::*entry)(), bool fromMenu);
+    // A dialog the menu opened was closed without finishing (Back, Cancel): the menu shows again,
+    // unless a shortcut opened the dialog from the editing screen. `menu` is the menu's panel.
+    static void ReturnFromDialog(const platform::Ref<platform::SceneObject>& menu);
+
     // Renders the main camera once at the screen's size and writes it as JPEG to `path` (atomically);
     // false, with a log line, when it cannot.
     bool captchaScreen(const std::string& path);
@@ -49,4 +58,5 @@ private:
     void show(const platform::Ref<platform::SceneObject>& panel, bool visible);
 
     std::string m_lastScreenshot;
+    bool m_backToMenu = true;  // where the dialog opened last goes back to
 };

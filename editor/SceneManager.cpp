@@ -48,6 +48,7 @@ void SceneManager::Awake() {
     m_PointerRay.Attach(m_Camera);
     m_BlockPlacer.Attach({this, &m_PointerRay, &self, m_GroupBlock, m_Camera});
     m_BlockPreview.Attach(m_PreviewBlock);
+    m_BlockOutline.Attach(m_OutlineBlock);
     m_SelectionSet.Attach(*this, self, m_GroupSelectBlock);
     m_SelectionMover.Attach({this, &m_SelectionSet, &self, m_GroupSelectBlock, m_GroupBlock, m_Camera});
     m_RangeSelector.Attach({this, &m_SelectionSet, &self, m_Camera});
@@ -82,8 +83,8 @@ void SceneManager::OnEnable() {
 
 void SceneManager::SetTool(int mode, std::unique_ptr<EditTool> tool) {
     PLATFORM_ASSERT(tool, "SceneManager::SetTool(): no tool");
-    tool->Attach(ToolLinks{this, &m_PointerRay, &m_BlockPlacer, &m_BlockPreview, &m_SelectionSet, &m_SelectionMover,
-                           &m_RangeSelector, m_SelectArea, m_FillReadout});
+    tool->Attach(ToolLinks{this, &m_PointerRay, &m_BlockPlacer, &m_BlockPreview, &m_BlockOutline, &m_SelectionSet,
+                           &m_SelectionMover, &m_RangeSelector, m_SelectArea, m_FillReadout});
     if (EditTool* replaced = GetTool(mode); replaced && mode == m_shownMode) {
         // The tool it replaces may be showing something, or own the press.
         if (m_ToolPressOn) endPress();
@@ -147,7 +148,11 @@ void SceneManager::ShowToast(const std::string& text) { StartRoutine(showToast(t
 Routine SceneManager::showToast(std::string text) {
     if (m_RawImageShowToastText)
         if (auto* label = m_RawImageShowToastText->GetComponent<Text>()) label->SetText(text);
-    if (m_RawImageShowToast) m_RawImageShowToast->SetActive(true);
+    if (m_RawImageShowToast) {
+        // Over any dialog showing: a toast may report what a dialog's entry did (a screenshot's file).
+        m_RawImageShowToast->SetAsLastSibling();
+        m_RawImageShowToast->SetActive(true);
+    }
     co_await Seconds(2);
     if (m_RawImageShowToast) m_RawImageShowToast->SetActive(false);
 }
@@ -188,6 +193,12 @@ void SceneManager::SetSelectMode(int mode) {
     }
 }
 
+void SceneManager::SelectAllBlocks() {
+    SetMode(MODE_POINT);
+    if (m_GroupBlock) m_SelectionSet.selectAll(*m_GroupBlock);
+    updateDraw();
+}
+
 void SceneManager::AddHistory(HistoryStep step) { m_BlockHistory->AddHistory(step); }
 void SceneManager::OnClickButtonHistory(int value) { StartRoutine(m_BlockHistory->buttonHistory(value)); }
 void SceneManager::ClearHistory() { m_BlockHistory->ClearHistory(); }
@@ -221,6 +232,7 @@ void SceneManager::Update() {
     fingerTaps(input);
     if (!isPointerOverUI()) readPointer(input, mouse);
     followHeldPointer(input, mouse);
+    pan(input, mouse);
     // The select-mode bar shows while something is selected.
     if (m_ButtonSelectMode) m_ButtonSelectMode->SetActive(HasSelection());
     updateProjection();
@@ -269,9 +281,11 @@ void SceneManager::readPointer(const Input& input, const Vector2& mouse) {
         return;
     }
     m_TouchDistance = -1.0f;
-    // On the desktop the wheel stands in for the pinch: a notch away zooms in by one step.
+    // On the desktop the wheel stands in for the pinch: a notch away zooms in by one factor, so that a
+    // notch looks alike at every zoom and in both projections (a step of the scale would grow the
+    // closer one comes, and the perspective view is worked in closer).
     if (CameraAngle* cam = GetCameraAngle(); cam && input.WheelThisFrame() != 0)
-        cam->SetScale(cam->m_Scale - input.WheelThisFrame());
+        cam->SetScale(cam->m_Scale * std::pow(kWheelZoomStep, -input.WheelThisFrame()));
     if (input.PointerPressedThisFrame()) press(mouse);
     if (input.PointerReleasedThisFrame() && m_EventOn) release(mouse);
 }
@@ -348,6 +362,19 @@ void SceneManager::followHeldPointer(const Input& input, const Vector2& mouse) {
     m_MousePos = mouse;
 }
 
+// The middle mouse button drags the view along (the desktop's pan; a finger has none, as the camera
+// pad pans on a phone). It starts off the controls and goes on over them.
+void SceneManager::pan(const Input& input, const Vector2& mouse) {
+    if (input.MiddlePressedThisFrame() && input.TouchCount() == 0 && !isPointerOverUI()) {
+        m_PanOn = true;
+        m_PanFrom = mouse;
+    }
+    if (!input.MiddleHeld() || input.TouchCount() != 0) m_PanOn = false;
+    if (!m_PanOn || mouse == m_PanFrom) return;
+    if (CameraAngle* cam = GetCameraAngle()) cam->PanScreen(m_PanFrom, mouse);
+    m_PanFrom = mouse;
+}
+
 void SceneManager::endPress() {
     if (m_ToolPressOn) tool().Cancel();
     m_ToolPressOn = m_EventOn = m_CameraAngleOn = false;
@@ -392,7 +419,7 @@ void SceneManager::fingerTaps(const Input& input) {
 
 // Where a resting mouse points at the view: not for a finger, a held button, or over a control.
 std::optional<Vector2> SceneManager::hover(const Input& input, const Vector2& mouse) {
-    if (!input.MouseHovers() || input.TouchCount() != 0 || input.PointerHeld() || isPointerOverUI())
+    if (!input.MouseHovers() || input.TouchCount() != 0 || input.PointerHeld() || m_PanOn || isPointerOverUI())
         return std::nullopt;
     return mouse;
 }

@@ -15,6 +15,7 @@
 #include "files/DesignStore.h"
 #include "gestures/FingerTaps.h"
 #include "modes/EditTool.h"
+#include "placing/BlockOutline.h"
 #include "placing/BlockPlacer.h"
 #include "placing/BlockPreview.h"
 #include "placing/PointerRay.h"
@@ -72,6 +73,9 @@ public:
     // TESSAREL_PACKAGE_ID); empty when a build has none.
     static const std::string MARKET_URL;
 
+    // The zoom of one wheel notch: the view grows (or shrinks) by this factor, whatever the zoom.
+    static constexpr float kWheelZoomStep = 1.12f;
+
     using SelectBlock = SelectionSet::SelectBlock;
 
     // References from the scene's set-up; they do not change at run time.
@@ -89,6 +93,7 @@ public:
     platform::Ref<platform::SceneObject> m_RawImageProcessing;         // the processing indicator
     platform::Ref<platform::SceneObject> m_AdMob;                      // the advertising host
     platform::Ref<platform::SceneObject> m_PreviewBlock;               // the add preview's object (BlockPreview)
+    platform::Ref<platform::SceneObject> m_OutlineBlock;               // the pointed block's outline (BlockOutline)
     platform::Ref<platform::SceneObject> m_FillReadout;                // the fill's size near the pointer
     std::vector<platform::Ref<platform::SceneObject>> m_PrefabBlocks;  // the template catalogue; [0] is the default
 
@@ -110,6 +115,7 @@ public:
     PointerRay m_PointerRay;
     BlockPlacer m_BlockPlacer;
     BlockPreview m_BlockPreview;
+    BlockOutline m_BlockOutline;
     SelectionSet m_SelectionSet;
     SelectionMover m_SelectionMover;
     RangeSelector m_RangeSelector;
@@ -131,6 +137,9 @@ public:
     std::optional<std::string> m_UiButtonName;  // the handle under the press
     // Grab offset: the point the press grabbed (on a move handle, on its axis) minus the selection group.
     platform::Vector3 m_UiButtonPoint{0.0f};
+    // A drag with the middle mouse button pans the view; where the mouse was in its last frame.
+    bool m_PanOn = false;
+    platform::Vector2 m_PanFrom{0.0f};
 
     // Lifecycle.
     void Awake() override;
@@ -182,6 +191,8 @@ public:
     void setSelectBlock(platform::SceneObject* block) { m_SelectionSet.setSelectBlock(block); }
     void ReleaseSelectBlock(bool addHistory) override { m_SelectionSet.ReleaseSelectBlock(addHistory); }
     void SetSelectMode(int mode);
+    // Point mode with every placed block selected (the desktop's Ctrl+A).
+    void SelectAllBlocks();
 
     // Scene rebuild (CombineMeshBuilder).
     void updateDraw() override { m_CombineMeshBuilder.updateDraw(); }
@@ -207,6 +218,7 @@ private:
     void press(const platform::Vector2& mouse);
     void release(const platform::Vector2& mouse);
     void followHeldPointer(const platform::Input& input, const platform::Vector2& mouse);
+    void pan(const platform::Input& input, const platform::Vector2& mouse);
     void endPress();
     void updateProjection();
     void backKey();

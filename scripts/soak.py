@@ -45,8 +45,8 @@ MAX_HISTORY = 51
 SCREENS = [((1280, 720), None, 6), ((720, 1280), None, 2), ((1080, 2340), 420, 2)]
 # Controls that end the run; they are pressed only as the last command of a session.
 ENDING = ("ButtonExit",)
-KEYS = ["back", "back", "enter", "enter", "backspace", "ctrl+z", "ctrl+y", "ctrl+shift+z", "ctrl+s", "ctrl+o",
-        "ctrl+n", "a", "shift+q", "ctrl+a"]
+KEYS = ["back", "back", "enter", "enter", "backspace", "delete", "ctrl+z", "ctrl+y", "ctrl+shift+z", "ctrl+s",
+        "ctrl+o", "ctrl+n", "a", "shift+q", "ctrl+a", "ctrl+a", "ctrl+d"]
 TEXTS = ["house", "  tower  ", "bloq", "../up", "a/b", "..", ".hidden", "x" * 120, "日本の家", "a\\b", "two words",
          "#hash", "CAPS", "1", " "]
 QUIT_LINE = "Quitting at the user's request"
@@ -291,9 +291,9 @@ class Generator:
         for _ in range(r.randint(3, 9)):
             kind = r.choices(
                 ["tap", "taps", "control", "handle", "drag", "pinch", "key", "type", "hold", "frames", "pointer",
-                 "shot", "select", "fingers"],
+                 "shot", "select", "fingers", "pan", "wheel"],
                 [3, 1, 2.5, 5 if handles else 0, 2.5, 1, 1.5, 1, 0.6, 0.6, 0.5, 0.05, 2 if range_button and dump.get("blocks") else 0,
-                 0.5])[0]
+                 0.5, 0.4, 0.5])[0]
             if kind == "tap":
                 x, y = self.point()
                 out.append(f"tap {self.fmt(x)} {self.fmt(y)}")
@@ -327,6 +327,12 @@ class Generator:
                 x, y = self.point()
                 x = min(max(x, 30 * (n - 1)), self.width - 1 - 30 * (n - 1))
                 out.append(f"fingertap {n} {self.fmt(x)} {self.fmt(y)}")
+            elif kind == "pan":
+                (x1, y1), (x2, y2) = self.point(), self.point()
+                out.append(f"middledrag {self.fmt(x1)} {self.fmt(y1)} {self.fmt(x2)} {self.fmt(y2)} {r.randint(1, 20)}")
+            elif kind == "wheel":
+                x, y = self.point()
+                out.append(f"wheel {self.fmt(x)} {self.fmt(y)} {r.choice([-3, -1, 1, 2, 0.5, -40, 40])}")
             elif kind == "key":
                 out.append(f"key {r.choice(KEYS)}")
             elif kind == "type":

@@ -14,16 +14,22 @@
 #include "app/SceneTree.h"
 #include "app/setup/EditorSetup.h"
 #include "camera/CameraAngle.h"
+#include "dialogs/RawImageMenu.h"
+#include "files/DesignFile.h"
 #include "editor/SceneManager.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/device/EngineModules.h"
+#include "platform/input/InputInjector.h"
 #include "platform/io/Files.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Tooltip.h"
+#include "platform/ui/TooltipPresenter.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiModule.h"
 #include "tests/TestSupport.h"
@@ -122,6 +128,87 @@ TEST_F(EditorLayout, EveryControlIsInsideTheWindowApartFromTheOthersAndLargeEnou
                         EXPECT_TRUE(apart) << a.path << " overlaps " << b.path;
                     }
                 }
+            }
+        }
+    }
+}
+
+// Every control's tooltip, shown where a resting mouse brings it up, lies inside the window and over
+// no other control a pointer can reach, on every screen and density the controls are laid out for:
+// on the editing screen, with a selection, in the menu and in the open dialog with a page of designs.
+TEST_F(EditorLayout, NoTooltipCoversAnotherControl) {
+    for (int i = 0; i < 10; ++i) {
+        std::string error;
+        ASSERT_TRUE(DesignFile::Save(m_data.Path().string(), "a design with a long name " + std::to_string(i),
+                                     {{"block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0}}}, error))
+            << error;
+    }
+    const std::pair<int, int> sizes[] = {{640, 360}, {1280, 720}, {720, 1280}, {1080, 2340}, {2340, 1080}};
+    const float densities[] = {96, 160, 420};
+    enum class Showing { Editor, Selection, Menu, OpenDialog };
+    for (Showing showing : {Showing::Editor, Showing::Selection, Showing::Menu, Showing::OpenDialog}) {
+        for (auto [width, height] : sizes) {
+            for (float dpi : densities) {
+                SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " at " +
+                             std::to_string(static_cast<int>(dpi)) + " dpi, showing " +
+                             std::to_string(static_cast<int>(showing)));
+                Screen::SetSize(width, height);
+                Screen::SetDpi(dpi);
+                Scene scene;
+                AddEngineModules(scene);
+                EditorScene editor = BuildEditorScene(scene);
+                scene.RunFrame();
+                auto* menu = editor.canvas->FindChild("RawImageMenu")->GetComponent<RawImageMenu>();
+                if (showing == Showing::Selection) {
+                    SceneObject* block = editor.manager->createBlock("block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0});
+                    editor.manager->SetMode(SceneManager::MODE_POINT);
+                    editor.manager->setSelectBlock(block);
+                }
+                if (showing == Showing::Menu) menu->GetSceneObject().SetActive(true);
+                if (showing == Showing::OpenDialog) menu->OnClickButtonFileOpen();
+                for (int f = 0; f < 3; ++f) scene.RunFrame();
+                std::string error;
+                SceneObject* presenter = FindObjectByPath(scene, "TooltipCanvas/Tooltip", error);
+                ASSERT_TRUE(presenter) << error;
+                presenter->GetComponent<TooltipPresenter>()->m_Delay = 0;  // no need to wait here
+                // The controls a pointer reaches: a dialog hides those behind it.
+                std::vector<Control> controls;
+                for (const Control& c : Controls(DescribeSceneTree(scene))) {
+                    RaycastResult hit;
+                    const Vector2 centre(c.x + c.width / 2, static_cast<float>(height) - (c.y + c.height / 2));
+                    const SceneObject* object = FindObjectByPath(scene, c.path, error);
+                    if (!scene.GetModule<UiModule>().Raycast(centre, hit) || !hit.object) continue;
+                    const Selectable* reached = hit.object->GetComponentInParent<Selectable>();
+                    if (reached && &reached->GetSceneObject() == object) controls.push_back(c);
+                }
+                InputInjector mouse(scene.GetModule<Input>());
+                int shown = 0;
+                for (const Control& c : controls) {
+                    const SceneObject* object = FindObjectByPath(scene, c.path, error);
+                    const Tooltip* tooltip = object ? object->GetComponent<Tooltip>() : nullptr;
+                    if (!tooltip || tooltip->m_Text.empty()) continue;
+                    mouse.PointerMove(InputInjector::FromTopLeft(c.x + c.width / 2, c.y + c.height / 2));
+                    scene.RunFrame();
+                    scene.RunFrame();
+                    const std::optional<Rect> bubble = FindControlRect(scene, "TooltipCanvas/Tooltip/Bubble", error);
+                    ASSERT_TRUE(bubble) << c.path << ": " << error;
+                    ++shown;
+                    // The bubble in window pixels from the top left, as the controls are.
+                    const float bx = bubble->x, by = static_cast<float>(height) - bubble->YMax();
+                    constexpr float slack = 0.01f;
+                    EXPECT_GE(bx, -slack) << c.path;
+                    EXPECT_GE(by, -slack) << c.path;
+                    EXPECT_LE(bx + bubble->width, width + slack) << c.path;
+                    EXPECT_LE(by + bubble->height, height + slack) << c.path;
+                    for (const Control& other : controls) {
+                        const bool apart = bx + bubble->width <= other.x + slack || other.x + other.width <= bx + slack ||
+                                           by + bubble->height <= other.y + slack || other.y + other.height <= by + slack;
+                        EXPECT_TRUE(apart) << "the tooltip of " << c.path << " covers " << other.path;
+                    }
+                }
+                // The open dialog: Back, and at least one design with its bin (a small screen scrolls the rest).
+                const int least = showing == Showing::Editor ? 14 : showing == Showing::OpenDialog ? 3 : 1;
+                EXPECT_GE(shown, least) << "the controls with tooltips";
             }
         }
     }

@@ -8,6 +8,7 @@
 #include "platform/io/Files.h"
 #include "platform/io/LocalTime.h"
 #include "platform/ui/FontLibrary.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "tests/BinaryFixture.h"
 #include "tests/EditorFixture.h"
@@ -120,6 +121,17 @@ TEST_F(SaveDialog, ProposesATimestampedNameThenTheSavedOneAndTakesANameFromTheLi
     SaveAs("house");
     ShowSaveDialog();
     EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), "house") << "the current design's name";
+    // Focused, with all of it selected, so that typing replaces it; a key that deletes empties it.
+    const auto* field = m_editor.canvas->FindChild("RawImageFileSave")->FindChild("Card")->FindChild("Body")
+                            ->FindChild("Name")->FindChild("InputFieldName")->GetComponent<InputField>();
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->IsFocused());
+    EXPECT_EQ(field->SelectionStart(), 0);
+    EXPECT_EQ(field->SelectionEnd(), 5);
+    Run("key delete\n");
+    EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), "") << "Delete takes the selected name away";
+    Run("type barn\nkey backspace\n");
+    EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), "bar") << "and Backspace edits the field, not the design";
     // A tap on a stored design takes its name into the field and saves nothing yet.
     Run("frames 2\nclick " + kSaveList + "Files/Viewport/ButtonFile/ButtonFile0\n");
     EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), "bloq_" + LocalTime::Format("yyyyMMddHHmmss"));
@@ -259,16 +271,17 @@ TEST_F(FileShortcuts, CtrlSAndCtrlOShowTheDialogsWhereEnterSavesAndEscapeGoesBac
     EXPECT_EQ(Panels(), json::array({"RawImageFileSave"}));
     Run("key ctrl+z\nseconds 1\n");
     EXPECT_EQ(State()["blocks"].size(), 1u) << "no undo behind a dialog";
-    Run("click " + kSave + "Body/Name/ButtonClear\ntype garden\nkey enter\nframes 1\n");
+    // The proposed name is selected in the focused field: typing replaces it.
+    Run("type garden\nkey enter\nframes 1\n");
     EXPECT_TRUE(Stored("garden")) << "Enter in the name field is OK";
     EXPECT_TRUE(Panels().empty());
 
     Run("key ctrl+o\n");
     EXPECT_EQ(Panels(), json::array({"RawImageFileOpen"}));
     Run("key back\n");
-    EXPECT_EQ(Panels(), json::array({"RawImageMenu"})) << "Escape is Back";
-    Run("key ctrl+s\nkey back\n");
-    EXPECT_EQ(Panels(), json::array({"RawImageMenu"})) << "from the menu too; Escape is Cancel";
+    EXPECT_TRUE(Panels().empty()) << "Escape is Back, to the editing screen the shortcut came from";
+    Run("click Canvas/ButtonMenu\nkey ctrl+s\nkey back\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"})) << "from the menu, back to the menu; Escape is Cancel";
     Run("key back\n");
     EXPECT_TRUE(Panels().empty());
     EXPECT_EQ(State()["blocks"].size(), 1u) << "none of these Escapes undid anything";

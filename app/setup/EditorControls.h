@@ -112,6 +112,9 @@ platform::SceneObject* MakeRect(const std::string& name, platform::SceneObject* 
 // its bar's current item (the current mode): filled with the accent colour, the icon white.
 enum class Unavailable { Greyed, Current };
 
+// A tooltip that names the control's keyboard shortcut: "Undo (Ctrl+Z)".
+inline std::string WithKeys(const std::string& tooltip, const std::string& keys) { return tooltip + " (" + keys + ")"; }
+
 // A round-cornered icon button of kControlSize, centred at `position` from its anchor point, with
 // the tooltip a mouse resting on it shows, on the side given where the screen has room.
 platform::Button* MakeIconButton(const std::string& name, platform::SceneObject* parent, const platform::Vector2& anchor,

@@ -137,6 +137,11 @@ EditorScene BuildEditingCore(Scene& scene) {
     preview->SetLayer(kMergedLayer);
     preview->AddComponent<MeshFilter>();
     preview->AddComponent<MeshRenderer>(nullptr);
+    // The outline of the block a click would take in delete and point modes, beside it.
+    SceneObject* outline = scene.CreateObject("BlockOutline", managerObj);
+    outline->SetLayer(kMergedLayer);
+    outline->AddComponent<MeshFilter>();
+    outline->AddComponent<MeshRenderer>(nullptr);
 
     // The mirror planes' bands on the ground, in a see-through accent blue.
     auto bandLook = std::make_shared<Material>("MirrorPlane", MaterialKind::Transparent, Color{0.16f, 0.45f, 0.86f, 0.22f});
@@ -165,6 +170,7 @@ EditorScene BuildEditingCore(Scene& scene) {
     manager->m_GroupCombineMesh = groupCombine;
     manager->m_GroupSelectBlock = groupSelect;
     manager->m_PreviewBlock = preview;
+    manager->m_OutlineBlock = outline;
     manager->m_Camera = cameraObj;
     manager->m_PrefabBlocks = catalogue;
     editor.manager = manager;

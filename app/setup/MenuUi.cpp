@@ -9,6 +9,7 @@
 #include "dialogs/RawImageQuestionLike.h"
 #include "dialogs/RawImageSetting.h"
 #include "dialogs/ShortcutKeys.h"
+#include "controls/ButtonSelectMode.h"
 #include "controls/WindowTitle.h"
 #include "app/setup/DialogUi.h"
 #include "app/setup/EditorControls.h"
@@ -42,8 +43,10 @@ SceneObject* MakeMenuButton(SceneObject* canvas) {
     return &button->GetSceneObject();
 }
 
-// One entry of the menu's list: an icon and a label on a row that lights up under the pointer.
-Button* AddEntry(SceneObject* list, const std::string& name, char32_t icon, const std::string& label) {
+// One entry of the menu's list: an icon and a label on a row that lights up under the pointer, and
+// the entry's keyboard shortcut at the row's end where it has one.
+Button* AddEntry(SceneObject* list, const std::string& name, char32_t icon, const std::string& label,
+                 const char* keys = nullptr) {
     SceneObject* o = UiFactory::CreateButton(list, name, label, UiFactory::ButtonKind::Text);
     o->GetComponent<RectTransform>()->SetSizeDelta({0, kEntryHeight});
     auto* image = o->GetComponent<UiImage>();
@@ -60,6 +63,13 @@ Button* AddEntry(SceneObject* list, const std::string& name, char32_t icon, cons
     SceneObject* iconObj = UiFactory::CreateText(o, "Icon", Icons::Utf8(icon), 26, Accent(), TextAnchor::MiddleCenter);
     Place(iconObj, {0, 0}, {0, 1}, {0, 0.5f}, {48, 0}, {8, 0});
     iconObj->GetComponent<Text>()->m_FontFace = FontFace::Icons;
+    if (keys) {
+        constexpr float kKeysWidth = 72;
+        text->GetRectTransform()->Stretch(60, 0, 12 + kKeysWidth, 0);
+        SceneObject* keysObj = UiFactory::CreateText(o, "Keys", keys, 16, Muted(), TextAnchor::MiddleRight);
+        Place(keysObj, {1, 0}, {1, 1}, {1, 0.5f}, {kKeysWidth, 0}, {-16, 0});
+        keysObj->GetComponent<Text>()->m_Wrap = false;
+    }
     return button;
 }
 
@@ -91,16 +101,17 @@ RawImageMenu* BuildMenuPanel(SceneObject* canvas, EditorScene& editor, MenuPanel
         char32_t icon;
         std::string label;
         void (RawImageMenu::*click)();
+        const char* keys;
     };
     const Entry table[] = {
-        {"ButtonFileNew", kIconNoteAdd, "New design", &RawImageMenu::OnClickButtonFileNew},
-        {"ButtonFileOpen", Icons::FolderOpen, "Open\u2026", &RawImageMenu::OnClickButtonFileOpen},
-        {"ButtonFileSave", Icons::Save, "Save\u2026", &RawImageMenu::OnClickButtonFileSave},
-        {"ButtonScreenshot", Icons::Share, "Share a screenshot", &RawImageMenu::OnClickButtonScreenshot},
-        {"ButtonSetting", Icons::Settings, "Settings", &RawImageMenu::OnClickButtonSetting},
-        {"ButtonLike", Icons::Star, "Rate " + SceneManager::APP_NAME, &RawImageMenu::OnClickButtonLike},
+        {"ButtonFileNew", kIconNoteAdd, "New design", &RawImageMenu::OnClickButtonFileNew, ShortcutKeys::KEYS_NEW},
+        {"ButtonFileOpen", Icons::FolderOpen, "Open\u2026", &RawImageMenu::OnClickButtonFileOpen, ShortcutKeys::KEYS_OPEN},
+        {"ButtonFileSave", Icons::Save, "Save\u2026", &RawImageMenu::OnClickButtonFileSave, ShortcutKeys::KEYS_SAVE},
+        {"ButtonScreenshot", Icons::Share, "Share a screenshot", &RawImageMenu::OnClickButtonScreenshot, nullptr},
+        {"ButtonSetting", Icons::Settings, "Settings", &RawImageMenu::OnClickButtonSetting, nullptr},
+        {"ButtonLike", Icons::Star, "Rate " + SceneManager::APP_NAME, &RawImageMenu::OnClickButtonLike, nullptr},
     };
-    for (const Entry& e : table) AddEntry(list, e.name, e.icon, e.label)->m_OnClick.AddListener(menu, e.click);
+    for (const Entry& e : table) AddEntry(list, e.name, e.icon, e.label, e.keys)->m_OnClick.AddListener(menu, e.click);
     // The debug mode's switch: the frame rate shows at the top right once the menu has closed.
     Button* debug = AddEntry(list, "ButtonDebug", kIconSpeed, "Frame rate");
     debug->m_OnClick.AddListener(editor.manager, &SceneManager::OnClickButtonDebug);
@@ -221,7 +232,12 @@ void BuildMenuUi(Scene& scene, EditorScene& editor) {
 
     SceneObject* services = scene.CreateObject("MenuServices");
     auto* shortcuts = services->AddComponent<ShortcutKeys>();
+    shortcuts->m_Manager = &manager.GetSceneObject();
     shortcuts->m_ButtonMenu = menuButton;
+    if (const auto* bar = manager.m_ButtonSelectMode ? manager.m_ButtonSelectMode->GetComponent<ButtonSelectMode>() : nullptr) {
+        shortcuts->m_ButtonSelectDelete = bar->m_Buttons.at(SceneManager::SELECT_DELETE);
+        shortcuts->m_ButtonSelectDuplicate = bar->m_Buttons.at(SceneManager::SELECT_DUPLICATE);
+    }
     shortcuts->m_RawImageMenu = panels.menu;
     if (auto* history = manager.GetSceneObject().GetComponent<BlockHistory>()) {
         shortcuts->m_ButtonHistoryPrev = history->m_ButtonHistoryPrev;

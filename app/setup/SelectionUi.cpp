@@ -11,6 +11,7 @@
 #include "app/setup/EditorControls.h"
 #include "app/setup/EditorSetup.h"
 #include "camera/CameraAngle.h"
+#include "dialogs/ShortcutKeys.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -190,13 +191,13 @@ void BuildSelectModeBar(SceneObject* canvas, EditorScene& editor) {
     struct Entry {
         int mode;
         char32_t icon;
-        const char* tooltip;
+        std::string tooltip;
     };
     const Entry entries[] = {{SceneManager::SELECT_NONE, Icons::Check, "Done"},
-                             {SceneManager::SELECT_DELETE, Icons::Delete, "Delete the selection"},
+                             {SceneManager::SELECT_DELETE, Icons::Delete, WithKeys("Delete the selection", ShortcutKeys::KEYS_DELETE)},
                              {SceneManager::SELECT_MOVE, Icons::OpenWith, "Move"},
                              {SceneManager::SELECT_ROTATE, Icons::Rotation3d, "Turn"},
-                             {SceneManager::SELECT_DUPLICATE, Icons::ContentCopy, "Duplicate"}};
+                             {SceneManager::SELECT_DUPLICATE, Icons::ContentCopy, WithKeys("Duplicate", ShortcutKeys::KEYS_DUPLICATE)}};
     constexpr int tallColumns = 3;
     const Vector2 tall(tallColumns * kPitch - kGap, 2 * kPitch - kGap);
     SceneObject* bar = MakeRect("ButtonSelectMode", canvas, {0, 1}, {0, 1}, {0, 0}, tall);

@@ -31,6 +31,7 @@ void Input::OnInput() {
     m_released = false;
     m_back = false;
     m_wheel = 0;
+    m_middlePressed = false;
     m_keys = 0;
     m_shortcuts.clear();
     m_text.clear();
@@ -91,6 +92,12 @@ void Input::Apply(const InputEvent& e) {
     if (e.type == Type::MouseDown || e.type == Type::MouseMove || e.type == Type::MouseUp || e.type == Type::Wheel)
         m_mouseHovers = true;
     if (e.type == Type::MouseLeave || e.type == Type::TouchDown) m_mouseHovers = false;
+    if ((e.type == Type::MouseDown || e.type == Type::MouseUp) && e.button == MouseButton::Middle) {
+        m_middlePressed = m_middlePressed || (e.type == Type::MouseDown && !m_middleHeld);
+        m_middleHeld = e.type == Type::MouseDown;
+        if (!HeldByTouch()) m_pointer = e.position;
+        return;
+    }
     switch (e.type) {
         case Type::MouseDown:
             // A finger already holds the primary pointer: this press is the same one reported twice

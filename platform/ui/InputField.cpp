@@ -191,6 +191,7 @@ void InputField::Update() {
             ProcessTyping(input->TextThisFrame());
             // The editing keys arrive as keys from the window (and as control characters from scripts).
             if (m_focused && input->KeyPressedThisFrame(Key::Backspace)) ProcessTyping("\b");
+            if (m_focused && input->KeyPressedThisFrame(Key::Delete)) ProcessTyping("\x7f");
             if (m_focused && input->KeyPressedThisFrame(Key::Enter)) ProcessTyping("\r");
         }
     }

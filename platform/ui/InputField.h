@@ -4,7 +4,7 @@
 // A press on the field selects it and starts editing: the caret shows (at the pressed place), the
 // platform's text input is asked for with the field's rectangle (a phone's soft keyboard comes up and
 // keeps the field in view), and text the Input module receives is inserted at the caret. The
-// Backspace key deletes before the caret and Enter ends the edit of a one-line field; control
+// Backspace key deletes before the caret, Delete after it, and Enter ends the edit of a one-line field; control
 // characters in the text do the same ("\b", "\r" or "\n"; "\x7f" deletes after the caret), so
 // scripts can edit by typing. Pressing anywhere else ends the edit. The current text is readable and
 // settable at any time.
