@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "files/DesignFile.h"
+#include "thumbnails/EditBlockManager.h"
 #include "thumbnails/ThumbnailQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
@@ -22,6 +23,20 @@ Text* ButtonText(const SceneObject& button) { return Label(button.FindChild("Tex
 void SetPicture(const SceneObject& button, std::shared_ptr<Texture> texture) {
     if (const SceneObject* image = button.FindChild("RawImage"))
         if (auto* raw = image->GetComponent<RawImage>()) raw->SetTexture(std::move(texture));
+}
+
+// A design too large to preview shows the note "too large to preview" in place of its picture.
+void ShowTooLarge(const SceneObject& button, bool tooLarge) {
+    if (SceneObject* image = button.FindChild("RawImage")) image->SetActive(!tooLarge);
+    if (SceneObject* note = button.FindChild("TooLarge")) {
+        if (Text* text = Label(note); text && tooLarge) text->SetText(EditBlockManager::TEXT_TOO_LARGE);
+        note->SetActive(tooLarge);
+    }
+}
+
+// Whether the button still shows the design `name` (it may show another by the time its picture comes).
+bool Shows(const Ref<SceneObject>& button, const std::string& name) {
+    return button && ButtonText(*button) && ButtonText(*button)->GetText() == name;
 }
 
 void SetInteractable(const Ref<SceneObject>& object, bool interactable) {
@@ -57,6 +72,7 @@ void FileBrowser::UpdatePanel() {
         int i = first;
         for (SceneObject* button : m_ButtonFile->Children()) {
             SetPicture(*button, m_DefaultTexture);
+            ShowTooLarge(*button, false);
             if (i >= end) {
                 button->SetActive(false);
             } else {
@@ -100,9 +116,14 @@ void FileBrowser::drawRawImage() {
         const Text* text = ButtonText(*button);
         if (!text) continue;
         const std::string name = text->GetText();
-        queue->RequestDesign(*this, name, [button = Ref<SceneObject>(button), name](std::shared_ptr<Texture> picture) {
-            // The button may show another design by now; then this picture is not its own.
-            if (button && ButtonText(*button) && ButtonText(*button)->GetText() == name) SetPicture(*button, std::move(picture));
-        });
+        const Ref<SceneObject> shown(button);
+        queue->RequestDesign(
+            *this, name,
+            [shown, name](std::shared_ptr<Texture> picture) {
+                if (Shows(shown, name)) SetPicture(*shown, std::move(picture));
+            },
+            [shown, name] {
+                if (Shows(shown, name)) ShowTooLarge(*shown, true);
+            });
     }
 }

@@ -70,7 +70,7 @@ void RawImageFileOpen::OnClickButtonFailedDeleteOK() { Show(m_RawImageFileFaileD
 
 bool RawImageFileOpen::deleteFile(const std::string& fileName) {
     std::string why;
-    if (!DesignFile::CheckName(fileName, why)) {
+    if (!DesignFile::CheckName(fileName, why, DesignFile::NameUse::Read)) {
         Log::Error("File Delete Error :" + why);
         return false;
     }

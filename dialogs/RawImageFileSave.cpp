@@ -7,6 +7,7 @@
 #include "platform/io/Preferences.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Utf8.h"
 #include "editor/SceneManager.h"
 
@@ -28,9 +29,8 @@ std::string RawImageFileSave::Trim(std::string_view text) {
 }
 
 bool RawImageFileSave::isFileNameValid(const std::string& fileName) {
-    if (fileName.empty() || fileName.front() == '.') return false;
     std::string why;
-    return DesignFile::CheckName(fileName, why);
+    return DesignFile::CheckName(fileName, why, DesignFile::NameUse::Save);
 }
 
 void RawImageFileSave::Awake() {
@@ -55,7 +55,16 @@ void RawImageFileSave::OnEnable() {
 }
 
 void RawImageFileSave::Update() {
-    if (m_InputField && m_InvalidName) m_InvalidName->SetActive(!isFileNameValid(Trim(m_InputField->GetText())));
+    if (!m_InputField || !m_InvalidName) return;
+    std::string notice;
+    if (!isFileNameValid(Trim(m_InputField->GetText())))
+        notice = TEXT_INVALID_NAME;
+    else if (m_InputField->CutAtLimit())
+        notice = "A name holds at most " + std::to_string(m_InputField->m_CharacterLimit) +
+                 " characters; what was typed beyond them was left out.";
+    m_InvalidName->SetActive(!notice.empty());
+    if (Text* text = m_InvalidName->GetComponent<Text>(); text && !notice.empty() && text->GetText() != notice)
+        text->SetText(notice);
 }
 
 void RawImageFileSave::callbackClickButtonFile(const std::string& fileName) {
@@ -75,11 +84,9 @@ void RawImageFileSave::OnClickButtonOK() {
     manager->ShowToast(TEXT_SUCCESSFUL);
 
     Preferences& prefs = Preferences::Shared();
-    // The stored count comes from a file anyone can edit: at the int's end it wraps, as a counter
-    // does, instead of overflowing.
-    const int count = static_cast<int>(static_cast<unsigned>(prefs.GetInt(KEY_SAVE_COUNT, 0)) + 1u);
+    // Counted as an addition, so that saves of another editor on the same data folder count too.
+    const int count = prefs.AddInt(KEY_SAVE_COUNT, 1);
     const int like = prefs.GetInt(KEY_QUESTION_LIKE, 0);
-    prefs.SetInt(KEY_SAVE_COUNT, count);
     if (like >= 0 && count % 5 == 0 && m_RawImageQuestionLike) m_RawImageQuestionLike->SetActive(true);
 }
 

@@ -18,12 +18,14 @@ void DesignStore::Attach(SceneServices& services, Ref<SceneObject> groupBlock, c
     m_groupBlock = std::move(groupBlock);
     m_folder = &folder;
     m_fileName = &fileName;
+    // What saves killed in an earlier run left behind goes at start, not only at the next save.
+    DesignFile::RemoveStaleTemporaries(folder);
 }
 
 bool DesignStore::SaveBlockFile(const std::string& fileName) {
     PLATFORM_ASSERT(m_services && m_groupBlock, "DesignStore::SaveBlockFile(): used before Attach");
     std::string error;
-    if (!DesignFile::CheckName(fileName, error)) {
+    if (!DesignFile::CheckName(fileName, error, DesignFile::NameUse::Save)) {
         Log::Error("XML Save Error :" + error);
         return false;
     }

@@ -33,6 +33,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiModule.h"
 #include "tests/TestSupport.h"
+#include "thumbnails/EditBlockManager.h"
 
 using namespace platform;
 using nlohmann::json;
@@ -372,10 +373,12 @@ TEST_F(EditorLayout, EveryDialogControlIsFingerSizedApartAndLegible) {
         float dpi;
     };
     const Case cases[] = {{1080, 2340, 420}, {720, 1280, 320}, {2340, 1080, 420}, {1280, 720, 96}};
-    // Three designs, so the browsers show their buttons.
+    // Three designs, so the browsers show their buttons, and one too large to preview, whose button
+    // says so.
     for (const char* name : {"house", "tower", "bloq_20240131235959"})
         ASSERT_TRUE(Files::WriteAllText(DataFolder::Path() + "/" + name + ".bq",
                                         "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><blocks /></root>"));
+    ASSERT_TRUE(Files::WriteAllText(DataFolder::Path() + "/huge.bq", std::string(EditBlockManager::kPreviewLimits.maxBytes + 1, ' ')));
     for (const Case& c : cases) {
         Screen::SetSize(c.width, c.height);
         Screen::SetDpi(c.dpi);

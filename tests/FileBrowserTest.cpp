@@ -244,3 +244,34 @@ TEST_F(FileBrowsing, ThumbnailsFillTheShownButtonsOneAFrameAndStopWhenHidden) {
     EXPECT_EQ(queue->Pending(), 0u);
     EXPECT_FALSE(m_editor.editBlockManager->GetComponent<EditBlockManager>()->m_VirtualCamera->GetComponent<Camera>()->IsEnabled());
 }
+
+// A design over the preview's budget is not built for its picture: its button says "too large to
+// preview" at once, the others are drawn one a frame as ever, and the log has nothing to say.
+TEST_F(FileBrowsing, ADesignTooLargeToPreviewSaysSoWithoutBeingBuilt) {
+    AddDesign("a small");
+    std::vector<DesignFile::Block> many;
+    for (size_t i = 0; i <= EditBlockManager::kPreviewLimits.maxBlocks; ++i)
+        many.push_back({"block_cube", {static_cast<float>(i % 100) + 0.5f, 0.5f, static_cast<float>(i / 100) + 0.5f}, {0, 0, 0}});
+    std::string error;
+    ASSERT_TRUE(DesignFile::Save(m_data.Path().string(), "b many blocks", many, error)) << error;
+    std::ofstream(m_data.File("c many bytes.bq")) << std::string(EditBlockManager::kPreviewLimits.maxBytes + 1, ' ');
+    LogCapture log;
+    panel->SetActive(true);
+    Run("frames 1\n");
+    SceneObject* const* buttons = browser->m_ButtonFile->Children().data();
+    const auto note = [&](int i) { return buttons[i]->FindChild("TooLarge"); };
+    const auto picture = [&](int i) { return buttons[i]->FindChild("RawImage"); };
+    EXPECT_NE(picture(0)->GetComponent<RawImage>()->GetTexture(), browser->m_DefaultTexture) << "drawn in the first frame";
+    for (int i : {1, 2}) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(note(i)->ActiveSelf());
+        EXPECT_EQ(note(i)->GetComponent<Text>()->GetText(), "too large to preview");
+        EXPECT_FALSE(picture(i)->ActiveSelf());
+    }
+    EXPECT_FALSE(note(0)->ActiveSelf());
+    EXPECT_EQ(ThumbnailQueue::Of(m_editor.editBlockManager)->Pending(), 0u) << "the large ones cost no frame";
+    EXPECT_FALSE(log.Contains("XML Load Error")) << "nothing is wrong with them";
+    // A redraw of the page starts over: the notes go until the answer comes again.
+    browser->UpdatePanel();
+    EXPECT_TRUE(picture(1)->ActiveSelf());
+}

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "dialogs/RawImageFileSave.h"
 #include "files/DesignFile.h"
 #include "platform/io/Files.h"
 #include "platform/io/LocalTime.h"
@@ -76,6 +77,7 @@ using FileShortcuts = FileDialogs;
 }  // namespace
 
 TEST_F(SaveDialog, TrimsTheNameRefusesNamesNoFileCanHaveAndSavesTheRestAsTyped) {
+    Preferences::Shared().SetInt("QuestionLike", -1);  // no rating prompt after the fifth save
     Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n");
     struct Case {
         const char* typed;
@@ -83,7 +85,7 @@ TEST_F(SaveDialog, TrimsTheNameRefusesNamesNoFileCanHaveAndSavesTheRestAsTyped) 
     };
     const Case cases[] = {
         {"  house  ", "house"}, {"", nullptr},      {"   ", nullptr},      {".hidden", nullptr}, {"a/b", nullptr},
-        {"a\\b", nullptr},      {"up..", nullptr},  {"a:b", "a:b"},        {"a*b", "a*b"},       {"my house", "my house"},
+        {"a\\b", "a\\b"},       {"up..", "up.."},   {"a:b", "a:b"},        {"a*b", "a*b"},       {"my house", "my house"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.typed + "\"");
@@ -106,8 +108,8 @@ TEST_F(SaveDialog, TrimsTheNameRefusesNamesNoFileCanHaveAndSavesTheRestAsTyped) 
         EXPECT_TRUE(s["toast"]["visible"]);
     }
     EXPECT_EQ(Files::List(m_data.Path().string(), ".bq"),
-              (std::vector<std::string>{"a*b.bq", "a:b.bq", "house.bq", "my house.bq"}));
-    EXPECT_EQ(Prefs("SaveCount"), 4);
+              (std::vector<std::string>{"a*b.bq", "a:b.bq", "a\\b.bq", "house.bq", "my house.bq", "up...bq"}));
+    EXPECT_EQ(Prefs("SaveCount"), 6);
 }
 
 TEST_F(SaveDialog, ProposesATimestampedNameThenTheSavedOneAndTakesANameFromTheList) {
@@ -153,6 +155,23 @@ TEST_F(SaveDialog, ANameLongerThanTypingAllowsIsProposedAndTakenWhole) {
     EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), longName) << "the current design's name";
     Run("click " + kSave + "Body/Name/Buttons/ButtonOK\n");
     EXPECT_EQ(Files::List(m_data.Path().string(), ".bq"), (std::vector<std::string>{longName + ".bq", "other.bq"}));
+}
+
+// Typing stops at the field's limit, and the line under the field says so instead of cutting the
+// name silently; a backspace ends it.
+TEST_F(SaveDialog, TypingPastTheLimitSaysSoUnderTheField) {
+    ShowSaveDialog();
+    TypeName(std::string(58, 'a') + "bcdef");
+    EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), std::string(58, 'a') + "bc");
+    EXPECT_EQ(InvalidNameNotice(), "A name holds at most 60 characters; what was typed beyond them was left out.");
+    Run("key backspace\nframes 1\n");
+    EXPECT_TRUE(InvalidNameNotice().is_null());
+    TypeName(".hidden");
+    EXPECT_EQ(InvalidNameNotice(), RawImageFileSave::TEXT_INVALID_NAME);
+    TypeName(std::string(60, 'x'));
+    EXPECT_TRUE(InvalidNameNotice().is_null()) << "exactly the limit loses nothing";
+    Run("click " + kSave + "Body/Name/Buttons/ButtonOK\n");
+    EXPECT_TRUE(Stored(std::string(60, 'x')));
 }
 
 TEST_F(SaveDialog, EveryFifthSuccessfulSaveAsksForARatingUntilDeclinedAndFailedSavesDoNotCount) {
@@ -241,6 +260,30 @@ TEST_F(OpenDialog, DeletingAsksFirstAndTheOpenDesignStaysOnScreenWithItsName) {
     ExpectPositions(BlockPositions(), blocks);
 }
 
+// Designs another program put in the folder under names the save dialog would take or refuse: every
+// one the list shows opens and deletes, and a hidden file is not shown at all.
+TEST_F(OpenDialog, EveryDesignTheListShowsOpensAndDeletes) {
+    std::string bytes, why;
+    ASSERT_TRUE(DesignFile::Write({{"block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0}}}, bytes, why));
+    for (const char* name : {"a..b", "a\\b", ".hidden"}) ASSERT_TRUE(Files::WriteAllText(m_data.File(name + std::string(".bq")), bytes));
+    ShowOpenDialog();
+    EXPECT_EQ(TreeText(kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/Text"), "a..b");
+    EXPECT_EQ(TreeText(kOpenList + "Files/Viewport/ButtonFile/ButtonFile1/Text"), "a\\b");
+    EXPECT_TRUE(TreeText(kOpenList + "Files/Viewport/ButtonFile/ButtonFile2/Text").is_null()) << "no hidden file";
+    for (const char* name : {"a..b", "a\\b"}) {
+        SCOPED_TRACE(name);
+        if (!Showing("RawImageFileOpen")) ShowOpenDialog();
+        Run("click " + kOpenList + "Files/Viewport/ButtonFile/ButtonFile0\nframes 2\n");
+        EXPECT_EQ(State()["fileName"], name);
+        EXPECT_TRUE(State()["panels"].empty());
+        ShowOpenDialog();
+        Run("click " + kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/ButtonDelete\nclick Canvas/RawImageFileDelete/Card/Buttons/ButtonOK\n");
+        EXPECT_FALSE(Stored(name));
+        EXPECT_EQ(Panels(), json::array({"RawImageFileOpen"}));
+    }
+    EXPECT_TRUE(Files::Exists(m_data.File(".hidden.bq")));
+}
+
 TEST_F(OpenDialog, DeletingTheOnlyDesignOnTheLastPageGoesBackAPageAndAFailedDeleteShowsItsNotice) {
     for (int i = 0; i <= 10; ++i) Store("d" + std::string(i < 10 ? "0" : "") + std::to_string(i));
     ShowOpenDialog();
@@ -304,6 +347,48 @@ TEST_F(FileDialogsBinary, TheWindowTitleNamesTheSavedDesign) {
     EXPECT_EQ(state["fileName"], "house");
     EXPECT_EQ(state["title"], "house \u2013 Tessarel");
     EXPECT_TRUE(std::filesystem::exists(File("data/house.bq")));
+}
+
+// Two editors on one data folder, each saving 200 times while one of them adds a palette entry: the
+// store counts every save of both, and the entry outlives the other editor's writes.
+TEST_F(FileDialogsBinary, TwoEditorsOnOneDataFolderCountEverySaveAndKeepEachOthersPalette) {
+    constexpr int kSaves = 200;
+    std::filesystem::create_directory(File("data"));
+    const std::string palette = R"({"editBlocks":[{"id":"block_cube","rotation":{"x":0.0,"y":0.0,"z":0.0}}]})";
+    std::ofstream(File("data/preferences.json")) << json{{"SaveCount", 7}, {"QuestionLike", -1}, {"AddBlockList", palette}}.dump();
+    std::string saves;
+    for (int i = 0; i < kSaves; ++i) saves += "key ctrl+s\nkey enter\nframes 1\n";
+    std::ofstream(File("a.script")) << "frames 2\nclick Canvas/ButtonSelectBlock/Actions/ButtonAdd\n"
+                                       "click Canvas/RawImageEditBlock/Card/ButtonRotateX\n"
+                                       "click Canvas/RawImageEditBlock/Card/ButtonOK\nframes 2\n"
+                                    << saves;
+    std::ofstream(File("b.script")) << "frames 2\n" << saves;
+    const std::string editor = "'" + std::string(TESSAREL_BINARY) + "' --headless --size 480x360 --data-dir data --script ";
+    std::ofstream(File("both.sh")) << editor << "a.script 2>a.txt & a=$!\n"
+                                   << editor << "b.script 2>b.txt & b=$!\n"
+                                   << "wait $a && wait $b\n";
+    ASSERT_EQ(std::system(("cd '" + m_dir.string() + "' && sh both.sh").c_str()), 0);
+    const json stored = binary_test::ReadJson(File("data/preferences.json"));
+    EXPECT_EQ(stored["SaveCount"], 7 + 2 * kSaves);
+    const json entries = json::parse(stored["AddBlockList"].get<std::string>())["editBlocks"];
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1]["rotation"]["x"], 90);
+}
+
+// --open takes a name by the same rule as the list and the dialogs: a hidden file is refused as Save
+// refuses it, a name Save would once have refused opens.
+TEST_F(FileDialogsBinary, OpenAtStartTakesTheNamesTheDialogsTake) {
+    std::filesystem::create_directory(File("data"));
+    std::string bytes, why;
+    ASSERT_TRUE(DesignFile::Write({{"block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0}}}, bytes, why));
+    for (const char* name : {".hidden.bq", "a\\b.bq"}) ASSERT_TRUE(Files::WriteAllText(File("data/" + std::string(name)).string(), bytes));
+    ASSERT_EQ(Run("frames 1\ndump state.json\n", "--open .hidden"), 0) << stderrText;
+    EXPECT_EQ(binary_test::ReadJson(File("state.json"))["blocks"].size(), 0u);
+    EXPECT_NE(stderrText.find("XML Load Error :the design name \".hidden\" begins with a dot"), std::string::npos) << stderrText;
+    ASSERT_EQ(Run("frames 1\ndump state.json\n", "--open 'a\\b'"), 0) << stderrText;
+    const json state = binary_test::ReadJson(File("state.json"));
+    EXPECT_EQ(state["fileName"], "a\\b");
+    EXPECT_EQ(state["blocks"].size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------

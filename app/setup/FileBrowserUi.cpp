@@ -77,6 +77,15 @@ SceneObject* MakeFileButton(SceneObject* grid, FileBrowser* browser, int index) 
     pictureRect->SetSizeDelta({kThumbnail, kThumbnail});
     pictureRect->SetAnchoredPosition({0, -7});
     picture->GetComponent<RawImage>()->m_RaycastTarget = false;
+    // Shown in the picture's place for a design too large to preview.
+    Text* note = MakeLabel(button, "TooLarge", kNameSize, kMuted, TextAnchor::MiddleCenter);
+    note->m_Wrap = true;
+    auto* noteRect = note->GetSceneObject().GetComponent<RectTransform>();
+    noteRect->SetAnchors({0.5f, 1}, {0.5f, 1});
+    noteRect->SetPivot({0.5f, 1});
+    noteRect->SetSizeDelta({kThumbnail, kThumbnail});
+    noteRect->SetAnchoredPosition({0, -7});
+    note->GetSceneObject().SetActive(false);
 
     Text* label = MakeLabel(button, "Text", kNameSize, kInk, TextAnchor::MiddleCenter);
     label->m_Ellipsis = true;

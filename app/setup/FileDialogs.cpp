@@ -120,7 +120,7 @@ RawImageFileSave* BuildSave(SceneObject* canvas, const EditorScene& editor, Scen
     });
 
     SceneObject* invalid = UiFactory::CreateText(pane, "InvalidName",
-                                                 "A name cannot be empty, begin with a dot, or hold \"/\", \"\\\" or \"..\".",
+                                                 RawImageFileSave::TEXT_INVALID_NAME,
                                                  16, Color{0.75f, 0.18f, 0.16f, 1}, TextAnchor::UpperLeft);
     Place(invalid, {0, 1}, {1, 1}, {0.5f, 1}, {0, kNoticeHeight}, {0, -kFieldHeight - 4});
     invalid->GetComponent<Text>()->m_Wrap = true;

@@ -234,6 +234,15 @@ SceneObject* BuildAddMaxNotice(SceneObject* canvas, ButtonSelectBlock* bar) {
     return notice.panel;
 }
 
+SceneObject* BuildPaletteUnreadableNotice(SceneObject* canvas, ButtonSelectBlock* bar) {
+    Button* ok = nullptr;
+    const Dialog notice = dialog_ui::MakeNotice(
+        canvas, "RawImagePaletteUnreadable", "Palette entries left out",
+        "They could not be read. The stored text is kept in the data folder.", ok);
+    ok->m_OnClick.AddListener(bar, &ButtonSelectBlock::OnClickButtonPaletteUnreadableOK);
+    return notice.panel;
+}
+
 // The entry editor. Wide: the preview on the left, the catalogue and the turn buttons beside it.
 // Tall: all of them in a column. The catalogue is a grid of its shapes, in one row where they fit
 // it a little smaller and in two rows otherwise, so every shape shows; one that held more than two
@@ -384,6 +393,7 @@ void BuildPaletteUi(EditorScene& editor) {
     // Toasts show over the bar.
     if (SceneObject* toast = canvas->FindChild("Toast")) bar->GetSceneObject().SetSiblingIndex(toast->SiblingIndex());
     bar->m_RawImageButtonAddMax = BuildAddMaxNotice(canvas, bar);
+    bar->m_RawImagePaletteUnreadable = BuildPaletteUnreadableNotice(canvas, bar);
     bar->m_RawImageEditBlock = BuildEntryEditor(canvas, manager, bar, pendingPicture);
     bar->m_RawImageSortBlock = BuildSortDialog(canvas, bar, pendingPicture);
     bar->m_RawImageEditBlock->GetComponent<RawImageEditBlock>()->m_EditBlockManager = editor.editBlockManager;
