@@ -8,6 +8,8 @@
 #include "thumbnails/ThumbnailQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Tooltip.h"
 
@@ -47,6 +49,7 @@ void FileBrowser::OnEnable() {
     if (Text* path = Label(m_Path.Get())) path->SetText(m_DataFolder);
     m_PageNum = 0;
     UpdatePanel();
+    scrollToTop();
 }
 
 void FileBrowser::OnDisable() {
@@ -92,8 +95,17 @@ void FileBrowser::OnClickButtonFile(SceneObject* button) {
 }
 
 void FileBrowser::OnClickButtonPage(int value) {
+    const int shown = m_PageNum;
     m_PageNum += value;
     UpdatePanel();
+    // A redraw of the same page (after a deletion, or a step past either end) keeps its place.
+    if (m_PageNum != shown) scrollToTop();
+}
+
+void FileBrowser::scrollToTop() {
+    if (!m_Scroll) return;
+    m_Scroll->StopMovement();
+    if (RectTransform* content = m_Scroll->m_Content.Get()) content->SetAnchoredPosition({content->AnchoredPosition().x, 0});
 }
 
 void FileBrowser::drawRawImage() {

@@ -144,7 +144,8 @@ bool RecoveryFile::Decode(const std::string& bytes, const DesignFile::KnownId& k
     if (flags & ~kUnsaved) return fail("unknown flags " + std::to_string(flags));
     out.unsaved = (flags & kUnsaved) != 0;
     std::string why;
-    if (!out.name.empty() && !DesignFile::CheckName(out.name, why)) return fail("its design name is refused: " + why);
+    if (!out.name.empty() && !DesignFile::CheckName(out.name, why, DesignFile::NameUse::Read))
+        return fail("its design name is refused: " + why);
     if (!in.U32(idCount) || idCount > in.Left() / 4) return fail("it ends inside its ids");
     std::vector<std::string> ids(idCount);
     for (std::string& id : ids) {
@@ -162,6 +163,8 @@ bool RecoveryFile::Decode(const std::string& bytes, const DesignFile::KnownId& k
         if (id >= ids.size()) return fail("a block names id " + std::to_string(id) + " of " + std::to_string(ids.size()));
         for (float f : v)
             if (!std::isfinite(f)) return fail("a block's position or angle is not a finite number");
+        for (int k = 0; k < 3; ++k)
+            if (std::fabs(v[k]) > DesignFile::kMaxCoordinate) return fail("a block lies further out than a design may");
         b.id = ids[id];
         b.pos = Rounding::roundVector3(Vector3(v[0], v[1], v[2]));
         b.rot = Rounding::roundVector3(Vector3(v[3], v[4], v[5]));

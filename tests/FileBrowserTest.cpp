@@ -12,6 +12,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Tooltip.h"
 #include "platform/ui/UiFactory.h"
@@ -129,6 +131,41 @@ TEST_F(FileBrowsing, ADeletionThatEmptiesTheLastPageFallsBackAPage) {
     EXPECT_EQ(Shown().size(), 10u);
 }
 
+// In a panel too low for a page of ten the page scrolls; each page shown anew starts at its top, and a
+// redraw of the same page (after a deletion, or a step past an end) keeps the place.
+TEST_F(FileBrowsing, APageThatScrollsShowsAnotherPageFromItsTopAndKeepsItsPlaceOnARedraw) {
+    panel->GetComponent<RectTransform>()->Stretch(120, 200, 120, 220);
+    AddDesigns(25);
+    Show();
+    ASSERT_TRUE(browser->m_Scroll);
+    ScrollRect* scroll = browser->m_Scroll.Get();
+    auto offset = [&] { return scroll->m_Content->AnchoredPosition().y; };
+    auto scrollDown = [&] {
+        scroll->SetVerticalNormalizedPosition(0);
+        Run("frames 1\n");
+        ASSERT_GT(offset(), 10.0f) << "the page is taller than its view";
+    };
+    scrollDown();
+    const float down = offset();
+    browser->UpdatePanel();
+    Run("frames 1\n");
+    EXPECT_FLOAT_EQ(offset(), down);
+    browser->OnClickButtonPage(1);
+    EXPECT_FLOAT_EQ(offset(), 0);
+    scrollDown();
+    browser->OnClickButtonPage(5);  // lands on the last page
+    EXPECT_EQ(PageLabel(), "3 / 3");
+    EXPECT_FLOAT_EQ(offset(), 0);
+    scrollDown();
+    const float lastDown = offset();
+    browser->OnClickButtonPage(1);  // already the last page
+    EXPECT_FLOAT_EQ(offset(), lastDown);
+    panel->SetActive(false);
+    Show();
+    EXPECT_EQ(PageLabel(), "1 / 3");
+    EXPECT_FLOAT_EQ(offset(), 0);
+}
+
 TEST_F(FileBrowsing, ListsDesignsOnlyAndOpensTheNameItShows) {
     AddDesign("house.bq");  // the file house.bq.bq
     AddDesign("garden");
@@ -148,7 +185,7 @@ TEST_F(FileBrowsing, ATappedFileButtonHandsItsNameToTheCallback) {
     browser->OnClickButtonFile(second);  // no callback yet: nothing happens
     std::vector<std::string> tapped;
     browser->SetCallbackClickButtonFile([&tapped](const std::string& name) { tapped.push_back(name); });
-    Run("click Canvas/TestPanel/FileBrowser/ButtonFile/ButtonFile1\nframes 1\n");
+    Run("click Canvas/TestPanel/FileBrowser/Files/Viewport/ButtonFile/ButtonFile1\nframes 1\n");
     EXPECT_EQ(tapped, std::vector<std::string>{"d01"});
 }
 

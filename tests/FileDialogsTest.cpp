@@ -137,7 +137,7 @@ TEST_F(SaveDialog, ProposesATimestampedNameThenTheSavedOneAndTakesANameFromTheLi
     Run("type barn\nkey backspace\n");
     EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), "bar") << "and Backspace edits the field, not the design";
     // A tap on a stored design takes its name into the field and saves nothing yet.
-    Run("frames 2\nclick " + kSaveList + "ButtonFile/ButtonFile0\n");
+    Run("frames 2\nclick " + kSaveList + "Files/Viewport/ButtonFile/ButtonFile0\n");
     EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), "bloq_" + LocalTime::Format("yyyyMMddHHmmss"));
     EXPECT_EQ(Panels(), json::array({"RawImageFileSave"}));
     EXPECT_EQ(State()["fileName"], "house");
@@ -216,15 +216,15 @@ TEST_F(OpenDialog, OpensATappedDesignWithTheToastAndADamagedOneLeavesTheDesignAn
     Run(Tap({4.5f, 0, 4.5f}) + "frames 1\n");
 
     ShowOpenDialog();
-    EXPECT_EQ(TreeText(kOpenList + "ButtonFile/ButtonFile0/Text"), "broken");
-    Run("click " + kOpenList + "ButtonFile/ButtonFile0\nframes 1\n");
+    EXPECT_EQ(TreeText(kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/Text"), "broken");
+    Run("click " + kOpenList + "Files/Viewport/ButtonFile/ButtonFile0\nframes 1\n");
     EXPECT_EQ(Panels(), json::array({"RawImageFileOpen", "RawImageFileNotSupported"}));
     ExpectPositions(BlockPositions(), {{4.5f, 0.5f, 4.5f}});
     EXPECT_EQ(State()["fileName"], "");
     Run("click Canvas/RawImageFileNotSupported/Card/Buttons/ButtonOK\n");
     EXPECT_EQ(Panels(), json::array({"RawImageFileOpen"})) << "the dialog stays open";
 
-    Run("click " + kOpenList + "ButtonFile/ButtonFile1\nframes 2\n");
+    Run("click " + kOpenList + "Files/Viewport/ButtonFile/ButtonFile1\nframes 2\n");
     const json s = State();
     EXPECT_TRUE(s["panels"].empty());
     EXPECT_EQ(s["fileName"], "tower");
@@ -241,20 +241,20 @@ TEST_F(OpenDialog, DeletingAsksFirstAndTheOpenDesignStaysOnScreenWithItsName) {
     Store("house");
     Store("shed");
     ShowOpenDialog();
-    Run("click " + kOpenList + "ButtonFile/ButtonFile0\nframes 2\n");
+    Run("click " + kOpenList + "Files/Viewport/ButtonFile/ButtonFile0\nframes 2\n");
     ASSERT_EQ(State()["fileName"], "house");
     const auto blocks = BlockPositions();
 
     ShowOpenDialog();
-    Run("click " + kOpenList + "ButtonFile/ButtonFile0/ButtonDelete\n");
+    Run("click " + kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/ButtonDelete\n");
     EXPECT_EQ(TreeText("Canvas/RawImageFileDelete/Card/Body/Message"), "Do you want to delete 'house' ?");
     Run("click Canvas/RawImageFileDelete/Card/Buttons/ButtonCancel\n");
     EXPECT_TRUE(Stored("house")) << "Cancel deletes nothing";
     EXPECT_EQ(Panels(), json::array({"RawImageFileOpen"}));
 
-    Run("click " + kOpenList + "ButtonFile/ButtonFile0/ButtonDelete\nclick Canvas/RawImageFileDelete/Card/Buttons/ButtonOK\nframes 1\n");
+    Run("click " + kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/ButtonDelete\nclick Canvas/RawImageFileDelete/Card/Buttons/ButtonOK\nframes 1\n");
     EXPECT_FALSE(Stored("house"));
-    EXPECT_EQ(TreeText(kOpenList + "ButtonFile/ButtonFile0/Text"), "shed") << "the list is drawn again";
+    EXPECT_EQ(TreeText(kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/Text"), "shed") << "the list is drawn again";
     const json s = State();
     EXPECT_EQ(s["panels"], json::array({"RawImageFileOpen"}));
     EXPECT_EQ(s["toast"]["text"], "Successful.");
@@ -269,17 +269,17 @@ TEST_F(OpenDialog, EveryDesignTheListShowsOpensAndDeletes) {
     ASSERT_TRUE(DesignFile::Write({{"block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0}}}, bytes, why));
     for (const char* name : {"a..b", "a\\b", ".hidden"}) ASSERT_TRUE(Files::WriteAllText(m_data.File(name + std::string(".bq")), bytes));
     ShowOpenDialog();
-    EXPECT_EQ(TreeText(kOpenList + "ButtonFile/ButtonFile0/Text"), "a..b");
-    EXPECT_EQ(TreeText(kOpenList + "ButtonFile/ButtonFile1/Text"), "a\\b");
-    EXPECT_TRUE(TreeText(kOpenList + "ButtonFile/ButtonFile2/Text").is_null()) << "no hidden file";
+    EXPECT_EQ(TreeText(kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/Text"), "a..b");
+    EXPECT_EQ(TreeText(kOpenList + "Files/Viewport/ButtonFile/ButtonFile1/Text"), "a\\b");
+    EXPECT_TRUE(TreeText(kOpenList + "Files/Viewport/ButtonFile/ButtonFile2/Text").is_null()) << "no hidden file";
     for (const char* name : {"a..b", "a\\b"}) {
         SCOPED_TRACE(name);
         if (!Showing("RawImageFileOpen")) ShowOpenDialog();
-        Run("click " + kOpenList + "ButtonFile/ButtonFile0\nframes 2\n");
+        Run("click " + kOpenList + "Files/Viewport/ButtonFile/ButtonFile0\nframes 2\n");
         EXPECT_EQ(State()["fileName"], name);
         EXPECT_TRUE(State()["panels"].empty());
         ShowOpenDialog();
-        Run("click " + kOpenList + "ButtonFile/ButtonFile0/ButtonDelete\nclick Canvas/RawImageFileDelete/Card/Buttons/ButtonOK\n");
+        Run("click " + kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/ButtonDelete\nclick Canvas/RawImageFileDelete/Card/Buttons/ButtonOK\n");
         EXPECT_FALSE(Stored(name));
         EXPECT_EQ(Panels(), json::array({"RawImageFileOpen"}));
     }
@@ -292,21 +292,21 @@ TEST_F(OpenDialog, DeletingTheOnlyDesignOnTheLastPageGoesBackAPageAndAFailedDele
     EXPECT_EQ(TreeText(kOpenList + "Paging/Page"), "1 / 2");
     Run("click " + kOpenList + "Paging/ButtonPageNext\n");
     EXPECT_EQ(TreeText(kOpenList + "Paging/Page"), "2 / 2");
-    EXPECT_EQ(TreeText(kOpenList + "ButtonFile/ButtonFile0/Text"), "d10");
-    Run("click " + kOpenList + "ButtonFile/ButtonFile0/ButtonDelete\nclick Canvas/RawImageFileDelete/Card/Buttons/ButtonOK\n");
+    EXPECT_EQ(TreeText(kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/Text"), "d10");
+    Run("click " + kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/ButtonDelete\nclick Canvas/RawImageFileDelete/Card/Buttons/ButtonOK\n");
     EXPECT_FALSE(Stored("d10"));
     EXPECT_EQ(TreeText(kOpenList + "Paging/Page"), "1 / 1");
-    EXPECT_EQ(TreeText(kOpenList + "ButtonFile/ButtonFile9/Text"), "d09");
+    EXPECT_EQ(TreeText(kOpenList + "Files/Viewport/ButtonFile/ButtonFile9/Text"), "d09");
 
     // Between the question and the answer the file turned into a folder with something in it.
-    Run("click " + kOpenList + "ButtonFile/ButtonFile0/ButtonDelete\n");
+    Run("click " + kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/ButtonDelete\n");
     fs::remove(m_data.Path() / "d00.bq");
     fs::create_directories(m_data.Path() / "d00.bq" / "inside");
     LogCapture log;
     Run("click Canvas/RawImageFileDelete/Card/Buttons/ButtonOK\n");
     EXPECT_EQ(Panels(), json::array({"RawImageFileOpen", "RawImageFileFailedDelete"}));
     EXPECT_TRUE(log.Contains("File Delete Error :"));
-    EXPECT_EQ(TreeText(kOpenList + "ButtonFile/ButtonFile0/Text"), "d00") << "the list is not drawn again";
+    EXPECT_EQ(TreeText(kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/Text"), "d00") << "the list is not drawn again";
     Run("click Canvas/RawImageFileFailedDelete/Card/Buttons/ButtonOK\n");
     EXPECT_EQ(Panels(), json::array({"RawImageFileOpen"}));
 }
@@ -428,7 +428,7 @@ TEST_F(OpenDialog, NamesInChineseArabicAndHindiShowInTheBrowser) {
     ShowOpenDialog();
     std::vector<std::string> shown;
     for (int i = 0; i < 3; ++i) {
-        const std::string label = kOpenList + "ButtonFile/ButtonFile" + std::to_string(i) + "/Text";
+        const std::string label = kOpenList + "Files/Viewport/ButtonFile/ButtonFile" + std::to_string(i) + "/Text";
         SceneObject* o = m_scene->Find(label);
         ASSERT_NE(o, nullptr) << label;
         Text* text = o->GetComponent<Text>();

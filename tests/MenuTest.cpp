@@ -549,7 +549,7 @@ TEST_F(Screenshot, IsTheMainCameraAloneAtTheWindowsSizeInTheScreenshotFolderAsJp
     if (Showing("RawImageFileUnsaved")) Run("click Canvas/RawImageFileUnsaved/Card/Body/Answers/ButtonDontSave\nframes 1\n");
     const std::string list = "Canvas/RawImageFileOpen/Card/Body/Designs/FileBrowser/";
     EXPECT_EQ(TreeText(list + "Paging/Page"), "1 / 1");
-    EXPECT_TRUE(TreeEntry(list + "ButtonFile/ButtonFile0").is_null());
+    EXPECT_TRUE(TreeEntry(list + "Files/Viewport/ButtonFile/ButtonFile0").is_null());
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -163,6 +163,7 @@ void BuildCameraPad(SceneObject* canvas, SceneObject* camera) {
     constexpr float pitch = kControlSize + kGap;
     constexpr float side = kCameraPadSide;
     SceneObject* cameraPad = MakeRect("ButtonCamera", canvas, {1, 0}, {1, 0}, {-kMargin, kMargin}, {side, side});
+    PlaceClearOfPaletteStrip(cameraPad, {1, 0}, {1, 0}, {-kMargin, kMargin}, {side, side});
     ButtonCamera* buttonCamera = cameraPad->AddComponent<ButtonCamera>();
     buttonCamera->m_Camera = camera;
     struct Pad {
@@ -209,8 +210,9 @@ void BuildToast(SceneObject* canvas, SceneManager* manager) {
     // Above the camera pad, as wide as the narrowest screen allows; longer messages (a screenshot's
     // path) take more lines, and the toast grows upward to hold them.
     const float above = kMargin + kCameraPadSide + kMargin;
-    SceneObject* toast =
-        MakeRect("Toast", canvas, {0.5f, 0}, {0.5f, 0}, {0, above}, {kMinShortSide - 2 * kMargin, 64});
+    const Vector2 size(kMinShortSide - 2 * kMargin, 64);
+    SceneObject* toast = MakeRect("Toast", canvas, {0.5f, 0}, {0.5f, 0}, {0, above}, size);
+    PlaceClearOfPaletteStrip(toast, {0.5f, 0}, {0.5f, 0}, {0, above}, size);
     auto* toastImage = toast->AddComponent<UiImage>();
     toastImage->m_Color = Color{0.15f, 0.17f, 0.21f, 0.92f};
     toastImage->m_CornerRadius = 32;

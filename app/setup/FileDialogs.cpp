@@ -5,6 +5,7 @@
 #include "dialogs/ButtonMenu.h"
 #include "dialogs/RawImageMenu.h"
 #include "app/setup/DialogUi.h"
+#include "app/setup/EditorControls.h"
 #include "app/setup/EditorSetup.h"
 #include "dialogs/FileBrowser.h"
 #include "dialogs/RawImageFileOpen.h"
@@ -27,20 +28,26 @@ using namespace dialog_ui;
 
 namespace {
 constexpr float kFieldHeight = 52, kNoticeHeight = 44, kButtonsHeight = 48, kClearSide = 48;
+// The body's inset from the card's edges: less than a message's, so a phone's list holds two columns.
+constexpr float kListSide = 16;
 // The name pane's width where it stands left of the list.
 constexpr float kPaneWidth = 260;
 // Names longer than this would come near what a file system allows in one file name.
 constexpr int kNameLimit = 60;
 
-// A bin in the top right corner of every file button of the open dialog's browser.
+// A bin under every file button of the open dialog's browser, at the right end of a band of the
+// button's tile: beside the design's own area, not on it, so a tap meant to open it never deletes.
 void AddDeleteControls(FileBrowser& browser, RawImageFileOpen* open) {
+    constexpr float bin = editor_controls::kControlSize, inset = 4;
+    AddFileButtonBand(browser, bin + inset);
     for (SceneObject* button : browser.m_ButtonFile->Children()) {
         SceneObject* o = UiFactory::CreateIconButton(button, "ButtonDelete", Icons::Delete, UiFactory::ButtonKind::Tonal);
         UiFactory::AddTooltip(o, "Delete");
-        Place(o, {1, 1}, {1, 1}, {1, 1}, {48, 48}, {-2, -2});
-        o->GetComponent<UiImage>()->m_Color = Color{1, 1, 1, 0.92f};
+        Place(o, {1, 0}, {1, 0}, {1, 1}, {bin, bin}, {-inset, 0});
+        auto* image = o->GetComponent<UiImage>();
+        image->m_CornerRadius = 12;
         Text* icon = o->FindChild("Text")->GetComponent<Text>();
-        icon->m_FontSize = 22;
+        icon->m_FontSize = 24;
         icon->m_Color = Color{0.75f, 0.18f, 0.16f, 1};
         o->GetComponent<Button>()->m_OnClick.AddListener(open, &RawImageFileOpen::OnClickButtonDelete, button);
     }
@@ -69,7 +76,7 @@ RawImageFileOpen* BuildOpen(SceneObject* canvas, const EditorScene& editor, Scen
     open->m_RawImageFileOpen = d.panel;
     // The list takes all the card below the title; Back stands beside the title.
     d.buttons->SetActive(false);
-    d.body->GetComponent<RectTransform>()->Stretch(kSide, kSide, kSide, kTitleHeight);
+    d.body->GetComponent<RectTransform>()->Stretch(kListSide, kListSide, kListSide, kTitleHeight);
     FileBrowser* browser = BuildFileBrowser(MakeWell(d.body), editor);
     open->m_FileBrowser = &browser->GetSceneObject();
     AddDeleteControls(*browser, open);
@@ -90,7 +97,7 @@ RawImageFileSave* BuildSave(SceneObject* canvas, const EditorScene& editor, Scen
     // The name with Cancel and Save beside the list: above it on a tall card, left of it on a low one.
     // Either way the name and the buttons are at the top, which a phone's keyboard leaves in view.
     d.buttons->SetActive(false);
-    d.body->GetComponent<RectTransform>()->Stretch(kSide, kSide, kSide, kTitleHeight);
+    d.body->GetComponent<RectTransform>()->Stretch(kListSide, kListSide, kListSide, kTitleHeight);
     auto* split = d.body->AddComponent<SplitLayoutGroup>();
     split->m_PaneSize = {kPaneWidth, kFieldHeight + kNoticeHeight + kButtonsHeight + 8};
     split->m_Spacing = 16;

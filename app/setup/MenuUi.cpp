@@ -97,6 +97,7 @@ RawImageMenu* BuildMenuPanel(SceneObject* canvas, EditorScene& editor, MenuPanel
     d.body->GetComponent<RectTransform>()->Stretch(12, 12, 12, kTitleHeight);
     SceneObject* scroll = UiFactory::CreateScrollView(d.body, "Entries", Axis::Vertical);
     scroll->GetComponent<RectTransform>()->Stretch();
+    UiFactory::AddScrollIndicator(scroll);
     SceneObject* list = scroll->FindChild("Viewport")->FindChild("Content");
 
     auto* menu = d.panel->AddComponent<RawImageMenu>();
