@@ -18,7 +18,10 @@ struct CommandLine {
     bool help = false;
     bool version = false;
 
-    // Parses argv; on a bad option returns nothing and puts the reason into `error`.
+    // Parses argv (options as --name VALUE or --name=VALUE, "--" ending them; the editor takes no
+    // other arguments); on a bad one returns nothing and puts the reason, one line, into `error`.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
     static const char* Usage();
+    // What follows the reason for a bad command line, instead of the whole usage.
+    static constexpr const char* kTryHelp = "Try 'tessarel --help' for more information.";
 };

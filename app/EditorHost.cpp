@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/AppIcon.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -32,6 +33,7 @@ bool EditorHost::Open(const SetUp& setUp) {
                                     kTitle, m_options.width, m_options.height);
     if (!m_device.display) return false;
     if (m_options.dpi > 0) m_device.display->SetDpi(m_options.dpi);
+    m_device.display->SetIcon(AppIcon(kIconSize));
 
     m_scene = std::make_unique<Scene>();
     AddEngineModules(*m_scene);
@@ -44,7 +46,7 @@ bool EditorHost::Open(const SetUp& setUp) {
 bool EditorHost::RunFrame() {
     m_scene->RunFrame();
     ++m_framesRun;
-    if (m_scene->GetModule<Input>().QuitRequested()) return false;
+    if (m_scene->GetModule<Input>().Quitting()) return false;
     if (m_options.frames >= 0 && m_framesRun >= m_options.frames) return false;
     return true;
 }

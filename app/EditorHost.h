@@ -24,6 +24,7 @@ public:
     using SetUp = std::function<void(platform::Scene&)>;
 
     static constexpr const char* kTitle = "Tessarel";
+    static constexpr int kIconSize = 64;  // pixels of the window's icon
 
     // Parses the script (if any), opens the display, builds the scene with `setUp` and runs frames
     // until the window closes, the frame limit (--frames) is reached or the script ends. Returns the

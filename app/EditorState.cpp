@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "camera/CameraAngle.h"
+#include "dialogs/RawImageExport.h"
 #include "history/BlockHistory.h"
 #include "modes/FillTool.h"
 #include "palette/ButtonSelectBlock.h"
@@ -191,6 +192,10 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
     }
     // 0 off, 1 across x, 2 across z, 3 both.
     state["mirror"] = manager.GetMirror();
+    // The outlined block a resting mouse points at in delete and point modes: its index in "blocks".
+    const SceneObject* outlined = manager.m_BlockOutline.Outlined();
+    const auto at = std::find(blocks.begin(), blocks.end(), outlined);
+    state["outline"] = outlined && at != blocks.end() ? json(at - blocks.begin()) : json(nullptr);
 
     if (CameraAngle* cam = manager.GetCameraAngle()) {
         state["camera"] = {{"scale", cam->m_Scale},
@@ -217,6 +222,12 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
     state["guides"] = guides;
     state["addBlock"] = {{"id", manager.m_AddBlock.id}, {"rotation", Vec(manager.m_AddBlock.rotation)}};
     state["fileName"] = manager.m_FileName;
+    // The design differs from its last save or open.
+    state["unsaved"] = manager.IsUnsaved();
+    // Unsaved work of an earlier run waiting for the answer to the restore question.
+    state["recoveryOffer"] = manager.HasRecoveryOffer() ? json{{"name", manager.RecoveryOfferName()},
+                                                               {"blocks", manager.RecoveryOfferBlocks()}}
+                                                        : json(nullptr);
     state["debugMode"] = manager.m_DebugMode;
 
     std::vector<SceneObject*> merged;
@@ -247,6 +258,17 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
     state["panels"] = panels;
     if (const Display* display = Display::Current()) state["title"] = display->Title();
 
+    // The last model export: where it went and the editor's own figures of its meshes.
+    for (const SceneObject* root : scene.Roots())
+        if (const auto* dialog = root->GetComponentInChildren<RawImageExport>(true)) {
+            const ModelExport::Result& r = dialog->LastExport();
+            json meshes = json::array();
+            for (const ModelExport::MeshFigures& m : r.meshes)
+                meshes.push_back({{"material", m.material}, {"triangles", m.triangles}, {"min", Vec(m.bounds.min)},
+                                  {"max", Vec(m.bounds.max)}});
+            if (!r.path.empty()) state["export"] = {{"path", r.path}, {"triangles", r.triangles}, {"meshes", meshes}};
+            break;
+        }
     if (manager.m_BlockHistory)
         state["history"] = {{"index", manager.m_BlockHistory->m_BlockHistoryIndex},
                             {"count", manager.m_BlockHistory->m_BlockHistory.size()}};

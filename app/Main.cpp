@@ -24,6 +24,8 @@ void SetUpEditor(platform::Scene& scene, const std::optional<std::string>& open)
     EditorScene editor = BuildEditorScene(scene);
     // As the open dialog does; a design that cannot be opened leaves the empty one and its log line.
     if (open && editor.manager->OpenBlockFile(*open)) editor.manager->ShowToast("Successful.");
+    // Unsaved work the last run left behind comes before anything else.
+    StartRecovery(editor);
     scene.GetModule<ScriptDump>().SetSource(
         [&scene, manager = editor.manager] { return DumpEditorState(scene, *manager); });
 }
@@ -34,7 +36,7 @@ int AppMain(int argc, char** argv) {
     std::string error;
     auto cl = CommandLine::Parse(args, error);
     if (!cl) {
-        std::fprintf(stderr, "tessarel: %s\n%s", error.c_str(), CommandLine::Usage());
+        std::fprintf(stderr, "tessarel: %s\n%s\n", error.c_str(), CommandLine::kTryHelp);
         return 2;
     }
     if (cl->help) {

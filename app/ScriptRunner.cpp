@@ -40,6 +40,7 @@ enum class Num {
     Steps,       // whole number, from 1 to ScriptCommand::kMaxSteps
     Finger,      // whole number, from 0 to ScriptCommand::kMaxFinger
     Fingers,     // whole number, from 1 to ScriptCommand::kMaxFingers
+    Notches,     // wheel notches, from -ScriptCommand::kMaxNotches to ScriptCommand::kMaxNotches
 };
 
 // How one command is written: its name, its arguments and the usage line shown when they are wrong.
@@ -68,7 +69,11 @@ const std::vector<CommandSyntax>& Syntaxes() {
         {"touchmove", Kind::TouchMove, Args::Numbers, {N::Finger, N::Coordinate, N::Coordinate}, "touchmove F X Y"},
         {"touchup", Kind::TouchUp, Args::Numbers, {N::Finger}, "touchup F"},
         {"fingertap", Kind::FingerTap, Args::Numbers, {N::Fingers, N::Coordinate, N::Coordinate}, "fingertap N X Y"},
+        {"middledrag", Kind::MiddleDrag, Args::Numbers,
+         {N::Coordinate, N::Coordinate, N::Coordinate, N::Coordinate, N::Steps}, "middledrag X1 Y1 X2 Y2 N"},
+        {"wheel", Kind::Wheel, Args::Numbers, {N::Coordinate, N::Coordinate, N::Notches}, "wheel X Y N"},
         {"key", Kind::Key, Args::Word, {}, "key KEY"},
+        {"close", Kind::Close, Args::None, {}, "close"},
         {"click", Kind::Click, Args::Rest, {}, "click PATH"},
         {"type", Kind::Type, Args::Rest, {}, "type TEXT"},
         {"screenshot", Kind::Screenshot, Args::Rest, {}, "screenshot FILE.png"},
@@ -175,6 +180,11 @@ std::optional<std::string> ReadNumber(const CommandSyntax& syntax, std::string_v
         return name + Quoted(word) + " is not a number";
     if (ec == std::errc() && std::isinf(out)) return name + Quoted(word) + " is not a finite number";
     const bool negative = ec == std::errc() ? out < 0 : *first == '-';
+    if (what == Num::Notches) {
+        if (ec == std::errc::result_out_of_range || std::fabs(out) > ScriptCommand::kMaxNotches)
+            return name + Quoted(word) + " is beyond " + Number(ScriptCommand::kMaxNotches) + " notches either way";
+        return std::nullopt;
+    }
     if (what == Num::Seconds) {
         if (negative) return name + "S must not be negative";
         if (ec == std::errc::result_out_of_range || out > ScriptCommand::kMaxSeconds)
@@ -187,7 +197,8 @@ std::optional<std::string> ReadNumber(const CommandSyntax& syntax, std::string_v
     return std::nullopt;
 }
 
-// A key as `key` names it: "back", "enter", "backspace", or a letter with modifiers before it ("ctrl+shift+z").
+// A key as `key` names it: "back", "enter", "backspace", "delete", or a letter with modifiers before it
+// ("ctrl+shift+z").
 struct KeyName {
     platform::Key key = platform::Key::Other;
     platform::KeyMods mods = platform::KeyMods::None;
@@ -218,6 +229,7 @@ std::optional<KeyName> ReadKey(std::string_view name) {
     if (name == "back") out.key = platform::Key::Back;
     else if (name == "enter") out.key = platform::Key::Enter;
     else if (name == "backspace") out.key = platform::Key::Backspace;
+    else if (name == "delete") out.key = platform::Key::Delete;
     else return std::nullopt;
     return out;
 }
@@ -257,8 +269,8 @@ std::optional<std::string> ParseLine(std::string_view line, ScriptCommand& comma
             if (words.size() != 1) return wrongCount();
             if (!ReadKey(words[0]))
                 return "key: unknown key " + Quoted(words[0]) +
-                       " (the keys are: back, enter, backspace, and a letter a-z after ctrl+ and shift+, as in "
-                       "ctrl+shift+z)";
+                       " (the keys are: back, enter, backspace, delete, and a letter a-z after ctrl+ and shift+, "
+                       "as in ctrl+shift+z)";
             command.text = std::string(words[0]);
             break;
         }
@@ -297,7 +309,10 @@ Places PlacesOf(const ScriptCommand& c) {
         case Kind::Tap:
             return {{n[0], n[1]}};
         case Kind::Drag:
+        case Kind::MiddleDrag:
             return {{n[0], n[1]}, {n[2], n[3]}};
+        case Kind::Wheel:
+            return {{n[0], n[1]}};
         case Kind::Pinch:
             return {{n[0] - n[2] / 2, n[1]}, {n[0] + n[2] / 2, n[1]}, {n[0] - n[3] / 2, n[1]}, {n[0] + n[3] / 2, n[1]}};
         case Kind::TouchDown:
@@ -433,6 +448,9 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
         case Kind::Up:
             inject.PointerUp(m_pointer);
             return true;
+        case Kind::Close:
+            inject.CloseWindow();
+            return Frames(1);
         case Kind::Tap:
             return Tap(At(n[0], n[1]));
         case Kind::Drag:
@@ -456,6 +474,16 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
         }
         case Kind::FingerTap:
             return FingerTap(static_cast<long>(n[0]), n[1], n[2]);
+        case Kind::MiddleDrag:
+            return MiddleDrag(At(n[0], n[1]), At(n[2], n[3]), static_cast<long>(n[4]));
+        case Kind::Wheel: {
+            platform::InputEvent e;
+            e.type = platform::InputEvent::Type::Wheel;
+            e.position = At(n[0], n[1]);
+            e.wheel = static_cast<float>(n[2]);
+            m_host.GetScene().GetModule<platform::Input>().QueueEvent(e);
+            return Frames(1);
+        }
         case Kind::Key: {
             const KeyName key = *ReadKey(c.text);
             inject.KeyPress(key.key, key.mods, key.letter);
@@ -507,6 +535,19 @@ bool ScriptRunner::Drag(const Vector2& from, const Vector2& to, long steps) {
         if (!Frames(1)) return false;
     }
     inject.PointerUp(to);
+    return Frames(1);
+}
+
+bool ScriptRunner::MiddleDrag(const Vector2& from, const Vector2& to, long steps) {
+    platform::InputInjector inject(m_host.GetScene().GetModule<platform::Input>());
+    inject.PointerMove(from);
+    inject.MiddleDown(from);
+    if (!Frames(1)) return false;
+    for (long i = 1; i <= steps; ++i) {
+        inject.PointerMove(i == steps ? to : from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+        if (!Frames(1)) return false;
+    }
+    inject.MiddleUp(to);
     return Frames(1);
 }
 

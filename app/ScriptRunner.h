@@ -23,8 +23,12 @@
 //   touchup F                finger F lifts where it last was         } several fingers go together
 //   fingertap N X Y          N fingers (1 to 10) side by side, kFingerSpacing apart, about (X, Y): all
 //                            down, one frame; all up, one frame
-//   key KEY                  one key press, one frame: back (Escape), enter, backspace, or a
+//   middledrag X1 Y1 X2 Y2 N the same as drag with the middle mouse button, the mouse moving with it
+//   wheel X Y N              the mouse wheel turned N notches at (X, Y) (positive away from the
+//                            user; N from -kMaxNotches to kMaxNotches, fractions for touchpads), one frame
+//   key KEY                  one key press, one frame: back (Escape), enter, backspace, delete, or a
 //                            letter with ctrl+ and shift+ before it (ctrl+z, ctrl+shift+z)
+//   close                    the window's close button, one frame
 //   click PATH               tap the centre of the active UI control at that scene path ("a/b/c")
 //   type TEXT                the rest of the line as text input to the focused field, one frame;
 //                            in double quotes it keeps spaces at its ends (type "  house  ")
@@ -53,13 +57,14 @@ struct ScriptCommand {
     static constexpr long kMaxFrames = 10'000'000;  // about 46 hours at 60 frames a second
     static constexpr double kMaxSeconds = 100'000;  // about 28 hours
     static constexpr long kMaxSteps = 100'000;      // the moves of one drag or pinch
+    static constexpr double kMaxNotches = 100;      // one wheel turn either way
     static constexpr long kMaxFinger = 9;           // finger ids of touchdown, touchmove and touchup
     static constexpr long kMaxFingers = 10;         // the fingers of one fingertap
     static constexpr double kFingerSpacing = 60;    // pixels between the fingers of a fingertap
 
     enum class Kind {
-        Frames, Seconds, Down, Move, Up, Tap, Drag, Pinch, TouchDown, TouchMove, TouchUp, FingerTap,
-        Key, Click, Type, Screenshot, Dump, Tree
+        Frames, Seconds, Down, Move, Up, Tap, Drag, Pinch, TouchDown, TouchMove, TouchUp, FingerTap, MiddleDrag,
+        Wheel, Key, Close, Click, Type, Screenshot, Dump, Tree
     };
     Kind kind = Kind::Frames;
     int line = 0;                 // 1-based line in the script file
@@ -139,6 +144,7 @@ private:
     bool Drag(const platform::Vector2& from, const platform::Vector2& to, long steps);
     bool Pinch(double cx, double cy, double d1, double d2, long steps);
     bool FingerTap(long fingers, double x, double y);
+    bool MiddleDrag(const platform::Vector2& from, const platform::Vector2& to, long steps);
     bool Click(const ScriptCommand& command);
     bool Dump(const ScriptCommand& command);
     bool Fail(const ScriptCommand& command, std::string reason);

@@ -72,6 +72,10 @@ void CameraAngle::SetCenter(const Vector3& center) {
     if (finite(center)) m_Center = center;
 }
 
+void CameraAngle::PanScreen(const Vector2& from, const Vector2& to) {
+    SetCenter(m_Center + ScreenToWorldPoint(Vector3(from, 0.0f)) - ScreenToWorldPoint(Vector3(to, 0.0f)));
+}
+
 float CameraAngle::GetDegree() {
     m_Degree = NormalizeDegree(m_Degree);
     return m_Degree;

@@ -38,6 +38,9 @@ public:
     void SetScale(float scale);
     const platform::Vector3& GetCenter() const { return m_Center; }
     void SetCenter(const platform::Vector3& center);
+    // Moves the centre so that what shows under the screen point `from`, on the plane through the
+    // centre, shows under `to` once the camera has placed itself: the view follows a hand dragging it.
+    void PanScreen(const platform::Vector2& from, const platform::Vector2& to);
     // Brings m_Degree into (-180, 180], stores and returns it.
     float GetDegree();
     bool GetCameraMode() const;  // true: orthographic

@@ -1,6 +1,6 @@
 #pragma once
 // Puts the current design's name in the window's title ("house – Tessarel"; a design not yet saved
-// is "New design").
+// is "New design"), after "* " while it has unsaved changes ("* house – Tessarel").
 #include <string>
 
 #include "platform/core/Component.h"
@@ -14,6 +14,6 @@ public:
     platform::Ref<platform::SceneObject> m_Manager;  // the scene controller's object
 
     // The title for a design name.
-    static std::string ForDesign(const std::string& fileName);
+    static std::string ForDesign(const std::string& fileName, bool unsaved = false);
     void LateUpdate() override;
 };

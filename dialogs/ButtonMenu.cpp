@@ -8,7 +8,7 @@ void ButtonMenu::Awake() {
     for (const Ref<SceneObject>& panel :
          {m_RawImageMenu, m_RawImageFileNew, m_RawImageFileOpen, m_RawImageFileSave, m_RawImageFileDelete,
           m_RawImageFileNotSupported, m_RawImageFileFailedDelete, m_RawImageFileFailedWrite, m_RawImageQuestionLike,
-          m_RawImageSetting})
+          m_RawImageSetting, m_RawImageFileUnsaved, m_RawImageRecovery, m_RawImageExport})
         if (panel) panel->SetActive(false);
 }
 

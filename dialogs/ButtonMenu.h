@@ -23,6 +23,9 @@ public:
     platform::Ref<platform::SceneObject> m_RawImageFileFailedWrite;
     platform::Ref<platform::SceneObject> m_RawImageQuestionLike;
     platform::Ref<platform::SceneObject> m_RawImageSetting;
+    platform::Ref<platform::SceneObject> m_RawImageFileUnsaved;
+    platform::Ref<platform::SceneObject> m_RawImageRecovery;
+    platform::Ref<platform::SceneObject> m_RawImageExport;
 
     void Awake() override;
     void OnClickButtonMenu() override;

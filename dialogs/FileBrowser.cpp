@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "files/DesignFile.h"
+#include "thumbnails/EditBlockManager.h"
 #include "thumbnails/ThumbnailQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Tooltip.h"
 
@@ -22,6 +25,20 @@ void SetPicture(const SceneObject& button, std::shared_ptr<Texture> texture) {
         if (auto* raw = image->GetComponent<RawImage>()) raw->SetTexture(std::move(texture));
 }
 
+// A design too large to preview shows the note "too large to preview" in place of its picture.
+void ShowTooLarge(const SceneObject& button, bool tooLarge) {
+    if (SceneObject* image = button.FindChild("RawImage")) image->SetActive(!tooLarge);
+    if (SceneObject* note = button.FindChild("TooLarge")) {
+        if (Text* text = Label(note); text && tooLarge) text->SetText(EditBlockManager::TEXT_TOO_LARGE);
+        note->SetActive(tooLarge);
+    }
+}
+
+// Whether the button still shows the design `name` (it may show another by the time its picture comes).
+bool Shows(const Ref<SceneObject>& button, const std::string& name) {
+    return button && ButtonText(*button) && ButtonText(*button)->GetText() == name;
+}
+
 void SetInteractable(const Ref<SceneObject>& object, bool interactable) {
     if (object)
         if (auto* button = object->GetComponent<Button>()) button->SetInteractable(interactable);
@@ -32,6 +49,7 @@ void FileBrowser::OnEnable() {
     if (Text* path = Label(m_Path.Get())) path->SetText(m_DataFolder);
     m_PageNum = 0;
     UpdatePanel();
+    scrollToTop();
 }
 
 void FileBrowser::OnDisable() {
@@ -54,6 +72,7 @@ void FileBrowser::UpdatePanel() {
         int i = first;
         for (SceneObject* button : m_ButtonFile->Children()) {
             SetPicture(*button, m_DefaultTexture);
+            ShowTooLarge(*button, false);
             if (i >= end) {
                 button->SetActive(false);
             } else {
@@ -76,8 +95,17 @@ void FileBrowser::OnClickButtonFile(SceneObject* button) {
 }
 
 void FileBrowser::OnClickButtonPage(int value) {
+    const int shown = m_PageNum;
     m_PageNum += value;
     UpdatePanel();
+    // A redraw of the same page (after a deletion, or a step past either end) keeps its place.
+    if (m_PageNum != shown) scrollToTop();
+}
+
+void FileBrowser::scrollToTop() {
+    if (!m_Scroll) return;
+    m_Scroll->StopMovement();
+    if (RectTransform* content = m_Scroll->m_Content.Get()) content->SetAnchoredPosition({content->AnchoredPosition().x, 0});
 }
 
 void FileBrowser::drawRawImage() {
@@ -88,9 +116,14 @@ void FileBrowser::drawRawImage() {
         const Text* text = ButtonText(*button);
         if (!text) continue;
         const std::string name = text->GetText();
-        queue->RequestDesign(*this, name, [button = Ref<SceneObject>(button), name](std::shared_ptr<Texture> picture) {
-            // The button may show another design by now; then this picture is not its own.
-            if (button && ButtonText(*button) && ButtonText(*button)->GetText() == name) SetPicture(*button, std::move(picture));
-        });
+        const Ref<SceneObject> shown(button);
+        queue->RequestDesign(
+            *this, name,
+            [shown, name](std::shared_ptr<Texture> picture) {
+                if (Shows(shown, name)) SetPicture(*shown, std::move(picture));
+            },
+            [shown, name] {
+                if (Shows(shown, name)) ShowTooLarge(*shown, true);
+            });
     }
 }

@@ -14,6 +14,7 @@
 #include "platform/core/SceneObject.h"
 
 namespace platform {
+class ScrollRect;
 class Texture;
 }
 
@@ -33,11 +34,14 @@ public:
     platform::Ref<platform::SceneObject> m_ButtonFile;        // its direct children are the file buttons
     platform::Ref<platform::SceneObject> m_ButtonPagePrev;
     platform::Ref<platform::SceneObject> m_ButtonPageNext;
+    // The scroll view the file buttons lie in, whose content hangs from its top (none: they do not
+    // scroll); each page is shown from its first row.
+    platform::Ref<platform::ScrollRect> m_Scroll;
     std::shared_ptr<platform::Texture> m_DefaultTexture;      // on a file button until its thumbnail is ready
     int m_PageNum = 0;
     CallbackClickButtonFile m_CallbackClickButtonFile;
 
-    // Shown: the first page, read afresh. Hidden: its thumbnails still waiting are dropped.
+    // Shown: the first page, read afresh, from its top. Hidden: its thumbnails still waiting are dropped.
     void OnEnable() override;
     void OnDisable() override;
 
@@ -47,9 +51,12 @@ public:
     void SetCallbackClickButtonFile(CallbackClickButtonFile callback) { m_CallbackClickButtonFile = std::move(callback); }
     // Bound to every file button, with the button itself.
     void OnClickButtonFile(platform::SceneObject* button);
-    // Bound to the paging buttons: -1 and +1.
+    // Bound to the paging buttons: -1 and +1. Another page is shown from its top.
     void OnClickButtonPage(int value);
     // The thumbnail pass: asks the thumbnail queue for the design of every file button shown, in
     // button order; each picture lands on its own button.
     void drawRawImage();
+
+private:
+    void scrollToTop();
 };

@@ -2,6 +2,7 @@
 
 #include "files/DesignFile.h"
 #include "dialogs/FileBrowser.h"
+#include "dialogs/RawImageMenu.h"
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
 #include "platform/ui/Text.h"
@@ -34,7 +35,7 @@ void RawImageFileOpen::callbackClickButtonFile(const std::string& fileName) {
 
 void RawImageFileOpen::OnClickButtonBack() {
     Show(m_RawImageFileOpen, false);
-    Show(m_RawImageMenu, true);
+    RawImageMenu::ReturnFromDialog(m_RawImageMenu);
 }
 
 void RawImageFileOpen::OnClickButtonDelete(SceneObject* button) {
@@ -69,7 +70,7 @@ void RawImageFileOpen::OnClickButtonFailedDeleteOK() { Show(m_RawImageFileFaileD
 
 bool RawImageFileOpen::deleteFile(const std::string& fileName) {
     std::string why;
-    if (!DesignFile::CheckName(fileName, why)) {
+    if (!DesignFile::CheckName(fileName, why, DesignFile::NameUse::Read)) {
         Log::Error("File Delete Error :" + why);
         return false;
     }

@@ -2,7 +2,8 @@
 // The open dialog: a tap on a design in its list opens it ("Successful." and back to the editing
 // scene), or shows the not-supported notice over the dialog when the file cannot be opened (the
 // design on screen stays as it was). Each file button's delete control asks first and then deletes
-// the design's file; the list is redrawn. Back returns to the menu.
+// the design's file; the list is redrawn. Back returns to the menu (to the editing screen when a
+// shortcut opened the dialog there).
 #include <string>
 
 #include "platform/core/Component.h"

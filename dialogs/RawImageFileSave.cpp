@@ -2,9 +2,12 @@
 
 #include "files/DesignFile.h"
 #include "dialogs/FileBrowser.h"
+#include "dialogs/RawImageMenu.h"
 #include "platform/io/LocalTime.h"
 #include "platform/io/Preferences.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Utf8.h"
 #include "editor/SceneManager.h"
 
@@ -26,9 +29,8 @@ std::string RawImageFileSave::Trim(std::string_view text) {
 }
 
 bool RawImageFileSave::isFileNameValid(const std::string& fileName) {
-    if (fileName.empty() || fileName.front() == '.') return false;
     std::string why;
-    return DesignFile::CheckName(fileName, why);
+    return DesignFile::CheckName(fileName, why, DesignFile::NameUse::Save);
 }
 
 void RawImageFileSave::Awake() {
@@ -41,12 +43,30 @@ void RawImageFileSave::OnEnable() {
     const SceneManager* manager = m_Manager ? m_Manager->GetComponent<SceneManager>() : nullptr;
     std::string name = manager ? manager->m_FileName : std::string();
     if (name.empty()) name = SceneManager::FILE_NAME_PRE + LocalTime::Format("yyyyMMddHHmmss");
-    if (m_InputField) m_InputField->SetText(name);
+    if (m_InputField) {
+        m_InputField->SetText(name);
+        // Ready for typing, the proposed name selected: what is typed replaces it, and Enter keeps it.
+        if (EventSystem* events = EventSystem::Current(GetScene()))
+            events->SetSelectedGameObject(&m_InputField->GetSceneObject());
+        m_InputField->ActivateInputField();
+        m_InputField->SelectAll();
+    }
     if (m_InvalidName) m_InvalidName->SetActive(false);
 }
 
+void RawImageFileSave::OnDisable() { m_AfterSave = nullptr; }
+
 void RawImageFileSave::Update() {
-    if (m_InputField && m_InvalidName) m_InvalidName->SetActive(!isFileNameValid(Trim(m_InputField->GetText())));
+    if (!m_InputField || !m_InvalidName) return;
+    std::string notice;
+    if (!isFileNameValid(Trim(m_InputField->GetText())))
+        notice = TEXT_INVALID_NAME;
+    else if (m_InputField->CutAtLimit())
+        notice = "A name holds at most " + std::to_string(m_InputField->m_CharacterLimit) +
+                 " characters; what was typed beyond them was left out.";
+    m_InvalidName->SetActive(!notice.empty());
+    if (Text* text = m_InvalidName->GetComponent<Text>(); text && !notice.empty() && text->GetText() != notice)
+        text->SetText(notice);
 }
 
 void RawImageFileSave::callbackClickButtonFile(const std::string& fileName) {
@@ -62,21 +82,22 @@ void RawImageFileSave::OnClickButtonOK() {
         if (m_RawImageFileFailedWrite) m_RawImageFileFailedWrite->SetActive(true);
         return;
     }
+    std::function<void()> then = std::move(m_AfterSave);
+    m_AfterSave = nullptr;
     if (m_RawImageFileSave) m_RawImageFileSave->SetActive(false);
     manager->ShowToast(TEXT_SUCCESSFUL);
 
     Preferences& prefs = Preferences::Shared();
-    // The stored count comes from a file anyone can edit: at the int's end it wraps, as a counter
-    // does, instead of overflowing.
-    const int count = static_cast<int>(static_cast<unsigned>(prefs.GetInt(KEY_SAVE_COUNT, 0)) + 1u);
+    // Counted as an addition, so that saves of another editor on the same data folder count too.
+    const int count = prefs.AddInt(KEY_SAVE_COUNT, 1);
     const int like = prefs.GetInt(KEY_QUESTION_LIKE, 0);
-    prefs.SetInt(KEY_SAVE_COUNT, count);
     if (like >= 0 && count % 5 == 0 && m_RawImageQuestionLike) m_RawImageQuestionLike->SetActive(true);
+    if (then) then();
 }
 
 void RawImageFileSave::OnClickButtonCancel() {
     if (m_RawImageFileSave) m_RawImageFileSave->SetActive(false);
-    if (m_RawImageMenu) m_RawImageMenu->SetActive(true);
+    RawImageMenu::ReturnFromDialog(m_RawImageMenu);
 }
 
 void RawImageFileSave::OnClickButtonFailedWriteOK() {

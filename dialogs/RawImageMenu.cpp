@@ -11,6 +11,7 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
+#include "dialogs/RawImageFileUnsaved.h"
 #include "editor/SceneManager.h"
 #include "platform/core/Layers.h"
 #include "scene/Tags.h"
@@ -21,12 +22,30 @@ void RawImageMenu::show(const Ref<SceneObject>& panel, bool visible) {
     if (panel) panel->SetActive(visible);
 }
 
+void RawImageMenu::askFirst(const std::string& what, std::function<void()> then) {
+    RawImageFileUnsaved* question = m_RawImageFileUnsaved ? m_RawImageFileUnsaved->GetComponent<RawImageFileUnsaved>() : nullptr;
+    if (question)
+        question->Ask(what, std::move(then));
+    else
+        then();
+}
+
 void RawImageMenu::OnClickButtonFileOpen() {
-    show(m_RawImageMenu, false);
-    show(m_RawImageFileOpen, true);
+    m_backToMenu = true;
+    askFirst("before opening another design", [this] {
+        show(m_RawImageMenu, false);
+        show(m_RawImageFileOpen, true);
+    });
 }
 
 void RawImageMenu::OnClickButtonFileNew() {
+    m_backToMenu = true;
+    const SceneManager* manager = m_Manager ? m_Manager->GetComponent<SceneManager>() : nullptr;
+    if (manager && manager->IsUnsaved()) {
+        // The one question stands in for the confirmation.
+        askFirst("before starting a new design", [this] { OnClickButtonFileNewOK(); });
+        return;
+    }
     show(m_RawImageFileNew, true);
     show(m_RawImageMenu, false);
 }
@@ -40,15 +59,17 @@ void RawImageMenu::OnClickButtonFileNewOK() {
 
 void RawImageMenu::OnClickButtonFileNewCancel() {
     show(m_RawImageFileNew, false);
-    show(m_RawImageMenu, true);
+    ReturnFromDialog(m_RawImageMenu);
 }
 
 void RawImageMenu::OnClickButtonFileSave() {
+    m_backToMenu = true;
     show(m_RawImageMenu, false);
     show(m_RawImageFileSave, true);
 }
 
 void RawImageMenu::OnClickButtonSetting() {
+    m_backToMenu = true;
     show(m_RawImageMenu, false);
     show(m_RawImageSetting, true);
 }
@@ -60,7 +81,25 @@ void RawImageMenu::OnClickButtonLike() {
 
 void RawImageMenu::OnClickButtonBack() { show(m_RawImageMenu, false); }
 
-void RawImageMenu::OnClickButtonExit() { GetScene().GetModule<DeviceServices>().Lifecycle().Quit(); }
+void RawImageMenu::OpenForShortcut(void (RawImageMenu::*entry)(), bool fromMenu) {
+    (this->*entry)();
+    m_backToMenu = fromMenu;
+}
+
+void RawImageMenu::ReturnFromDialog(const Ref<SceneObject>& menu) {
+    if (!menu) return;
+    const RawImageMenu* self = menu->GetComponent<RawImageMenu>();
+    if (!self || self->m_backToMenu) menu->SetActive(true);
+}
+
+void RawImageMenu::OnClickButtonExit() {
+    askFirst("before quitting", [this] { GetScene().GetModule<DeviceServices>().Lifecycle().Quit(); });
+}
+
+void RawImageMenu::OnClickButtonExport() {
+    show(m_RawImageMenu, false);
+    show(m_RawImageExport, true);
+}
 
 void RawImageMenu::OnClickButtonScreenshot() {
     const std::string folder = Files::Join(SceneManager::FILE_PATH, SCREENSHOT_FOLDER);
@@ -79,7 +118,12 @@ void RawImageMenu::OnClickButtonScreenshot() {
     request.mimeType = "image/jpeg";
     request.subject = base;
     request.text = SceneManager::APP_NAME + "\n<" + SceneManager::MARKET_URL + ">\n";
-    if (!GetScene().GetModule<DeviceServices>().Share().Share(request, why)) Log::Error("Intent Error :" + why);
+    ShareSheet& sheet = GetScene().GetModule<DeviceServices>().Share();
+    if (!sheet.Share(request, why)) Log::Error("Intent Error :" + why);
+    // Without a chooser of the device's own (the desktop) nothing else says that the picture was
+    // taken, or where it is.
+    if (!sheet.HasChooser() && m_Manager)
+        if (auto* manager = m_Manager->GetComponent<SceneManager>()) manager->ShowToast(TEXT_SCREENSHOT_SAVED + path);
 }
 
 bool RawImageMenu::captchaScreen(const std::string& path) {

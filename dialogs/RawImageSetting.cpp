@@ -1,5 +1,6 @@
 #include "dialogs/RawImageSetting.h"
 
+#include "dialogs/RawImageMenu.h"
 #include "platform/io/Preferences.h"
 #include "platform/ui/Dropdown.h"
 
@@ -21,5 +22,5 @@ void RawImageSetting::OnClickButtonCancel() { close(); }
 
 void RawImageSetting::close() {
     if (m_RawImageSetting) m_RawImageSetting->SetActive(false);
-    if (m_RawImageMenu) m_RawImageMenu->SetActive(true);
+    RawImageMenu::ReturnFromDialog(m_RawImageMenu);
 }

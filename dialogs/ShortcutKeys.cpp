@@ -2,6 +2,7 @@
 
 #include "dialogs/ButtonMenu.h"
 #include "dialogs/RawImageMenu.h"
+#include "editor/SceneManager.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -18,6 +19,11 @@ void ShortcutKeys::Update() {
         if (input.ShortcutPressedThisFrame('y', KeyMods::Ctrl) ||
             input.ShortcutPressedThisFrame('z', KeyMods::Ctrl | KeyMods::Shift))
             press(m_ButtonHistoryNext);
+        if (input.KeyPressedThisFrame(Key::Delete) || input.KeyPressedThisFrame(Key::Backspace))
+            press(m_ButtonSelectDelete);
+        if (input.ShortcutPressedThisFrame('d', KeyMods::Ctrl)) press(m_ButtonSelectDuplicate);
+        if (input.ShortcutPressedThisFrame('a', KeyMods::Ctrl) && m_Manager)
+            if (auto* manager = m_Manager->GetComponent<SceneManager>()) manager->SelectAllBlocks();
     }
     if (menuOrNothing) {
         if (input.ShortcutPressedThisFrame('s', KeyMods::Ctrl)) fromMenu(&RawImageMenu::OnClickButtonFileSave);
@@ -35,6 +41,7 @@ void ShortcutKeys::fromMenu(void (RawImageMenu::*entry)()) {
     auto* buttonMenu = m_ButtonMenu ? m_ButtonMenu->GetComponent<ButtonMenu>() : nullptr;
     auto* menu = m_RawImageMenu ? m_RawImageMenu->GetComponent<RawImageMenu>() : nullptr;
     if (!buttonMenu || !menu) return;
+    const bool fromMenu = m_RawImageMenu->ActiveSelf();
     buttonMenu->OnClickButtonMenu();
-    (menu->*entry)();
+    menu->OpenForShortcut(entry, fromMenu);
 }

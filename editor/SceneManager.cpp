@@ -1,6 +1,7 @@
 #include "editor/SceneManager.h"
 
 #include <cmath>
+#include <unordered_set>
 
 #include "camera/CameraAngle.h"
 #include "history/BlockHistory.h"
@@ -15,10 +16,13 @@
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/io/Files.h"
+#include "platform/io/LocalTime.h"
 #include "placing/MirrorPlanes.h"
 #include "platform/io/Preferences.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
+#include "recovery/DesignRecovery.h"
+#include "scene/Block.h"
 #include "scene/CylinderColider.h"
 #include "scene/Ground.h"
 #include "scene/MenuOpener.h"
@@ -48,6 +52,7 @@ void SceneManager::Awake() {
     m_PointerRay.Attach(m_Camera);
     m_BlockPlacer.Attach({this, &m_PointerRay, &self, m_GroupBlock, m_Camera});
     m_BlockPreview.Attach(m_PreviewBlock);
+    m_BlockOutline.Attach(m_OutlineBlock);
     m_SelectionSet.Attach(*this, self, m_GroupSelectBlock);
     m_SelectionMover.Attach({this, &m_SelectionSet, &self, m_GroupSelectBlock, m_GroupBlock, m_Camera});
     m_RangeSelector.Attach({this, &m_SelectionSet, &self, m_Camera});
@@ -55,6 +60,9 @@ void SceneManager::Awake() {
                                  m_GroupCombineMesh});
     m_BlockHistory->Attach(*this, m_StopWatch, m_RawImageProcessing, m_GroupBlock);
     m_DesignStore.Attach(*this, m_GroupBlock, FILE_PATH, m_FileName);
+    m_ModelExport.Attach(self);
+    m_DesignRecovery = self.GetComponent<DesignRecovery>();
+    if (m_DesignRecovery) m_DesignRecovery->Attach(*this);
 
     // The mirror as it was left; a stored value that is no mirror setting is logged and taken as off.
     const int mirror = Preferences::Shared().GetInt(MIRROR_KEY, 0);
@@ -82,8 +90,8 @@ void SceneManager::OnEnable() {
 
 void SceneManager::SetTool(int mode, std::unique_ptr<EditTool> tool) {
     PLATFORM_ASSERT(tool, "SceneManager::SetTool(): no tool");
-    tool->Attach(ToolLinks{this, &m_PointerRay, &m_BlockPlacer, &m_BlockPreview, &m_SelectionSet, &m_SelectionMover,
-                           &m_RangeSelector, m_SelectArea, m_FillReadout});
+    tool->Attach(ToolLinks{this, &m_PointerRay, &m_BlockPlacer, &m_BlockPreview, &m_BlockOutline, &m_SelectionSet,
+                           &m_SelectionMover, &m_RangeSelector, m_SelectArea, m_FillReadout});
     if (EditTool* replaced = GetTool(mode); replaced && mode == m_shownMode) {
         // The tool it replaces may be showing something, or own the press.
         if (m_ToolPressOn) endPress();
@@ -140,6 +148,8 @@ void SceneManager::BlankBlock() {
     updateDraw();
     ClearHistory();
     AddHistory(HistoryStep::NextFrame);
+    // An empty new design has nothing to lose.
+    m_BlockHistory->MarkSaved();
 }
 
 void SceneManager::ShowToast(const std::string& text) { StartRoutine(showToast(text)); }
@@ -147,7 +157,11 @@ void SceneManager::ShowToast(const std::string& text) { StartRoutine(showToast(t
 Routine SceneManager::showToast(std::string text) {
     if (m_RawImageShowToastText)
         if (auto* label = m_RawImageShowToastText->GetComponent<Text>()) label->SetText(text);
-    if (m_RawImageShowToast) m_RawImageShowToast->SetActive(true);
+    if (m_RawImageShowToast) {
+        // Over any dialog showing: a toast may report what a dialog's entry did (a screenshot's file).
+        m_RawImageShowToast->SetAsLastSibling();
+        m_RawImageShowToast->SetActive(true);
+    }
     co_await Seconds(2);
     if (m_RawImageShowToast) m_RawImageShowToast->SetActive(false);
 }
@@ -188,9 +202,90 @@ void SceneManager::SetSelectMode(int mode) {
     }
 }
 
+void SceneManager::SelectAllBlocks() {
+    SetMode(MODE_POINT);
+    if (m_GroupBlock) m_SelectionSet.selectAll(*m_GroupBlock);
+    updateDraw();
+}
+
 void SceneManager::AddHistory(HistoryStep step) { m_BlockHistory->AddHistory(step); }
 void SceneManager::OnClickButtonHistory(int value) { StartRoutine(m_BlockHistory->buttonHistory(value)); }
 void SceneManager::ClearHistory() { m_BlockHistory->ClearHistory(); }
+
+// ---------------------------------------------------------------------------------------------
+// The design as a whole: files, whether it is saved, recovery, export.
+
+bool SceneManager::SaveBlockFile(const std::string& fileName) {
+    if (!m_DesignStore.SaveBlockFile(fileName)) return false;
+    m_BlockHistory->MarkSaved();
+    return true;
+}
+
+bool SceneManager::OpenBlockFile(const std::string& fileName) {
+    if (!m_DesignStore.OpenBlockFile(fileName)) return false;
+    m_BlockHistory->MarkSaved();
+    return true;
+}
+
+bool SceneManager::IsUnsaved() const { return m_BlockHistory->IsUnsaved(); }
+uint64_t SceneManager::DesignRevision() const { return m_BlockHistory->Revision(); }
+
+void SceneManager::designBlocks(std::vector<SceneObject*>& out) {
+    GetScene().FindAllWithTag(STR_BLOCK, out);
+    std::unordered_set<const SceneObject*> fresh;
+    for (const SelectBlock& entry : m_SelectionSet.m_SelectBlock)
+        if (entry.fresh && entry.org) fresh.insert(entry.org.Get());
+    std::erase_if(out, [&](const SceneObject* o) {
+        const Block* b = o->GetComponent<Block>();
+        return !b || b->m_Temp || fresh.count(o) != 0;
+    });
+}
+
+void SceneManager::CaptureDesign(std::vector<PlacedBlock>& out) {
+    out.clear();
+    // The history's snapshot holds the design whenever nothing changed since it was taken: a copy of
+    // it is far cheaper than a walk over the blocks.
+    if (const BlockHistory::Snapshot* snapshot = m_BlockHistory->CurrentSnapshot()) {
+        out.reserve(snapshot->size());
+        for (const BlockHistory::BlockData& b : *snapshot) out.push_back(PlacedBlock{b.id, b.pos, b.rot});
+        return;
+    }
+    std::vector<SceneObject*> blocks;
+    designBlocks(blocks);
+    out.reserve(blocks.size());
+    for (const SceneObject* o : blocks)
+        out.push_back(PlacedBlock{o->GetComponent<Block>()->m_Id, o->LocalPosition(), o->LocalEulerAngles()});
+}
+
+bool SceneManager::StartRecovery() { return m_DesignRecovery && m_DesignRecovery->Start(FILE_PATH); }
+
+bool SceneManager::HasRecoveryOffer() const { return m_DesignRecovery && m_DesignRecovery->PendingOffer(); }
+
+std::string SceneManager::RecoveryOfferName() const {
+    return HasRecoveryOffer() ? m_DesignRecovery->PendingOffer()->name : std::string();
+}
+
+size_t SceneManager::RecoveryOfferBlocks() const {
+    return HasRecoveryOffer() ? m_DesignRecovery->PendingOffer()->blocks.size() : 0;
+}
+
+void SceneManager::RestoreRecovery() {
+    if (!HasRecoveryOffer()) return;
+    const DesignRecovery::Offer offer = m_DesignRecovery->TakeOffer();
+    // Restored work is still unsaved: its file, if it has one, does not hold it.
+    m_DesignStore.ReplaceDesign(offer.blocks, offer.name);
+}
+
+void SceneManager::DiscardRecovery() {
+    if (HasRecoveryOffer()) m_DesignRecovery->DiscardOffer();
+}
+
+ModelExport::Result SceneManager::ExportModel(ModelExport::Format format, float stlCellMillimetres) {
+    std::vector<SceneObject*> blocks;
+    designBlocks(blocks);
+    const std::string name = m_FileName.empty() ? FILE_NAME_PRE + LocalTime::Format("yyyyMMddHHmmss") : m_FileName;
+    return m_ModelExport.Export(blocks, format, Files::Join(FILE_PATH, ModelExport::FOLDER), name, stlCellMillimetres);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Input loop.
@@ -221,6 +316,7 @@ void SceneManager::Update() {
     fingerTaps(input);
     if (!isPointerOverUI()) readPointer(input, mouse);
     followHeldPointer(input, mouse);
+    pan(input, mouse);
     // The select-mode bar shows while something is selected.
     if (m_ButtonSelectMode) m_ButtonSelectMode->SetActive(HasSelection());
     updateProjection();
@@ -269,9 +365,11 @@ void SceneManager::readPointer(const Input& input, const Vector2& mouse) {
         return;
     }
     m_TouchDistance = -1.0f;
-    // On the desktop the wheel stands in for the pinch: a notch away zooms in by one step.
+    // On the desktop the wheel stands in for the pinch: a notch away zooms in by one factor, so that a
+    // notch looks alike at every zoom and in both projections (a step of the scale would grow the
+    // closer one comes, and the perspective view is worked in closer).
     if (CameraAngle* cam = GetCameraAngle(); cam && input.WheelThisFrame() != 0)
-        cam->SetScale(cam->m_Scale - input.WheelThisFrame());
+        cam->SetScale(cam->m_Scale * std::pow(kWheelZoomStep, -input.WheelThisFrame()));
     if (input.PointerPressedThisFrame()) press(mouse);
     if (input.PointerReleasedThisFrame() && m_EventOn) release(mouse);
 }
@@ -348,6 +446,19 @@ void SceneManager::followHeldPointer(const Input& input, const Vector2& mouse) {
     m_MousePos = mouse;
 }
 
+// The middle mouse button drags the view along (the desktop's pan; a finger has none, as the camera
+// pad pans on a phone). It starts off the controls and goes on over them.
+void SceneManager::pan(const Input& input, const Vector2& mouse) {
+    if (input.MiddlePressedThisFrame() && input.TouchCount() == 0 && !isPointerOverUI()) {
+        m_PanOn = true;
+        m_PanFrom = mouse;
+    }
+    if (!input.MiddleHeld() || input.TouchCount() != 0) m_PanOn = false;
+    if (!m_PanOn || mouse == m_PanFrom) return;
+    if (CameraAngle* cam = GetCameraAngle()) cam->PanScreen(m_PanFrom, mouse);
+    m_PanFrom = mouse;
+}
+
 void SceneManager::endPress() {
     if (m_ToolPressOn) tool().Cancel();
     m_ToolPressOn = m_EventOn = m_CameraAngleOn = false;
@@ -392,7 +503,7 @@ void SceneManager::fingerTaps(const Input& input) {
 
 // Where a resting mouse points at the view: not for a finger, a held button, or over a control.
 std::optional<Vector2> SceneManager::hover(const Input& input, const Vector2& mouse) {
-    if (!input.MouseHovers() || input.TouchCount() != 0 || input.PointerHeld() || isPointerOverUI())
+    if (!input.MouseHovers() || input.TouchCount() != 0 || input.PointerHeld() || m_PanOn || isPointerOverUI())
         return std::nullopt;
     return mouse;
 }

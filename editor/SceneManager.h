@@ -12,9 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "export/ModelExport.h"
 #include "files/DesignStore.h"
 #include "gestures/FingerTaps.h"
 #include "modes/EditTool.h"
+#include "placing/BlockOutline.h"
 #include "placing/BlockPlacer.h"
 #include "placing/BlockPreview.h"
 #include "placing/PointerRay.h"
@@ -40,6 +42,7 @@ class Input;
 class Ground;
 class BlockHistory;
 class CameraAngle;
+class DesignRecovery;
 
 class SceneManager : public platform::ComponentOf<SceneManager>, public SceneServices {
 public:
@@ -72,6 +75,9 @@ public:
     // TESSAREL_PACKAGE_ID); empty when a build has none.
     static const std::string MARKET_URL;
 
+    // The zoom of one wheel notch: the view grows (or shrinks) by this factor, whatever the zoom.
+    static constexpr float kWheelZoomStep = 1.12f;
+
     using SelectBlock = SelectionSet::SelectBlock;
 
     // References from the scene's set-up; they do not change at run time.
@@ -89,6 +95,7 @@ public:
     platform::Ref<platform::SceneObject> m_RawImageProcessing;         // the processing indicator
     platform::Ref<platform::SceneObject> m_AdMob;                      // the advertising host
     platform::Ref<platform::SceneObject> m_PreviewBlock;               // the add preview's object (BlockPreview)
+    platform::Ref<platform::SceneObject> m_OutlineBlock;               // the pointed block's outline (BlockOutline)
     platform::Ref<platform::SceneObject> m_FillReadout;                // the fill's size near the pointer
     std::vector<platform::Ref<platform::SceneObject>> m_PrefabBlocks;  // the template catalogue; [0] is the default
 
@@ -102,6 +109,8 @@ public:
     // Neighbours on the controller's own scene object, found at start-up.
     Ground* m_Ground = nullptr;
     BlockHistory* m_BlockHistory = nullptr;
+    // The recovery file's keeper, when the set-up gave the controller one.
+    DesignRecovery* m_DesignRecovery = nullptr;
     // The frame-rate governor on this object, when it has one, and the last low-frame-rate flag seen.
     const LowFrameRateFlag* m_FpsControl = nullptr;
     bool m_FpsDownLast = false;
@@ -110,11 +119,13 @@ public:
     PointerRay m_PointerRay;
     BlockPlacer m_BlockPlacer;
     BlockPreview m_BlockPreview;
+    BlockOutline m_BlockOutline;
     SelectionSet m_SelectionSet;
     SelectionMover m_SelectionMover;
     RangeSelector m_RangeSelector;
     CombineMeshBuilder m_CombineMeshBuilder;
     DesignStore m_DesignStore;
+    ModelExport m_ModelExport;
     // Times the scene rebuild and undo/redo, which share the processing indicator.
     platform::Stopwatch m_StopWatch;
     // Taps of two fingers (undo) and three (redo).
@@ -131,6 +142,9 @@ public:
     std::optional<std::string> m_UiButtonName;  // the handle under the press
     // Grab offset: the point the press grabbed (on a move handle, on its axis) minus the selection group.
     platform::Vector3 m_UiButtonPoint{0.0f};
+    // A drag with the middle mouse button pans the view; where the mouse was in its last frame.
+    bool m_PanOn = false;
+    platform::Vector2 m_PanFrom{0.0f};
 
     // Lifecycle.
     void Awake() override;
@@ -182,6 +196,8 @@ public:
     void setSelectBlock(platform::SceneObject* block) { m_SelectionSet.setSelectBlock(block); }
     void ReleaseSelectBlock(bool addHistory) override { m_SelectionSet.ReleaseSelectBlock(addHistory); }
     void SetSelectMode(int mode);
+    // Point mode with every placed block selected (the desktop's Ctrl+A).
+    void SelectAllBlocks();
 
     // Scene rebuild (CombineMeshBuilder).
     void updateDraw() override { m_CombineMeshBuilder.updateDraw(); }
@@ -192,8 +208,34 @@ public:
     void ClearHistory() override;
 
     // Design files (DesignStore): write the design under a design name, or replace it by a stored one.
-    bool SaveBlockFile(const std::string& fileName) { return m_DesignStore.SaveBlockFile(fileName); }
-    bool OpenBlockFile(const std::string& fileName) { return m_DesignStore.OpenBlockFile(fileName); }
+    // Either, when it succeeds, makes the design as it stands the saved one.
+    bool SaveBlockFile(const std::string& fileName);
+    bool OpenBlockFile(const std::string& fileName);
+
+    // Whether the design differs from its last save or open (BlockHistory decides: undo back to the
+    // saved state is not unsaved); a new design is unsaved once changed.
+    bool IsUnsaved() const override;
+    uint64_t DesignRevision() const override;
+    const std::string& GetFileName() const override { return m_FileName; }
+    void CaptureDesign(std::vector<PlacedBlock>& out) override;
+    // The design's placed blocks as a save would write them now (working copies and duplicates not
+    // yet carried off their sources left out), in the block query's order.
+    void designBlocks(std::vector<platform::SceneObject*>& out);
+
+    // Recovery (DesignRecovery): switched on by the program at start (tests switch it on themselves);
+    // true when unsaved work from an earlier run waits for an answer: restored (the design and its
+    // name come back, unsaved) or discarded.
+    bool StartRecovery();
+    bool HasRecoveryOffer() const;
+    // The offered design's name (empty for a new design) and block count.
+    std::string RecoveryOfferName() const;
+    size_t RecoveryOfferBlocks() const;
+    void RestoreRecovery();
+    void DiscardRecovery();
+
+    // Export (ModelExport): the design as a model file in the data folder's "Export" folder, named
+    // after the design ("bloq_" and the local time for one not yet named). See ModelExport.
+    ModelExport::Result ExportModel(ModelExport::Format format, float stlCellMillimetres = ModelExport::kStlCellMillimetres);
 
 private:
     platform::Routine showToast(std::string text);
@@ -207,6 +249,7 @@ private:
     void press(const platform::Vector2& mouse);
     void release(const platform::Vector2& mouse);
     void followHeldPointer(const platform::Input& input, const platform::Vector2& mouse);
+    void pan(const platform::Input& input, const platform::Vector2& mouse);
     void endPress();
     void updateProjection();
     void backKey();

@@ -57,6 +57,21 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// How many `<block` tags the text holds, counting up to `stop`: an upper bound of its blocks (a
+// comment may hold one too), found without parsing.
+size_t CountBlockTags(std::string_view text, size_t stop) {
+    constexpr std::string_view tag = "<block";
+    size_t count = 0;
+    for (const char* p = text.data(); count < stop;) {
+        const size_t left = static_cast<size_t>(text.data() + text.size() - p);
+        const void* hit = ::memmem(p, left, tag.data(), tag.size());
+        if (!hit) break;
+        p = static_cast<const char*>(hit) + tag.size();
+        if (p == text.data() + text.size() || *p == '>' || *p == '/' || IsSpace(*p)) ++count;
+    }
+    return count;
+}
+
 // Appends the written form of a number (see FormatNumber); false, appending nothing, for NaN and
 // infinities.
 bool AppendNumber(std::string& out, float value) {
@@ -155,25 +170,29 @@ std::string DesignFile::PathOf(const std::string& folder, const std::string& nam
     return folder + "/" + name + kExtension;
 }
 
-bool DesignFile::CheckName(const std::string& name, std::string& why) {
+bool DesignFile::CheckName(const std::string& name, std::string& why, NameUse use) {
     if (name.empty()) {
         why = "a design name cannot be empty";
         return false;
     }
+    if (name.front() == '.') {
+        why = "the design name " + Quoted(name) + " begins with a dot";
+        return false;
+    }
     for (const char c : name) {
         const auto u = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\') {
-            why = "the design name " + Quoted(name) + " holds a path separator";
+        if (c == '/') {
+            why = "the design name " + Quoted(name) + " holds a \"/\"";
             return false;
         }
-        if (u < 0x20 || u == 0x7f) {
+        if (c == '\0') {
+            why = "the design name holds a NUL character";
+            return false;
+        }
+        if (use == NameUse::Save && (u < 0x20 || u == 0x7f)) {
             why = "the design name holds a control character";
             return false;
         }
-    }
-    if (name.find("..") != std::string::npos) {
-        why = "the design name " + Quoted(name) + " holds \"..\"";
-        return false;
     }
     return true;
 }
@@ -184,9 +203,11 @@ std::vector<std::string> DesignFile::List(const std::string& folder) {
     std::vector<std::string> designs;
     designs.reserve(names.size());
     for (std::string& file : names) {
-        // "house.bq.bq" is the design "house.bq": only the last extension goes.
+        // "house.bq.bq" is the design "house.bq": only the last extension goes. A hidden file is no
+        // design, so every name listed can be opened and deleted.
         file.resize(file.size() - extension.size());
-        if (!file.empty()) designs.push_back(std::move(file));
+        std::string why;
+        if (CheckName(file, why, NameUse::Read)) designs.push_back(std::move(file));
     }
     return designs;
 }
@@ -361,6 +382,8 @@ bool ReadOwnLayout(std::string_view bytes, KnownIds& known, std::vector<DesignFi
             std::string_view number;
             double value = 0;
             if (!take(kBetween[k]) || !text(number) || !DesignFile::ParseNumber(number, value)) return false;
+            // A block out of bounds is refused by the full parse, which says why.
+            if (k < 3 && !(std::fabs(value) <= DesignFile::kMaxCoordinate)) return false;
             NumberSlot(b, k) = static_cast<float>(value);
         }
         if (!take(kBlockClose)) return false;
@@ -374,8 +397,16 @@ bool ReadOwnLayout(std::string_view bytes, KnownIds& known, std::vector<DesignFi
 }
 }  // namespace
 
-bool DesignFile::Parse(std::string& bytes, const KnownId& knownId, std::vector<Block>& out, std::string& error) {
+bool DesignFile::Parse(std::string& bytes, const KnownId& knownId, std::vector<Block>& out, std::string& error,
+                       const Limits& limits, bool* tooLarge) {
     out.clear();
+    if (tooLarge) *tooLarge = false;
+    if (CountBlockTags(bytes, limits.maxBlocks + 1) > limits.maxBlocks) {
+        // Parsing first would take many times the file's size in memory.
+        error = "more than " + std::to_string(limits.maxBlocks) + " blocks, over the limit; it was not read";
+        if (tooLarge) *tooLarge = true;
+        return false;
+    }
     KnownIds fastKnown(knownId);
     if (ReadOwnLayout(bytes, fastKnown, out)) return true;
     pugi::xml_document doc;
@@ -431,6 +462,11 @@ bool DesignFile::Parse(std::string& bytes, const KnownId& knownId, std::vector<B
                 error = where() + ": <" + kNumberNames[k] + "> " + Quoted(texts[k]) + " is not a number";
                 return false;
             }
+            if (k < 3 && !(std::fabs(value) <= kMaxCoordinate)) {
+                error = where() + ": <" + kNumberNames[k] + "> " + Quoted(texts[k]) + " lies beyond " +
+                        std::to_string(static_cast<long>(kMaxCoordinate)) + " cells of the origin";
+                return false;
+            }
             // Conditioned as the grid does: to a float, then to two decimals.
             NumberSlot(b, k) = static_cast<float>(value);
         }
@@ -453,21 +489,29 @@ bool DesignFile::Parse(std::string& bytes, const KnownId& knownId, std::vector<B
 
 bool DesignFile::Save(const std::string& folder, const std::string& name, const std::vector<Block>& blocks,
                       std::string& error) {
-    if (!CheckName(name, error)) return false;
+    if (!CheckName(name, error, NameUse::Save)) return false;
+    RemoveStaleTemporaries(folder);
     std::string bytes;
     if (!Write(blocks, bytes, error)) return false;
     return Files::WriteAllText(PathOf(folder, name), bytes, &error);
 }
 
+void DesignFile::RemoveStaleTemporaries(const std::string& folder) { Files::RemoveStaleTemporariesIn(folder, kExtension); }
+
 bool DesignFile::Load(const std::string& folder, const std::string& name, const KnownId& knownId,
-                      std::vector<Block>& out, std::string& error) {
+                      std::vector<Block>& out, std::string& error, const Limits& limits, bool* tooLarge) {
     out.clear();
-    if (!CheckName(name, error)) return false;
+    if (tooLarge) *tooLarge = false;
+    if (!CheckName(name, error, NameUse::Read)) return false;
     const std::string path = PathOf(folder, name);
     std::string bytes;
     // Only a regular file is a design: opening a FIFO of that name would wait for a writer for ever.
-    if (!Files::ReadRegularText(path, bytes, &error)) return false;
-    if (Parse(bytes, knownId, out, error)) return true;
+    bool overLimit = false;
+    if (!Files::ReadRegularText(path, bytes, limits.maxBytes, overLimit, &error)) {
+        if (tooLarge) *tooLarge = overLimit;
+        return false;
+    }
+    if (Parse(bytes, knownId, out, error, limits, tooLarge)) return true;
     error = path + ": " + error;
     return false;
 }

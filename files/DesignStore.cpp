@@ -18,12 +18,14 @@ void DesignStore::Attach(SceneServices& services, Ref<SceneObject> groupBlock, c
     m_groupBlock = std::move(groupBlock);
     m_folder = &folder;
     m_fileName = &fileName;
+    // What saves killed in an earlier run left behind goes at start, not only at the next save.
+    DesignFile::RemoveStaleTemporaries(folder);
 }
 
 bool DesignStore::SaveBlockFile(const std::string& fileName) {
     PLATFORM_ASSERT(m_services && m_groupBlock, "DesignStore::SaveBlockFile(): used before Attach");
     std::string error;
-    if (!DesignFile::CheckName(fileName, error)) {
+    if (!DesignFile::CheckName(fileName, error, DesignFile::NameUse::Save)) {
         Log::Error("XML Save Error :" + error);
         return false;
     }
@@ -56,6 +58,12 @@ bool DesignStore::OpenBlockFile(const std::string& fileName) {
         return false;
     }
     // Everything is read and checked: only now does the design on screen go.
+    ReplaceDesign(blocks, fileName);
+    return true;
+}
+
+void DesignStore::ReplaceDesign(const std::vector<DesignFile::Block>& blocks, const std::string& fileName) {
+    PLATFORM_ASSERT(m_services, "DesignStore::ReplaceDesign(): used before Attach");
     m_services->ReleaseSelectBlock(false);
     m_services->clearBlock();
     for (const DesignFile::Block& b : blocks) m_services->createBlock(b.id, b.pos, b.rot);
@@ -67,5 +75,4 @@ bool DesignStore::OpenBlockFile(const std::string& fileName) {
     m_services->updateDraw();
     m_services->ClearHistory();
     m_services->AddHistory(HistoryStep::NextFrame);
-    return true;
 }

@@ -6,6 +6,7 @@
 // An open reads and checks the whole file before it touches the scene, so a file that cannot be
 // opened leaves the design, its name, its selection and its history as they were.
 #include <string>
+#include <vector>
 
 #include "files/DesignFile.h"
 #include "platform/core/Ref.h"
@@ -31,6 +32,10 @@ public:
     // Error :..." in the log and nothing changed, when the name is refused or the file cannot be read,
     // is not a design, or names a block template that does not exist.
     bool OpenBlockFile(const std::string& fileName);
+    // Replaces the design by `blocks` (checked already: every id names a template) under the design
+    // name `fileName` (empty: a new design), and starts the history afresh: what an open does once
+    // its file is read.
+    void ReplaceDesign(const std::vector<DesignFile::Block>& blocks, const std::string& fileName);
 
 private:
     SceneServices* m_services = nullptr;

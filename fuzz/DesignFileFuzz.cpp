@@ -1,5 +1,7 @@
-// The design-file reader on any bytes: it never crashes, and whatever it accepts is written back out and
-// read again to exactly the same blocks, so the writer can hold everything the reader lets in.
+// The design-file reader on any bytes: it never crashes, what it accepts keeps to the limits (the
+// block count, positions within the bound), and it is written back out and read again to exactly the
+// same blocks, so the writer can hold everything the reader lets in.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -22,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         PLATFORM_ASSERT(!error.empty(), "a refused file gave no reason");
         return 0;
     }
+    PLATFORM_ASSERT(blocks.size() <= DesignFile::kMaxBlocks, "a design over the block limit was read");
+    for (const DesignFile::Block& b : blocks)
+        for (int axis = 0; axis < 3; ++axis)
+            PLATFORM_ASSERT(std::fabs(b.pos[axis]) <= DesignFile::kMaxCoordinate, "a block beyond the bound was read");
     std::string written;
     PLATFORM_ASSERT(DesignFile::Write(blocks, written, error), "a design that was read cannot be written");
     std::vector<DesignFile::Block> again;

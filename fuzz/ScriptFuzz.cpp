@@ -29,7 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case Kind::Seconds:
                 PLATFORM_ASSERT(c.numbers[0] >= 0 && c.numbers[0] <= ScriptCommand::kMaxSeconds, "seconds over the limit");
                 break;
+            case Kind::Wheel:
+                PLATFORM_ASSERT(std::fabs(c.numbers[2]) <= ScriptCommand::kMaxNotches, "wheel notches over the limit");
+                break;
             case Kind::Drag:
+            case Kind::MiddleDrag:
             case Kind::Pinch:
                 PLATFORM_ASSERT(c.numbers[4] >= 1 && c.numbers[4] <= ScriptCommand::kMaxSteps, "a step count over the limit");
                 PLATFORM_ASSERT(c.numbers[4] == std::floor(c.numbers[4]), "a step count that is not whole");

@@ -19,7 +19,11 @@ BlockHistory::BlockHistory(const BlockHistory& other)
       m_ButtonHistoryNext(other.m_ButtonHistoryNext),
       m_BlockHistory(other.m_BlockHistory),
       m_BlockHistoryIndex(other.m_BlockHistoryIndex),
-      m_BlockHistoryReq(other.m_BlockHistoryReq) {}
+      m_BlockHistoryReq(other.m_BlockHistoryReq),
+      m_revisions(other.m_revisions),
+      m_revision(other.m_revision),
+      m_nextRevision(other.m_nextRevision),
+      m_savedRevision(other.m_savedRevision) {}
 
 BlockHistory::~BlockHistory() { detach(); }
 
@@ -53,6 +57,7 @@ void BlockHistory::Update() {
 
 void BlockHistory::ClearHistory() {
     m_BlockHistory = {};
+    m_revisions.clear();
     m_BlockHistoryIndex = -1;
     m_BlockHistoryReq = false;
 }
@@ -101,12 +106,19 @@ void BlockHistory::recordChanges() {
 
 void BlockHistory::addHistory() {
     // Drop the redo tail, and the oldest snapshots beyond historyMax undo steps.
+    // Tests may fill the list themselves: the revisions follow it.
+    m_revisions.resize(m_BlockHistory.size(), m_revision);
     m_BlockHistory.erase(m_BlockHistory.begin() + (m_BlockHistoryIndex + 1), m_BlockHistory.end());
+    m_revisions.erase(m_revisions.begin() + (m_BlockHistoryIndex + 1), m_revisions.end());
     const int excess = static_cast<int>(m_BlockHistory.size()) - historyMax;
-    if (excess > 0) m_BlockHistory.erase(m_BlockHistory.begin(), m_BlockHistory.begin() + excess);
+    if (excess > 0) {
+        m_BlockHistory.erase(m_BlockHistory.begin(), m_BlockHistory.begin() + excess);
+        m_revisions.erase(m_revisions.begin(), m_revisions.begin() + excess);
+    }
     recordChanges();
     // The new snapshot shares everything with the record; they part where the design changes next.
     m_BlockHistory.push_back(m_recorded);
+    m_revisions.push_back(m_revision);
     m_BlockHistoryIndex = static_cast<int>(m_BlockHistory.size()) - 1;
 }
 
@@ -118,14 +130,17 @@ Routine BlockHistory::addHistoryDelay() {
 void BlockHistory::AddHistory(HistoryStep step) {
     switch (step) {
         case HistoryStep::Now:
+            m_revision = m_nextRevision++;
             m_BlockHistoryReq = false;
             addHistory();
             break;
         case HistoryStep::NextFrame:
+            m_revision = m_nextRevision++;
             m_BlockHistoryReq = false;
             StartRoutine(addHistoryDelay());
             break;
         case HistoryStep::Due:
+            m_revision = m_nextRevision++;
             m_BlockHistoryReq = true;
             break;
         case HistoryStep::TakeDue:
@@ -142,7 +157,16 @@ const BlockHistory::Snapshot& BlockHistory::GetHistoryData(int value) {
     if (m_BlockHistory.empty()) return empty;
     const int count = static_cast<int>(m_BlockHistory.size());
     m_BlockHistoryIndex = std::max(std::min(m_BlockHistoryIndex + value, count - 1), 0);
+    // The design becomes that snapshot, and takes its revision back.
+    if (static_cast<size_t>(m_BlockHistoryIndex) < m_revisions.size()) m_revision = m_revisions[m_BlockHistoryIndex];
     return m_BlockHistory[m_BlockHistoryIndex];
+}
+
+const BlockHistory::Snapshot* BlockHistory::CurrentSnapshot() const {
+    if (m_BlockHistoryIndex < 0 || static_cast<size_t>(m_BlockHistoryIndex) >= m_BlockHistory.size() ||
+        m_revisions.size() != m_BlockHistory.size() || m_revisions[m_BlockHistoryIndex] != m_revision)
+        return nullptr;
+    return &m_BlockHistory[m_BlockHistoryIndex];
 }
 
 void BlockHistory::Attach(SceneServices& services, Stopwatch& stopWatch, Ref<SceneObject> processing,

@@ -60,6 +60,17 @@ public:
     // Every request for an undo step comes here; the snapshots clear a due step, as they hold it.
     void AddHistory(HistoryStep step);
     const Snapshot& GetHistoryData(int value);
+
+    // The design's revision: a new number with every change, and a snapshot's own again once undo or
+    // redo bring the design back to it. So the design differs from what was saved exactly when the
+    // revision differs from the one it had then, and undo back to the saved state is not unsaved.
+    uint64_t Revision() const { return m_revision; }
+    // The design as it stands now is what its file holds (saved, opened) or needs no file (new).
+    void MarkSaved() { m_savedRevision = m_revision; }
+    bool IsUnsaved() const { return m_revision != m_savedRevision; }
+    // The snapshot that holds the design as it stands now, or null when the design has changed since
+    // the last one was taken (a snapshot is due or one frame away) or undo has left it.
+    const Snapshot* CurrentSnapshot() const;
     static BlockData createBlockData(const platform::SceneObject& blockObject);
 
     // What undo and redo work with, handed over by the scene controller at start-up: the controller
@@ -99,4 +110,9 @@ private:
     // with no template): every restore makes them anew.
     platform::KeyMap<bool> m_odd;
     std::vector<BlockSnapshot::Change> m_changes;  // scratch of recordChanges()
+    // The revision each snapshot holds, beside m_BlockHistory.
+    std::vector<uint64_t> m_revisions;
+    uint64_t m_revision = 0;
+    uint64_t m_nextRevision = 1;
+    uint64_t m_savedRevision = 0;
 };

@@ -14,6 +14,7 @@ class SceneServices;
 class PointerRay;
 class BlockPlacer;
 class BlockPreview;
+class BlockOutline;
 class SelectionSet;
 class SelectionMover;
 class RangeSelector;
@@ -24,6 +25,7 @@ struct ToolLinks {
     const PointerRay* ray = nullptr;     // what a screen point hits
     BlockPlacer* placer = nullptr;       // the position rule, placing the current entry
     BlockPreview* preview = nullptr;     // the see-through block a resting mouse shows
+    BlockOutline* outline = nullptr;     // the outline of the block a resting mouse points at
     SelectionSet* selection = nullptr;
     SelectionMover* mover = nullptr;     // a tap on a handle
     RangeSelector* range = nullptr;

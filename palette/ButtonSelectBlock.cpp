@@ -31,6 +31,7 @@ void Show(const Ref<SceneObject>& panel, bool shown) {
 void ButtonSelectBlock::Awake() {
     m_services = m_Manager ? m_Manager->GetComponent<SceneServices>() : nullptr;
     if (!Preferences::Shared().HasKey(EditBlockList::STR_KEY)) EditBlockList{m_DefaultBlock}.Store();
+    Show(m_RawImagePaletteUnreadable, false);
     Restart();
     Show(m_RawImageEditBlock, false);
     Show(m_RawImageSortBlock, false);
@@ -78,7 +79,10 @@ void ButtonSelectBlock::Restart() {
     while (m_Content->ChildCount() > 0) PaletteObjects::RemoveAtOnce(m_Content->Child(m_Content->ChildCount() - 1));
     // A removed button counts as none: with an empty palette nothing is current.
     m_Select = nullptr;
-    const EditBlockList list = ReadStored();
+    bool incomplete = false;
+    const EditBlockList list = EditBlockList::ReadStored(knownId(), &incomplete);
+    // What was left out is no longer in the palette: the person is told, not only the log.
+    if (incomplete) Show(m_RawImagePaletteUnreadable, true);
     for (size_t i = 0; i < list.editBlocks.size(); ++i) {
         SceneObject* button = newButton(static_cast<int>(i));
         button->GetComponent<ButtonAddBlock>()->SetEditBlock(list.editBlocks[i], nullptr);
@@ -127,6 +131,8 @@ bool ButtonSelectBlock::CheckButton() {
 
 void ButtonSelectBlock::ShowButtonAddMaxError() { Show(m_RawImageButtonAddMax, true); }
 void ButtonSelectBlock::OnClickButtonAddMaxOK() { Show(m_RawImageButtonAddMax, false); }
+
+void ButtonSelectBlock::OnClickButtonPaletteUnreadableOK() { Show(m_RawImagePaletteUnreadable, false); }
 
 void ButtonSelectBlock::SetEditBlock(SceneObject* obj, const EditBlock& editBlock, std::shared_ptr<Texture> texture) {
     if (!m_Content) return;

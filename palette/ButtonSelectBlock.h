@@ -23,7 +23,7 @@ public:
     // Buttons are named this followed by their index in two digits at least: AddBlock00, AddBlock01, ...
     static constexpr const char* STR_BUTTON = "AddBlock";
     // The palette holds entries 0 to 99.
-    static constexpr int MAX_BUTTONS = 100;
+    static constexpr int MAX_BUTTONS = static_cast<int>(EditBlockList::kMaxEntries);
 
     platform::Ref<platform::SceneObject> m_Manager;             // carries the scene controller
     platform::Ref<platform::SceneObject> m_EditBlockManager;    // carries the preview renderer
@@ -32,6 +32,8 @@ public:
     platform::Ref<platform::SceneObject> m_RawImageEditBlock;   // the entry editor's panel
     platform::Ref<platform::SceneObject> m_RawImageSortBlock;   // the sorting dialog's panel
     platform::Ref<platform::SceneObject> m_RawImageButtonAddMax;  // the full-palette notice
+    // The notice that the stored palette could not be read whole (entries or all of it left out).
+    platform::Ref<platform::SceneObject> m_RawImagePaletteUnreadable;
     platform::Ref<platform::SceneObject> m_ButtonEdit;          // edits the current entry; greyed without one
     platform::Ref<platform::SceneObject> m_Select;              // the current entry's button
     platform::Ref<platform::SceneObject> m_LastSelect;          // the button last applied; none applies again
@@ -61,6 +63,7 @@ public:
     bool CheckButton();
     void ShowButtonAddMaxError();
     void OnClickButtonAddMaxOK();
+    void OnClickButtonPaletteUnreadableOK();
     void SetEditBlock(platform::SceneObject* obj, const EditBlock& editBlock,
                       std::shared_ptr<platform::Texture> texture) override;
     void SetSelect(platform::SceneObject* button) override { m_Select = button; }

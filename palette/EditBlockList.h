@@ -15,6 +15,8 @@
 
 struct EditBlockList {
     static constexpr const char* STR_KEY = "AddBlockList";
+    // The palette holds at most this many entries, a stored one too.
+    static constexpr size_t kMaxEntries = 100;
 
     std::vector<EditBlock> editBlocks;
 
@@ -22,14 +24,20 @@ struct EditBlockList {
     using KnownId = std::function<bool(const std::string&)>;
 
     std::string ToJson() const;
-    // Reads the stored form; false, with the reason in `error`, for text of any other form or, when
-    // `knownId` is given, an id it does not know. Keys beyond the form's are ignored.
-    static bool FromJson(std::string_view text, EditBlockList& out, std::string& error, const KnownId& knownId = {});
+    // Reads the stored form; false, with the reason in `error`, for text that is not a JSON object
+    // with an "editBlocks" array. Of its entries every one that can be read is taken, up to
+    // kMaxEntries; one that cannot (not an object, no text "id", an id `knownId` does not know, no
+    // object "rotation", an angle that is not a number or no finite 32-bit float) is left out, with
+    // its reason in `skipped` ("entry 3: ..."), and so are the entries beyond the limit (one reason
+    // for all of them). Keys beyond the form's are ignored.
+    static bool FromJson(std::string_view text, EditBlockList& out, std::string& error, const KnownId& knownId = {},
+                         std::vector<std::string>* skipped = nullptr);
 
-    // The stored palette; empty when nothing readable is stored. Text that cannot be read is copied
-    // to a file of the data folder first, so the next store cannot take it with it, and the log says
-    // why and where.
-    static EditBlockList ReadStored(const KnownId& knownId = {});
+    // The stored palette: every entry of it that can be read; empty when nothing readable is stored.
+    // Each entry left out gets one log line (a hundred at most, then one for the rest). When anything
+    // stored was left out, the text is copied to a file of the data folder first, so the next store
+    // cannot take it with it, the log says where, and `incomplete` is set.
+    static EditBlockList ReadStored(const KnownId& knownId = {}, bool* incomplete = nullptr);
     // Replaces the stored palette with this one.
     void Store() const;
 

@@ -15,20 +15,13 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "render/MaterialKey.h"
 #include "scene/Ground.h"
 #include "scene/Tags.h"
 
 using namespace platform;
 
 namespace {
-// A per-object copy of a material shares the bucket of the material it was copied from.
-std::string MaterialKey(const std::string& name) {
-    static const std::string suffix = Material::kInstanceSuffix;
-    std::string key = name;
-    for (size_t at = key.find(suffix); at != std::string::npos; at = key.find(suffix, at)) key.erase(at, suffix.size());
-    return key;
-}
-
 // The one chunk of a bucket merged whole.
 constexpr uint64_t kWholeChunk = ~uint64_t(0);
 

@@ -3,6 +3,7 @@
 // over at start-up, or found as a component on the controller's object) instead of the controller
 // itself, so no part includes the hub, which includes the parts, and none reaches into another's
 // folder: every call between parts goes through the controller under the controller's own name.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/core/Ref.h"
 #include "scene/EditBlock.h"
 #include "scene/HistoryStep.h"
+#include "scene/PlacedBlock.h"
 
 namespace platform {
 class SceneObject;
@@ -46,6 +48,16 @@ public:
     virtual void SetAddBlock(const EditBlock& editBlock) = 0;
     // Empties the undo history; the next snapshot becomes its first state.
     virtual void ClearHistory() = 0;
+
+    // The design as a whole. Its revision changes with every change of the design (and comes back
+    // with undo or redo to the state it names); unsaved: it differs from its file, or is a new design
+    // that was changed. The current design's name, empty for a new design.
+    virtual uint64_t DesignRevision() const = 0;
+    virtual bool IsUnsaved() const = 0;
+    virtual const std::string& GetFileName() const = 0;
+    // Every placed block of the design as a save would write it now: working copies and duplicates
+    // not yet carried off their sources left out, the selected blocks where they stand.
+    virtual void CaptureDesign(std::vector<PlacedBlock>& out) = 0;
 
 protected:
     ~SceneServices() = default;

@@ -18,4 +18,4 @@ cmake -S . -B build-asan "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DT
   -DTESSAREL_BUILD_BENCH=OFF -DTESSAREL_HEADER_CHECK=OFF -DTESSAREL_ANDROID_CHECKS=OFF "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS=$sanitize" "-DCMAKE_CXX_FLAGS=$sanitize" \
   "-DCMAKE_EXE_LINKER_FLAGS=$sanitize $root/build-asan/sanitizer-keep-libraries.o" "$@" >/dev/null
-cmake --build build-asan --parallel "$(nproc)"
+cmake --build build-asan --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

@@ -6,7 +6,7 @@
 # EGL and GLES 3 headers:
 #   1. every Android backend source (platform/**/Android*.cpp) and header, each header on its own;
 #   2. every other source of the app (the platform's sources without the SDL ones, the headless
-#      display and fontconfig's fallback, the editor's folders, app/Main.cpp), so that nothing
+#      display, fontconfig's fallback and the desktop's xdg-open backends, the editor's folders, app/Main.cpp), so that nothing
 #      desktop-only is left on the Android path.
 # Two stand-ins, in scripts/android-check/include and on the command line, supply what Debian leaves
 # out: <android/native_window.h> (the ANativeWindow_* functions we call, with the NDK's signatures)
@@ -42,7 +42,7 @@ backends=$(find platform -name 'Android*.cpp' | sort)
 headers=$(find platform -name 'Android*.h' | sort)
 others=$(
   { find platform -name '*.cpp' ! -name 'Android*' ! -name 'Sdl*' ! -name '*Sdl.cpp' ! -name DisplayHeadlessEgl.cpp \
-      ! -name 'Fontconfig*'
+      ! -name 'Fontconfig*' ! -name ProcessLauncher.cpp ! -name DesktopShareSheet.cpp ! -name DesktopUrlHandler.cpp
     # The editor's folders, as the top-level CMakeLists.txt lists them.
     for folder in $(sed -n '/^foreach(folder /,/)/p' CMakeLists.txt | sed 's/foreach(folder//; s/).*//'); do
       find "$folder" -maxdepth 1 -name '*.cpp'

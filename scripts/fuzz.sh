@@ -4,23 +4,24 @@
 #   bash scripts/fuzz.sh TARGET SECONDS     one target, e.g. DesignFile or DesignFileFuzz
 #   bash scripts/fuzz.sh all SECONDS        every target at the same time, each for SECONDS
 #
-# The targets: DesignFile (the design-file reader), PaletteJson (the stored palette), Preferences (the
-# preferences loader), Script (the script parser), TextLayout (laying out any UTF-8 text). Each starts
-# from its seeds in fuzz/corpus/<target>/ and keeps what it finds in build-fuzz/corpus/<target>/; an
-# input that crashes one is written to build-fuzz/artifacts/<target>/ and the script ends with status 1.
-# Besides the project's packages it needs clang and its libFuzzer runtime (clang, libclang-rt-dev),
-# installed here when missing.
+# The targets: DesignFile (the design-file reader, on inputs up to 1 MiB: a design of thousands of
+# blocks), PaletteJson (the stored palette), Preferences (the preferences loader), RecoveryFile (the recovery
+# file's reader, past its checksum), Script (the script parser), TextLayout (laying out any UTF-8 text); all but DesignFile on libFuzzer's default length.
+# Each starts from its seeds in fuzz/corpus/<target>/ and keeps what it finds in
+# build-fuzz/corpus/<target>/; an input that crashes one is written to build-fuzz/artifacts/<target>/
+# and the script ends with status 1. Besides the project's packages it needs clang and its libFuzzer
+# runtime (clang, libclang-rt-dev), installed here when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-  echo "usage: bash scripts/fuzz.sh TARGET|all SECONDS   (targets: DesignFile PaletteJson Preferences Script TextLayout)" >&2
+  echo "usage: bash scripts/fuzz.sh TARGET|all SECONDS   (targets: DesignFile PaletteJson Preferences RecoveryFile Script TextLayout)" >&2
   exit 2
 }
 [ $# -eq 2 ] || usage
 [[ $2 =~ ^[0-9]+$ ]] && [ "$2" -gt 0 ] || usage
 seconds=$2
-all=(DesignFileFuzz PaletteJsonFuzz PreferencesFuzz ScriptFuzz TextLayoutFuzz)
+all=(DesignFileFuzz PaletteJsonFuzz PreferencesFuzz RecoveryFileFuzz ScriptFuzz TextLayoutFuzz)
 if [ "$1" = all ]; then
   targets=("${all[@]}")
 else
@@ -59,7 +60,10 @@ for t in "${targets[@]}"; do
   rm -rf "build-fuzz/artifacts/$t"
   mkdir -p "build-fuzz/corpus/$t" "build-fuzz/artifacts/$t"
   # The first folder takes what the run finds; the seeds are only read.
-  "build-fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 -dict="fuzz/$t.dict" \
+  length=()
+  # Lengths up to the limit from the start, not grown slowly from the seeds' sizes.
+  if [ "$t" = DesignFileFuzz ]; then length=(-max_len=1048576 -len_control=0); fi
+  "build-fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 -dict="fuzz/$t.dict" "${length[@]}" \
     -artifact_prefix="build-fuzz/artifacts/$t/" "build-fuzz/corpus/$t" "fuzz/corpus/$t" \
     >"build-fuzz/$t.log" 2>&1 &
 done

@@ -20,6 +20,17 @@ and drag the handles. After every run each dump is checked:
 and the run itself must end with status 0, not by a signal, with no sanitizer report or assertion on
 standard error. A run that stops at a `click` whose control is not there (the replay went another
 way) only ends its session. Findings are kept with their script and output under the work folder.
+
+Sessions also start from designs no tap makes: a large one (--large-blocks), blocks far out (near the
+million-cell bound), every shape in each of its 24 quarter-turn orientations, and blocks sharing cells
+(such a session does not check shared cells and leaves nothing behind for later sessions). Some
+sessions fill the history past its cap (more adds than undo steps, then undo and redo them all), some
+run on a full disk (a small tmpfs holding the data folder, or where none can be mounted a file-size
+limit), and every run finds files in the data folder that the editor must refuse: a FIFO, a folder,
+a symbolic link to a device and a dangling one, a file too large to read, one of too many blocks, one
+with a block far beyond the bound, one that is not XML and one naming a block that does not exist;
+some sessions open one of them at start, and some start with a damaged preferences store or a stored
+palette with entries that cannot be read.
 """
 import argparse
 import json
@@ -27,7 +38,10 @@ import math
 import multiprocessing
 import os
 import random
+import resource
 import shutil
+import signal
+import stat
 import subprocess
 import sys
 import time
@@ -45,10 +59,10 @@ MAX_HISTORY = 51
 SCREENS = [((1280, 720), None, 6), ((720, 1280), None, 2), ((1080, 2340), 420, 2)]
 # Controls that end the run; they are pressed only as the last command of a session.
 ENDING = ("ButtonExit",)
-KEYS = ["back", "back", "enter", "enter", "backspace", "ctrl+z", "ctrl+y", "ctrl+shift+z", "ctrl+s", "ctrl+o",
-        "ctrl+n", "a", "shift+q", "ctrl+a"]
+KEYS = ["back", "back", "enter", "enter", "backspace", "delete", "ctrl+z", "ctrl+y", "ctrl+shift+z", "ctrl+s",
+        "ctrl+o", "ctrl+n", "a", "shift+q", "ctrl+a", "ctrl+a", "ctrl+d"]
 TEXTS = ["house", "  tower  ", "bloq", "../up", "a/b", "..", ".hidden", "x" * 120, "日本の家", "a\\b", "two words",
-         "#hash", "CAPS", "1", " "]
+         "#hash", "CAPS", "1", " ", "pipe", "folder", "link", "huge", "many", "large"]
 QUIT_LINE = "Quitting at the user's request"
 SANITIZER_MARKS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:",
                    "assertion failed", "Assertion", "terminate called")
@@ -56,6 +70,176 @@ SANITIZER_MARKS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSaniti
 
 class Finding(Exception):
     pass
+
+
+# ---------------------------------------------------------------------------------------------
+# Designs and files no tap makes.
+
+IDS = list(BLOCK_SIZES)
+
+
+def design_text(blocks):
+    """A design file of (id, (x, y, z), (rx, ry, rz)) blocks, as the editor writes it."""
+    out = ['\ufeff<?xml version="1.0" encoding="utf-8"?>', "<root>", "  <blocks>"]
+    for block_id, pos, rot in blocks:
+        out.append("    <block>")
+        out.append(f"      <id>{block_id}</id>")
+        for name, v in zip(("posX", "posY", "posZ", "rotX", "rotY", "rotZ"), tuple(pos) + tuple(rot)):
+            out.append(f"      <{name}>{v:.10g}</{name}>")
+        out.append("    </block>")
+    out += ["  </blocks>", "</root>", ""]
+    return "\n".join(out)
+
+
+def quarter_orientations():
+    """One Euler triple (quarter turns) for each of the 24 orientations of a block."""
+    def matrix(rx, ry, rz):
+        def rot(axis, quarters):
+            c, s = [1, 0, -1, 0][quarters % 4], [0, 1, 0, -1][quarters % 4]
+            m = [[1, 0, 0], [0, 1, 0], [0, 0, 1]]
+            a, b = [i for i in range(3) if i != axis]
+            m[a][a], m[a][b], m[b][a], m[b][b] = c, -s, s, c
+            return m
+        mul = lambda p, q: [[sum(p[i][k] * q[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+        return tuple(map(tuple, mul(rot(1, ry), mul(rot(0, rx), rot(2, rz)))))
+    seen = {}
+    for rx in range(4):
+        for ry in range(4):
+            for rz in range(4):
+                seen.setdefault(matrix(rx, ry, rz), (90 * rx, 90 * ry, 90 * rz))
+    return list(seen.values())
+
+
+def large_design(count):
+    """A floor of mixed shapes and turns, layered once it is 200 x 100 cells."""
+    width = min(200, max(1, int(math.ceil(math.sqrt(2 * count)))))
+    depth = min(100, (count + width - 1) // width)
+    return [(IDS[i % 5], (i % width - width // 2 + 0.5, i // (width * depth) + 0.5, (i // width) % depth - depth // 2 + 0.5),
+             (0, 90 * (i % 4), 0)) for i in range(count)]
+
+
+def far_design():
+    """Blocks near the million-cell bound on every side, and a few at the origin to work on."""
+    far = 999999.5
+    return [("block_cube", (far, 0.5, 0.5), (0, 0, 0)), ("block_prism", (-far, 0.5, -far), (0, 90, 0)),
+            ("block_cylinder", (0.5, far, 0.5), (0, 0, 0)), ("block_shere", (0.5, 0.5, far), (0, 0, 0)),
+            ("block_cube", (0.5, 0.5, 0.5), (0, 0, 0)), ("block_triangle", (1.5, 0.5, 0.5), (0, 0, 0))]
+
+
+def turned_design():
+    """Every shape in each of its 24 orientations, one to a cell."""
+    turns = quarter_orientations()
+    return [(block_id, (2.0 * j - 23.5, 0.5 + (i % 2), 2.0 * i - 4.5), turn)
+            for i, block_id in enumerate(IDS) for j, turn in enumerate(turns)]
+
+
+def overlapping_design():
+    """Blocks that share cells: pairs in one cell, one of them turned, and a stack of three."""
+    return [("block_cube", (0.5, 0.5, 0.5), (0, 0, 0)), ("block_prism", (0.5, 0.5, 0.5), (0, 90, 0)),
+            ("block_cube", (2.5, 0.5, 0.5), (0, 0, 0)), ("block_cube", (2.5, 0.5, 0.5), (0, 0, 0)),
+            ("block_shere", (0.5, 0.5, 2.5), (0, 0, 0)), ("block_cylinder", (0.5, 0.5, 2.5), (90, 0, 0)),
+            ("block_triangle", (0.5, 0.5, 2.5), (0, 180, 0)), ("block_cube", (-1.5, 0.5, -1.5), (0, 0, 0))]
+
+
+def shares_cells(path):
+    """Whether two blocks of the design file share a cell (a hand-made file may; the editor never makes it)."""
+    import xml.etree.ElementTree as ET
+    try:
+        blocks = ET.parse(path).getroot().find("blocks")
+        cells = set()
+        for b in blocks.findall("block"):
+            block = {"id": b.findtext("id"), "pos": [float(b.findtext(n)) for n in ("posX", "posY", "posZ")],
+                     "rot": [float(b.findtext(n)) for n in ("rotX", "rotY", "rotZ")]}
+            if block["id"] not in BLOCK_SIZES:
+                continue
+            mine = cells_of(block)
+            if mine & cells:
+                return True
+            cells |= mine
+    except (ET.ParseError, AttributeError, TypeError, ValueError):
+        return False
+    return False
+
+
+# Files the editor must refuse, planted anew in every run's data folder and never copied back.
+REFUSED = ("pipe.bq", "folder.bq", "link.bq", "dangling.bq", "huge.bq", "many.bq", "farout.bq", "notxml.bq",
+           "unknown.bq")
+
+
+def make_refused_masters(folder):
+    """The regular ones among the refused files, made once; runs get hard links to them."""
+    os.makedirs(folder, exist_ok=True)
+    one = ("<block><id>block_cube</id><posX>0.5</posX><posY>0.5</posY><posZ>0.5</posZ><rotX>0</rotX>"
+           "<rotY>0</rotY><rotZ>0</rotZ></block>")
+    with open(os.path.join(folder, "many.bq"), "w") as f:
+        f.write("<root><blocks>" + one * 200001 + "</blocks></root>")
+    with open(os.path.join(folder, "farout.bq"), "w") as f:
+        f.write(design_text([("block_cube", (0.5, 0.5, 0.5), (0, 0, 0)), ("block_cube", (3e38, 0.5, 0.5), (0, 0, 0))]))
+    with open(os.path.join(folder, "notxml.bq"), "w") as f:
+        f.write("this is not a design <root><blocks>")
+    with open(os.path.join(folder, "unknown.bq"), "w") as f:
+        f.write(design_text([("block_cube", (0.5, 0.5, 0.5), (0, 0, 0)), ("block_nothing", (1.5, 0.5, 0.5), (0, 0, 0))]))
+
+
+def plant_refused(folder, masters):
+    """Puts the refused files into a run's data folder where the run before did not leave them."""
+    def missing(name):
+        return not os.path.lexists(os.path.join(folder, name))
+    if missing("pipe.bq"):
+        os.mkfifo(os.path.join(folder, "pipe.bq"))
+    if missing("folder.bq"):
+        os.makedirs(os.path.join(folder, "folder.bq", "inside"))  # so that deleting it fails
+    if missing("link.bq"):
+        os.symlink("/dev/zero", os.path.join(folder, "link.bq"))
+    if missing("dangling.bq"):
+        os.symlink(os.path.join(folder, "nowhere"), os.path.join(folder, "dangling.bq"))
+    if missing("huge.bq"):
+        with open(os.path.join(folder, "huge.bq"), "wb") as f:
+            f.truncate(200 * 1024 * 1024)  # sparse: refused by its size before a byte of it is read
+    for name in ("many.bq", "farout.bq", "notxml.bq", "unknown.bq"):
+        if missing(name):
+            master = os.path.join(masters, name)
+            try:
+                os.link(master, os.path.join(folder, name))
+            except OSError:
+                # Another file system (a full disk's tmpfs): a copy, unless it would fill it at once.
+                if os.path.getsize(master) < 65536:
+                    shutil.copy(master, os.path.join(folder, name))
+
+
+def without_refused(folder, names):
+    """shutil's ignore: the planted files, and anything that is not a folder, a regular file or a link."""
+    skip = []
+    for name in names:
+        path = os.path.join(folder, name)
+        mode = os.lstat(path).st_mode
+        if name in REFUSED or name == "Screenshot" or not (stat.S_ISREG(mode) or stat.S_ISDIR(mode) or stat.S_ISLNK(mode)):
+            skip.append(name)
+    return skip
+
+
+def odd_preferences(rng):
+    """A preferences store to start from that the editor cannot take whole: damaged, or with a palette
+    of entries that cannot be read among good ones, and more of them than the palette holds."""
+    if rng.random() < 0.5:
+        return rng.choice(['{"SaveCount": 5, "Quest', "[1, 2, 3]", '{"CameraMode": [0]}', "\u0000", ""])
+    good = '{"id":"block_prism","rotation":{"x":0,"y":90,"z":0}}'
+    bad = ['{"id":"block_nothing","rotation":{"x":0,"y":0,"z":0}}', '{"id":"block_cube"}', '7',
+           '{"id":"block_cube","rotation":{"x":1e39,"y":0,"z":0}}', '{"id":"block_cube","rotation":{"x":"90","y":0,"z":0}}']
+    entries = [good if rng.random() < 0.7 else rng.choice(bad) for _ in range(rng.choice([5, 30, 150]))]
+    return json.dumps({"AddBlockList": '{"editBlocks":[' + ",".join(entries) + "]}", "QuestionLike": 0})
+
+
+def folder_bytes(folder):
+    """What the folder takes on a tmpfs: whole pages for every file and folder."""
+    total = 4096
+    for root, dirs, files in os.walk(folder):
+        total += 4096 * len(dirs)
+        for name in files:
+            path = os.path.join(root, name)
+            if os.path.isfile(path) and not os.path.islink(path):
+                total += (os.path.getsize(path) + 4095) // 4096 * 4096 + 4096
+    return total
 
 
 def numbers_finite(value, where, problems):
@@ -93,8 +277,9 @@ def cells_of(block):
             for z in range(size[2])}
 
 
-def check_dump(dump):
-    """The problems of one dump, as texts; empty when it is sound."""
+def check_dump(dump, shared_cells_allowed=False):
+    """The problems of one dump, as texts; empty when it is sound. With `shared_cells_allowed` (a
+    session that opened blocks sharing cells) shared cells are not counted."""
     problems = []
     numbers_finite(dump, "dump", problems)
     camera = dump.get("camera", {})
@@ -132,7 +317,7 @@ def check_dump(dump):
         for cell in cells_of(b):
             # A fresh duplicate stands on its source while the selection holds it; it is removed if
             # it is still there when the selection goes.
-            if cell in cells and not (b.get("temp") is False and {cells[cell], i} & selected):
+            if cell in cells and not shared_cells_allowed and not (b.get("temp") is False and {cells[cell], i} & selected):
                 problems.append(f"blocks {cells[cell]} and {i} share the cell {cell}")
             cells[cell] = i
     history = dump.get("history", {})
@@ -148,11 +333,22 @@ def check_dump(dump):
     return problems
 
 
+def save_commands(rng):
+    """A save from the keyboard: the proposed name, or one typed in its place (a refused file's name
+    now and then), then Enter; a failed write shows its notice."""
+    out = ["key ctrl+s"]
+    if rng.random() < 0.6:
+        out += ["click Canvas/RawImageFileSave/Card/Body/Name/InputFieldName/ButtonClear",
+                f'type "{rng.choice(TEXTS)}"']
+    return out + ["key enter", "frames 1", "dump {dump}"]
+
+
 class Generator:
     """Random commands for a window of the given size, from what the last dump and tree showed."""
 
     def __init__(self, rng, width, height):
         self.rng, self.width, self.height = rng, width, height
+        self.save_first = False
 
     def point(self):
         """A point of the window; most near its middle, where the design stands."""
@@ -262,10 +458,33 @@ class Generator:
             return None
         return out + ["dump {dump}"]
 
+    def history_segment(self, found):
+        """More adds than the history holds steps, then as many undos and redos: the history fills
+        past its cap and stays at it. None when the add mode's button is not there."""
+        r = self.rng
+        if "Canvas/ButtonMode/Mode1" not in {path for path, _ in found}:
+            return None
+        out = ["click Canvas/ButtonMode/Mode1"]
+        adds = r.randint(MAX_HISTORY + 2, MAX_HISTORY + 15)
+        for _ in range(adds):
+            x, y = self.clamp(int(r.uniform(0.3, 0.7) * self.width), int(r.uniform(0.3, 0.7) * self.height))
+            out.append(f"tap {x} {y}")
+        out.append("dump {dump}")
+        out += ["key ctrl+z"] * r.randint(MAX_HISTORY - 5, adds) + ["dump {dump}"]
+        out += ["key ctrl+y"] * r.randint(1, adds) + ["dump {dump}"]
+        return out
+
     def segment(self, dump, tree):
         r = self.rng
         out = []
         found, front = self.controls(tree, dump)
+        if self.save_first and not dump.get("panels"):
+            self.save_first = False
+            return save_commands(r)
+        if not dump.get("panels") and r.random() < 0.04:
+            chosen = self.history_segment(found)
+            if chosen:
+                return chosen
         # Most segments without a dialog in front work on the selection, when there is something to
         # pick or select: random taps and drags seldom pick a block and let a selection go at once.
         if not dump.get("panels") and r.random() < 0.6:
@@ -291,9 +510,9 @@ class Generator:
         for _ in range(r.randint(3, 9)):
             kind = r.choices(
                 ["tap", "taps", "control", "handle", "drag", "pinch", "key", "type", "hold", "frames", "pointer",
-                 "shot", "select", "fingers"],
+                 "shot", "select", "fingers", "pan", "wheel", "save"],
                 [3, 1, 2.5, 5 if handles else 0, 2.5, 1, 1.5, 1, 0.6, 0.6, 0.5, 0.05, 2 if range_button and dump.get("blocks") else 0,
-                 0.5])[0]
+                 0.5, 0.4, 0.5, 0.4 if not dump.get("panels") and not out else 0])[0]
             if kind == "tap":
                 x, y = self.point()
                 out.append(f"tap {self.fmt(x)} {self.fmt(y)}")
@@ -327,6 +546,12 @@ class Generator:
                 x, y = self.point()
                 x = min(max(x, 30 * (n - 1)), self.width - 1 - 30 * (n - 1))
                 out.append(f"fingertap {n} {self.fmt(x)} {self.fmt(y)}")
+            elif kind == "pan":
+                (x1, y1), (x2, y2) = self.point(), self.point()
+                out.append(f"middledrag {self.fmt(x1)} {self.fmt(y1)} {self.fmt(x2)} {self.fmt(y2)} {r.randint(1, 20)}")
+            elif kind == "wheel":
+                x, y = self.point()
+                out.append(f"wheel {self.fmt(x)} {self.fmt(y)} {r.choice([-3, -1, 1, 2, 0.5, -40, 40])}")
             elif kind == "key":
                 out.append(f"key {r.choice(KEYS)}")
             elif kind == "type":
@@ -347,6 +572,9 @@ class Generator:
             elif kind == "pointer":
                 x, y = self.point()
                 out += [f"move {self.fmt(x)} {self.fmt(y)}", f"frames {r.randint(1, 40)}"]
+            elif kind == "save":
+                out += save_commands(r)
+                break  # the next segment starts from what the save showed
             elif kind == "shot":
                 out.append("screenshot shot.png")
             elif kind == "select":
@@ -381,12 +609,32 @@ class Soak:
         self.commands_run = self.frames_run = 0     # replays included
         self.findings = []
         self.seen = {"panels": set(), "modes": set(), "selectModes": set(), "handles": set(), "mostSelected": 0,
-                     "mostBlocks": 0, "mostHistory": 0}
+                     "mostBlocks": 0, "mostHistory": 0, "starts": set()}
+        # Sessions of each special kind, and what the failure paths showed.
+        self.large_sessions = self.odd_sessions = self.full_disk_sessions = self.refused_opens = 0
+        self.odd_preference_sessions = self.history_fills = self.failed_writes = 0
+        self.masters = os.path.join(self.work, "refused")
+        make_refused_masters(self.masters)
+        with open(os.path.join(self.data, "large.bq"), "w") as f:
+            f.write(design_text(large_design(args.large_blocks)))
+        with open(os.path.join(self.data, "far.bq"), "w") as f:
+            f.write(design_text(far_design()))
+        with open(os.path.join(self.data, "turned.bq"), "w") as f:
+            f.write(design_text(turned_design()))
+        # Per session: the data folder's place (a small tmpfs for a full disk), whether cells may be shared.
+        self.mount = None
+        self.file_limit = None
+        self.shared_cells_allowed = False
+        self.odd_prefs = None
 
     def run(self, lines, screen, open_name):
         """Runs one script with the session's data folder restored; returns (status, stderr, dumps)."""
         shutil.rmtree(self.run_data, ignore_errors=True)
         shutil.copytree(self.snapshot, self.run_data, symlinks=True)
+        plant_refused(self.run_data, self.masters)
+        if self.odd_prefs is not None:
+            with open(os.path.join(self.run_data, "preferences.json"), "w") as f:
+                f.write(self.odd_prefs)
         folder = os.path.join(self.work, "run")
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
@@ -406,13 +654,22 @@ class Soak:
             command += ["--dpi", str(dpi)]
         if open_name:
             command += ["--open", open_name]
+        limit = self.file_limit
+
+        def limited():
+            # No file may grow past the limit: writes fail as on a full disk (the signal is ignored, so
+            # the write returns an error instead of ending the process).
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
         try:
             done = subprocess.run(command, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                  timeout=self.args.run_timeout)
+                                  timeout=self.args.run_timeout, preexec_fn=limited if limit else None)
             status, err = done.returncode, done.stderr.decode("utf-8", "replace")
         except subprocess.TimeoutExpired as e:
             status, err = "timeout", (e.stderr or b"").decode("utf-8", "replace")
         self.runs += 1
+        self.failed_writes += err.count("Save Error :")
         dumps = []
         for name in names + ["last.json"]:
             path = os.path.join(folder, name)
@@ -443,15 +700,72 @@ class Soak:
         screen = r.choices(SCREENS, [s[2] for s in SCREENS])[0]
         # Start from what earlier sessions left, without their screenshots.
         shutil.rmtree(self.snapshot, ignore_errors=True)
-        shutil.copytree(self.data, self.snapshot, symlinks=True,
-                        ignore=shutil.ignore_patterns("Screenshot"))
+        shutil.copytree(self.data, self.snapshot, symlinks=True, ignore=without_refused)
         designs = sorted(n[:-3] for n in os.listdir(self.snapshot) if n.endswith(".bq"))
-        open_name = r.choice(designs) if designs and r.random() < 0.4 else None
+        start = r.random()
+        keep = True
+        if start < 0.12:
+            open_name, self.large_sessions = "large", self.large_sessions + 1
+        elif start < 0.3:
+            open_name, self.odd_sessions = r.choice(["far", "turned", "overlapping"]), self.odd_sessions + 1
+            if open_name == "overlapping":
+                with open(os.path.join(self.snapshot, "overlapping.bq"), "w") as f:
+                    f.write(design_text(overlapping_design()))
+        elif start < 0.36:
+            open_name, self.refused_opens = r.choice(REFUSED)[:-3], self.refused_opens + 1
+        else:
+            open_name = r.choice(designs) if designs and r.random() < 0.4 else None
+        self.seen["starts"].add(open_name if open_name in ("large", "far", "turned", "overlapping") else
+                                "refused" if open_name and open_name + ".bq" in REFUSED else "other")
+        path = os.path.join(self.snapshot, f"{open_name}.bq") if open_name else None
+        # Blocks that share cells come only from such a file; what a session does with them stays in it.
+        self.shared_cells_allowed = bool(path and os.path.isfile(path) and shares_cells(path))
+        keep = not self.shared_cells_allowed
+        self.odd_prefs = None
+        if r.random() < 0.08:
+            self.odd_prefs = odd_preferences(r)
+            self.odd_preference_sessions += 1
+        self.mount, self.file_limit = None, None
+        if r.random() < 0.1:
+            self.full_disk_sessions += 1
+            self.full_disk(r)
+        try:
+            self.grow(r, screen, open_name, deadline)
+        finally:
+            if self.mount:
+                subprocess.run(["umount", self.mount], stderr=subprocess.DEVNULL)
+                self.run_data = os.path.join(self.work, "run-data")
+        if keep and self.last_good:
+            # What the session saved, deleted and stored stays for the next one.
+            shutil.rmtree(self.data)
+            shutil.copytree(self.last_good, self.data, symlinks=True, ignore=without_refused)
+        shutil.rmtree(os.path.join(self.work, "kept"), ignore_errors=True)
+
+    def full_disk(self, r):
+        """The session's data folder on a tmpfs with little room beyond what it holds at the start, or,
+        where none can be mounted, a limit on the size of every file the editor writes."""
+        self.mount = os.path.join(self.work, "full")
+        os.makedirs(self.mount, exist_ok=True)
+        room = folder_bytes(self.snapshot) + 4096 * len(REFUSED) + r.choice([0, 0, 4096, 16384, 65536])
+        done = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={room},mode=0700", "tmpfs", self.mount],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if done.returncode == 0:
+            self.run_data = os.path.join(self.mount, "run-data")
+        else:
+            self.mount = None
+            self.file_limit = r.choice([512, 4096, 65536])
+
+    def grow(self, r, screen, open_name, deadline):
+        """Grows the session's command list run by run; keeps the data folder of the last sound run."""
+        self.last_good = None
         generator = Generator(r, *screen[0])
         lines = ["frames 2"]
+        # A full disk is met at once: the first segment with no dialog in front saves.
+        generator.save_first = bool(self.mount or self.file_limit)
         status, err, dumps, tree, finished, command = self.run(lines, screen, open_name)
         if not self.judge(status, err, dumps, finished, command, tree):
             return
+        self.keep_run_data()
         last_frames = dumps[-1]["frame"]
         self.commands += 1
         self.frames += last_frames
@@ -492,15 +806,20 @@ class Soak:
             if ending:
                 self.keep_finding("the menu's Exit did not end the run", command, err)
                 return
+            self.keep_run_data()
+            self.history_fills += segment.count("key ctrl+z") >= MAX_HISTORY - 5
             lines += segment
             self.commands += len(segment)
             self.commands_run += len(lines)
             self.frames += dumps[-1]["frame"] - last_frames
             self.frames_run += dumps[-1]["frame"]
             last_frames = dumps[-1]["frame"]
-        # What the session saved, deleted and stored stays for the next one.
-        shutil.rmtree(self.data)
-        shutil.copytree(self.run_data, self.data, symlinks=True)
+
+    def keep_run_data(self):
+        """The data folder as the last sound run left it (a later run may fail or go another way)."""
+        self.last_good = os.path.join(self.work, "kept")
+        shutil.rmtree(self.last_good, ignore_errors=True)
+        shutil.copytree(self.run_data, self.last_good, symlinks=True, ignore=without_refused)
 
     def judge(self, status, err, dumps, finished, command, tree=None):
         """False (after keeping the finding) when the run or a dump is not sound."""
@@ -523,7 +842,7 @@ class Soak:
             self.seen["mostBlocks"] = max(self.seen["mostBlocks"], len(dump.get("blocks", [])))
             self.seen["mostSelected"] = max(self.seen["mostSelected"], len(dump.get("selection", [])))
             self.seen["mostHistory"] = max(self.seen["mostHistory"], dump.get("history", {}).get("count", 0))
-            problems = check_dump(dump)
+            problems = check_dump(dump, self.shared_cells_allowed)
             if problems:
                 self.keep_finding(f"dump {i} (frame {dump.get('frame')}): " + "; ".join(problems[:5]), command, err)
                 return False
@@ -542,7 +861,8 @@ class Soak:
 
     def stats(self):
         keys = ("sessions", "runs", "commands", "commands_run", "frames", "frames_run", "dumps", "selected_dumps",
-                "handle_dumps", "exits", "desyncs")
+                "handle_dumps", "exits", "desyncs", "large_sessions", "odd_sessions", "refused_opens",
+                "odd_preference_sessions", "full_disk_sessions", "history_fills", "failed_writes")
         out = {k: getattr(self, k) for k in keys}
         out["findings"] = self.findings
         out["seen"] = {k: sorted(v, key=str) if isinstance(v, set) else v for k, v in self.seen.items()}
@@ -583,7 +903,11 @@ def summary(args, start, final):
           f"{t('runs')} runs, {t('commands')} commands ({t('commands_run')} with replays), {t('frames')} frames "
           f"({t('frames_run')} with replays), {t('dumps')} dumps checked ({t('selected_dumps')} with a selection, "
           f"{t('handle_dumps')} with handles), {t('exits')} sessions ended by Exit, "
-          f"{t('desyncs')} replays that went another way, {len(findings)} findings", flush=True)
+          f"{t('desyncs')} replays that went another way; sessions from the large design {t('large_sessions')}, "
+          f"from odd designs {t('odd_sessions')}, opening a refused file {t('refused_opens')}, with odd "
+          f"preferences {t('odd_preference_sessions')}, on a full disk {t('full_disk_sessions')} "
+          f"({t('failed_writes')} failed writes logged), {t('history_fills')} history fills; "
+          f"{len(findings)} findings", flush=True)
     if final:
         print(f"seen: {json.dumps(seen)}")
         for f in findings:
@@ -600,6 +924,7 @@ def main():
     p.add_argument("--session-commands", type=int, default=160, help="commands of a session before a fresh start")
     p.add_argument("--run-timeout", type=float, default=600)
     p.add_argument("--jobs", type=int, default=1, help="workers running side by side, each its own sessions")
+    p.add_argument("--large-blocks", type=int, default=20000, help="blocks of the large design sessions start from")
     args = p.parse_args()
     if args.seed is None:
         args.seed = random.randrange(1 << 30)

@@ -7,4 +7,4 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build-sanitizers.sh "$@"
 source scripts/sanitizer-env.sh
-ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 900
+ctest --test-dir build-asan --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --timeout 900

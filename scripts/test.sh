@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 # With the arm64 cross build's packages: ctest runs it (Arm64UnderQemu).
 bash scripts/install-deps.sh arm64
 bash scripts/build.sh -DTESSAREL_WERROR=ON
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --test-dir build --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --timeout 600
 bash scripts/test-sanitizers.sh

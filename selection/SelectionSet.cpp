@@ -99,6 +99,15 @@ void SelectionSet::release() {
     m_services->AddHistory(HistoryStep::DropDue);
 }
 
+void SelectionSet::selectAll(const SceneObject& blockGroup) {
+    // A copy of the list: selecting changes nothing under the group, but the walk must not depend on it.
+    std::vector<SceneObject*> blocks(blockGroup.Children().begin(), blockGroup.Children().end());
+    for (SceneObject* block : blocks) {
+        const Block* b = block->GetComponent<Block>();
+        if (b && !b->m_Temp && block->ActiveSelf() && !Contains(*block)) setSelectBlock(block);
+    }
+}
+
 void SelectionSet::ReleaseSelectBlock(bool addHistory) {
     if (addHistory && !m_SelectBlock.empty()) m_services->AddHistory(HistoryStep::TakeDue);
     setSelectBlock(nullptr);

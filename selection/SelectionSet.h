@@ -43,6 +43,8 @@ public:
     platform::SceneObject* copyBlock(platform::SceneObject* srcBlock, bool tmp);
     // A block: toggles it in or out of the selection. None: releases the whole selection.
     void setSelectBlock(platform::SceneObject* block);
+    // Adds every placed block (the children of `blockGroup` with a Block) not yet selected.
+    void selectAll(const platform::SceneObject& blockGroup);
     // Takes the due snapshot first when asked to, then releases.
     void ReleaseSelectBlock(bool addHistory);
     // Puts the selection group's origin at the centre of the selection's bounds, copies kept in place.

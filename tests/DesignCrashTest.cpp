@@ -1,5 +1,6 @@
 // A process killed at any moment while it saves leaves the design file whole: the last save that
-// returned, or the one it was writing, never a torn mix and never nothing.
+// returned, or the one it was writing, never a torn mix and never nothing; and what it was writing
+// is gone once the next editor starts.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -31,6 +32,29 @@ constexpr int kBlocks = 2500;
 constexpr int kVersions = 1000;
 
 size_t BlocksOfSave(long save) { return static_cast<size_t>(kBlocks - save % kVersions); }
+
+// Temporaries of design saves in `folder` (NAME.bq.tmp-PID-N), except those of `except`.
+int Temporaries(const std::string& folder, pid_t except) {
+    const std::string mine = ".tmp-" + std::to_string(except) + "-";
+    int count = 0;
+    for (const std::string& name : Files::List(folder, ""))
+        if (name.find(".bq.tmp-") != std::string::npos && name.find(mine) == std::string::npos) ++count;
+    return count;
+}
+
+// An editor that starts and ends at once, as the next start after a crash would.
+void StartAndEnd() {
+    const pid_t child = fork();
+    if (child == 0) {
+        Log::SetQuiet(true);
+        Scene scene;
+        AddEngineModules(scene);
+        EditorScene editor = BuildEditingCore(scene);
+        StartEditor(editor);
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+}
 
 // The child: builds the editing scene, then saves the same design under one name again and again,
 // from save number `first` on, writing -1 to `confirmFd` when it is ready and then each save's number
@@ -95,7 +119,7 @@ TEST(DesignCrash, KillsAtRandomMomentsOfSavingLeaveTheLastConfirmedSaveOrTheNext
     std::mt19937 random(12345);
     std::map<size_t, std::string> versions;  // block count -> the bytes of that version
     long confirmed = -1;                     // the last save whose call returned, or the one the file shows
-    int torn = 0, missing = 0, lost = 0, midSave = 0;
+    int torn = 0, missing = 0, lost = 0, midSave = 0, leftovers = 0;
     for (int round = 0; round < kills; ++round) {
         int confirm[2];
         ASSERT_EQ(pipe(confirm), 0);
@@ -119,6 +143,11 @@ TEST(DesignCrash, KillsAtRandomMomentsOfSavingLeaveTheLastConfirmedSaveOrTheNext
         for (long save = 0; read(confirm[0], &save, sizeof save) == sizeof save;) confirmed = save;
         close(confirm[0]);
         if (confirmed > before) ++midSave;
+        // The killed child started after the one before was killed: what that one left is gone.
+        if (const int left = Temporaries(data.Path().string(), child); left > 0) {
+            leftovers += left;
+            ADD_FAILURE() << "round " << round << ": " << left << " temporaries of earlier saves are left";
+        }
         const double lived = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
         // With n saves done in that time, the one in flight was on average half done.
         saveMicros = confirmed > before ? 0.8 * saveMicros + 0.2 * lived / (static_cast<double>(confirmed - before) + 0.5)
@@ -150,9 +179,13 @@ TEST(DesignCrash, KillsAtRandomMomentsOfSavingLeaveTheLastConfirmedSaveOrTheNext
         const auto [known, added] = versions.emplace(blocks.size(), bytes);
         EXPECT_EQ(known->second, bytes) << "round " << round << ": two files of " << blocks.size() << " blocks differ";
     }
-    std::printf("%d kills: %d torn, %d missing, %d without the last confirmed save; %ld saves confirmed (a save about %.1f ms)\n",
-                kills, torn, missing, lost, confirmed + 1, saveMicros / 1000);
+    StartAndEnd();
+    leftovers += Temporaries(data.Path().string(), 0);
+    std::printf("%d kills: %d torn, %d missing, %d without the last confirmed save, %d leftover temporaries; %ld saves "
+                "confirmed (a save about %.1f ms)\n",
+                kills, torn, missing, lost, leftovers, confirmed + 1, saveMicros / 1000);
     EXPECT_EQ(torn, 0);
+    EXPECT_EQ(leftovers, 0);
     EXPECT_EQ(missing, 0);
     EXPECT_EQ(lost, 0);
     // Saves went on between the kills, so the kills did land between and during saves.

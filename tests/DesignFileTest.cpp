@@ -2,6 +2,10 @@
 // open in the editing scene, failed opens that change nothing, and names that stay in the data folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <charconv>
 #include <clocale>
@@ -49,6 +53,16 @@ std::string BlockXml(const std::string& id, const std::string& x = "0.5", const 
                      const std::string& z = "0.5", const std::string& rest = "<rotX>0</rotX><rotY>0</rotY><rotZ>0</rotZ>") {
     return "<block><id>" + id + "</id><posX>" + x + "</posX><posY>" + y + "</posY><posZ>" + z + "</posZ>" + rest +
            "</block>\n";
+}
+
+// A design of `count` cubes in a compact hand-written form.
+std::string ManyBlocks(size_t count) {
+    std::string blocks;
+    const std::string one = "<block><id>block_cube</id><posX>0.5</posX><posY>0.5</posY><posZ>0.5</posZ><rotX>0</rotX>"
+                            "<rotY>0</rotY><rotZ>0</rotZ></block>";
+    blocks.reserve(one.size() * count);
+    for (size_t i = 0; i < count; ++i) blocks += one;
+    return Document(blocks);
 }
 
 }  // namespace
@@ -162,7 +176,7 @@ TEST(DesignFile, ConditionsEveryValueToTwoDecimalsHalvesAwayFromZero) {
     // Written as the file gives them, read as the grid keeps them.
     const std::pair<const char*, float> cases[] = {
         {"0.125", 0.13f}, {"-0.125", -0.13f}, {"1E-05", 0.0f}, {"359.999", 360.0f},
-        {"0.005", 0.0f},  {"-0", -0.0f},      {"1.5E+08", 1.5e8f}, {" 1.5 ", 1.5f},
+        {"0.005", 0.0f},  {"-0", -0.0f},      {"1.5E+05", 1.5e5f}, {" 1.5 ", 1.5f},
     };
     for (const auto& [text, want] : cases) {
         std::string bytes = Document(BlockXml("block_cube", text, text, text, std::string("<rotX>") + text +
@@ -266,18 +280,108 @@ TEST(DesignFile, AFileAsWrittenAndTheSameOffItsLayoutReadAlike) {
     }
 }
 
-TEST(DesignFile, RefusesNamesThatLeaveTheDataFolder) {
-    const std::string refused[] = {"",      "../x",     "..",  "a/b", "/tmp/x", "a\\b",
-                                   "a..b", std::string("x\0y", 3), "a\nb", "tab\there", "del\x7f"};
-    for (const std::string& name : refused) {
+// One rule for every use: a name is a file directly in the data folder and not a hidden one; a name
+// typed for saving holds no control character either. "\\" and ".." inside a name are harmless.
+TEST(DesignFile, OneNameRuleForOpeningDeletingListingAndSaving) {
+    const struct {
+        std::string name;
+        bool read, save;
+    } cases[] = {
+        {"", false, false},          {".hidden", false, false},  {"..", false, false},
+        {"../x", false, false},      {"a/b", false, false},      {"/tmp/x", false, false},
+        {std::string("x\0y", 3), false, false},
+        {"a\nb", true, false},       {"tab\there", true, false}, {"del\x7f", true, false},
+        {"a\\b", true, true},        {"a..b", true, true},       {"house", true, true},
+        {"bloq_20240131235959", true, true}, {"a:b*c d", true, true}, {"house.bq", true, true},
+        {"x.", true, true},          {"日本", true, true},
+    };
+    for (const auto& c : cases) {
         std::string why;
-        EXPECT_FALSE(DesignFile::CheckName(name, why)) << name;
-        EXPECT_FALSE(why.empty());
+        EXPECT_EQ(DesignFile::CheckName(c.name, why, DesignFile::NameUse::Read), c.read) << c.name << ": " << why;
+        EXPECT_EQ(why.empty(), c.read) << c.name;
+        why.clear();
+        EXPECT_EQ(DesignFile::CheckName(c.name, why, DesignFile::NameUse::Save), c.save) << c.name << ": " << why;
     }
-    for (const std::string name : {"house", "bloq_20240131235959", "a:b*c d", ".hidden", "house.bq", "日本"}) {
-        std::string why;
-        EXPECT_TRUE(DesignFile::CheckName(name, why)) << name << ": " << why;
+}
+
+// Whatever another program put in the folder is listed only when it can be opened and deleted.
+TEST(DesignFile, ListsEveryDesignNameAndNoHiddenFile) {
+    test_support::TemporaryFolder dir;
+    for (const char* file : {"a..b.bq", "a\\b.bq", "line\nbreak.bq", ".hidden.bq", ".bq", "..bq", "plain.bq", "note.txt"})
+        WriteFile(dir.File(file), Document(BlockXml("block_cube")));
+    const std::vector<std::string> listed = DesignFile::List(dir.Path().string());
+    EXPECT_EQ(listed, (std::vector<std::string>{"a..b", "a\\b", "line\nbreak", "plain"}));
+    for (const std::string& name : listed) {
+        std::vector<DesignFile::Block> blocks;
+        std::string error;
+        EXPECT_TRUE(DesignFile::Load(dir.Path().string(), name, nullptr, blocks, error)) << name << ": " << error;
     }
+}
+
+// A design over the limits is refused by its size or its count of blocks before it is parsed, a
+// block far out while it is read; exactly at a limit it still opens.
+TEST(DesignFile, RefusesDesignsOverTheLimitsAndBlocksNoEditorPlaces) {
+    test_support::TemporaryFolder dir;
+    const std::string three = Document(BlockXml("block_cube") + BlockXml("block_cube", "1.5") + BlockXml("block_cube", "2.5"));
+    const DesignFile::Limits limits{three.size(), 3};
+    const struct {
+        const char* what;
+        std::string text;
+        bool opens, tooLarge;
+    } cases[] = {
+        {"at both limits", three, true, false},
+        {"a byte over", three + " ", false, true},
+        {"a block over", Document(BlockXml("block_cube") + BlockXml("block_cube") + BlockXml("block_cube") + BlockXml("block_cube")),
+         false, true},
+        {"a million cells out", Document(BlockXml("block_cube", "-1000000", "0.5", "1000000")), true, false},
+        {"beyond a million cells", Document(BlockXml("block_cube", "0.5", "1000000.01")), false, false},
+        {"far beyond", Document(BlockXml("block_cube", "3e38")), false, false},
+        {"far below", Document(BlockXml("block_cube", "0.5", "0.5", "-1E+07")), false, false},
+    };
+    for (const auto& c : cases) {
+        WriteFile(dir.File("d.bq"), c.text);
+        std::vector<DesignFile::Block> blocks;
+        std::string error;
+        bool tooLarge = !c.tooLarge;
+        EXPECT_EQ(DesignFile::Load(dir.Path().string(), "d", nullptr, blocks, error, limits, &tooLarge), c.opens)
+            << c.what << ": " << error;
+        EXPECT_EQ(tooLarge, c.tooLarge) << c.what;
+        EXPECT_EQ(blocks.empty(), !c.opens) << c.what;
+    }
+    // Rotations are angles: any finite one is read.
+    WriteFile(dir.File("turned.bq"), Document(BlockXml("block_cube", "0.5", "0.5", "0.5", "<rotX>7200000</rotX><rotY>0</rotY><rotZ>0</rotZ>")));
+    std::vector<DesignFile::Block> blocks;
+    std::string error;
+    EXPECT_TRUE(DesignFile::Load(dir.Path().string(), "turned", nullptr, blocks, error)) << error;
+}
+
+// Saves killed mid-write leave NAME.bq.tmp-PID-N beside the designs: a save clears those of every
+// design whose writer is gone, and never one that a running writer is still writing.
+TEST(DesignFile, ASaveClearsTheTemporariesOfKilledSavesAndNoneOfRunningOnes) {
+    test_support::TemporaryFolder dir;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const pid_t running = ::fork();
+    if (running == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const std::string deadId = std::to_string(gone), liveId = std::to_string(running);
+    const char* stale[] = {"a.bq.tmp-", "b c.bq.tmp-", "a.bq.bq.tmp-"};
+    for (const char* stem : stale) WriteFile(dir.File(stem + deadId + "-0"), "<root><blo");
+    const std::vector<std::string> kept = {"a.bq.tmp-" + liveId + "-4", "a.bq.tmp-notes", "a.bq.tmp-" + deadId,
+                                           "preferences.json.tmp-" + deadId + "-1", "x.tmp-" + deadId + "-1"};
+    for (const std::string& name : kept) WriteFile(dir.File(name), "kept");
+    std::string error;
+    ASSERT_TRUE(DesignFile::Save(dir.Path().string(), "other", {}, error)) << error;
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
+    std::vector<std::string> left = Files::List(dir.Path().string(), "");
+    std::vector<std::string> expected = kept;
+    expected.push_back("other.bq");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
 }
 
 // A FIFO named like a design would hold an open until something wrote to it; what is not a regular
@@ -451,6 +555,10 @@ TEST_F(SavingAndOpening, AFailedOpenLeavesDesignNameSelectionAndHistoryAsTheyWer
         {"an empty number", Document(BlockXml("block_cube", ""))},
         {"an unknown id in the tenth block", Document(tenth)},
         {"an id with spaces", Document(BlockXml(" block_cube "))},
+        {"a block at 3e38", Document(BlockXml("block_cube", "3e38"))},
+        {"a block beyond a million cells", Document(BlockXml("block_cube", "0.5", "0.5", "-1000000.5"))},
+        {"more blocks than the limit", ManyBlocks(DesignFile::kMaxBlocks + 1)},
+        {"more bytes than the limit", Document(BlockXml("block_cube")) + std::string(DesignFile::kMaxFileBytes, '\n')},
     };
 
     // A design on screen with a name, a history and a selection.

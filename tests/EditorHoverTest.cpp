@@ -3,6 +3,8 @@
 #include "tests/EditorFixture.h"
 
 #include "platform/input/InputInjector.h"
+#include "platform/render/Display.h"
+#include "platform/render/Renderer.h"
 
 using namespace platform;
 using namespace editor_test;
@@ -26,7 +28,7 @@ TEST_F(Editor, AMouseRestingOnAControlShowsItsTooltipAfterHalfASecondUntilItLeav
     Run("move " + AtControl("Canvas/ButtonHistoryPrev") + "\nframes 1\n");
     EXPECT_EQ(tooltip(), "");
     Run("seconds 0.6\n");
-    EXPECT_EQ(tooltip(), "Undo") << "a control with nothing to do still says what it is";
+    EXPECT_EQ(tooltip(), "Undo (Ctrl+Z)") << "a control with nothing to do still says what it is, and its shortcut";
     Run("move 640 360\nseconds 0.6\n");
     EXPECT_EQ(tooltip(), "");
 
@@ -159,4 +161,97 @@ TEST_F(Editor, TheAddPreviewShowsOnlyForAHoveringMouseInAddMode) {
     m_scene->GetModule<Input>().QueueEvent(leave);
     Run("frames 1\n");
     EXPECT_FALSE(Preview(State(), shown));
+}
+
+TEST_F(Editor, InDeleteAndPointModesTheBlockAClickWouldTakeIsOutlined) {
+    manager->createBlock("block_cube", {0.5f, 0.5f, 0.5f}, Vector3(0.0f));
+    manager->createBlock("block_cube", {2.5f, 0.5f, 0.5f}, Vector3(0.0f));
+    Run("frames 2\n");
+    const json blocks = State()["blocks"];
+    auto pixel = [&](int i) { return blocks[i]["pixel"][0].dump() + " " + blocks[i]["pixel"][1].dump(); };
+    const std::string ground = At({4.5f, 0, -3.5f});
+    auto outline = [&] { return State()["outline"]; };
+
+    Run("move " + pixel(1) + "\nframes 1\n");
+    EXPECT_TRUE(outline().is_null()) << "adding shows where the block goes instead";
+    Run("click Canvas/ButtonMode/Mode2\nmove " + pixel(1) + "\nframes 1\n");
+    EXPECT_EQ(outline(), 1);
+    Run("move " + pixel(0) + "\nframes 1\n");
+    EXPECT_EQ(outline(), 0) << "it follows the mouse";
+    Run("move " + ground + "\nframes 1\n");
+    EXPECT_TRUE(outline().is_null()) << "nothing under the mouse";
+    // A click removes exactly the block outlined; the outline goes with it.
+    Run("move " + pixel(0) + "\nframes 1\ntap " + pixel(0) + "\nframes 2\n");
+    ASSERT_EQ(BlockPositions().size(), 1u);
+    ExpectNear(BlockPositions()[0], {2.5f, 0.5f, 0.5f});
+    EXPECT_TRUE(outline().is_null());
+    EXPECT_NE(manager->m_OutlineBlock->Tag(), SceneManager::STR_BLOCK);
+    EXPECT_EQ(manager->m_OutlineBlock->GetComponent<Block>(), nullptr);
+
+    // Point mode while a tap picks; not while the selection is moved, when a tap steps it instead.
+    const std::string left = State()["blocks"][0]["pixel"][0].dump() + " " + State()["blocks"][0]["pixel"][1].dump();
+    Run("click Canvas/ButtonMode/Mode3\nmove " + left + "\nframes 1\n");
+    EXPECT_EQ(outline(), 0);
+    Run("tap " + left + "\nframes 1\nmove " + left + "\nframes 1\n");
+    EXPECT_EQ(State()["selection"].size(), 1u);
+    EXPECT_EQ(outline(), 0) << "a selected block is outlined too: a click lets it go";
+    Run("click Canvas/ButtonSelectMode/SelectMode2\nmove " + left + "\nframes 1\n");
+    EXPECT_TRUE(outline().is_null());
+    // Over a control, and for a finger, nothing is outlined.
+    Run("click Canvas/ButtonSelectMode/SelectMode0\nmove " + AtControl("Canvas/ButtonMode/Mode3") + "\nframes 1\n");
+    EXPECT_TRUE(outline().is_null());
+    std::istringstream at(left);
+    float x, y;
+    at >> x >> y;
+    InputInjector finger(m_scene->GetModule<Input>(), InputInjector::PointerKind::Touch);
+    finger.PointerDown(InputInjector::FromTopLeft(x, y));
+    Run("frames 2\n");
+    EXPECT_TRUE(outline().is_null());
+    finger.PointerUp(InputInjector::FromTopLeft(x, y));
+    Run("frames 2\n");
+    // Another mode takes it away at once.
+    Run("move " + left + "\nframes 1\n");
+    EXPECT_EQ(outline(), 0);
+    RunInFrame([&] { manager->SetMode(SceneManager::MODE_NONE); });
+    Run("frames 1\n");
+    EXPECT_TRUE(outline().is_null());
+}
+
+namespace {
+class HoverPicture : public Editor {
+protected:
+    void SetUp() override {
+        m_display = Display::OpenHeadless(640, 360);
+        if (!m_display) return;
+        Editor::SetUp();
+        Screen::SetSize(640, 360);
+    }
+    void TearDown() override {
+        Editor::TearDown();
+        m_display.reset();
+    }
+    uint64_t Drawn() { return m_scene->GetModule<Renderer>().DrawnFrames(); }
+    std::unique_ptr<Display> m_display;
+};
+}  // namespace
+
+// A frame that would look like the last one is not drawn again: the outline coming, moving and going
+// must each count as a change, or the picture would keep showing the old one.
+TEST_F(HoverPicture, TheOutlineComingMovingAndGoingEachDrawAFrame) {
+    SKIP_OR_FAIL_UNLESS(m_display, "headless OpenGL ES display");
+    manager->createBlock("block_cube", {0.5f, 0.5f, 0.5f}, Vector3(0.0f));
+    manager->createBlock("block_cube", {2.5f, 0.5f, 0.5f}, Vector3(0.0f));
+    Run("click Canvas/ButtonMode/Mode2\nmove " + At({4.5f, 0, -3.5f}) + "\nframes 90\n");
+    const json blocks = State()["blocks"];
+    auto pixel = [&](int i) { return blocks[i]["pixel"][0].dump() + " " + blocks[i]["pixel"][1].dump(); };
+    const uint64_t settled = Drawn();
+    Run("frames 5\n");
+    ASSERT_EQ(Drawn(), settled) << "nothing changes, nothing is drawn";
+    Run("move " + pixel(0) + "\nframes 3\n");
+    ASSERT_EQ(State()["outline"], 0);
+    EXPECT_EQ(Drawn(), settled + 1) << "the outline came";
+    Run("move " + pixel(1) + "\nframes 3\n");
+    EXPECT_EQ(Drawn(), settled + 2) << "it moved to the other block";
+    Run("move " + At({4.5f, 0, -3.5f}) + "\nframes 3\n");
+    EXPECT_EQ(Drawn(), settled + 3) << "it went";
 }

@@ -7,23 +7,33 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "app/SceneTree.h"
 #include "app/setup/EditorSetup.h"
 #include "camera/CameraAngle.h"
+#include "dialogs/RawImageMenu.h"
+#include "files/DesignFile.h"
 #include "editor/SceneManager.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/device/EngineModules.h"
+#include "platform/input/InputInjector.h"
 #include "platform/io/Files.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Tooltip.h"
+#include "platform/ui/TooltipPresenter.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiModule.h"
 #include "tests/TestSupport.h"
+#include "thumbnails/EditBlockManager.h"
 
 using namespace platform;
 using nlohmann::json;
@@ -124,6 +134,87 @@ TEST_F(EditorLayout, EveryControlIsInsideTheWindowApartFromTheOthersAndLargeEnou
     }
 }
 
+// Every control's tooltip, shown where a resting mouse brings it up, lies inside the window and over
+// no other control a pointer can reach, on every screen and density the controls are laid out for:
+// on the editing screen, with a selection, in the menu and in the open dialog with a page of designs.
+TEST_F(EditorLayout, NoTooltipCoversAnotherControl) {
+    for (int i = 0; i < 10; ++i) {
+        std::string error;
+        ASSERT_TRUE(DesignFile::Save(m_data.Path().string(), "a design with a long name " + std::to_string(i),
+                                     {{"block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0}}}, error))
+            << error;
+    }
+    const std::pair<int, int> sizes[] = {{640, 360}, {1280, 720}, {720, 1280}, {1080, 2340}, {2340, 1080}};
+    const float densities[] = {96, 160, 420};
+    enum class Showing { Editor, Selection, Menu, OpenDialog };
+    for (Showing showing : {Showing::Editor, Showing::Selection, Showing::Menu, Showing::OpenDialog}) {
+        for (auto [width, height] : sizes) {
+            for (float dpi : densities) {
+                SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " at " +
+                             std::to_string(static_cast<int>(dpi)) + " dpi, showing " +
+                             std::to_string(static_cast<int>(showing)));
+                Screen::SetSize(width, height);
+                Screen::SetDpi(dpi);
+                Scene scene;
+                AddEngineModules(scene);
+                EditorScene editor = BuildEditorScene(scene);
+                scene.RunFrame();
+                auto* menu = editor.canvas->FindChild("RawImageMenu")->GetComponent<RawImageMenu>();
+                if (showing == Showing::Selection) {
+                    SceneObject* block = editor.manager->createBlock("block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0});
+                    editor.manager->SetMode(SceneManager::MODE_POINT);
+                    editor.manager->setSelectBlock(block);
+                }
+                if (showing == Showing::Menu) menu->GetSceneObject().SetActive(true);
+                if (showing == Showing::OpenDialog) menu->OnClickButtonFileOpen();
+                for (int f = 0; f < 3; ++f) scene.RunFrame();
+                std::string error;
+                SceneObject* presenter = FindObjectByPath(scene, "TooltipCanvas/Tooltip", error);
+                ASSERT_TRUE(presenter) << error;
+                presenter->GetComponent<TooltipPresenter>()->m_Delay = 0;  // no need to wait here
+                // The controls a pointer reaches: a dialog hides those behind it.
+                std::vector<Control> controls;
+                for (const Control& c : Controls(DescribeSceneTree(scene))) {
+                    RaycastResult hit;
+                    const Vector2 centre(c.x + c.width / 2, static_cast<float>(height) - (c.y + c.height / 2));
+                    const SceneObject* object = FindObjectByPath(scene, c.path, error);
+                    if (!scene.GetModule<UiModule>().Raycast(centre, hit) || !hit.object) continue;
+                    const Selectable* reached = hit.object->GetComponentInParent<Selectable>();
+                    if (reached && &reached->GetSceneObject() == object) controls.push_back(c);
+                }
+                InputInjector mouse(scene.GetModule<Input>());
+                int shown = 0;
+                for (const Control& c : controls) {
+                    const SceneObject* object = FindObjectByPath(scene, c.path, error);
+                    const Tooltip* tooltip = object ? object->GetComponent<Tooltip>() : nullptr;
+                    if (!tooltip || tooltip->m_Text.empty()) continue;
+                    mouse.PointerMove(InputInjector::FromTopLeft(c.x + c.width / 2, c.y + c.height / 2));
+                    scene.RunFrame();
+                    scene.RunFrame();
+                    const std::optional<Rect> bubble = FindControlRect(scene, "TooltipCanvas/Tooltip/Bubble", error);
+                    ASSERT_TRUE(bubble) << c.path << ": " << error;
+                    ++shown;
+                    // The bubble in window pixels from the top left, as the controls are.
+                    const float bx = bubble->x, by = static_cast<float>(height) - bubble->YMax();
+                    constexpr float slack = 0.01f;
+                    EXPECT_GE(bx, -slack) << c.path;
+                    EXPECT_GE(by, -slack) << c.path;
+                    EXPECT_LE(bx + bubble->width, width + slack) << c.path;
+                    EXPECT_LE(by + bubble->height, height + slack) << c.path;
+                    for (const Control& other : controls) {
+                        const bool apart = bx + bubble->width <= other.x + slack || other.x + other.width <= bx + slack ||
+                                           by + bubble->height <= other.y + slack || other.y + other.height <= by + slack;
+                        EXPECT_TRUE(apart) << "the tooltip of " << c.path << " covers " << other.path;
+                    }
+                }
+                // The open dialog: Back, and at least one design with its bin (a small screen scrolls the rest).
+                const int least = showing == Showing::Editor ? 14 : showing == Showing::OpenDialog ? 3 : 1;
+                EXPECT_GE(shown, least) << "the controls with tooltips";
+            }
+        }
+    }
+}
+
 namespace {
 
 // What a finger finds of one selection handle: the widest disc of the screen in which every tap
@@ -192,16 +283,15 @@ std::map<std::string, HandleReach> MeasureHandles(Scene& scene, const Camera& ca
 // and those discs lie at least 48 dp apart, at every density; on a 96 dpi screen the handles keep
 // the size the zoom alone gives them, and are only checked to be there to tap.
 TEST_F(EditorLayout, SelectionHandlesAreFingerSizedAndApartOnEveryScreen) {
-    // Phones in portrait and landscape at the densities they come in, a tablet, and desktop windows.
-    // A landscape phone of 640 x 360 dp (1280x720 at 320 dpi) is left out: there the x arrow reaches
-    // under the select-mode bar at the start view, and the view must be panned to reach it.
+    // Phones in portrait and landscape at the densities they come in (a landscape phone of 640 x 360 dp,
+    // where the arrows reach nearest to the bars, among them), a tablet, and desktop windows.
     struct Case {
         int width, height;
         float dpi;
     };
     const Case cases[] = {{720, 1280, 320}, {720, 1280, 240}, {1080, 2340, 420}, {1080, 2340, 480}, {1080, 2340, 320},
                           {1440, 3200, 560}, {2340, 1080, 420}, {2340, 1080, 320}, {1280, 800, 160},
-                          {1280, 720, 96}, {640, 360, 96}, {1920, 1080, 96}};
+                          {1280, 720, 320}, {1280, 720, 96}, {640, 360, 96}, {1920, 1080, 96}};
     for (const Case& c : cases) {
         const int width = c.width, height = c.height;
         const float dpi = c.dpi;
@@ -256,6 +346,13 @@ json TreeWithDialog(Scene& scene, SceneObject* canvas, SceneObject* dialog) {
     return DescribeSceneTree(scene);
 }
 
+template <typename T>
+void CollectComponents(const SceneObject& object, std::vector<const T*>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    if (const T* c = object.GetComponent<T>()) out.push_back(c);
+    for (const SceneObject* child : object.Children()) CollectComponents(*child, out);
+}
+
 std::vector<std::string> DialogNames(SceneObject* canvas) {
     std::vector<std::string> names;
     for (SceneObject* child : canvas->Children())
@@ -276,10 +373,12 @@ TEST_F(EditorLayout, EveryDialogControlIsFingerSizedApartAndLegible) {
         float dpi;
     };
     const Case cases[] = {{1080, 2340, 420}, {720, 1280, 320}, {2340, 1080, 420}, {1280, 720, 96}};
-    // Three designs, so the browsers show their buttons.
+    // Three designs, so the browsers show their buttons, and one too large to preview, whose button
+    // says so.
     for (const char* name : {"house", "tower", "bloq_20240131235959"})
         ASSERT_TRUE(Files::WriteAllText(DataFolder::Path() + "/" + name + ".bq",
                                         "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><blocks /></root>"));
+    ASSERT_TRUE(Files::WriteAllText(DataFolder::Path() + "/huge.bq", std::string(EditBlockManager::kPreviewLimits.maxBytes + 1, ' ')));
     for (const Case& c : cases) {
         Screen::SetSize(c.width, c.height);
         Screen::SetDpi(c.dpi);
@@ -300,12 +399,9 @@ TEST_F(EditorLayout, EveryDialogControlIsFingerSizedApartAndLegible) {
             SCOPED_TRACE(where);
             const json tree = TreeWithDialog(scene, editor.canvas, dialog);
             const std::string prefix = "Canvas/" + name + "/";
-            // Not yet finger-sized on a phone: the browsers' file buttons, which their grid scales
-            // down to fit a page of ten, with the open dialog's bin on each of them.
-            auto unfinished = [](const std::string& path) { return path.find("/FileBrowser/ButtonFile/") != std::string::npos; };
             std::vector<Control> controls;
             for (const Control& control : Controls(tree))
-                if (control.path.rfind(prefix, 0) == 0 && !unfinished(control.path)) controls.push_back(control);
+                if (control.path.rfind(prefix, 0) == 0) controls.push_back(control);
             if (name != "RawImageProcessing") {
                 EXPECT_FALSE(controls.empty()) << "a dialog with no control";
             }
@@ -324,9 +420,22 @@ TEST_F(EditorLayout, EveryDialogControlIsFingerSizedApartAndLegible) {
                     EXPECT_TRUE(apart) << a.path << " overlaps " << b.path;
                 }
             }
+            // A list that cuts a control off, or hides it, says that it scrolls.
+            std::vector<const ScrollRect*> scrolls;
+            CollectComponents(*dialog, scrolls);
+            for (const ScrollRect* scroll : scrolls) {
+                const std::string list = scroll->GetSceneObject().Path() + "/";
+                const bool cuts = std::any_of(tree["objects"].begin(), tree["objects"].end(), [&](const json& o) {
+                    return o.contains("interactable") && o.contains("visible") && o["path"].get<std::string>().rfind(list, 0) == 0;
+                });
+                if (!cuts) continue;
+                const SceneObject* bar = scroll->GetSceneObject().FindChild("ScrollIndicator");
+                const UiImage* shown = bar && bar->ActiveInHierarchy() ? bar->GetComponent<UiImage>() : nullptr;
+                EXPECT_TRUE(shown && shown->IsEnabled()) << list << " cuts a control and shows no scroll indicator";
+            }
             for (const json& o : tree["objects"]) {
                 const std::string path = o["path"];
-                if (path.rfind(prefix, 0) != 0 || unfinished(path) || !o.contains("fontPixels") ||
+                if (path.rfind(prefix, 0) != 0 || !o.contains("fontPixels") ||
                     o.value("text", "").empty())
                     continue;
                 if (o.contains("visible") && o["visible"].is_null()) continue;

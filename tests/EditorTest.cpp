@@ -280,21 +280,75 @@ TEST_F(Editor, UndoAndRedoButtonsStepThroughTheHistory) {
     EXPECT_EQ(State()["history"]["index"], 2);
 }
 
-TEST_F(Editor, TheMouseWheelZoomsLikeAPinchWithinTheSameLimits) {
-    auto wheel = [&](float notches, const Vector2& at) {
-        InputEvent e;
-        e.type = InputEvent::Type::Wheel;
-        e.wheel = notches;
-        e.position = at;
-        m_scene->GetModule<Input>().QueueEvent(e);
-        Run("frames 1\n");
+TEST_F(Editor, EachWheelNotchZoomsByOneFactorInBothProjectionsAtEveryZoomWithinThePinchsLimits) {
+    // The on-screen height of a cube standing at the orbit's centre, as the main camera shows it.
+    auto shownHeight = [&] {
+        const Camera* view = m_editor.camera->GetComponent<Camera>();
+        float low = 1e9f, high = -1e9f;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 p((corner & 1) - 0.5f, (corner & 2 ? 0.5f : -0.5f), (corner & 4 ? 0.5f : -0.5f));
+            const float y = view->WorldToScreenPoint(camera->m_Center + p).y;
+            low = std::min(low, y), high = std::max(high, y);
+        }
+        return high - low;
     };
-    wheel(2, {640, 360});
-    EXPECT_EQ(camera->m_Scale, 8.0f) << "away from the user zooms in";
-    wheel(-40, {640, 360});
+    // The camera takes a zoom in its next step and places itself after it: two frames.
+    auto notch = [&](float notches) { Run("wheel 640 360 " + std::to_string(notches) + "\nframes 2\n"); };
+    for (int mode : {1, 0}) {
+        Preferences::Shared().SetInt("CameraMode", mode);
+        for (float scale : {20.0f, 10.0f, 3.0f}) {
+            SCOPED_TRACE(::testing::Message() << (mode ? "orthographic" : "perspective") << " at " << scale);
+            camera->SetScale(scale);
+            Run("frames 2\n");
+            const float before = shownHeight();
+            notch(1);
+            const float factor = shownHeight() / before;
+            EXPECT_NEAR(factor, SceneManager::kWheelZoomStep, 0.01f) << "away from the user zooms in";
+            notch(-1);
+            EXPECT_NEAR(camera->m_Scale, scale, 1e-4f) << "and a notch back undoes it";
+        }
+    }
+    Preferences::Shared().SetInt("CameraMode", 1);
+    notch(-100);
     EXPECT_EQ(camera->m_Scale, 30.0f);
-    wheel(3, {54, 720 - 284});  // over the mode bar: the controls take it
-    EXPECT_EQ(camera->m_Scale, 30.0f);
+    notch(100);
+    EXPECT_EQ(camera->m_Scale, 1.0f);
+    Run("wheel 54 284 -3\nframes 1\n");  // over the mode bar: the controls take it
+    EXPECT_EQ(camera->m_Scale, 1.0f);
+}
+
+TEST_F(Editor, AMiddleDragPansTheViewWithWhatIsUnderTheMouseAndATouchDragDoesNot) {
+    const Camera* view = m_editor.camera->GetComponent<Camera>();
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(mode ? "orthographic" : "perspective");
+        Preferences::Shared().SetInt("CameraMode", mode);
+        Run("frames 2\n");
+        // The point of the plane through the orbit's centre that shows under the press.
+        const Vector3 grabbed = camera->ScreenToWorldPoint(Vector3(InputInjector::FromTopLeft(640, 360), 0.0f));
+        const float angle = camera->m_Angle, degree = camera->m_Degree;
+        Run("middledrag 640 360 760 300 6\nframes 1\n");
+        const Vector3 shown = view->WorldToScreenPoint(grabbed);
+        EXPECT_NEAR(shown.x, 760, 0.5f);
+        EXPECT_NEAR(Screen::Height() - shown.y, 300, 0.5f);
+        EXPECT_EQ(camera->m_Angle, angle) << "no orbit";
+        EXPECT_EQ(camera->m_Degree, degree);
+        EXPECT_TRUE(State()["blocks"].empty()) << "and no tap";
+    }
+    Preferences::Shared().SetInt("CameraMode", 1);
+    // Begun over a control it pans nothing; a finger's drag orbits, as touch has no pan gesture.
+    const Vector3 centre = camera->m_Center;
+    Run("middledrag " + AtControl("Canvas/ButtonMode/Mode1") + " 700 500 6\nframes 1\n");
+    EXPECT_EQ(camera->m_Center, centre);
+    InputInjector finger(m_scene->GetModule<Input>(), InputInjector::PointerKind::Touch);
+    const float degree = camera->m_Degree;
+    finger.PointerDown({640, 360});
+    Run("frames 1\n");
+    finger.PointerMove({700, 360});
+    Run("frames 1\n");
+    finger.PointerUp({700, 360});
+    Run("frames 1\n");
+    EXPECT_EQ(camera->m_Center, centre);
+    EXPECT_NE(camera->m_Degree, degree);
 }
 
 // Another input path than the script (a backend, a test) may hand over any float: whatever arrives,

@@ -12,6 +12,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Tooltip.h"
 #include "platform/ui/UiFactory.h"
@@ -129,6 +131,41 @@ TEST_F(FileBrowsing, ADeletionThatEmptiesTheLastPageFallsBackAPage) {
     EXPECT_EQ(Shown().size(), 10u);
 }
 
+// In a panel too low for a page of ten the page scrolls; each page shown anew starts at its top, and a
+// redraw of the same page (after a deletion, or a step past an end) keeps the place.
+TEST_F(FileBrowsing, APageThatScrollsShowsAnotherPageFromItsTopAndKeepsItsPlaceOnARedraw) {
+    panel->GetComponent<RectTransform>()->Stretch(120, 200, 120, 220);
+    AddDesigns(25);
+    Show();
+    ASSERT_TRUE(browser->m_Scroll);
+    ScrollRect* scroll = browser->m_Scroll.Get();
+    auto offset = [&] { return scroll->m_Content->AnchoredPosition().y; };
+    auto scrollDown = [&] {
+        scroll->SetVerticalNormalizedPosition(0);
+        Run("frames 1\n");
+        ASSERT_GT(offset(), 10.0f) << "the page is taller than its view";
+    };
+    scrollDown();
+    const float down = offset();
+    browser->UpdatePanel();
+    Run("frames 1\n");
+    EXPECT_FLOAT_EQ(offset(), down);
+    browser->OnClickButtonPage(1);
+    EXPECT_FLOAT_EQ(offset(), 0);
+    scrollDown();
+    browser->OnClickButtonPage(5);  // lands on the last page
+    EXPECT_EQ(PageLabel(), "3 / 3");
+    EXPECT_FLOAT_EQ(offset(), 0);
+    scrollDown();
+    const float lastDown = offset();
+    browser->OnClickButtonPage(1);  // already the last page
+    EXPECT_FLOAT_EQ(offset(), lastDown);
+    panel->SetActive(false);
+    Show();
+    EXPECT_EQ(PageLabel(), "1 / 3");
+    EXPECT_FLOAT_EQ(offset(), 0);
+}
+
 TEST_F(FileBrowsing, ListsDesignsOnlyAndOpensTheNameItShows) {
     AddDesign("house.bq");  // the file house.bq.bq
     AddDesign("garden");
@@ -148,7 +185,7 @@ TEST_F(FileBrowsing, ATappedFileButtonHandsItsNameToTheCallback) {
     browser->OnClickButtonFile(second);  // no callback yet: nothing happens
     std::vector<std::string> tapped;
     browser->SetCallbackClickButtonFile([&tapped](const std::string& name) { tapped.push_back(name); });
-    Run("click Canvas/TestPanel/FileBrowser/ButtonFile/ButtonFile1\nframes 1\n");
+    Run("click Canvas/TestPanel/FileBrowser/Files/Viewport/ButtonFile/ButtonFile1\nframes 1\n");
     EXPECT_EQ(tapped, std::vector<std::string>{"d01"});
 }
 
@@ -206,4 +243,35 @@ TEST_F(FileBrowsing, ThumbnailsFillTheShownButtonsOneAFrameAndStopWhenHidden) {
     Run("frames 2\n");
     EXPECT_EQ(queue->Pending(), 0u);
     EXPECT_FALSE(m_editor.editBlockManager->GetComponent<EditBlockManager>()->m_VirtualCamera->GetComponent<Camera>()->IsEnabled());
+}
+
+// A design over the preview's budget is not built for its picture: its button says "too large to
+// preview" at once, the others are drawn one a frame as ever, and the log has nothing to say.
+TEST_F(FileBrowsing, ADesignTooLargeToPreviewSaysSoWithoutBeingBuilt) {
+    AddDesign("a small");
+    std::vector<DesignFile::Block> many;
+    for (size_t i = 0; i <= EditBlockManager::kPreviewLimits.maxBlocks; ++i)
+        many.push_back({"block_cube", {static_cast<float>(i % 100) + 0.5f, 0.5f, static_cast<float>(i / 100) + 0.5f}, {0, 0, 0}});
+    std::string error;
+    ASSERT_TRUE(DesignFile::Save(m_data.Path().string(), "b many blocks", many, error)) << error;
+    std::ofstream(m_data.File("c many bytes.bq")) << std::string(EditBlockManager::kPreviewLimits.maxBytes + 1, ' ');
+    LogCapture log;
+    panel->SetActive(true);
+    Run("frames 1\n");
+    SceneObject* const* buttons = browser->m_ButtonFile->Children().data();
+    const auto note = [&](int i) { return buttons[i]->FindChild("TooLarge"); };
+    const auto picture = [&](int i) { return buttons[i]->FindChild("RawImage"); };
+    EXPECT_NE(picture(0)->GetComponent<RawImage>()->GetTexture(), browser->m_DefaultTexture) << "drawn in the first frame";
+    for (int i : {1, 2}) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(note(i)->ActiveSelf());
+        EXPECT_EQ(note(i)->GetComponent<Text>()->GetText(), "too large to preview");
+        EXPECT_FALSE(picture(i)->ActiveSelf());
+    }
+    EXPECT_FALSE(note(0)->ActiveSelf());
+    EXPECT_EQ(ThumbnailQueue::Of(m_editor.editBlockManager)->Pending(), 0u) << "the large ones cost no frame";
+    EXPECT_FALSE(log.Contains("XML Load Error")) << "nothing is wrong with them";
+    // A redraw of the page starts over: the notes go until the answer comes again.
+    browser->UpdatePanel();
+    EXPECT_TRUE(picture(1)->ActiveSelf());
 }

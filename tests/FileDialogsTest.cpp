@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <limits>
 
+#include "dialogs/RawImageFileSave.h"
 #include "files/DesignFile.h"
 #include "platform/io/Files.h"
 #include "platform/io/LocalTime.h"
 #include "platform/ui/FontLibrary.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "tests/BinaryFixture.h"
 #include "tests/EditorFixture.h"
@@ -53,6 +55,8 @@ protected:
     void ShowOpenDialog() {
         if (!Showing("RawImageMenu")) Run("click Canvas/ButtonMenu\n");
         Run("click " + kMenu + "ButtonFileOpen\nframes 1\n");
+        // Unsaved changes are asked about first; these tests go on without saving.
+        if (Showing("RawImageFileUnsaved")) Run("click Canvas/RawImageFileUnsaved/Card/Body/Answers/ButtonDontSave\nframes 1\n");
         ASSERT_EQ(Panels(), json::array({"RawImageFileOpen"}));
     }
     // Types a new name in place of the proposed one.
@@ -75,6 +79,7 @@ using FileShortcuts = FileDialogs;
 }  // namespace
 
 TEST_F(SaveDialog, TrimsTheNameRefusesNamesNoFileCanHaveAndSavesTheRestAsTyped) {
+    Preferences::Shared().SetInt("QuestionLike", -1);  // no rating prompt after the fifth save
     Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n");
     struct Case {
         const char* typed;
@@ -82,7 +87,7 @@ TEST_F(SaveDialog, TrimsTheNameRefusesNamesNoFileCanHaveAndSavesTheRestAsTyped) 
     };
     const Case cases[] = {
         {"  house  ", "house"}, {"", nullptr},      {"   ", nullptr},      {".hidden", nullptr}, {"a/b", nullptr},
-        {"a\\b", nullptr},      {"up..", nullptr},  {"a:b", "a:b"},        {"a*b", "a*b"},       {"my house", "my house"},
+        {"a\\b", "a\\b"},       {"up..", "up.."},   {"a:b", "a:b"},        {"a*b", "a*b"},       {"my house", "my house"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.typed + "\"");
@@ -105,8 +110,8 @@ TEST_F(SaveDialog, TrimsTheNameRefusesNamesNoFileCanHaveAndSavesTheRestAsTyped) 
         EXPECT_TRUE(s["toast"]["visible"]);
     }
     EXPECT_EQ(Files::List(m_data.Path().string(), ".bq"),
-              (std::vector<std::string>{"a*b.bq", "a:b.bq", "house.bq", "my house.bq"}));
-    EXPECT_EQ(Prefs("SaveCount"), 4);
+              (std::vector<std::string>{"a*b.bq", "a:b.bq", "a\\b.bq", "house.bq", "my house.bq", "up...bq"}));
+    EXPECT_EQ(Prefs("SaveCount"), 6);
 }
 
 TEST_F(SaveDialog, ProposesATimestampedNameThenTheSavedOneAndTakesANameFromTheList) {
@@ -120,8 +125,19 @@ TEST_F(SaveDialog, ProposesATimestampedNameThenTheSavedOneAndTakesANameFromTheLi
     SaveAs("house");
     ShowSaveDialog();
     EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), "house") << "the current design's name";
+    // Focused, with all of it selected, so that typing replaces it; a key that deletes empties it.
+    const auto* field = m_editor.canvas->FindChild("RawImageFileSave")->FindChild("Card")->FindChild("Body")
+                            ->FindChild("Name")->FindChild("InputFieldName")->GetComponent<InputField>();
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->IsFocused());
+    EXPECT_EQ(field->SelectionStart(), 0);
+    EXPECT_EQ(field->SelectionEnd(), 5);
+    Run("key delete\n");
+    EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), "") << "Delete takes the selected name away";
+    Run("type barn\nkey backspace\n");
+    EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), "bar") << "and Backspace edits the field, not the design";
     // A tap on a stored design takes its name into the field and saves nothing yet.
-    Run("frames 2\nclick " + kSaveList + "ButtonFile/ButtonFile0\n");
+    Run("frames 2\nclick " + kSaveList + "Files/Viewport/ButtonFile/ButtonFile0\n");
     EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), "bloq_" + LocalTime::Format("yyyyMMddHHmmss"));
     EXPECT_EQ(Panels(), json::array({"RawImageFileSave"}));
     EXPECT_EQ(State()["fileName"], "house");
@@ -141,6 +157,23 @@ TEST_F(SaveDialog, ANameLongerThanTypingAllowsIsProposedAndTakenWhole) {
     EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), longName) << "the current design's name";
     Run("click " + kSave + "Body/Name/Buttons/ButtonOK\n");
     EXPECT_EQ(Files::List(m_data.Path().string(), ".bq"), (std::vector<std::string>{longName + ".bq", "other.bq"}));
+}
+
+// Typing stops at the field's limit, and the line under the field says so instead of cutting the
+// name silently; a backspace ends it.
+TEST_F(SaveDialog, TypingPastTheLimitSaysSoUnderTheField) {
+    ShowSaveDialog();
+    TypeName(std::string(58, 'a') + "bcdef");
+    EXPECT_EQ(TreeText(kSave + "Body/Name/InputFieldName"), std::string(58, 'a') + "bc");
+    EXPECT_EQ(InvalidNameNotice(), "A name holds at most 60 characters; what was typed beyond them was left out.");
+    Run("key backspace\nframes 1\n");
+    EXPECT_TRUE(InvalidNameNotice().is_null());
+    TypeName(".hidden");
+    EXPECT_EQ(InvalidNameNotice(), RawImageFileSave::TEXT_INVALID_NAME);
+    TypeName(std::string(60, 'x'));
+    EXPECT_TRUE(InvalidNameNotice().is_null()) << "exactly the limit loses nothing";
+    Run("click " + kSave + "Body/Name/Buttons/ButtonOK\n");
+    EXPECT_TRUE(Stored(std::string(60, 'x')));
 }
 
 TEST_F(SaveDialog, EveryFifthSuccessfulSaveAsksForARatingUntilDeclinedAndFailedSavesDoNotCount) {
@@ -183,15 +216,15 @@ TEST_F(OpenDialog, OpensATappedDesignWithTheToastAndADamagedOneLeavesTheDesignAn
     Run(Tap({4.5f, 0, 4.5f}) + "frames 1\n");
 
     ShowOpenDialog();
-    EXPECT_EQ(TreeText(kOpenList + "ButtonFile/ButtonFile0/Text"), "broken");
-    Run("click " + kOpenList + "ButtonFile/ButtonFile0\nframes 1\n");
+    EXPECT_EQ(TreeText(kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/Text"), "broken");
+    Run("click " + kOpenList + "Files/Viewport/ButtonFile/ButtonFile0\nframes 1\n");
     EXPECT_EQ(Panels(), json::array({"RawImageFileOpen", "RawImageFileNotSupported"}));
     ExpectPositions(BlockPositions(), {{4.5f, 0.5f, 4.5f}});
     EXPECT_EQ(State()["fileName"], "");
     Run("click Canvas/RawImageFileNotSupported/Card/Buttons/ButtonOK\n");
     EXPECT_EQ(Panels(), json::array({"RawImageFileOpen"})) << "the dialog stays open";
 
-    Run("click " + kOpenList + "ButtonFile/ButtonFile1\nframes 2\n");
+    Run("click " + kOpenList + "Files/Viewport/ButtonFile/ButtonFile1\nframes 2\n");
     const json s = State();
     EXPECT_TRUE(s["panels"].empty());
     EXPECT_EQ(s["fileName"], "tower");
@@ -208,25 +241,49 @@ TEST_F(OpenDialog, DeletingAsksFirstAndTheOpenDesignStaysOnScreenWithItsName) {
     Store("house");
     Store("shed");
     ShowOpenDialog();
-    Run("click " + kOpenList + "ButtonFile/ButtonFile0\nframes 2\n");
+    Run("click " + kOpenList + "Files/Viewport/ButtonFile/ButtonFile0\nframes 2\n");
     ASSERT_EQ(State()["fileName"], "house");
     const auto blocks = BlockPositions();
 
     ShowOpenDialog();
-    Run("click " + kOpenList + "ButtonFile/ButtonFile0/ButtonDelete\n");
+    Run("click " + kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/ButtonDelete\n");
     EXPECT_EQ(TreeText("Canvas/RawImageFileDelete/Card/Body/Message"), "Do you want to delete 'house' ?");
     Run("click Canvas/RawImageFileDelete/Card/Buttons/ButtonCancel\n");
     EXPECT_TRUE(Stored("house")) << "Cancel deletes nothing";
     EXPECT_EQ(Panels(), json::array({"RawImageFileOpen"}));
 
-    Run("click " + kOpenList + "ButtonFile/ButtonFile0/ButtonDelete\nclick Canvas/RawImageFileDelete/Card/Buttons/ButtonOK\nframes 1\n");
+    Run("click " + kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/ButtonDelete\nclick Canvas/RawImageFileDelete/Card/Buttons/ButtonOK\nframes 1\n");
     EXPECT_FALSE(Stored("house"));
-    EXPECT_EQ(TreeText(kOpenList + "ButtonFile/ButtonFile0/Text"), "shed") << "the list is drawn again";
+    EXPECT_EQ(TreeText(kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/Text"), "shed") << "the list is drawn again";
     const json s = State();
     EXPECT_EQ(s["panels"], json::array({"RawImageFileOpen"}));
     EXPECT_EQ(s["toast"]["text"], "Successful.");
     EXPECT_EQ(s["fileName"], "house");
     ExpectPositions(BlockPositions(), blocks);
+}
+
+// Designs another program put in the folder under names the save dialog would take or refuse: every
+// one the list shows opens and deletes, and a hidden file is not shown at all.
+TEST_F(OpenDialog, EveryDesignTheListShowsOpensAndDeletes) {
+    std::string bytes, why;
+    ASSERT_TRUE(DesignFile::Write({{"block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0}}}, bytes, why));
+    for (const char* name : {"a..b", "a\\b", ".hidden"}) ASSERT_TRUE(Files::WriteAllText(m_data.File(name + std::string(".bq")), bytes));
+    ShowOpenDialog();
+    EXPECT_EQ(TreeText(kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/Text"), "a..b");
+    EXPECT_EQ(TreeText(kOpenList + "Files/Viewport/ButtonFile/ButtonFile1/Text"), "a\\b");
+    EXPECT_TRUE(TreeText(kOpenList + "Files/Viewport/ButtonFile/ButtonFile2/Text").is_null()) << "no hidden file";
+    for (const char* name : {"a..b", "a\\b"}) {
+        SCOPED_TRACE(name);
+        if (!Showing("RawImageFileOpen")) ShowOpenDialog();
+        Run("click " + kOpenList + "Files/Viewport/ButtonFile/ButtonFile0\nframes 2\n");
+        EXPECT_EQ(State()["fileName"], name);
+        EXPECT_TRUE(State()["panels"].empty());
+        ShowOpenDialog();
+        Run("click " + kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/ButtonDelete\nclick Canvas/RawImageFileDelete/Card/Buttons/ButtonOK\n");
+        EXPECT_FALSE(Stored(name));
+        EXPECT_EQ(Panels(), json::array({"RawImageFileOpen"}));
+    }
+    EXPECT_TRUE(Files::Exists(m_data.File(".hidden.bq")));
 }
 
 TEST_F(OpenDialog, DeletingTheOnlyDesignOnTheLastPageGoesBackAPageAndAFailedDeleteShowsItsNotice) {
@@ -235,21 +292,21 @@ TEST_F(OpenDialog, DeletingTheOnlyDesignOnTheLastPageGoesBackAPageAndAFailedDele
     EXPECT_EQ(TreeText(kOpenList + "Paging/Page"), "1 / 2");
     Run("click " + kOpenList + "Paging/ButtonPageNext\n");
     EXPECT_EQ(TreeText(kOpenList + "Paging/Page"), "2 / 2");
-    EXPECT_EQ(TreeText(kOpenList + "ButtonFile/ButtonFile0/Text"), "d10");
-    Run("click " + kOpenList + "ButtonFile/ButtonFile0/ButtonDelete\nclick Canvas/RawImageFileDelete/Card/Buttons/ButtonOK\n");
+    EXPECT_EQ(TreeText(kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/Text"), "d10");
+    Run("click " + kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/ButtonDelete\nclick Canvas/RawImageFileDelete/Card/Buttons/ButtonOK\n");
     EXPECT_FALSE(Stored("d10"));
     EXPECT_EQ(TreeText(kOpenList + "Paging/Page"), "1 / 1");
-    EXPECT_EQ(TreeText(kOpenList + "ButtonFile/ButtonFile9/Text"), "d09");
+    EXPECT_EQ(TreeText(kOpenList + "Files/Viewport/ButtonFile/ButtonFile9/Text"), "d09");
 
     // Between the question and the answer the file turned into a folder with something in it.
-    Run("click " + kOpenList + "ButtonFile/ButtonFile0/ButtonDelete\n");
+    Run("click " + kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/ButtonDelete\n");
     fs::remove(m_data.Path() / "d00.bq");
     fs::create_directories(m_data.Path() / "d00.bq" / "inside");
     LogCapture log;
     Run("click Canvas/RawImageFileDelete/Card/Buttons/ButtonOK\n");
     EXPECT_EQ(Panels(), json::array({"RawImageFileOpen", "RawImageFileFailedDelete"}));
     EXPECT_TRUE(log.Contains("File Delete Error :"));
-    EXPECT_EQ(TreeText(kOpenList + "ButtonFile/ButtonFile0/Text"), "d00") << "the list is not drawn again";
+    EXPECT_EQ(TreeText(kOpenList + "Files/Viewport/ButtonFile/ButtonFile0/Text"), "d00") << "the list is not drawn again";
     Run("click Canvas/RawImageFileFailedDelete/Card/Buttons/ButtonOK\n");
     EXPECT_EQ(Panels(), json::array({"RawImageFileOpen"}));
 }
@@ -259,16 +316,17 @@ TEST_F(FileShortcuts, CtrlSAndCtrlOShowTheDialogsWhereEnterSavesAndEscapeGoesBac
     EXPECT_EQ(Panels(), json::array({"RawImageFileSave"}));
     Run("key ctrl+z\nseconds 1\n");
     EXPECT_EQ(State()["blocks"].size(), 1u) << "no undo behind a dialog";
-    Run("click " + kSave + "Body/Name/ButtonClear\ntype garden\nkey enter\nframes 1\n");
+    // The proposed name is selected in the focused field: typing replaces it.
+    Run("type garden\nkey enter\nframes 1\n");
     EXPECT_TRUE(Stored("garden")) << "Enter in the name field is OK";
     EXPECT_TRUE(Panels().empty());
 
     Run("key ctrl+o\n");
     EXPECT_EQ(Panels(), json::array({"RawImageFileOpen"}));
     Run("key back\n");
-    EXPECT_EQ(Panels(), json::array({"RawImageMenu"})) << "Escape is Back";
-    Run("key ctrl+s\nkey back\n");
-    EXPECT_EQ(Panels(), json::array({"RawImageMenu"})) << "from the menu too; Escape is Cancel";
+    EXPECT_TRUE(Panels().empty()) << "Escape is Back, to the editing screen the shortcut came from";
+    Run("click Canvas/ButtonMenu\nkey ctrl+s\nkey back\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"})) << "from the menu, back to the menu; Escape is Cancel";
     Run("key back\n");
     EXPECT_TRUE(Panels().empty());
     EXPECT_EQ(State()["blocks"].size(), 1u) << "none of these Escapes undid anything";
@@ -291,6 +349,48 @@ TEST_F(FileDialogsBinary, TheWindowTitleNamesTheSavedDesign) {
     EXPECT_EQ(state["fileName"], "house");
     EXPECT_EQ(state["title"], "house \u2013 Tessarel");
     EXPECT_TRUE(std::filesystem::exists(File("data/house.bq")));
+}
+
+// Two editors on one data folder, each saving 200 times while one of them adds a palette entry: the
+// store counts every save of both, and the entry outlives the other editor's writes.
+TEST_F(FileDialogsBinary, TwoEditorsOnOneDataFolderCountEverySaveAndKeepEachOthersPalette) {
+    constexpr int kSaves = 200;
+    std::filesystem::create_directory(File("data"));
+    const std::string palette = R"({"editBlocks":[{"id":"block_cube","rotation":{"x":0.0,"y":0.0,"z":0.0}}]})";
+    std::ofstream(File("data/preferences.json")) << json{{"SaveCount", 7}, {"QuestionLike", -1}, {"AddBlockList", palette}}.dump();
+    std::string saves;
+    for (int i = 0; i < kSaves; ++i) saves += "key ctrl+s\nkey enter\nframes 1\n";
+    std::ofstream(File("a.script")) << "frames 2\nclick Canvas/ButtonSelectBlock/Actions/ButtonAdd\n"
+                                       "click Canvas/RawImageEditBlock/Card/ButtonRotateX\n"
+                                       "click Canvas/RawImageEditBlock/Card/ButtonOK\nframes 2\n"
+                                    << saves;
+    std::ofstream(File("b.script")) << "frames 2\n" << saves;
+    const std::string editor = "'" + std::string(TESSAREL_BINARY) + "' --headless --size 480x360 --data-dir data --script ";
+    std::ofstream(File("both.sh")) << editor << "a.script 2>a.txt & a=$!\n"
+                                   << editor << "b.script 2>b.txt & b=$!\n"
+                                   << "wait $a && wait $b\n";
+    ASSERT_EQ(std::system(("cd '" + m_dir.string() + "' && sh both.sh").c_str()), 0);
+    const json stored = binary_test::ReadJson(File("data/preferences.json"));
+    EXPECT_EQ(stored["SaveCount"], 7 + 2 * kSaves);
+    const json entries = json::parse(stored["AddBlockList"].get<std::string>())["editBlocks"];
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1]["rotation"]["x"], 90);
+}
+
+// --open takes a name by the same rule as the list and the dialogs: a hidden file is refused as Save
+// refuses it, a name Save would once have refused opens.
+TEST_F(FileDialogsBinary, OpenAtStartTakesTheNamesTheDialogsTake) {
+    std::filesystem::create_directory(File("data"));
+    std::string bytes, why;
+    ASSERT_TRUE(DesignFile::Write({{"block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0}}}, bytes, why));
+    for (const char* name : {".hidden.bq", "a\\b.bq"}) ASSERT_TRUE(Files::WriteAllText(File("data/" + std::string(name)).string(), bytes));
+    ASSERT_EQ(Run("frames 1\ndump state.json\n", "--open .hidden"), 0) << stderrText;
+    EXPECT_EQ(binary_test::ReadJson(File("state.json"))["blocks"].size(), 0u);
+    EXPECT_NE(stderrText.find("XML Load Error :the design name \".hidden\" begins with a dot"), std::string::npos) << stderrText;
+    ASSERT_EQ(Run("frames 1\ndump state.json\n", "--open 'a\\b'"), 0) << stderrText;
+    const json state = binary_test::ReadJson(File("state.json"));
+    EXPECT_EQ(state["fileName"], "a\\b");
+    EXPECT_EQ(state["blocks"].size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -328,7 +428,7 @@ TEST_F(OpenDialog, NamesInChineseArabicAndHindiShowInTheBrowser) {
     ShowOpenDialog();
     std::vector<std::string> shown;
     for (int i = 0; i < 3; ++i) {
-        const std::string label = kOpenList + "ButtonFile/ButtonFile" + std::to_string(i) + "/Text";
+        const std::string label = kOpenList + "Files/Viewport/ButtonFile/ButtonFile" + std::to_string(i) + "/Text";
         SceneObject* o = m_scene->Find(label);
         ASSERT_NE(o, nullptr) << label;
         Text* text = o->GetComponent<Text>();

@@ -41,7 +41,7 @@ TEST_F(History, SixtyAdditionsKeepFiftyOneSnapshotsAndFiftyUndoSteps) {
     int undos = 0;
     while (Interactable(history().m_ButtonHistoryPrev) && undos < 100) {
         manager->OnClickButtonHistory(-1);
-        Run("frames 3\n");
+        Run("seconds 1\n");
         ++undos;
     }
     EXPECT_EQ(undos, 50);
@@ -164,7 +164,7 @@ TEST_F(History, AnUnknownIdInASnapshotIsSkippedAndTheRestComesBack) {
     history().m_BlockHistory[2][1].id = "block_gone";
     LogCapture log;
     manager->OnClickButtonHistory(-1);
-    Run("frames 3\n");
+    Run("seconds 1\n");
     EXPECT_EQ(Index(), 2);
     EXPECT_EQ(BlockPositions().size(), 1u) << "the other block of that snapshot is rebuilt";
     EXPECT_EQ(log.CountErrors(), 1);
@@ -213,7 +213,7 @@ TEST_F(History, UndoAndRedoChangeOnlyTheBlocksThatDifferAndLeaveWhatMakingThemAn
     manager->createBlock("block_cube", {0.5f, 1.5f, 0.5f}, {});
     history().addHistory();
     manager->OnClickButtonHistory(-1);
-    Run("frames 3\n");
+    Run("seconds 1\n");
     EXPECT_EQ(Blocks(*m_scene), before);
 
     // A block from the middle deleted, then undone: it comes back in its place in the order.
@@ -221,7 +221,7 @@ TEST_F(History, UndoAndRedoChangeOnlyTheBlocksThatDifferAndLeaveWhatMakingThemAn
     Run("frames 1\n");
     history().addHistory();
     manager->OnClickButtonHistory(-1);
-    Run("frames 3\n");
+    Run("seconds 1\n");
     std::vector<SceneObject*> now = Blocks(*m_scene);
     ASSERT_EQ(now.size(), 30u);
     for (size_t i = 0; i < 30; ++i) EXPECT_TRUE(i == 10 || now[i] == before[i]) << "block " << i << " was made anew";
@@ -259,7 +259,7 @@ TEST_F(History, UndoAndRedoChangeOnlyTheBlocksThatDifferAndLeaveWhatMakingThemAn
     for (int walk = 0; walk < 40; ++walk) {
         const int value = pick(2) ? -1 - pick(2) : 1 + pick(2);
         manager->OnClickButtonHistory(value);
-        Run("frames 3\n");
+        Run("seconds 1\n");
         ExpectShows(*m_scene, *manager, history().m_BlockHistory[history().m_BlockHistoryIndex],
                     "walk " + std::to_string(walk) + " by " + std::to_string(value));
         if (HasFailure()) return;
@@ -363,4 +363,52 @@ TEST_F(History, SnapshotsOfSmallStepsShareTheRestOfTheDesign) {
         EXPECT_GE(last.SharedLeaves(all[all.size() - 2]) + 1, last.LeafCount()) << "step " << step;
     }
     EXPECT_EQ(history().m_BlockHistory.size(), 51u);
+}
+
+// Unsaved: the design differs from its last save or open. Undo back to the saved state is saved;
+// a move not yet committed is a change; a new design and an open start saved.
+TEST_F(History, UnsavedFollowsTheDesignAndUndoBackToTheSavedStateIsNotUnsaved) {
+    auto unsaved = [&] { return State()["unsaved"].get<bool>(); };
+    EXPECT_FALSE(unsaved()) << "the empty start";
+    AddByTaps(2);
+    EXPECT_TRUE(unsaved());
+    ASSERT_TRUE(manager->SaveBlockFile("two"));
+    EXPECT_FALSE(unsaved());
+    AddByTaps(1);
+    EXPECT_TRUE(unsaved());
+    manager->OnClickButtonHistory(-1);
+    Run("seconds 1\n");
+    EXPECT_FALSE(unsaved()) << "back at the saved state";
+    manager->OnClickButtonHistory(1);
+    Run("seconds 1\n");
+    EXPECT_TRUE(unsaved());
+    manager->OnClickButtonHistory(-1);
+    Run("seconds 1\n");
+    ASSERT_FALSE(unsaved());
+
+    // A move of a selection is a change before it is committed, and stays one after.
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n");
+    ASSERT_TRUE(manager->SaveBlockFile("two"));
+    Run("click Canvas/ButtonMode/Mode3\n" + Tap({0.5f, 0.5f, 0.5f}) + "frames 1\n");
+    ASSERT_EQ(State()["selection"].size(), 1u);
+    EXPECT_FALSE(unsaved()) << "a selection alone changes nothing";
+    Run("click Canvas/ButtonSelectMode/SelectMode" + std::to_string(SceneManager::SELECT_MOVE) + "\nframes 1\n");
+    const json up = State()["handles"]["Button_Move_Y_plus"];
+    ASSERT_TRUE(up.is_array());
+    Run("tap " + std::to_string(up[0].get<float>()) + " " + std::to_string(up[1].get<float>()) + "\nframes 1\n");
+    EXPECT_TRUE(unsaved());
+    manager->ReleaseSelectBlock(true);
+    Run("frames 1\n");
+    EXPECT_TRUE(unsaved());
+
+    RunInFrame([&] { manager->BlankBlock(); });
+    Run("frames 2\n");
+    EXPECT_FALSE(unsaved()) << "a new, empty design";
+    ASSERT_TRUE(manager->OpenBlockFile("two"));
+    Run("frames 2\n");
+    EXPECT_FALSE(unsaved()) << "as opened";
+    AddByTaps(1);
+    manager->OnClickButtonHistory(-1);
+    Run("seconds 1\n");
+    EXPECT_FALSE(unsaved()) << "undo to the opened state";
 }

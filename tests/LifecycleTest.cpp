@@ -53,7 +53,9 @@ TEST_F(ContextLoss, TheNextFramesPictureEqualsTheOneBefore) {
                                      why))
             << why;
     Run(Tap({0.5f, 0, 0.5f}) + Tap({1.5f, 0, 0.5f}) + Tap({1.5f, 0, 1.5f}) + "frames 2\n");
-    Run("click Canvas/ButtonMenu\nframes 1\nclick " + kMenu + "ButtonFileOpen\nframes 1\n");
+    // The taps are unsaved: the question before the open dialog goes on without saving.
+    Run("click Canvas/ButtonMenu\nframes 1\nclick " + kMenu + "ButtonFileOpen\nframes 1\n"
+        "click Canvas/RawImageFileUnsaved/Card/Body/Answers/ButtonDontSave\nframes 1\n");
     Settle();
     const Image before = Renderer::ReadScreen();
     const uint32_t generation = m_display->Generation();

@@ -1,15 +1,23 @@
 // The main menu and its dialogs end to end: opening it releases the selection, the new-design
 // question, the settings, the rating prompt with the store page, the screenshot handed to the share
 // sheet, the keyboard's shortcuts and dialog keys, and quitting from the menu.
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <regex>
+#include <thread>
 
 #include "dialogs/RawImageMenu.h"
 #include "dialogs/RawImageQuestionLike.h"
 #include "controls/WindowTitle.h"
 #include "files/DesignFile.h"
 #include "dialogs/FileBrowser.h"
+#include "platform/device/DesktopShareSheet.h"
 #include "platform/device/DeviceServices.h"
+#include "platform/input/Input.h"
+#include "platform/device/ProcessLauncher.h"
 #include "platform/io/LocalTime.h"
 #include "platform/render/Display.h"
 #include "platform/render/ImageCodec.h"
@@ -68,6 +76,13 @@ protected:
         device.Install(std::make_unique<RecordingShare>(calls));
     }
     json Panels() { return State()["panels"]; }
+    bool Showing(const std::string& panel) {
+        for (const json& p : Panels())
+            if (p == panel) return true;
+        return false;
+    }
+    // The host would end after the last frame.
+    bool Quitting() { return m_scene->GetModule<Input>().Quitting(); }
     int Prefs(const char* key, int fallback = -99) { return Preferences::Shared().GetInt(key, fallback); }
     int Snapshots() { return State()["history"]["count"]; }
 
@@ -108,9 +123,9 @@ TEST_F(MainMenu, OpeningReleasesTheSelectionAndRecordsAnUndoStepOnlyAfterAMove) 
 
 TEST_F(MainMenu, ANewDesignIsAskedForFirstAndCancelGoesBackToTheMenu) {
     Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n");
-    manager->m_FileName = "house";
+    ASSERT_TRUE(manager->SaveBlockFile("house"));
     Run("click Canvas/ButtonMenu\nclick " + kMenu + "ButtonFileNew\n");
-    EXPECT_EQ(Panels(), json::array({"RawImageFileNew"}));
+    EXPECT_EQ(Panels(), json::array({"RawImageFileNew"})) << "with nothing unsaved, the confirmation";
     Run("click Canvas/RawImageFileNew/Card/Buttons/ButtonCancel\n");
     EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
     EXPECT_EQ(State()["blocks"].size(), 1u);
@@ -121,6 +136,85 @@ TEST_F(MainMenu, ANewDesignIsAskedForFirstAndCancelGoesBackToTheMenu) {
     EXPECT_TRUE(s["blocks"].empty());
     EXPECT_EQ(s["fileName"], "");
     EXPECT_EQ(s["history"]["count"], 1);
+    EXPECT_FALSE(s["unsaved"]) << "an empty new design has nothing to lose";
+}
+
+// Open, New and Exit with unsaved changes ask one question; Cancel changes nothing, Don't save goes
+// on, Save goes on once the save dialog saved.
+TEST_F(MainMenu, UnsavedChangesAskOneQuestionBeforeOpenNewAndExit) {
+    const std::string question = "Canvas/RawImageFileUnsaved/Card/Body/Answers/";
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n");
+    ASSERT_TRUE(State()["unsaved"]);
+    struct Case {
+        const char* entry;
+        const char* answer;
+        std::vector<std::string> panels;  // after the answer
+        size_t blocks;
+    };
+    const Case cases[] = {
+        {"ButtonFileOpen", "ButtonCancel", {"RawImageMenu"}, 1},
+        {"ButtonFileNew", "ButtonCancel", {"RawImageMenu"}, 1},
+        {"ButtonExit", "ButtonCancel", {"RawImageMenu"}, 1},
+        {"ButtonFileOpen", "ButtonDontSave", {"RawImageFileOpen"}, 1},
+        {"ButtonFileNew", "ButtonDontSave", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " " + c.answer);
+        if (State()["blocks"].empty()) Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n");
+        if (Panels().empty()) Run("click Canvas/ButtonMenu\n");
+        if (!Showing("RawImageMenu")) Run("click Canvas/RawImageFileOpen/Card/ButtonBack\n");
+        Run("click " + kMenu + c.entry + "\nframes 1\n");
+        EXPECT_EQ(Panels(), json::array({"RawImageMenu", "RawImageFileUnsaved"})) << "one question, over the menu";
+        Run("click " + question + c.answer + "\nframes 2\n");
+        EXPECT_EQ(Panels(), json(c.panels));
+        EXPECT_EQ(State()["blocks"].size(), c.blocks);
+        EXPECT_FALSE(Quitting());
+    }
+
+    // Save: the save dialog, and once it saved, the new design.
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 1\nclick Canvas/ButtonMenu\nclick " + kMenu + "ButtonFileNew\n");
+    Run("click " + question + "ButtonSave\nframes 1\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileSave"}));
+    Run("click Canvas/RawImageFileSave/Card/Body/Name/ButtonClear\ntype cabin\n"
+        "click Canvas/RawImageFileSave/Card/Body/Name/Buttons/ButtonOK\nframes 2\n");
+    EXPECT_TRUE(Panels().empty());
+    EXPECT_TRUE(State()["blocks"].empty()) << "the new design came after the save";
+    EXPECT_TRUE(Files::Exists(m_data.File("cabin.bq")));
+
+    // A save dialog cancelled drops the step; Exit with Don't save quits.
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 1\nclick Canvas/ButtonMenu\nclick " + kMenu + "ButtonExit\n");
+    Run("click " + question + "ButtonSave\nclick Canvas/RawImageFileSave/Card/Body/Name/Buttons/ButtonCancel\nframes 2\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+    EXPECT_FALSE(Quitting());
+    Run("click " + kMenu + "ButtonExit\nclick " + question + "ButtonDontSave\nframes 1\n");
+    EXPECT_TRUE(Quitting());
+}
+
+// With nothing unsaved Open and Exit ask nothing; closing the window with unsaved changes asks and
+// keeps the window open until the answer.
+TEST_F(MainMenu, NothingUnsavedAsksNothingAndTheWindowsCloseButtonAsksWhenThereIs) {
+    Run("click Canvas/ButtonMenu\nclick " + kMenu + "ButtonFileOpen\nframes 1\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileOpen"}));
+    Run("click Canvas/RawImageFileOpen/Card/ButtonBack\nclick " + kMenu + "ButtonExit\nframes 1\n");
+    EXPECT_TRUE(Quitting());
+
+    TearDown();
+    SetUp();
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 1\nclose\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileUnsaved"}));
+    EXPECT_FALSE(Quitting()) << "the window stays open";
+    Run("close\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileUnsaved"})) << "a second close keeps the one question";
+    Run("click Canvas/RawImageFileUnsaved/Card/Body/Answers/ButtonCancel\nframes 1\n");
+    EXPECT_TRUE(Panels().empty());
+    EXPECT_FALSE(Quitting());
+    Run("close\nclick Canvas/RawImageFileUnsaved/Card/Body/Answers/ButtonDontSave\nframes 1\n");
+    EXPECT_TRUE(Quitting());
+
+    TearDown();
+    SetUp();
+    Run("close\n");
+    EXPECT_TRUE(Quitting()) << "nothing unsaved: the window closes at once";
 }
 
 TEST_F(MainMenu, EachEntryShowsItsDialogAndTheBackControlClosesTheMenu) {
@@ -239,15 +333,47 @@ TEST_F(Shortcuts, UndoAndRedoPressTheirButtonsAndWaitWhileADialogShows) {
     EXPECT_EQ(index(), 2) << "not behind the menu";
 }
 
+TEST_F(Shortcuts, CtrlASelectsEveryBlockAndDeleteBackspaceAndCtrlDActOnTheSelectionLikeItsButtons) {
+    Run(Tap({0.5f, 0, 0.5f}) + Tap({2.5f, 0, 0.5f}) + Tap({4.5f, 0, 0.5f}) + "frames 1\n");
+    Run("key delete\nkey backspace\nkey ctrl+d\nframes 1\n");
+    EXPECT_EQ(State()["blocks"].size(), 3u) << "nothing selected: nothing to act on";
+    Run("key ctrl+a\nframes 1\n");
+    json s = State();
+    EXPECT_EQ(s["mode"], SceneManager::MODE_POINT);
+    EXPECT_EQ(s["selection"], json::array({0, 1, 2}));
+    Run("key ctrl+a\nframes 1\n");
+    EXPECT_EQ(State()["selection"].size(), 3u) << "again: still all of them, none toggled out";
+
+    // Duplicate: copies on the same spots, selected for moving, as the bar's button does.
+    Run("key ctrl+d\nframes 1\n");
+    s = State();
+    EXPECT_EQ(s["selectMode"], SceneManager::SELECT_MOVE);
+    ASSERT_EQ(s["selection"].size(), 3u);
+    for (const json& i : s["selection"]) EXPECT_FALSE(s["blocks"][i.get<int>()]["temp"]);
+    // Delete takes the copies away; Ctrl+A and Backspace then the rest; undo brings them back.
+    Run("key delete\nframes 2\n");
+    EXPECT_EQ(BlockPositions().size(), 3u);
+    EXPECT_TRUE(State()["selection"].empty());
+    Run("key ctrl+a\nkey backspace\nframes 2\n");
+    EXPECT_TRUE(BlockPositions().empty());
+    Run("key ctrl+z\nseconds 1\n");
+    EXPECT_EQ(BlockPositions().size(), 3u);
+
+    // Not behind a dialog, where Backspace edits a name.
+    Run("key ctrl+a\nclick Canvas/ButtonMenu\nframes 1\n");
+    Run("key ctrl+a\nkey delete\nframes 2\n");
+    EXPECT_TRUE(State()["selection"].empty()) << "the menu let the selection go, and Ctrl+A waits behind it";
+    EXPECT_EQ(BlockPositions().size(), 3u);
+}
+
 TEST_F(Shortcuts, CtrlNAsksForANewDesignAndEnterAndEscapeAnswerTheDialogOnTop) {
     Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n");
+    ASSERT_TRUE(manager->SaveBlockFile("house"));
     Run("key ctrl+n\n");
     EXPECT_EQ(Panels(), json::array({"RawImageFileNew"}));
     Run("key back\n");
-    EXPECT_EQ(Panels(), json::array({"RawImageMenu"})) << "Escape is Cancel, which returns to the menu";
+    EXPECT_TRUE(Panels().empty()) << "Escape is Cancel, which returns to where the shortcut was pressed";
     EXPECT_EQ(State()["history"]["index"], 1) << "and the back key did not also undo";
-    Run("key back\n");
-    EXPECT_TRUE(Panels().empty()) << "the menu closes by the input loop's own rule";
 
     Run("key ctrl+n\nkey enter\nframes 2\n");
     EXPECT_TRUE(Panels().empty());
@@ -259,6 +385,45 @@ TEST_F(Shortcuts, CtrlNAsksForANewDesignAndEnterAndEscapeAnswerTheDialogOnTop) {
     EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
     Run("key ctrl+n\n");
     EXPECT_EQ(Panels(), json::array({"RawImageFileNew"}));
+}
+
+TEST_F(Shortcuts, ADialogAShortcutOpenedClosesBackToWhereTheShortcutWasPressed) {
+    const struct {
+        const char* key;
+        json dialog;
+        const char* cancel;  // the dialog's own Back or Cancel control
+    } cases[] = {
+        {"ctrl+o", {"RawImageFileOpen"}, "Canvas/RawImageFileOpen/Card/ButtonBack"},
+        {"ctrl+s", {"RawImageFileSave"}, "Canvas/RawImageFileSave/Card/Body/Name/Buttons/ButtonCancel"},
+        {"ctrl+n", {"RawImageFileNew"}, "Canvas/RawImageFileNew/Card/Buttons/ButtonCancel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        // From the editing screen, closed with Escape or with the control: the editing screen again.
+        Run(std::string("key ") + c.key + "\n");
+        EXPECT_EQ(Panels(), c.dialog);
+        Run("key back\n");
+        EXPECT_TRUE(Panels().empty());
+        Run(std::string("key ") + c.key + "\nclick " + c.cancel + "\n");
+        EXPECT_TRUE(Panels().empty());
+        // From the open menu: the menu again, as after a click on its entry.
+        Run(std::string("click Canvas/ButtonMenu\nkey ") + c.key + "\n");
+        EXPECT_EQ(Panels(), c.dialog);
+        Run("key back\n");
+        EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+        // And a click on the entry after a shortcut returns to the menu too.
+        Run("key back\nkey " + std::string(c.key) + "\nkey back\nclick Canvas/ButtonMenu\n");
+        RunInFrame([&] {
+            auto* menu = manager->m_RawImageMenu->GetComponent<RawImageMenu>();
+            if (c.dialog[0] == "RawImageFileOpen") menu->OnClickButtonFileOpen();
+            if (c.dialog[0] == "RawImageFileSave") menu->OnClickButtonFileSave();
+            if (c.dialog[0] == "RawImageFileNew") menu->OnClickButtonFileNew();
+        });
+        Run("key back\n");
+        EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+        Run("key back\n");
+        EXPECT_TRUE(Panels().empty());
+    }
 }
 
 TEST_F(MainMenu, AScreenshotThatCannotBeTakenSharesNothingAndKeepsTheMenuOpen) {
@@ -273,6 +438,8 @@ TEST_F(MainMenu, AScreenshotThatCannotBeTakenSharesNothingAndKeepsTheMenuOpen) {
 TEST(WindowTitleText, NamesTheDesignOrSaysItIsNew) {
     EXPECT_EQ(WindowTitle::ForDesign(""), "New design \u2013 Tessarel");
     EXPECT_EQ(WindowTitle::ForDesign("house 2"), "house 2 \u2013 Tessarel");
+    EXPECT_EQ(WindowTitle::ForDesign("house 2", true), "* house 2 \u2013 Tessarel");
+    EXPECT_EQ(WindowTitle::ForDesign("", true), "* New design \u2013 Tessarel");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -379,13 +546,96 @@ TEST_F(Screenshot, IsTheMainCameraAloneAtTheWindowsSizeInTheScreenshotFolderAsJp
 
     // The screenshot folder is no design: the open dialog lists none.
     Run("click " + kMenu + "ButtonFileOpen\nframes 1\n");
+    if (Showing("RawImageFileUnsaved")) Run("click Canvas/RawImageFileUnsaved/Card/Body/Answers/ButtonDontSave\nframes 1\n");
     const std::string list = "Canvas/RawImageFileOpen/Card/Body/Designs/FileBrowser/";
     EXPECT_EQ(TreeText(list + "Paging/Page"), "1 / 1");
-    EXPECT_TRUE(TreeEntry(list + "ButtonFile/ButtonFile0").is_null());
+    EXPECT_TRUE(TreeEntry(list + "Files/Viewport/ButtonFile/ButtonFile0").is_null());
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The binary: quitting from the menu, the window title
+// Sharing on the desktop: a toast says where the picture went, and the viewer opens without the
+// editor waiting for it
+
+namespace {
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+// A program that waits until a file "go" appears in its folder, then writes its argument to "done".
+std::filesystem::path WriteWaitingProgram(const std::filesystem::path& folder) {
+    const std::filesystem::path program = folder / "waiting-viewer";
+    std::ofstream(program) << "#!/bin/sh\nwhile [ ! -e '" << folder.string() << "/go' ]; do sleep 0.01; done\n"
+                           << "printf '%s' \"$1\" > '" << folder.string() << "/done'\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    return program;
+}
+// Waits (a bounded while) for a condition the other program brings about.
+bool Eventually(const std::function<bool()>& condition) {
+    for (int i = 0; i < 2000; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
+}  // namespace
+
+TEST(ProcessLauncher, StartsAProgramWithoutWaitingForItAndCollectsItOnceItHasEnded) {
+    test_support::TemporaryFolder folder;
+    const std::filesystem::path program = WriteWaitingProgram(folder.Path());
+    ProcessLauncher launcher;
+    std::string error;
+    // The program runs until "go" exists: Start coming back at all shows it did not wait.
+    ASSERT_EQ(launcher.Start({program.string(), "picture.jpg"}, error), ProcessLauncher::Outcome::Started) << error;
+    EXPECT_EQ(launcher.Running(), 1u);
+    launcher.Reap();
+    EXPECT_EQ(launcher.Running(), 1u) << "still running: nothing to collect";
+    std::ofstream(folder.Path() / "go") << "";
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(folder.Path() / "done"); }));
+    EXPECT_EQ(ReadText(folder.Path() / "done"), "picture.jpg");
+    EXPECT_TRUE(Eventually([&] {
+        launcher.Reap();
+        return launcher.Running() == 0;
+    })) << "collected once it ended";
+}
+
+TEST(ProcessLauncher, AMissingProgramIsToldApartFromOneThatCannotStartAndAFailedEndIsLogged) {
+    test_support::TemporaryFolder folder;
+    ProcessLauncher launcher;
+    std::string error;
+    EXPECT_EQ(launcher.Start({"tessarel-test-no-such-program", "x"}, error), ProcessLauncher::Outcome::NotFound);
+    const std::filesystem::path plain = folder.Path() / "not-executable";
+    std::ofstream(plain) << "#!/bin/sh\n";
+    EXPECT_EQ(launcher.Start({plain.string()}, error), ProcessLauncher::Outcome::Failed);
+    EXPECT_NE(error.find(plain.string()), std::string::npos) << error;
+    EXPECT_EQ(launcher.Running(), 0u);
+
+    LogCapture log;
+    ASSERT_EQ(launcher.Start({"sh", "-c", "exit 3"}, error), ProcessLauncher::Outcome::Started) << error;
+    EXPECT_TRUE(Eventually([&] {
+        launcher.Reap();
+        return launcher.Running() == 0;
+    }));
+    EXPECT_TRUE(log.Contains("sh ended with status 3"));
+}
+
+TEST_F(Screenshot, OnTheDesktopAScreenshotShowsAToastWithWhereItIsStored) {
+    SKIP_OR_FAIL_UNLESS(m_display, "headless OpenGL ES display");
+    // Headless, the desktop's sheet opens nothing; the toast still says where the picture is.
+    m_scene->GetModule<DeviceServices>().Install(std::make_unique<DesktopShareSheet>());
+    LogCapture log;
+    Run("click Canvas/ButtonMenu\nclick " + kMenu + "ButtonScreenshot\nframes 1\n");
+    const std::string path = m_editor.canvas->FindChild("RawImageMenu")->GetComponent<RawImageMenu>()->LastScreenshotPath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(State()["toast"]["text"], "Screenshot saved to " + path);
+    EXPECT_TRUE(State()["toast"]["visible"]);
+    EXPECT_TRUE(log.Contains("Share: the file is at " + path));
+    EXPECT_EQ(Panels(), json::array({"RawImageMenu"})) << "the menu stays for another";
+    Run("seconds 2.1\n");
+    EXPECT_FALSE(State()["toast"]["visible"]);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The binary: quitting from the menu, the window title, sharing in a window
 
 using MenuBinary = binary_test::BinaryRun;
 
@@ -408,6 +658,77 @@ TEST_F(MenuBinary, ExitEndsTheRunWithStatusZeroAndTheSettingStored) {
     const json prefs = binary_test::ReadJson(File("data/preferences.json"));
     ASSERT_TRUE(prefs.is_object()) << "the preferences are on disk";
     EXPECT_EQ(prefs.value("CameraMode", -1), 0) << prefs.dump();
+}
+
+// From outside: the title's star comes with a change and goes with the save; Open with unsaved
+// changes shows the question in the tree; an exit after "Don't save" keeps the work for the next start,
+// which asks about it first.
+TEST_F(MenuBinary, TheTitleMarksUnsavedChangesAndTheNextStartOffersWhatAnExitLeft) {
+    ASSERT_EQ(Run("frames 2\ntap 640 400\nframes 1\ndump changed.json\nkey ctrl+o\ntree asked.json\n"
+                  "click Canvas/RawImageFileUnsaved/Card/Body/Answers/ButtonSave\n"
+                  "click Canvas/RawImageFileSave/Card/Body/Name/ButtonClear\ntype house\nkey enter\nframes 2\n"
+                  "dump saved.json\nkey back\ntap 640 300\nframes 1\nclose\n"
+                  "click Canvas/RawImageFileUnsaved/Card/Body/Answers/ButtonDontSave\nframes 5\n"),
+              0)
+        << stderrText;
+    EXPECT_EQ(binary_test::ReadJson(File("changed.json"))["title"], "* New design \u2013 Tessarel");
+    bool asked = false;
+    const json tree = binary_test::ReadJson(File("asked.json"));
+    for (const json& o : tree["objects"])
+        if (o["path"] == "Canvas/RawImageFileUnsaved/Card/Body/Answers/ButtonSave") asked = true;
+    EXPECT_TRUE(asked) << "Open with unsaved changes asks first";
+    const json saved = binary_test::ReadJson(File("saved.json"));
+    EXPECT_EQ(saved["title"], "house \u2013 Tessarel");
+    EXPECT_FALSE(saved["unsaved"]);
+    EXPECT_EQ(saved["panels"], json::array({"RawImageFileOpen"})) << "the open dialog came after the save";
+    EXPECT_TRUE(std::filesystem::exists(File("data/unsaved-design.recovery"))) << "the closed window left its work";
+
+    ASSERT_EQ(Run("frames 2\ndump start.json\nclick Canvas/RawImageRecovery/Card/Buttons/ButtonRestore\nframes 1\n"
+                  "dump restored.json\n"),
+              0)
+        << stderrText;
+    EXPECT_EQ(binary_test::ReadJson(File("start.json"))["panels"], json::array({"RawImageRecovery"}));
+    const json restored = binary_test::ReadJson(File("restored.json"));
+    EXPECT_EQ(restored["fileName"], "house");
+    EXPECT_EQ(restored["blocks"].size(), 2u);
+    EXPECT_EQ(restored["title"], "* house \u2013 Tessarel");
+}
+
+TEST_F(MenuBinary, InAWindowTheViewerAndTheBrowserOpenWhileTheEditorRunsOnAndNoOpenerIsNoFault) {
+    const bool haveXvfb = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+    SKIP_OR_FAIL_UNLESS(haveXvfb, "xvfb-run for a window");
+    // A stand-in for xdg-open that notes what it was given, then waits until the test lets it go,
+    // which the test does once the editor's run has ended: an editor that waited for its opener
+    // would wait in vain, until the stand-in gives up (after some 20 s) and says so instead.
+    const std::filesystem::path bin = m_dir / "bin";
+    std::filesystem::create_directories(bin);
+    const std::string dir = m_dir.string();
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << dir << "/opened.txt'\n"
+                                    << "for i in $(seq 400); do [ -e '" << dir << "/go' ] && exit 0; sleep 0.05; done\n"
+                                    << "echo 'the editor waited for its opener' >> '" << dir << "/opened.txt'\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string menu = "click Canvas/ButtonMenu\nclick Canvas/RawImageMenu/Card/Body/Entries/Viewport/Content/";
+    const std::string script = "frames 2\n" + menu + "ButtonScreenshot\nframes 2\ndump shared.json\n" + menu +
+                               "ButtonLike\nclick Canvas/RawImageQuestionLike/Card/Body/Answers/ButtonYes\nframes 2\n";
+    const std::string xvfb = "xvfb-run -a -s '-screen 0 1280x720x24'";
+    const int status = Run(script, "", "env PATH='" + bin.string() + "':\"$PATH\" " + xvfb, "");
+    std::ofstream(m_dir / "go") << "";
+    ASSERT_EQ(status, 0) << stderrText;
+    const std::string toast = binary_test::ReadJson(File("shared.json"))["toast"]["text"];
+    ASSERT_EQ(toast.rfind("Screenshot saved to ", 0), 0u) << toast;
+    const std::string path = toast.substr(std::string("Screenshot saved to ").size());
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    // The stand-ins may still be starting when the editor is done.
+    const std::string both = path + "\n" + SceneManager::MARKET_URL + "\n";
+    EXPECT_TRUE(Eventually([&] { return ReadText(m_dir / "opened.txt").size() >= both.size(); }));
+    std::string opened = ReadText(m_dir / "opened.txt");
+    EXPECT_TRUE(opened == both || opened == SceneManager::MARKET_URL + "\n" + path + "\n") << opened;
+
+    // With no xdg-open at all the log says so, the toast still shows and the run goes on.
+    ASSERT_EQ(Run(script, "", xvfb + " env PATH=/tessarel-test-no-programs", ""), 0) << stderrText;
+    EXPECT_NE(stderrText.find("there is no xdg-open to open the file with"), std::string::npos) << stderrText;
+    EXPECT_NE(stderrText.find("Open URL Error :there is no xdg-open"), std::string::npos) << stderrText;
+    EXPECT_EQ(binary_test::ReadJson(File("shared.json"))["toast"]["text"].get<std::string>().rfind("Screenshot saved to ", 0), 0u);
 }
 
 // ---------------------------------------------------------------------------------------------------

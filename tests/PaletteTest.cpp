@@ -66,32 +66,50 @@ TEST(PaletteStoredForm, AnglesReadBackToTheSameFloatsFromTheirShortestDigits) {
                 << "entry " << i << " axis " << axis;
 }
 
-TEST(PaletteStoredForm, TextOfAnotherFormIsRefusedWithItsReason) {
-    struct Case {
-        const char* text;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"", "nothing is stored"},
-        {"{\"editBlocks\":[", "not JSON"},
-        {"[]", "no \"editBlocks\" array"},
-        {"{\"editBlocks\":{}}", "no \"editBlocks\" array"},
-        {"{\"editBlocks\":[7]}", "entry 0: no text \"id\""},
-        {R"({"editBlocks":[{"id":"block_cube","rotation":{"x":0,"y":0,"z":0}},{"id":4}]})", "entry 1: no text \"id\""},
-        {R"({"editBlocks":[{"id":"block_cube"}]})", "entry 0: no object \"rotation\""},
-        {R"({"editBlocks":[{"id":"block_cube","rotation":{"x":0,"y":"90","z":0}}]})", "no number \"y\""},
-        {R"({"editBlocks":[{"id":"block_cubic","rotation":{"x":0,"y":0,"z":0}}]})", "no block is named \"block_cubic\""},
-    };
+TEST(PaletteStoredForm, TextOfAnotherFormIsRefusedAndEachEntryThatCannotBeReadIsLeftOut) {
     const EditBlockList::KnownId known = [](const std::string& id) { return id == "block_cube"; };
-    for (const Case& c : cases) {
+    for (const char* text : {"", "{\"editBlocks\":[", "[]", "{\"editBlocks\":{}}"}) {
         EditBlockList list{{{"kept", {1, 2, 3}}}};
         std::string error;
-        EXPECT_FALSE(EditBlockList::FromJson(c.text, list, error, known)) << c.text;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " gave: " << error;
+        EXPECT_FALSE(EditBlockList::FromJson(text, list, error, known)) << text;
+        EXPECT_FALSE(error.empty()) << text;
         EXPECT_EQ(list.editBlocks.size(), 1u) << "a refused text leaves the list as it was";
     }
+    // Between two good entries, one that cannot be read: it alone is left out, with its reason.
+    const struct {
+        const char* entry;
+        const char* reason;
+    } bad[] = {
+        {"7", "entry 1: no text \"id\""},
+        {R"({"id":4})", "entry 1: no text \"id\""},
+        {R"({"id":"block_cube"})", "entry 1: no object \"rotation\""},
+        {R"({"id":"block_cube","rotation":{"x":0,"z":0}})", "entry 1: \"rotation\" has no number \"y\""},
+        {R"({"id":"block_cube","rotation":{"x":0,"y":"90","z":0}})", "entry 1: \"rotation\" has no number \"y\""},
+        {R"({"id":"block_cubic","rotation":{"x":0,"y":0,"z":0}})", "entry 1: no block is named \"block_cubic\""},
+        {R"({"id":"block_cube","rotation":{"x":1e39,"y":0,"z":0}})", "entry 1: \"rotation\" \"x\" is out of range"},
+        {R"({"id":"block_cube","rotation":{"x":0,"y":0,"z":-1e300}})", "entry 1: \"rotation\" \"z\" is out of range"},
+    };
+    const std::string good = R"({"id":"block_cube","rotation":{"x":0,"y":45,"z":0}})";
+    for (const auto& c : bad) {
+        const std::string text = "{\"editBlocks\":[" + good + "," + c.entry + "," + good + "]}";
+        EditBlockList list;
+        std::string error;
+        std::vector<std::string> skipped;
+        ASSERT_TRUE(EditBlockList::FromJson(text, list, error, known, &skipped)) << text << ": " << error;
+        EXPECT_EQ(list.editBlocks, (std::vector<EditBlock>(2, {"block_cube", {0, 45, 0}}))) << text;
+        EXPECT_EQ(skipped, std::vector<std::string>{c.reason}) << text;
+    }
+    // At most a hundred entries; the rest are left out with one reason.
+    std::string many = "{\"editBlocks\":[" + good;
+    for (int i = 1; i < 150; ++i) many += "," + good;
+    many += "]}";
     EditBlockList list;
     std::string error;
+    std::vector<std::string> skipped;
+    ASSERT_TRUE(EditBlockList::FromJson(many, list, error, known, &skipped)) << error;
+    EXPECT_EQ(list.editBlocks.size(), 100u);
+    EXPECT_EQ(skipped, std::vector<std::string>{"the 50 entries after entry 99 are beyond the palette's 100"});
+    list = {};
     EXPECT_TRUE(EditBlockList::FromJson(
         R"({"v":2,"editBlocks":[{"extra":[],"rotation":{"z":3,"w":9,"y":2,"x":1},"id":"block_cube"}]})", list, error,
         known))
@@ -230,6 +248,9 @@ TEST_F(Palette, UnreadableStoredPaletteIsKeptAsideAndTheBarStartsEmpty) {
     EXPECT_EQ(text, broken);
     EXPECT_TRUE(log.Contains("Palette Load Error :the stored text is not JSON"));
     EXPECT_TRUE(log.Contains(kept)) << "the log names the file";
+    EXPECT_TRUE(Shown(bar->m_RawImagePaletteUnreadable)) << "the person is told, not only the log";
+    Run("click Canvas/RawImagePaletteUnreadable/Card/Buttons/ButtonOK\n");
+    EXPECT_FALSE(Shown(bar->m_RawImagePaletteUnreadable));
 
     // Adding starts from the default palette's first entry.
     Run("click Canvas/ButtonSelectBlock/Actions/ButtonAdd\n");
@@ -237,6 +258,42 @@ TEST_F(Palette, UnreadableStoredPaletteIsKeptAsideAndTheBarStartsEmpty) {
     EXPECT_EQ(editor->m_BlockId, "block_cube");
     EXPECT_EQ(editor->m_BlockRotation, Vector3(0.0f));
     EXPECT_EQ(editor->m_ButtonAddBlock.Get(), nullptr);
+}
+
+// One entry that cannot be read costs that entry alone: the others load, the notice shows, the text
+// is kept aside, and the next store keeps the entries that were read.
+TEST_F(Palette, OneBadEntryOfFiveLeavesFourAndAPaletteOfThousandsLoadsAHundred) {
+    const auto Entry = [](const std::string& id) { return R"({"id":")" + id + R"(","rotation":{"x":0,"y":45,"z":0}})"; };
+    const std::string fiveWithOneBad = "{\"editBlocks\":[" + Entry("block_cube") + "," + Entry("block_prism") + "," +
+                                       Entry("block_nothing") + "," + Entry("block_shere") + "," + Entry("block_triangle") + "]}";
+    {
+        LogCapture log;
+        StorePalette(fiveWithOneBad);
+        EXPECT_EQ(Ids(), (std::vector<std::string>{"block_cube", "block_prism", "block_shere", "block_triangle"}));
+        EXPECT_EQ(bar->Entries()[1].rotation, Vector3(0, 45, 0)) << "a turn off the quarter turns stays";
+        EXPECT_EQ(bar->SelectedIndex(), 0);
+        EXPECT_TRUE(log.Contains("Palette Load Error :entry 2: no block is named \"block_nothing\"; left out"));
+        EXPECT_TRUE(log.Contains("the palette starts with the 4 entries that could be read, and the stored text is kept in"));
+        EXPECT_EQ(log.CountErrors(), 2);
+        EXPECT_TRUE(Shown(bar->m_RawImagePaletteUnreadable));
+        EXPECT_EQ(Stored(), fiveWithOneBad) << "the stored text stays until the next store";
+    }
+    Run("click Canvas/RawImagePaletteUnreadable/Card/Buttons/ButtonOK\n"
+        "click Canvas/ButtonSelectBlock/Actions/ButtonAdd\nclick Canvas/RawImageEditBlock/Card/ButtonOK\n");
+    EditBlockList stored;
+    std::string error;
+    ASSERT_TRUE(EditBlockList::FromJson(Stored(), stored, error)) << error;
+    EXPECT_EQ(stored.editBlocks.size(), 5u) << "the four read and the new one";
+
+    std::string thousands = "{\"editBlocks\":[" + Entry("block_cube");
+    for (int i = 1; i < 12000; ++i) thousands += "," + Entry(i % 2 ? "block_cylinder" : "block_cube");
+    thousands += "]}";
+    LogCapture log;
+    StorePalette(thousands);
+    EXPECT_EQ(bar->Entries().size(), 100u);
+    EXPECT_EQ(log.CountErrors(), 2) << "the entries beyond the hundred are named once";
+    EXPECT_TRUE(log.Contains("Palette Load Error :the 11900 entries after entry 99 are beyond the palette's 100; left out"));
+    EXPECT_TRUE(Shown(bar->m_RawImagePaletteUnreadable));
 }
 
 TEST_F(Palette, EditingTheCurrentEntryChangesTheNextPlacedBlock) {

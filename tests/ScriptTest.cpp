@@ -666,6 +666,8 @@ TEST_F(BinaryRun, AWindowShowsTheSamePixelsAsAHeadlessRun) {
                    display);
     };
     ASSERT_EQ(run("headless.png", "", "--headless"), 0) << stderrText;
+    // The first run's block is unsaved work the second would offer to restore.
+    fs::remove(File("data/unsaved-design.recovery"));
     ASSERT_EQ(run("window.png", "xvfb-run -a -s '-screen 0 1280x720x24'", ""), 0) << stderrText;
     std::ifstream a(File("headless.png"), std::ios::binary), b(File("window.png"), std::ios::binary);
     const std::string headless((std::istreambuf_iterator<char>(a)), {}), window((std::istreambuf_iterator<char>(b)), {});

@@ -21,6 +21,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/io/FileLock.h"
 #include "platform/io/Files.h"
 #include "platform/io/LocalTime.h"
 #include "platform/io/Preferences.h"
@@ -114,6 +115,34 @@ TEST_F(Storage, TheDefaultDataFolderFollowsTheXdgRulesAndIsPrivate) {
             EXPECT_EQ(ModeOf(home + "/.local"), 0700u);
         }
     }
+}
+
+// The default folder is the user's alone even when it was there before with wider rights; a folder
+// named with --data-dir is the person's choice and keeps its rights, unless the editor makes it.
+TEST_F(Storage, TheDefaultDataFolderIsNarrowedToTheUserAndAGivenOneIsLeftAsItIs) {
+    const std::string xdg = Path("xdg"), data = xdg + "/Tessarel";
+    fs::create_directories(data);
+    ::chmod(data.c_str(), 0755);
+    {
+        LogCapture log;
+        ScopedEnvironment env{{"XDG_DATA_HOME", xdg.c_str()}};
+        EXPECT_EQ(DataFolder::DefaultPath(), data);
+        EXPECT_EQ(ModeOf(data), 0700u);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find("was open to others (0755)"), std::string::npos) << log.Lines()[0].text;
+        EXPECT_EQ(DataFolder::DefaultPath(), data);
+        EXPECT_EQ(log.Lines().size(), 1u) << "said once";
+    }
+    const std::string given = Path("given"), made = Path("made/here");
+    fs::create_directories(given);
+    ::chmod(given.c_str(), 0755);
+    DataFolder::SetPath(given);
+    EXPECT_TRUE(DataFolder::Usable());
+    EXPECT_EQ(ModeOf(given), 0755u);
+    DataFolder::SetPath(made);
+    EXPECT_TRUE(DataFolder::Usable());
+    EXPECT_EQ(ModeOf(made), 0700u);
+    EXPECT_EQ(ModeOf(Path("made")), 0700u);
 }
 
 TEST_F(Storage, WithNoDataFolderTheLogSaysSoOnceAndNothingIsWritten) {
@@ -288,6 +317,82 @@ static pid_t DeadProcessId() {
     return child;
 }
 
+// Two stores on one file, as two editors on one data folder: each write reads the file again and
+// changes only the keys its store changed; counts add up; and after a write each store holds it all.
+TEST_F(Storage, TwoStoresOnOneFileChangeOnlyTheirOwnKeysAndCountsAddUp) {
+    const std::string p = Path("preferences.json");
+    {
+        Preferences first(p);
+        first.SetInt("SaveCount", 10);
+        first.SetString("AddBlockList", "old");
+        first.SetInt("Gone", 1);
+        ASSERT_TRUE(first.Save());
+    }
+    Preferences a(p), b(p);
+    a.SetString("AddBlockList", "from a");
+    EXPECT_EQ(a.AddInt("SaveCount", 1), 11);
+    ASSERT_TRUE(a.Save());
+    EXPECT_EQ(b.AddInt("SaveCount", 1), 11) << "b has not seen a's save yet";
+    EXPECT_EQ(b.AddInt("SaveCount", 2), 13);
+    b.SetInt("CameraMode", 0);
+    b.DeleteKey("Gone");
+    ASSERT_TRUE(b.Save());
+    EXPECT_EQ(b.GetInt("SaveCount"), 14) << "after its write b holds what is stored";
+    EXPECT_EQ(b.GetString("AddBlockList"), "from a");
+    a.AddInt("SaveCount", 1);
+    ASSERT_TRUE(a.Save());
+    const Preferences after(p);
+    EXPECT_EQ(after.GetInt("SaveCount"), 15);
+    EXPECT_EQ(after.GetString("AddBlockList"), "from a");
+    EXPECT_EQ(after.GetInt("CameraMode", 1), 0);
+    EXPECT_FALSE(after.HasKey("Gone"));
+    // A value set and then counted on is stored as the value it came to; a count wraps at the end of int.
+    b.SetInt("SaveCount", INT_MAX);
+    EXPECT_EQ(b.AddInt("SaveCount", 1), INT_MIN);
+    b.DeleteAll();
+    b.SetInt("Only", 1);
+    ASSERT_TRUE(b.Save());
+    a.SetInt("Late", 2);
+    ASSERT_TRUE(a.Save());
+    const Preferences last(p);
+    EXPECT_EQ(last.GetInt("Only"), 1);
+    EXPECT_EQ(last.GetInt("Late"), 2);
+    EXPECT_FALSE(last.HasKey("SaveCount")) << "b removed every key; a changed only its own since";
+}
+
+// A process that stopped while holding the lock cannot stop the editor for good: the write gives up
+// after a bounded wait, says so and keeps its changes for the next one.
+TEST_F(Storage, AWriteWaitsForTheLockOnlySoLongAndKeepsItsChanges) {
+    const std::string p = Path("preferences.json");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const FileLock lock(p + ".lock", std::chrono::milliseconds(0));
+        const char held = lock.Held() ? 1 : 0;
+        if (::write(ready[1], &held, 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, 1);
+    Preferences prefs(p);
+    prefs.SetInt("SaveCount", 3);
+    {
+        LogCapture log;
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_TRUE(log.Contains("another process holds the lock")) << "the log says why";
+    }
+    EXPECT_TRUE(prefs.HasPendingChanges());
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_EQ(Preferences(p).GetInt("SaveCount"), 3);
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
 TEST_F(Storage, ATornTemporaryFromACrashLosesNothingAndIsCleanedUp) {
     const std::string p = Path("preferences.json");
     {
@@ -296,17 +401,28 @@ TEST_F(Storage, ATornTemporaryFromACrashLosesNothingAndIsCleanedUp) {
         prefs.Save();
     }
     // A crash in the middle of the next write leaves half a temporary file beside the store; one of a
-    // writer that still runs (this process) is its business.
+    // writer that still runs is its business. One named after this process that it is not writing
+    // was left by an earlier process that had the same id.
+    const pid_t running = ::fork();
+    if (running == 0) {
+        ::pause();
+        ::_exit(0);
+    }
     const std::string dead = p + ".tmp-" + std::to_string(DeadProcessId()) + "-0";
-    const std::string live = p + ".tmp-" + std::to_string(::getpid()) + "-999";
+    const std::string live = p + ".tmp-" + std::to_string(running) + "-3";
+    const std::string sameId = p + ".tmp-" + std::to_string(::getpid()) + "-999";
     std::ofstream(dead) << "{\"SaveCount\": 5, \"Quest";
     std::ofstream(live) << "{\"SaveCount\": 6";
+    std::ofstream(sameId) << "{\"SaveCount\": 7";
     LogCapture capture;
     Preferences again(p);
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
     EXPECT_EQ(again.GetInt("SaveCount"), 4);
     EXPECT_EQ(capture.CountErrors(), 0);
     EXPECT_FALSE(fs::exists(dead));
     EXPECT_TRUE(fs::exists(live));
+    EXPECT_FALSE(fs::exists(sameId));
     again.SetInt("SaveCount", 5);
     EXPECT_TRUE(again.Save());
     EXPECT_EQ(Preferences(p).GetInt("SaveCount"), 5);
@@ -516,7 +632,7 @@ TEST_F(Storage, TwoWritersAtOnceNeverShowAReaderATornStore) {
         }
     }
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";
-    EXPECT_EQ(Files::List(m_dir.string(), ""), std::vector<std::string>{"preferences.json"});
+    EXPECT_EQ(Files::List(m_dir.string(), ""), (std::vector<std::string>{"preferences.json", "preferences.json.lock"}));
 }
 
 // kill -9 at random moments of a writer that saves again and again: every time the store is whole and
@@ -557,7 +673,7 @@ TEST_F(Storage, KillingAWriterAtAnyMomentLeavesTheLastConfirmedStore) {
     // What the killed writers left behind goes at the next start.
     Preferences after(p);
     EXPECT_EQ(after.GetInt("SaveCount"), confirmed);
-    EXPECT_EQ(Files::List(m_dir.string(), ""), std::vector<std::string>{"preferences.json"});
+    EXPECT_EQ(Files::List(m_dir.string(), ""), (std::vector<std::string>{"preferences.json", "preferences.json.lock"}));
 }
 
 TEST(LocalTime, FormatsTheSetClock) {

@@ -41,6 +41,34 @@ TEST_F(UiRect, OrientationPlacementFollowsTheScreenAndPutsARectangleBackWhenShow
     ExpectRectNear(rect->WorldRect(), {100, 300, 490, 80});
 }
 
+TEST_F(UiRect, OrientationPlacementMakesRoomWhileAnotherObjectShows) {
+    SceneObject* strip = UiFactory::CreatePanel(canvasObject, "Strip", {1, 1, 1, 1});
+    strip->SetActive(false);
+    SceneObject* pad = UiFactory::CreatePanel(canvasObject, "Pad", {1, 1, 1, 1});
+    auto* placement = pad->AddComponent<OrientationPlacement>();
+    const OrientationPlacement::Placement low{{1, 0}, {1, 0}, {1, 0}, {-110, 10}, {-10, 110}};
+    const OrientationPlacement::Placement high{{1, 0}, {1, 0}, {1, 0}, {-110, 90}, {-10, 190}};
+    placement->m_Landscape = placement->m_Portrait = placement->m_LandscapeWhileShown = low;
+    placement->m_PortraitWhileShown = high;
+    placement->m_WhileShown = strip;
+    placement->Apply();
+    auto* rect = pad->GetComponent<RectTransform>();
+    Screen::SetSize(600, 800);
+    Frame();
+    ExpectRectNear(rect->WorldRect(), {490, 10, 100, 100});
+    // Shown, hidden, and shown again with the screen turned: each time the placement for both follows.
+    strip->SetActive(true);
+    Frame();
+    ExpectRectNear(rect->WorldRect(), {490, 90, 100, 100});
+    strip->SetActive(false);
+    Frame();
+    ExpectRectNear(rect->WorldRect(), {490, 10, 100, 100});
+    strip->SetActive(true);
+    Screen::SetSize(800, 600);
+    Frame();
+    ExpectRectNear(rect->WorldRect(), {690, 10, 100, 100});
+}
+
 TEST_F(UiRect, AnchorsAndPivotsPlaceRectanglesAndFollowAResize) {
     struct Case {
         const char* name;
@@ -281,6 +309,74 @@ TEST_F(UiLayoutGroups, AGridKeepsItsCellsWholeAndScalesThemDownToFitNarrowAndLow
     cells[3]->SetActive(false);
     Frame();
     ExpectRectNear(cells[9]->GetComponent<RectTransform>()->WorldRect(), last);
+}
+
+// Fitted to its width only, as the content of a vertical scroll view: the fewest even rows whose cells
+// keep the least scale, and as tall as they are, with the room each cell keeps below its child.
+TEST_F(UiLayoutGroups, AGridFittedToItsWidthTakesTheFewestRowsAndGrowsDownward) {
+    SceneObject* gridObject = UiFactory::CreateObject(canvasObject, "Grid");
+    auto* rect = gridObject->GetComponent<RectTransform>();
+    rect->SetAnchors({0, 1}, {0, 1});
+    rect->SetPivot({0, 1});
+    auto* grid = gridObject->AddComponent<GridLayoutGroup>();
+    grid->m_CellSize = {100, 120};
+    grid->m_CellMargin = {0, 30};
+    grid->m_Spacing = 10;
+    grid->m_Capacity = 10;
+    grid->m_Fit = GridLayoutGroup::Fit::Width;
+    grid->m_MinScale = 0.8f;
+    gridObject->AddComponent<ContentSizeFitter>()->m_VerticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    std::vector<SceneObject*> cells;
+    for (int i = 0; i < 10; ++i) cells.push_back(UiFactory::CreateObject(gridObject, "Cell" + std::to_string(i)));
+    struct Case {
+        float width;
+        int columns;
+        float scale, height;
+    };
+    const Case cases[] = {
+        {1200, 10, 1.0f, 150},                                // one row
+        {600, 5, 1.0f, 2 * 150 + 10},                         // six would fit at 0.8, but two rows need only five
+        {200, 2, 200.0f / 210, (5 * 150 + 4 * 10) * 200.0f / 210},  // two columns a little smaller
+        {90, 1, 0.9f, (10 * 150 + 9 * 10) * 0.9f},            // narrower than a cell: one column, smaller
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width));
+        rect->SetSizeDelta({c.width, 5});
+        rect->SetAnchoredPosition({0, 0});
+        Frame();
+        EXPECT_EQ(grid->Columns(), c.columns);
+        EXPECT_NEAR(grid->CellScale(), c.scale, 1e-4);
+        const Rect area = rect->WorldRect();
+        EXPECT_NEAR(area.height, c.height, 0.01);
+        // The first row at the top, the last cell's own room inside the group.
+        EXPECT_NEAR(cells[0]->GetComponent<RectTransform>()->WorldRect().YMax(), area.YMax(), 0.01);
+        const Rect last = cells[9]->GetComponent<RectTransform>()->WorldRect();
+        EXPECT_NEAR(last.y - 30 * c.scale, area.y, 0.01);
+        for (SceneObject* cell : cells) {
+            const Rect r = cell->GetComponent<RectTransform>()->WorldRect();
+            EXPECT_GE(r.x, area.x - 0.01f);
+            EXPECT_LE(r.x + r.width, area.x + area.width + 0.01f);
+        }
+    }
+    // Hidden children at the end take no rows: nothing further down to scroll to.
+    rect->SetSizeDelta({600, 5});
+    for (int i = 3; i < 10; ++i) cells[i]->SetActive(false);
+    Frame();
+    EXPECT_EQ(grid->Columns(), 5);
+    EXPECT_NEAR(rect->WorldRect().height, 150, 0.01);
+    for (int i = 3; i < 10; ++i) cells[i]->SetActive(true);
+    // In a low view a row is made to fit it, as far as the least scale allows.
+    SceneObject* view = UiFactory::CreateObject(canvasObject, "View");
+    Place(view, 0, 0, 600, 135);
+    gridObject->SetParent(view, KeepWorldPose::No);
+    rect->SetSizeDelta({600, 5});
+    for (auto [height, scale] : {std::pair{135.0f, 0.9f}, std::pair{60.0f, 0.8f}, std::pair{400.0f, 1.0f}}) {
+        SCOPED_TRACE(height);
+        view->GetComponent<RectTransform>()->SetSizeDelta({600, height});
+        Frame();
+        EXPECT_NEAR(grid->CellScale(), scale, 1e-4);
+        EXPECT_EQ(grid->Columns(), 5);
+    }
 }
 
 TEST_F(UiLayoutGroups, ASplitPutsItsPaneBesideTheRestWhenWideAndAboveItOtherwise) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ScrollDragRelay.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "tests/UiFixture.h"
 
@@ -51,6 +52,25 @@ TEST_F(UiScroll, NormalisedPositionIsOneAtTheTopAndZeroAtTheBottom) {
     EXPECT_FLOAT_EQ(RowTop(0), 400 + 350);
     Frame();  // a position inside the range stays where it was put
     EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.5f, 1e-5f);
+}
+
+// The bar along the view's right edge: as long as the share of the content in view, where that share
+// is, and gone once everything fits.
+TEST_F(UiScroll, AScrollIndicatorShowsHowMuchIsInViewAndWhere) {
+    SceneObject* bar = UiFactory::AddScrollIndicator(view);
+    auto* image = bar->GetComponent<UiImage>();
+    Frame();
+    ASSERT_TRUE(image->IsEnabled());
+    auto* rect = bar->GetComponent<RectTransform>();
+    const float track = 300 - 2 * 2, length = track * 300 / 1000;
+    ExpectRectNear(rect->WorldRect(), {400 - 2 - 4, 400 - 2 - length, 4, length});
+    scroll->SetVerticalNormalizedPosition(0);
+    Frame();
+    ExpectRectNear(rect->WorldRect(), {400 - 2 - 4, 100 + 2, 4, length});
+    for (int i = 19; i >= 6; --i) scene.Destroy(content->Child(i));
+    Frame();
+    Frame();
+    EXPECT_FALSE(image->IsEnabled()) << "300 units of content in a 300-unit view";
 }
 
 TEST_F(UiScroll, DragMovesTheContentAndInertiaKeepsItMoving) {

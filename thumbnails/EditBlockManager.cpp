@@ -70,13 +70,15 @@ void EditBlockManager::SetEditBlock(const EditBlock& editBlock) {
     }
 }
 
-bool EditBlockManager::OpenBlockFile(const std::string& fileName) {
+bool EditBlockManager::OpenBlockFile(const std::string& fileName, bool* tooLarge) {
     const SceneServices* manager = m_Manager ? m_Manager->GetComponent<SceneServices>() : nullptr;
     PLATFORM_ASSERT(manager, "EditBlockManager::OpenBlockFile(): m_Manager carries no scene controller");
     std::vector<DesignFile::Block> blocks;
     std::string error;
     const auto knownId = [manager](const std::string& id) { return manager->GetPrefab(id) != nullptr; };
-    const bool read = DesignFile::Load(m_DataFolder, fileName, knownId, blocks, error);
+    bool overBudget = false;
+    const bool read = DesignFile::Load(m_DataFolder, fileName, knownId, blocks, error, kPreviewLimits, &overBudget);
+    if (tooLarge) *tooLarge = overBudget;
     clearBlock();
     // A design's picture never shows the entry's ground patch, not even when the file fails: an
     // unreadable design reads as an empty picture, not as a palette entry.
@@ -86,7 +88,7 @@ bool EditBlockManager::OpenBlockFile(const std::string& fileName) {
             SceneObject* copy = copyTemplate(*manager->GetPrefab(b.id), b.pos, b.rot);
             if (Block* block = copy->GetComponent<Block>()) block->SetVirtual();
         }
-    } else {
+    } else if (!overBudget) {
         Log::Error("XML Load Error :" + error);
     }
     // A design always shows the same window around the centre, whatever its extent.

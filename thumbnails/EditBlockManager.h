@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "files/DesignFile.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -38,10 +39,17 @@ public:
     void SetCameraEnabled(bool enabled);
     // One block of the entry's id and rotation, framed to fit.
     void SetEditBlock(const EditBlock& editBlock);
+    // The most a design's picture is built from: a preview block costs about what a block of the
+    // editing scene does, and the whole design is built and drawn in one frame, so a larger design is
+    // not read at all (its file's size is looked at first) and its picture is "too large to preview".
+    static constexpr DesignLimits kPreviewLimits{4u * 1024 * 1024, 10000};
+    static constexpr const char* TEXT_TOO_LARGE = "too large to preview";
+
     // The stored design of that name, read as the editing scene reads it (and failing on the same
     // files), at a fixed framing. False, with "XML Load Error :..." in the log and an empty preview,
-    // when it cannot be read.
-    bool OpenBlockFile(const std::string& fileName);
+    // when it cannot be read; false with `tooLarge` set, an empty preview and no log line, when it
+    // is over kPreviewLimits.
+    bool OpenBlockFile(const std::string& fileName, bool* tooLarge = nullptr);
     // A new RGBA image of what the camera rendered last; the caller owns it. Renders nothing itself:
     // the picture of an item exists after the end of the frame in which it was built.
     std::shared_ptr<platform::Texture> GetTexture();

@@ -18,15 +18,16 @@ ThumbnailQueue* ThumbnailQueue::Of(const SceneObject* editBlockManager) {
 }
 
 void ThumbnailQueue::RequestEntry(const Component& requester, const EditBlock& entry, Delivery deliver) {
-    add(Request{Ref<Component>(&requester), false, entry, {}, std::move(deliver)});
+    add(Request{Ref<Component>(&requester), false, entry, {}, std::move(deliver), false, {}});
 }
 
 void ThumbnailQueue::RequestEntryNow(const Component& requester, const EditBlock& entry, Delivery deliver) {
-    add(Request{Ref<Component>(&requester), false, entry, {}, std::move(deliver), true});
+    add(Request{Ref<Component>(&requester), false, entry, {}, std::move(deliver), true, {}});
 }
 
-void ThumbnailQueue::RequestDesign(const Component& requester, const std::string& fileName, Delivery deliver) {
-    add(Request{Ref<Component>(&requester), true, {}, fileName, std::move(deliver)});
+void ThumbnailQueue::RequestDesign(const Component& requester, const std::string& fileName, Delivery deliver,
+                                   std::function<void()> tooLarge) {
+    add(Request{Ref<Component>(&requester), true, {}, fileName, std::move(deliver), false, std::move(tooLarge)});
 }
 
 void ThumbnailQueue::Cancel(const Component& requester) {
@@ -49,11 +50,14 @@ void ThumbnailQueue::add(Request request) {
     if (!m_serving.IsRunning()) m_serving = StartRoutine(serve());
 }
 
-void ThumbnailQueue::draw(const Request& request) {
-    if (request.design)
-        m_EditBlockManager->OpenBlockFile(request.fileName);
-    else
+bool ThumbnailQueue::draw(const Request& request) {
+    if (!request.design) {
         m_EditBlockManager->SetEditBlock(request.entry);
+        return true;
+    }
+    bool tooLarge = false;
+    m_EditBlockManager->OpenBlockFile(request.fileName, &tooLarge);
+    return !tooLarge;
 }
 
 Routine ThumbnailQueue::serve() {
@@ -68,9 +72,15 @@ Routine ThumbnailQueue::serve() {
         m_requests.pop_front();
         const bool wanted = Wanted(next.requester) || (insideRequestCall && next.requester);
         if (!wanted) continue;  // costs no frame
-        insideRequestCall = false;
         m_drawing = std::move(next);
-        draw(*m_drawing);
+        if (!draw(*m_drawing)) {
+            // A design over the preview's budget is not built: it is told at once and costs no frame.
+            Request request = std::move(*m_drawing);
+            m_drawing.reset();
+            if (request.tooLarge) request.tooLarge();
+            continue;
+        }
+        insideRequestCall = false;
         co_await EndOfFrame();
         // The request drawn may not be the one built above: a request for now can take its place.
         Request request = std::move(*m_drawing);

@@ -55,8 +55,10 @@ public:
     // RequestDesign, and at the end of this frame unless another such request was made this frame.
     void RequestEntryNow(const platform::Component& requester, const EditBlock& entry, Delivery deliver);
     // A thumbnail of the stored design of that name; a design that cannot be read gives an empty
-    // picture.
-    void RequestDesign(const platform::Component& requester, const std::string& fileName, Delivery deliver);
+    // picture. One over the preview's budget (EditBlockManager::kPreviewLimits) is not drawn: instead
+    // of the delivery `tooLarge` is called, as soon as the request's turn comes, in the same frame.
+    void RequestDesign(const platform::Component& requester, const std::string& fileName, Delivery deliver,
+                       std::function<void()> tooLarge = {});
     // Drops every request of `requester` that is not drawn yet.
     void Cancel(const platform::Component& requester);
     // Requests waiting, the one being drawn included.
@@ -70,9 +72,11 @@ private:
         std::string fileName;
         Delivery deliver;
         bool now = false;
+        std::function<void()> tooLarge;
     };
     void add(Request request);
-    void draw(const Request& request);
+    // Builds the item in the preview; false for a design too large to build, which needs no frame.
+    bool draw(const Request& request);
     platform::Routine serve();
 
     std::deque<Request> m_requests;

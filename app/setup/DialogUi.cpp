@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/setup/EditorControls.h"
+#include "dialogs/ShortcutKeys.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DialogPanel.h"
@@ -159,7 +160,7 @@ Button* AddTitleButton(Dialog& dialog, const std::string& name, const std::strin
 
 Button* AddCloseButton(Dialog& dialog, const std::string& name) {
     SceneObject* o = UiFactory::CreateIconButton(dialog.card, name, Icons::Close, UiFactory::ButtonKind::Text);
-    UiFactory::AddTooltip(o, "Close");
+    UiFactory::AddTooltip(o, "Close (" + std::string(ShortcutKeys::KEYS_BACK) + ")");
     Place(o, {1, 1}, {1, 1}, {1, 1}, {48, 48}, {-10, -8});
     // The title ends before it.
     Place(&dialog.title->GetSceneObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-2 * kSide - 48, kTitleHeight}, {-24, 0});

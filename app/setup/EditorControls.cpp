@@ -24,6 +24,23 @@ void ConfigureEditorCanvas(Canvas& canvas) {
     canvas.m_MinShortSide = kMinShortSide;
 }
 
+void PlaceClearOfPaletteStrip(SceneObject* o, const Vector2& anchor, const Vector2& pivot, const Vector2& position,
+                              const Vector2& size) {
+    using Placement = OrientationPlacement::Placement;
+    auto at = [&](float lift) {
+        const Vector2 low = position + Vector2(0, lift) - size * pivot;
+        return Placement{anchor, anchor, pivot, low, low + size};
+    };
+    auto* placement = o->AddComponent<OrientationPlacement>();
+    placement->m_Landscape = placement->m_Portrait = placement->m_LandscapeWhileShown = at(0);
+    placement->m_PortraitWhileShown = at(kPaletteStripLift);
+    placement->Apply();
+}
+
+void SetPaletteStrip(SceneObject* o, SceneObject* strip) {
+    if (auto* placement = o ? o->GetComponent<OrientationPlacement>() : nullptr) placement->m_WhileShown = strip;
+}
+
 Vector2 ModeBarSlot(int slot, bool wide) {
     const int columns = wide ? kModeBarWideColumns : 1;
     // The mirror toggle, after the modes, starts a row of its own.
@@ -35,15 +52,19 @@ Vector2 ModeBarSlot(int slot, bool wide) {
 }
 
 void PlaceBesideModeBar(SceneObject* o, const Vector2& corner, const Vector2& size) {
+    PlaceBesideModeBar(o, corner, size, size);
+}
+
+void PlaceBesideModeBar(SceneObject* o, const Vector2& corner, const Vector2& wideSize, const Vector2& tallSize) {
     auto* placement = o->GetComponent<OrientationPlacement>();
     if (!placement) placement = o->AddComponent<OrientationPlacement>();
-    const auto at = [&](float beside) {
+    const auto at = [&](float beside, const Vector2& size) {
         const Vector2 topLeft(beside + corner.x, corner.y);
         return OrientationPlacement::Placement{{0, 1}, {0, 1}, {0.5f, 0.5f}, topLeft - Vector2(0, size.y),
                                                topLeft + Vector2(size.x, 0)};
     };
-    placement->m_Landscape = at(kBesideModeBarWide);
-    placement->m_Portrait = at(kBesideModeBarTall);
+    placement->m_Landscape = at(kBesideModeBarWide, wideSize);
+    placement->m_Portrait = at(kBesideModeBarTall, tallSize);
     placement->Apply();
 }
 

@@ -15,11 +15,17 @@
 //                                  apart; one column on a tall screen (kModeBarTall), two columns of
 //                                  four rows on a wide one (kModeBarWide)
 //   top edge, right of the bar     undo and redo
-//   below them (kContextBarCorner)  a bar of the current mode, up to 3 x 2 controls: the select-mode
-//                                  bar while something is selected, the palette's actions in add and fill
+//   below them (kContextBarCorner)  a bar of the current mode, up to 3 x 2 controls: on a tall screen
+//                                  the select-mode bar while something is selected, the palette's
+//                                  actions in add and fill
 //   top-right corner               the frame-rate toggle and readout
 //   bottom-right corner            the camera pad, 3 x 3 controls (kCameraPadSide square)
-//   bottom edge, centred           the toast, above the camera pad's height
+//   bottom edge, right of the bar  in add mode the palette strip (kPaletteStripHeight high): up to the
+//                                  camera pad on a wide screen; on a tall one, too narrow for that, up
+//                                  to the right edge, the camera pad standing above it meanwhile
+//                                  (kPaletteStripLift higher), so the view's middle stays clear; on a
+//                                  wide screen, while something is selected, the select-mode bar
+//   bottom edge, centred           the toast, above the camera pad
 // What stands right of the mode bar starts kBesideModeBarTall or kBesideModeBarWide from the left
 // edge (PlaceBesideModeBar).
 #include <memory>
@@ -56,6 +62,10 @@ inline constexpr platform::Vector2 kModeBarWide{kModeBarWideColumns * kPitch - k
                                                (kModeSlots / kModeBarWideColumns + 1) * kPitch - kGap + kMirrorApart};
 inline constexpr float kBesideModeBarTall = kMargin + kModeBarTall.x + kMargin;
 inline constexpr float kBesideModeBarWide = kMargin + kModeBarWide.x + kMargin;
+inline constexpr float kPaletteTileSize = kControlSize + 8;
+inline constexpr float kPaletteStripHeight = kPaletteTileSize + 2 * 6;  // its tiles inset 6
+// How much higher the camera pad and the toast stand on a tall screen while the palette strip shows.
+inline constexpr float kPaletteStripLift = kPaletteStripHeight + kMargin;
 // On the shortest screens the mode bar comes within kGap of the top and bottom edges.
 static_assert(kModeBarWide.y + 2 * kGap <= kMinShortSide, "the mode bar must fit the shortest wide screen");
 static_assert(kModeBarTall.y + 2 * kGap <= kMinLongSide, "the mode bar must fit the shortest tall screen");
@@ -73,6 +83,9 @@ platform::Vector2 ModeBarSlot(int slot, bool wide);
 // the left edge of what stands beside the mode bar, so it moves with the bar between a tall screen and
 // a wide one.
 void PlaceBesideModeBar(platform::SceneObject* o, const platform::Vector2& corner, const platform::Vector2& size);
+// The same, `wideSize` on a wide screen and `tallSize` on a tall one.
+void PlaceBesideModeBar(platform::SceneObject* o, const platform::Vector2& corner, const platform::Vector2& wideSize,
+                        const platform::Vector2& tallSize);
 
 // The editor's colours.
 inline constexpr platform::Color kInk{0.20f, 0.23f, 0.28f, 1};
@@ -80,6 +93,12 @@ inline constexpr platform::Color kAccent{0.16f, 0.45f, 0.86f, 1};
 // The axes' colours, shared by the move and rotate handles and the guides: x red, y green, z blue.
 inline constexpr platform::Color kAxisColors[3] = {{0.92f, 0.27f, 0.25f, 1}, {0.30f, 0.76f, 0.32f, 1},
                                                    {0.22f, 0.49f, 0.96f, 1}};
+
+// Places `o` as MakeRect does, and on a tall screen kPaletteStripLift higher while `strip` shows
+// (the palette strip, whose set-up names it, as it is built later).
+void PlaceClearOfPaletteStrip(platform::SceneObject* o, const platform::Vector2& anchor, const platform::Vector2& pivot,
+                              const platform::Vector2& position, const platform::Vector2& size);
+void SetPaletteStrip(platform::SceneObject* o, platform::SceneObject* strip);
 
 // Gives a canvas the sizing rule above.
 void ConfigureEditorCanvas(platform::Canvas& canvas);
@@ -92,6 +111,9 @@ platform::SceneObject* MakeRect(const std::string& name, platform::SceneObject* 
 // How an icon button that is not interactable looks: greyed out (nothing to undo), or marked as
 // its bar's current item (the current mode): filled with the accent colour, the icon white.
 enum class Unavailable { Greyed, Current };
+
+// A tooltip that names the control's keyboard shortcut: "Undo (Ctrl+Z)".
+inline std::string WithKeys(const std::string& tooltip, const std::string& keys) { return tooltip + " (" + keys + ")"; }
 
 // A round-cornered icon button of kControlSize, centred at `position` from its anchor point, with
 // the tooltip a mouse resting on it shows, on the side given where the screen has room.

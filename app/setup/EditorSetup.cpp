@@ -5,6 +5,8 @@
 #include "app/setup/EditorControls.h"
 #include "camera/CameraAngle.h"
 #include "history/BlockHistory.h"
+#include "dialogs/RawImageRecovery.h"
+#include "recovery/DesignRecovery.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -137,6 +139,11 @@ EditorScene BuildEditingCore(Scene& scene) {
     preview->SetLayer(kMergedLayer);
     preview->AddComponent<MeshFilter>();
     preview->AddComponent<MeshRenderer>(nullptr);
+    // The outline of the block a click would take in delete and point modes, beside it.
+    SceneObject* outline = scene.CreateObject("BlockOutline", managerObj);
+    outline->SetLayer(kMergedLayer);
+    outline->AddComponent<MeshFilter>();
+    outline->AddComponent<MeshRenderer>(nullptr);
 
     // The mirror planes' bands on the ground, in a see-through accent blue.
     auto bandLook = std::make_shared<Material>("MirrorPlane", MaterialKind::Transparent, Color{0.16f, 0.45f, 0.86f, 0.22f});
@@ -159,12 +166,15 @@ EditorScene BuildEditingCore(Scene& scene) {
     guides->m_GuideZ = MakeGuide(scene, managerObj, 2, guides->m_RestZ);
     managerObj->AddComponent<FpsControl>();
     managerObj->AddComponent<BlockHistory>();
+    // Off until the program switches it on (SceneManager::StartRecovery).
+    managerObj->AddComponent<DesignRecovery>();
     SceneManager* manager = managerObj->AddComponent<SceneManager>();
     manager->m_PrefabCombineMeshRenderer = combineTemplate;
     manager->m_GroupBlock = groupBlock;
     manager->m_GroupCombineMesh = groupCombine;
     manager->m_GroupSelectBlock = groupSelect;
     manager->m_PreviewBlock = preview;
+    manager->m_OutlineBlock = outline;
     manager->m_Camera = cameraObj;
     manager->m_PrefabBlocks = catalogue;
     editor.manager = manager;
@@ -175,6 +185,13 @@ EditorScene BuildEditingCore(Scene& scene) {
 void StartEditor(EditorScene& editor) {
     editor.manager->GetSceneObject().SetActive(true);
     if (editor.canvas) editor.canvas->SetActive(true);
+}
+
+bool StartRecovery(EditorScene& editor) {
+    if (!editor.manager->StartRecovery()) return false;
+    RawImageRecovery* question = editor.recoveryQuestion ? editor.recoveryQuestion->GetComponent<RawImageRecovery>() : nullptr;
+    // Without the user interface nobody could answer: the offer waits, and the file is kept.
+    return question && question->Ask();
 }
 
 EditorScene BuildEditorScene(Scene& scene) {

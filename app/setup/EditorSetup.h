@@ -13,6 +13,7 @@ struct EditorScene {
     platform::SceneObject* camera = nullptr;
     platform::SceneObject* canvas = nullptr;
     platform::SceneObject* editBlockManager = nullptr;  // the preview renderer, with its ThumbnailQueue
+    platform::SceneObject* recoveryQuestion = nullptr;  // asks whether to restore unsaved work
 };
 
 // The 3D part: controller with ground and history, block group, selection group, merged-object
@@ -43,7 +44,14 @@ void BuildSelectionUi(platform::Scene& scene, EditorScene& editor);
 // dialog, wired to the controller, the preview renderer and the mode bar.
 void BuildPaletteUi(EditorScene& editor);
 // A file browser filling `parent`, for the open and save dialogs; it lists the folder each time it
-// (with its dialog) is shown. Its file buttons are the children of its child "ButtonFile".
+// (with its dialog) is shown. Its file buttons are the children of "Files/Viewport/ButtonFile", a grid
+// that scrolls.
 FileBrowser* BuildFileBrowser(platform::SceneObject* parent, const EditorScene& editor);
+// Gives every file button a band `height` high below it, in its tile and in its cell of the grid,
+// for controls of the button's own that must not lie on it (the open dialog's bin).
+void AddFileButtonBand(FileBrowser& browser, float height);
 // All of it.
 EditorScene BuildEditorScene(platform::Scene& scene);
+// Switches the recovery file on (the program does at start, tests where they need it) and asks
+// whether to restore the unsaved work it holds from an earlier run, if any. True when it asked.
+bool StartRecovery(EditorScene& editor);

@@ -10,17 +10,21 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/OrientationPlacement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Tooltip.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiFactory.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "editor/SceneManager.h"
 #include "controls/ButtonMirror.h"
 #include "controls/ButtonMode.h"
+#include "dialogs/ShortcutKeys.h"
 
 using namespace platform;
 using namespace editor_controls;
@@ -49,7 +53,7 @@ Text* AddLabel(SceneObject* parent, const std::string& text, FontFace face, floa
 // The icon and the tooltip of each edit mode's button.
 struct ModeLook {
     char32_t icon;
-    const char* tooltip;
+    std::string tooltip;
 };
 ModeLook ModeButton(int mode) {
     switch (mode) {
@@ -60,7 +64,7 @@ ModeLook ModeButton(int mode) {
         case SceneManager::MODE_DELETE:
             return {Icons::Delete, "Delete blocks"};
         case SceneManager::MODE_POINT:
-            return {Icons::TouchApp, "Pick blocks"};
+            return {Icons::TouchApp, "Pick blocks (" + std::string(ShortcutKeys::KEYS_SELECT_ALL) + ": all)"};
         case SceneManager::MODE_RANGE:
             return {Icons::SelectAll, "Select by rectangle"};
         case SceneManager::MODE_FILL:
@@ -141,8 +145,10 @@ void BuildModeBar(SceneObject* canvas, SceneManager* manager) {
 void BuildHistoryButtons(SceneObject* canvas, SceneManager* manager) {
     BlockHistory* history = manager->GetSceneObject().GetComponent<BlockHistory>();
     const Vector2 size(kControlSize);
-    Button* undo = MakeIconButton("ButtonHistoryPrev", canvas, {0, 1}, {0, 0}, Icons::Undo, "Undo");
-    Button* redo = MakeIconButton("ButtonHistoryNext", canvas, {0, 1}, {0, 0}, Icons::Redo, "Redo");
+    Button* undo = MakeIconButton("ButtonHistoryPrev", canvas, {0, 1}, {0, 0}, Icons::Undo,
+                                  WithKeys("Undo", ShortcutKeys::KEYS_UNDO));
+    Button* redo = MakeIconButton("ButtonHistoryNext", canvas, {0, 1}, {0, 0}, Icons::Redo,
+                                  WithKeys("Redo", ShortcutKeys::KEYS_REDO));
     PlaceBesideModeBar(&undo->GetSceneObject(), {0, -kMargin}, size);
     PlaceBesideModeBar(&redo->GetSceneObject(), {kPitch, -kMargin}, size);
     undo->m_OnClick.AddListener(manager, &SceneManager::OnClickButtonHistory, -1);
@@ -157,6 +163,7 @@ void BuildCameraPad(SceneObject* canvas, SceneObject* camera) {
     constexpr float pitch = kControlSize + kGap;
     constexpr float side = kCameraPadSide;
     SceneObject* cameraPad = MakeRect("ButtonCamera", canvas, {1, 0}, {1, 0}, {-kMargin, kMargin}, {side, side});
+    PlaceClearOfPaletteStrip(cameraPad, {1, 0}, {1, 0}, {-kMargin, kMargin}, {side, side});
     ButtonCamera* buttonCamera = cameraPad->AddComponent<ButtonCamera>();
     buttonCamera->m_Camera = camera;
     struct Pad {
@@ -200,17 +207,25 @@ void BuildCameraPad(SceneObject* canvas, SceneObject* camera) {
 
 // Toast, bottom centre.
 void BuildToast(SceneObject* canvas, SceneManager* manager) {
-    // Above the camera pad, as wide as the narrowest screen allows; longer messages take a second line.
+    // Above the camera pad, as wide as the narrowest screen allows; longer messages (a screenshot's
+    // path) take more lines, and the toast grows upward to hold them.
     const float above = kMargin + kCameraPadSide + kMargin;
-    SceneObject* toast =
-        MakeRect("Toast", canvas, {0.5f, 0}, {0.5f, 0}, {0, above}, {kMinShortSide - 2 * kMargin, 64});
+    const Vector2 size(kMinShortSide - 2 * kMargin, 64);
+    SceneObject* toast = MakeRect("Toast", canvas, {0.5f, 0}, {0.5f, 0}, {0, above}, size);
+    PlaceClearOfPaletteStrip(toast, {0.5f, 0}, {0.5f, 0}, {0, above}, size);
     auto* toastImage = toast->AddComponent<UiImage>();
     toastImage->m_Color = Color{0.15f, 0.17f, 0.21f, 0.92f};
     toastImage->m_CornerRadius = 32;
     toastImage->m_RaycastTarget = false;
+    auto* column = toast->AddComponent<VerticalLayoutGroup>();
+    column->m_Padding = {16, 16, 18, 18};
+    column->m_ChildAlignment = TextAnchor::MiddleCenter;
+    column->m_ChildControlWidth = column->m_ChildControlHeight = true;
+    column->m_ChildForceExpandWidth = true;
+    toast->AddComponent<LayoutElement>()->m_MinHeight = 64;
+    toast->AddComponent<ContentSizeFitter>()->m_VerticalFit = ContentSizeFitter::FitMode::PreferredSize;
     Text* toastText = AddLabel(toast, "", FontFace::Medium, 20, Color{1, 1, 1, 1});
     toastText->m_Wrap = true;
-    toastText->GetSceneObject().GetComponent<RectTransform>()->Stretch(16, 4, 16, 4);
     manager->m_RawImageShowToast = toast;
     manager->m_RawImageShowToastText = &toastText->GetSceneObject();
 }

@@ -5,10 +5,12 @@
 #include "dialogs/ButtonMenu.h"
 #include "dialogs/RawImageMenu.h"
 #include "app/setup/DialogUi.h"
+#include "app/setup/EditorControls.h"
 #include "app/setup/EditorSetup.h"
 #include "dialogs/FileBrowser.h"
 #include "dialogs/RawImageFileOpen.h"
 #include "dialogs/RawImageFileSave.h"
+#include "dialogs/RawImageFileUnsaved.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -26,20 +28,26 @@ using namespace dialog_ui;
 
 namespace {
 constexpr float kFieldHeight = 52, kNoticeHeight = 44, kButtonsHeight = 48, kClearSide = 48;
+// The body's inset from the card's edges: less than a message's, so a phone's list holds two columns.
+constexpr float kListSide = 16;
 // The name pane's width where it stands left of the list.
 constexpr float kPaneWidth = 260;
 // Names longer than this would come near what a file system allows in one file name.
 constexpr int kNameLimit = 60;
 
-// A bin in the top right corner of every file button of the open dialog's browser.
+// A bin under every file button of the open dialog's browser, at the right end of a band of the
+// button's tile: beside the design's own area, not on it, so a tap meant to open it never deletes.
 void AddDeleteControls(FileBrowser& browser, RawImageFileOpen* open) {
+    constexpr float bin = editor_controls::kControlSize, inset = 4;
+    AddFileButtonBand(browser, bin + inset);
     for (SceneObject* button : browser.m_ButtonFile->Children()) {
         SceneObject* o = UiFactory::CreateIconButton(button, "ButtonDelete", Icons::Delete, UiFactory::ButtonKind::Tonal);
         UiFactory::AddTooltip(o, "Delete");
-        Place(o, {1, 1}, {1, 1}, {1, 1}, {48, 48}, {-2, -2});
-        o->GetComponent<UiImage>()->m_Color = Color{1, 1, 1, 0.92f};
+        Place(o, {1, 0}, {1, 0}, {1, 1}, {bin, bin}, {-inset, 0});
+        auto* image = o->GetComponent<UiImage>();
+        image->m_CornerRadius = 12;
         Text* icon = o->FindChild("Text")->GetComponent<Text>();
-        icon->m_FontSize = 22;
+        icon->m_FontSize = 24;
         icon->m_Color = Color{0.75f, 0.18f, 0.16f, 1};
         o->GetComponent<Button>()->m_OnClick.AddListener(open, &RawImageFileOpen::OnClickButtonDelete, button);
     }
@@ -68,7 +76,7 @@ RawImageFileOpen* BuildOpen(SceneObject* canvas, const EditorScene& editor, Scen
     open->m_RawImageFileOpen = d.panel;
     // The list takes all the card below the title; Back stands beside the title.
     d.buttons->SetActive(false);
-    d.body->GetComponent<RectTransform>()->Stretch(kSide, kSide, kSide, kTitleHeight);
+    d.body->GetComponent<RectTransform>()->Stretch(kListSide, kListSide, kListSide, kTitleHeight);
     FileBrowser* browser = BuildFileBrowser(MakeWell(d.body), editor);
     open->m_FileBrowser = &browser->GetSceneObject();
     AddDeleteControls(*browser, open);
@@ -89,7 +97,7 @@ RawImageFileSave* BuildSave(SceneObject* canvas, const EditorScene& editor, Scen
     // The name with Cancel and Save beside the list: above it on a tall card, left of it on a low one.
     // Either way the name and the buttons are at the top, which a phone's keyboard leaves in view.
     d.buttons->SetActive(false);
-    d.body->GetComponent<RectTransform>()->Stretch(kSide, kSide, kSide, kTitleHeight);
+    d.body->GetComponent<RectTransform>()->Stretch(kListSide, kListSide, kListSide, kTitleHeight);
     auto* split = d.body->AddComponent<SplitLayoutGroup>();
     split->m_PaneSize = {kPaneWidth, kFieldHeight + kNoticeHeight + kButtonsHeight + 8};
     split->m_Spacing = 16;
@@ -113,7 +121,7 @@ RawImageFileSave* BuildSave(SceneObject* canvas, const EditorScene& editor, Scen
     });
 
     SceneObject* invalid = UiFactory::CreateText(pane, "InvalidName",
-                                                 "A name cannot be empty, begin with a dot, or hold \"/\", \"\\\" or \"..\".",
+                                                 RawImageFileSave::TEXT_INVALID_NAME,
                                                  16, Color{0.75f, 0.18f, 0.16f, 1}, TextAnchor::UpperLeft);
     Place(invalid, {0, 1}, {1, 1}, {0.5f, 1}, {0, kNoticeHeight}, {0, -kFieldHeight - 4});
     invalid->GetComponent<Text>()->m_Wrap = true;
@@ -175,6 +183,13 @@ void BuildFileDialogs(Scene&, EditorScene& editor) {
     const Notices n = BuildNotices(editor.canvas, open, save);
     save->m_RawImageQuestionLike = buttonMenu->m_RawImageQuestionLike;
 
+    if (menu->m_RawImageFileUnsaved)
+        if (auto* question = menu->m_RawImageFileUnsaved->GetComponent<RawImageFileUnsaved>())
+            question->m_SaveThen = [dialog = Ref<RawImageFileSave>(save)](std::function<void()> then) {
+                if (!dialog) return;
+                dialog->m_AfterSave = std::move(then);
+                dialog->GetSceneObject().SetActive(true);
+            };
     menu->m_RawImageFileOpen = &open->GetSceneObject();
     menu->m_RawImageFileSave = &save->GetSceneObject();
     buttonMenu->m_RawImageFileOpen = &open->GetSceneObject();

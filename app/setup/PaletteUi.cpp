@@ -25,6 +25,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DialogPanel.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/OrientationPlacement.h"
@@ -48,9 +49,9 @@ const Color kTile{0.95f, 0.96f, 0.98f, 1};
 // The current entry's button: its tile tint shows as a frame around the thumbnail.
 const Color kCurrent{0.33f, 0.58f, 1.0f, 1};
 
-constexpr float kTileSize = kControlSize + 8;      // a palette or catalogue button
-constexpr float kStripHeight = kTileSize + 2 * 6;  // the palette strip, its tiles inset 6
-// Where the camera pad's corner ends, from the bottom right.
+constexpr float kTileSize = kPaletteTileSize;  // a palette or catalogue button
+constexpr float kStripHeight = kPaletteStripHeight;
+// Where the camera pad's corner ends, from the right on a wide screen.
 constexpr float kBesidePad = kMargin + kCameraPadSide + kMargin;
 constexpr float kRowHeight = kControlSize + 8;  // a sort row
 constexpr float kDialogButtonWidth = 116;
@@ -206,14 +207,16 @@ ButtonSelectBlock* BuildBar(SceneObject* canvas, SceneManager* manager, const st
     }
     bar->m_ButtonEdit = group->FindChild("ButtonEdit");
 
-    // The strip: right of the mode bar along the bottom edge up to the camera pad, or on a tall screen
-    // across the width above the camera pad.
+    // The strip along the bottom edge, right of the mode bar: on a wide screen up to the camera pad; on
+    // a tall one, too narrow for that, up to the right edge, under the camera pad.
     SceneObject* strip = UiFactory::CreatePanel(barObject, "Strip", Color{1, 1, 1, 0.94f}, 18);
     strip->GetComponent<UiImage>()->m_ShadowSize = 6;
     PlaceBy(strip, {{0, 0}, {1, 0}, {0, 0}, {kBesideModeBarWide, kMargin}, {-kBesidePad, kMargin + kStripHeight}},
-            {{0, 0}, {1, 0}, {0, 0}, {kBesideModeBarTall, kBesidePad}, {-kMargin, kBesidePad + kStripHeight}});
+            {{0, 0}, {1, 0}, {0, 0}, {kBesideModeBarTall, kMargin}, {-kMargin, kMargin + kStripHeight}});
     const Placement fill{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
     bar->m_Content = MakeStrip(strip, "Scroll View", fill, fill, 6);
+    // On a tall screen the camera pad, and the toast over it, stand higher while the strip shows.
+    for (const char* name : {"ButtonCamera", "Toast"}) SetPaletteStrip(canvas->FindChild(name), strip);
 
     SceneObject* button = MakeThumbnailTile(scene, "AddBlock", pendingPicture);
     auto* add = button->AddComponent<ButtonAddBlock>();
@@ -231,14 +234,28 @@ SceneObject* BuildAddMaxNotice(SceneObject* canvas, ButtonSelectBlock* bar) {
     return notice.panel;
 }
 
-// The entry editor. Wide: the preview on the left, the catalogue strip and the turn buttons beside
-// it. Tall: all of them in a column.
+SceneObject* BuildPaletteUnreadableNotice(SceneObject* canvas, ButtonSelectBlock* bar) {
+    Button* ok = nullptr;
+    const Dialog notice = dialog_ui::MakeNotice(
+        canvas, "RawImagePaletteUnreadable", "Palette entries left out",
+        "They could not be read. The stored text is kept in the data folder.", ok);
+    ok->m_OnClick.AddListener(bar, &ButtonSelectBlock::OnClickButtonPaletteUnreadableOK);
+    return notice.panel;
+}
+
+// The entry editor. Wide: the preview on the left, the catalogue and the turn buttons beside it.
+// Tall: all of them in a column. The catalogue is a grid of its shapes, in one row where they fit
+// it a little smaller and in two rows otherwise, so every shape shows; one that held more than two
+// rows would scroll, and its bar would say so.
 SceneObject* BuildEntryEditor(SceneObject* canvas, SceneManager* manager, ButtonSelectBlock* bar,
                               const std::shared_ptr<Texture>& pendingPicture) {
     Scene& scene = canvas->GetScene();
     constexpr float preview = 140;
+    constexpr float catalogueInset = 4;
+    constexpr float wideCatalogue = kTileSize + 2 * catalogueInset;
+    constexpr float tallCatalogue = 2 * kTileSize + 8 + 2 * catalogueInset;
     constexpr Vector2 wide{520, 276};
-    constexpr Vector2 tall{kMinShortSide - 2 * 8, 440};
+    constexpr Vector2 tall{kMinShortSide - 2 * 8, 440 + tallCatalogue - wideCatalogue};
     constexpr float side = 16 + preview + 12;      // where the controls beside the preview start, wide
     constexpr float besideWidth = wide.x - side - 16;
     constexpr float columnWidth = tall.x - 2 * 12;  // the column's controls, tall
@@ -257,9 +274,17 @@ SceneObject* BuildEntryEditor(SceneObject* canvas, SceneManager* manager, Button
     image->GetComponent<RawImage>()->SetTexture(pendingPicture);
     editor->m_RawImagePreview = image;
 
-    const float catalogueHeight = kTileSize + 8;
-    editor->m_GroupBlockId = MakeStrip(card, "BlockIds", FromTopLeft(side, 52, {besideWidth, catalogueHeight}),
-                                       FromTopLeft(12, 204, {columnWidth, catalogueHeight}), 4);
+    SceneObject* catalogue = UiFactory::CreateScrollGrid(card, "BlockIds");
+    catalogue->GetComponent<UiImage>()->m_Color = Color{1, 1, 1, 0};
+    PlaceBy(catalogue, FromTopLeft(side, 52, {besideWidth, wideCatalogue}),
+            FromTopLeft(12, 204, {columnWidth, tallCatalogue}));
+    SceneObject* shapes = catalogue->FindChild("Viewport/Content");
+    auto* grid = shapes->GetComponent<GridLayoutGroup>();
+    grid->m_CellSize = {kTileSize, kTileSize};
+    grid->m_Padding = {catalogueInset, catalogueInset, catalogueInset, catalogueInset};
+    // No smaller than a control: a catalogue of five takes one row beside the preview and two under it.
+    grid->m_MinScale = kControlSize / kTileSize;
+    editor->m_GroupBlockId = shapes;
     SceneObject* blockId = MakeThumbnailTile(scene, "ButtonBlockId", pendingPicture);
     auto* blockIdButton = blockId->AddComponent<ButtonBlockId>();
     blockId->GetComponent<Button>()->m_OnClick.AddListener(blockIdButton, &ButtonBlockId::OnClickButtonBlockId);
@@ -274,8 +299,8 @@ SceneObject* BuildEntryEditor(SceneObject* canvas, SceneManager* manager, Button
     const float wideTurn = (besideWidth - 2 * 8) / 3, tallTurn = (columnWidth - 2 * 8) / 3;
     for (int axis = 0; axis < 3; ++axis) {
         SceneObject* turn = UiFactory::CreateButton(card, names[axis], "", UiFactory::ButtonKind::Tonal);
-        PlaceBy(turn, FromTopLeft(side + axis * (wideTurn + 8), 52 + catalogueHeight + 8, {wideTurn, kControlSize}),
-                FromTopLeft(12 + axis * (tallTurn + 8), 204 + catalogueHeight + 8, {tallTurn, kControlSize}));
+        PlaceBy(turn, FromTopLeft(side + axis * (wideTurn + 8), 52 + wideCatalogue + 8, {wideTurn, kControlSize}),
+                FromTopLeft(12 + axis * (tallTurn + 8), 204 + tallCatalogue + 8, {tallTurn, kControlSize}));
         UiFactory::AddTooltip(turn, tooltips[axis], Tooltip::Side::Above);
         Text* angle = turn->FindChild("Text")->GetComponent<Text>();
         angle->GetRectTransform()->Stretch(34, 0, 4, 0);
@@ -368,6 +393,7 @@ void BuildPaletteUi(EditorScene& editor) {
     // Toasts show over the bar.
     if (SceneObject* toast = canvas->FindChild("Toast")) bar->GetSceneObject().SetSiblingIndex(toast->SiblingIndex());
     bar->m_RawImageButtonAddMax = BuildAddMaxNotice(canvas, bar);
+    bar->m_RawImagePaletteUnreadable = BuildPaletteUnreadableNotice(canvas, bar);
     bar->m_RawImageEditBlock = BuildEntryEditor(canvas, manager, bar, pendingPicture);
     bar->m_RawImageSortBlock = BuildSortDialog(canvas, bar, pendingPicture);
     bar->m_RawImageEditBlock->GetComponent<RawImageEditBlock>()->m_EditBlockManager = editor.editBlockManager;

@@ -33,6 +33,7 @@ SceneObject* MakeReOrderableList(SceneObject* parent) {
     auto* scroll = view->GetComponent<ScrollRect>();
     // The list sets the velocity while a row rests beyond an end; a clamped end stops it there.
     scroll->m_MovementType = ScrollRect::MovementType::Clamped;
+    UiFactory::AddScrollIndicator(view);
     SceneObject* viewport = view->FindChild("Viewport");
     SceneObject* content = viewport->FindChild("Content");
     const RectOffset padding = content->GetComponent<VerticalLayoutGroup>()->m_Padding;

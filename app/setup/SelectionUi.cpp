@@ -3,6 +3,7 @@
 // design, so that a handle inside a large selection is still seen (and, being alone on its layer,
 // still hit).
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -10,6 +11,7 @@
 #include "app/setup/EditorControls.h"
 #include "app/setup/EditorSetup.h"
 #include "camera/CameraAngle.h"
+#include "dialogs/ShortcutKeys.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -18,7 +20,10 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shapes.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/OrientationPlacement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "editor/SceneManager.h"
@@ -176,33 +181,43 @@ void BuildRotateHandles(Scene& scene, const EditorScene& editor) {
 }
 
 // The select-mode bar: one button per select mode in mode order, as the bar marks the button at the
-// index of the current select mode; hidden until something is selected. Five controls along one
-// line would not fit beside the other controls on the narrowest screens, so they stand in two rows,
-// three over two, below undo and redo, right of the mode bar.
+// index of the current select mode; hidden until something is selected. On a tall screen it stands
+// below undo and redo, right of the mode bar, three over two (five along one line would not fit the
+// narrowest). On a wide one, which is low, the move arrows at the selection reach as high as that
+// corner, so there it lies along the bottom edge between the mode bar and the camera pad, where the
+// palette strip lies in add mode: in one row where that room allows, else three over two.
 void BuildSelectModeBar(SceneObject* canvas, EditorScene& editor) {
     static_assert(SceneManager::SELECT_NONE == 0 && SceneManager::SELECT_DUPLICATE == 4);
     struct Entry {
         int mode;
         char32_t icon;
-        const char* tooltip;
+        std::string tooltip;
     };
     const Entry entries[] = {{SceneManager::SELECT_NONE, Icons::Check, "Done"},
-                             {SceneManager::SELECT_DELETE, Icons::Delete, "Delete the selection"},
+                             {SceneManager::SELECT_DELETE, Icons::Delete, WithKeys("Delete the selection", ShortcutKeys::KEYS_DELETE)},
                              {SceneManager::SELECT_MOVE, Icons::OpenWith, "Move"},
                              {SceneManager::SELECT_ROTATE, Icons::Rotation3d, "Turn"},
-                             {SceneManager::SELECT_DUPLICATE, Icons::ContentCopy, "Duplicate"}};
-    constexpr float pitch = kControlSize + kGap;
-    constexpr int columns = 3;
-    const Vector2 size(columns * pitch - kGap, 2 * pitch - kGap);
-    SceneObject* bar = MakeRect("ButtonSelectMode", canvas, {0, 1}, {0, 1}, {0, 0}, size);
-    PlaceBesideModeBar(bar, kContextBarCorner, size);
+                             {SceneManager::SELECT_DUPLICATE, Icons::ContentCopy, WithKeys("Duplicate", ShortcutKeys::KEYS_DUPLICATE)}};
+    constexpr int tallColumns = 3;
+    const Vector2 tall(tallColumns * kPitch - kGap, 2 * kPitch - kGap);
+    SceneObject* bar = MakeRect("ButtonSelectMode", canvas, {0, 1}, {0, 1}, {0, 0}, tall);
+    PlaceBesideModeBar(bar, kContextBarCorner, tall);
+    auto* wide = bar->GetComponent<OrientationPlacement>();
+    const float besidePad = kMargin + kCameraPadSide + kMargin;
+    wide->m_Landscape = {{0, 0}, {1, 0}, {0.5f, 0}, {kBesideModeBarWide, kMargin}, {-besidePad, kMargin + kControlSize}};
+    wide->Apply();
+    // The rows its width takes, as tall as they are.
+    auto* grid = bar->AddComponent<GridLayoutGroup>();
+    grid->m_Fit = GridLayoutGroup::Fit::Width;
+    grid->m_CellSize = {kControlSize, kControlSize};
+    grid->m_Spacing = kGap;
+    grid->m_Capacity = static_cast<int>(std::size(entries));
+    bar->AddComponent<ContentSizeFitter>()->m_VerticalFit = ContentSizeFitter::FitMode::PreferredSize;
     auto* selectMode = bar->AddComponent<ButtonSelectMode>();
     selectMode->m_Manager = &editor.manager->GetSceneObject();
     for (const Entry& e : entries) {
-        const int column = e.mode % columns, row = e.mode / columns;
-        Button* b = MakeIconButton("SelectMode" + std::to_string(e.mode), bar, {0, 1},
-                                   {kControlSize / 2 + pitch * column, -kControlSize / 2 - pitch * row}, e.icon,
-                                   e.tooltip, Unavailable::Current);
+        Button* b = MakeIconButton("SelectMode" + std::to_string(e.mode), bar, {0, 1}, {0, 0}, e.icon, e.tooltip,
+                                   Unavailable::Current);
         b->m_OnClick.AddListener(selectMode, &ButtonSelectMode::OnClickButtonSelectMode, e.mode);
         selectMode->m_Buttons.emplace_back(&b->GetSceneObject());
     }

@@ -9,7 +9,7 @@
 #include "platform/device/AndroidUrlHandler.h"
 #else
 #include "platform/device/DesktopShareSheet.h"
-#include "platform/device/SdlUrlHandler.h"
+#include "platform/device/DesktopUrlHandler.h"
 #endif
 
 namespace platform {
@@ -27,7 +27,7 @@ DeviceServices::DeviceServices(Scene& scene)
 #ifdef __ANDROID__
       m_urls(std::make_unique<AndroidUrlHandler>()),
 #else
-      m_urls(std::make_unique<SdlUrlHandler>()),
+      m_urls(std::make_unique<DesktopUrlHandler>()),
 #endif
       m_lifecycle(std::make_unique<HostAppLifecycle>(scene)) {
 }

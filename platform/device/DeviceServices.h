@@ -20,6 +20,12 @@ public:
     explicit DeviceServices(Scene& scene);
     ~DeviceServices() override;
 
+    // The backends look after what they started (on the desktop: viewers and browsers that ended).
+    void OnEndOfFrame() override {
+        m_share->Poll();
+        m_urls->Poll();
+    }
+
     AdClient& Ads() { return *m_ads; }
     SignInClient& SignIn() { return *m_signIn; }
     WebClient& Web() { return *m_web; }

@@ -18,4 +18,9 @@ void HostAppLifecycle::Quit() {
     input->QueueEvent(quit);
 }
 
+bool HostAppLifecycle::LeftForegroundThisFrame() const {
+    const Input* input = m_scene.FindModule<Input>();
+    return input && input->FocusLostThisFrame();
+}
+
 }  // namespace platform

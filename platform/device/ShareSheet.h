@@ -15,8 +15,14 @@ struct ShareRequest {
 class ShareSheet {
 public:
     virtual ~ShareSheet() = default;
-    // False, with what went wrong in `error`, when the request could not be made.
+    // False, with what went wrong in `error`, when the request could not be made. Never waits for
+    // what receives the file.
     virtual bool Share(const ShareRequest& request, std::string& error) = 0;
+    // Whether the device shows a chooser of its own for the file (a phone's share sheet); where it
+    // does not, the program tells the user where the file is.
+    virtual bool HasChooser() const { return true; }
+    // Once a frame (DeviceServices calls it): a backend with work under way looks after it.
+    virtual void Poll() {}
 };
 
 }  // namespace platform

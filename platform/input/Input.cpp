@@ -30,7 +30,9 @@ void Input::OnInput() {
     m_pressed = false;
     m_released = false;
     m_back = false;
+    m_closeRequested = m_closeKept = m_focusLost = false;
     m_wheel = 0;
+    m_middlePressed = false;
     m_keys = 0;
     m_shortcuts.clear();
     m_text.clear();
@@ -91,6 +93,12 @@ void Input::Apply(const InputEvent& e) {
     if (e.type == Type::MouseDown || e.type == Type::MouseMove || e.type == Type::MouseUp || e.type == Type::Wheel)
         m_mouseHovers = true;
     if (e.type == Type::MouseLeave || e.type == Type::TouchDown) m_mouseHovers = false;
+    if ((e.type == Type::MouseDown || e.type == Type::MouseUp) && e.button == MouseButton::Middle) {
+        m_middlePressed = m_middlePressed || (e.type == Type::MouseDown && !m_middleHeld);
+        m_middleHeld = e.type == Type::MouseDown;
+        if (!HeldByTouch()) m_pointer = e.position;
+        return;
+    }
     switch (e.type) {
         case Type::MouseDown:
             // A finger already holds the primary pointer: this press is the same one reported twice
@@ -171,6 +179,12 @@ void Input::Apply(const InputEvent& e) {
             return;
         case Type::Quit:
             m_quit = true;
+            return;
+        case Type::CloseRequest:
+            m_closeRequested = true;
+            return;
+        case Type::FocusLost:
+            m_focusLost = true;
             return;
         case Type::Resize:
             if (e.width > 0 && e.height > 0) Screen::SetSize(e.width, e.height);

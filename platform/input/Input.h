@@ -22,9 +22,13 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-// Keys the program reacts to: the back key (Escape on the desktop), the editing keys of text fields,
-// and the letters, which with Ctrl held make the desktop's shortcuts.
-enum class Key { Back, Backspace, Enter, Letter, Other };
+// Keys the program reacts to: the back key (Escape on the desktop), the editing keys of text fields
+// (Delete also deletes the selection of the design), and the letters, which with Ctrl held make the
+// desktop's shortcuts.
+enum class Key { Back, Backspace, Delete, Enter, Letter, Other };
+
+// Mouse buttons beside the primary pointer's (the left one).
+enum class MouseButton { Left, Middle };
 
 // Modifier keys held down with a key press.
 enum class KeyMods : unsigned { None = 0, Ctrl = 1, Shift = 2 };
@@ -37,11 +41,15 @@ struct InputEvent {
     // TouchCancel: the system took the finger away (a call, a gesture of its own); it ends the touch
     // and the press without a release. MouseLeave: the mouse left the window. Resize sets the screen
     // size for backends without a display (a window's display follows its own size). Pause and
-    // Resume: the app went to the background or came back (Scene::Pause, Scene::Resume).
-    enum class Type { MouseDown, MouseMove, MouseUp, MouseLeave, Wheel, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, Text, Quit, Resize, Pause, Resume };
+    // Resume: the app went to the background or came back (Scene::Pause, Scene::Resume). MouseDown
+    // and MouseUp say which button; only the left one is the primary pointer. Quit ends the app;
+    // CloseRequest is the user closing the window, which the app may still answer with a question
+    // (KeepOpen). FocusLost: the window is no longer the one the user works in.
+    enum class Type { MouseDown, MouseMove, MouseUp, MouseLeave, Wheel, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, Text, Quit, Resize, Pause, Resume, CloseRequest, FocusLost };
     Type type = Type::MouseMove;
     Vector2 position{0.0f};  // pixels, origin bottom left
     int fingerId = 0;        // touch events
+    MouseButton button = MouseButton::Left;  // MouseDown, MouseUp
     Key key = Key::Other;    // key events
     char letter = 0;         // Key::Letter: 'a' to 'z'
     KeyMods mods = KeyMods::None;  // key events: the modifiers held
@@ -105,6 +113,10 @@ public:
 
     // Mouse-wheel notches turned in this frame, positive away from the user (0 on a phone).
     float WheelThisFrame() const { return m_wheel; }
+    // The middle mouse button: pressed in this frame, held (never on a phone). The mouse's position is
+    // PointerPosition() while no finger holds the pointer.
+    bool MiddlePressedThisFrame() const { return m_middlePressed; }
+    bool MiddleHeld() const { return m_middleHeld; }
 
     bool BackPressedThisFrame() const { return m_back; }
     // Pressed (or repeated, for the editing keys) in this frame.
@@ -115,6 +127,16 @@ public:
     // answers Enter and the back key in its dialogs before the scene's steps look at them.
     void UseKey(Key key);
     bool QuitRequested() const { return m_quit; }
+    // The user asked in this frame to close the window. Unless a step of this frame keeps it open
+    // (to ask first, and quit itself later), the host ends after the frame, as for a quit.
+    bool CloseRequestedThisFrame() const { return m_closeRequested; }
+    void KeepOpen() { m_closeKept = true; }
+    // The app ends after this frame: a quit, or a close nobody kept open. Steps after everyone's
+    // per-frame step (LateUpdate) see the final answer.
+    bool Quitting() const { return m_quit || (m_closeRequested && !m_closeKept); }
+    // The window lost the input focus in this frame (another window took it, the app went to the
+    // background).
+    bool FocusLostThisFrame() const { return m_focusLost; }
     // UTF-8 text typed in this frame.
     const std::string& TextThisFrame() const { return m_text; }
 
@@ -140,7 +162,9 @@ private:
     bool m_mouseHovers = false;
     std::vector<Touch> m_touches;
     float m_wheel = 0;
+    bool m_middlePressed = false, m_middleHeld = false;
     bool m_back = false, m_quit = false;
+    bool m_closeRequested = false, m_closeKept = false, m_focusLost = false;
     unsigned m_keys = 0;  // bit per Key pressed in this frame
     std::vector<std::pair<char, KeyMods>> m_shortcuts;  // letters pressed in this frame
     std::string m_text;

@@ -45,6 +45,22 @@ void InputInjector::TouchUp(int fingerId, const Vector2& position) {
     Send(InputEvent::Type::TouchUp, position, fingerId);
 }
 
+void InputInjector::MiddleDown(const Vector2& position) {
+    InputEvent e;
+    e.type = InputEvent::Type::MouseDown;
+    e.button = MouseButton::Middle;
+    e.position = position;
+    m_input.QueueEvent(e);
+}
+
+void InputInjector::MiddleUp(const Vector2& position) {
+    InputEvent e;
+    e.type = InputEvent::Type::MouseUp;
+    e.button = MouseButton::Middle;
+    e.position = position;
+    m_input.QueueEvent(e);
+}
+
 void InputInjector::BackKey() { KeyPress(Key::Back); }
 
 void InputInjector::KeyPress(Key key, KeyMods mods, char letter) {
@@ -66,6 +82,18 @@ void InputInjector::Text(std::string_view utf8) {
 void InputInjector::Quit() {
     InputEvent e;
     e.type = InputEvent::Type::Quit;
+    m_input.QueueEvent(e);
+}
+
+void InputInjector::CloseWindow() {
+    InputEvent e;
+    e.type = InputEvent::Type::CloseRequest;
+    m_input.QueueEvent(e);
+}
+
+void InputInjector::LoseFocus() {
+    InputEvent e;
+    e.type = InputEvent::Type::FocusLost;
     m_input.QueueEvent(e);
 }
 

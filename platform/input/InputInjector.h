@@ -36,11 +36,18 @@ public:
     void TouchMove(int fingerId, const Vector2& position);
     void TouchUp(int fingerId, const Vector2& position);
 
+    // The middle mouse button, which is no primary pointer.
+    void MiddleDown(const Vector2& position);
+    void MiddleUp(const Vector2& position);
+
     void BackKey();
-    // Another key: Enter, Backspace, or a letter ('a' to 'z') with modifiers (a shortcut).
+    // Another key: Enter, Backspace, Delete, or a letter ('a' to 'z') with modifiers (a shortcut).
     void KeyPress(Key key, KeyMods mods = KeyMods::None, char letter = 0);
     void Text(std::string_view utf8);
     void Quit();
+    // The window's close button, and the window losing the input focus.
+    void CloseWindow();
+    void LoseFocus();
 
     // A window pixel counted from the top left, as in a screenshot, in the engine's pixels counted
     // from the bottom left of the current screen size.

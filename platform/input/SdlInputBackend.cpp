@@ -102,8 +102,10 @@ void SdlInputBackend::Translate(const SDL_Event& event, std::vector<InputEvent>&
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches reach us as finger events; SDL's mouse copies of them would press twice.
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+            if (event.button.which == SDL_TOUCH_MOUSEID) return;
+            if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_MIDDLE) return;
             e.type = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
+            e.button = event.button.button == SDL_BUTTON_MIDDLE ? MouseButton::Middle : MouseButton::Left;
             e.position = FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             break;
         case SDL_MOUSEMOTION:
@@ -122,8 +124,15 @@ void SdlInputBackend::Translate(const SDL_Event& event, std::vector<InputEvent>&
             break;
         }
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                e.type = InputEvent::Type::FocusLost;
+                break;
+            }
             if (event.window.event != SDL_WINDOWEVENT_LEAVE) return;
             e.type = InputEvent::Type::MouseLeave;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            e.type = InputEvent::Type::FocusLost;
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -154,6 +163,8 @@ void SdlInputBackend::Translate(const SDL_Event& event, std::vector<InputEvent>&
                 e.key = Key::Back;
             } else if (key == SDLK_BACKSPACE) {
                 e.key = Key::Backspace;
+            } else if (key == SDLK_DELETE) {
+                e.key = Key::Delete;
             } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
                 if (event.key.repeat) return;
                 e.key = Key::Enter;
@@ -172,7 +183,8 @@ void SdlInputBackend::Translate(const SDL_Event& event, std::vector<InputEvent>&
             e.text = event.text.text;
             break;
         case SDL_QUIT:
-            e.type = InputEvent::Type::Quit;
+            // The window's close button (or the desktop's session ending): the editor may ask first.
+            e.type = InputEvent::Type::CloseRequest;
             break;
         default:
             return;

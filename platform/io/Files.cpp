@@ -15,6 +15,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
+#include <set>
 
 #ifndef __ANDROID__
 #include <SDL.h>
@@ -91,6 +93,21 @@ std::string HomeFromPasswordFile() {
     if (!entry || !entry->pw_dir || entry->pw_dir[0] != '/') return {};
     return entry->pw_dir;
 }
+
+// The default data folder holds a person's designs and preferences: when it exists open to others (an
+// earlier build, another program, a wide umask), it is made the user's alone again, and the log says
+// so once. A folder named on the command line is the person's own choice and is never changed.
+void NarrowToOwner(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & 077) == 0) return;
+    char before[8];
+    std::snprintf(before, sizeof before, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    if (::chmod(path.c_str(), 0700) == 0)
+        Log::Info("Data folder " + path + " was open to others (" + before + "); it is now private to the user (0700)");
+    else
+        Log::Error("Data Folder Error :" + path + " is open to others (" + before + ") and could not be made private: " +
+                   std::strerror(errno));
+}
 #endif  // the desktop's default data folder
 
 void TrimTrailingSlashes(std::string& path) {
@@ -161,7 +178,10 @@ std::string DataFolder::DefaultPath() {
     SDL_free(pref);
 #endif
     TrimTrailingSlashes(path);
-    if (Files::CreateFolder(path)) MoveUpEarlierDataFolder(path);
+    if (Files::CreateFolder(path)) {
+        NarrowToOwner(path);
+        MoveUpEarlierDataFolder(path);
+    }
     return path;
 #endif
 }
@@ -302,9 +322,19 @@ std::string Files::MoveAside(const std::string& path, std::string_view tag, std:
 namespace {
 // Reads the whole file straight into `out` (a byte vector or a string): sized from the file's length,
 // then grown while more arrives. With `regularOnly` the file is opened without waiting (a FIFO would
-// block the open until a writer came) and refused unless what was opened is a regular file.
+// block the open until a writer came) and refused unless what was opened is a regular file. A file
+// over `maxBytes` is refused before anything is read, and so is one that grows past it while read;
+// `tooLarge` then says so.
 template <typename Buffer>
-bool ReadInto(const std::string& path, Buffer& out, std::string* error, bool regularOnly = false) {
+bool ReadInto(const std::string& path, Buffer& out, std::string* error, bool regularOnly = false,
+              size_t maxBytes = SIZE_MAX, bool* tooLarge = nullptr) {
+    if (tooLarge) *tooLarge = false;
+    const auto refuseSize = [&](uintmax_t size, bool grew) {
+        if (tooLarge) *tooLarge = true;
+        SetError(error, path + (grew ? " grew past " : " is ") + std::to_string(size) + " bytes, over the limit of " +
+                            std::to_string(maxBytes) + (grew ? ", while it was read" : "; it was not read"));
+        return false;
+    };
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
     if (fd < 0) {
         SetError(error, Reason(path));
@@ -325,13 +355,24 @@ bool ReadInto(const std::string& path, Buffer& out, std::string* error, bool reg
         return false;
     }
     size_t expected = 0;
-    if (known && S_ISREG(info.st_mode)) expected = static_cast<size_t>(info.st_size);
+    if (known && S_ISREG(info.st_mode)) {
+        if (static_cast<uintmax_t>(info.st_size) > maxBytes) {
+            std::fclose(f);
+            return refuseSize(static_cast<uintmax_t>(info.st_size), false);
+        }
+        expected = static_cast<size_t>(info.st_size);
+    }
     out.resize(expected + 1);
     size_t size = 0;
     for (;;) {
         size += std::fread(out.data() + size, 1, out.size() - size, f);
+        if (size > maxBytes) {
+            std::fclose(f);
+            out.clear();
+            return refuseSize(size, true);
+        }
         if (size < out.size()) break;
-        out.resize(out.size() * 2);
+        out.resize(std::min(out.size() * 2, maxBytes == SIZE_MAX ? SIZE_MAX : maxBytes + 1));
     }
     out.resize(size);
     const bool failed = std::ferror(f);
@@ -356,12 +397,29 @@ bool Files::ReadRegularText(const std::string& path, std::string& out, std::stri
     return ReadInto(path, out, error, true);
 }
 
+bool Files::ReadRegularText(const std::string& path, std::string& out, size_t maxBytes, bool& tooLarge,
+                            std::string* error) {
+    return ReadInto(path, out, error, true, maxBytes, &tooLarge);
+}
+
 bool Files::ReadRegularBytes(const std::string& path, std::vector<uint8_t>& out, std::string* error) {
     return ReadInto(path, out, error, true);
 }
 
 namespace {
 constexpr std::string_view kTemporaryMark = ".tmp-";
+
+// The temporaries this process is writing now, by file name (unique in the process, whatever the
+// folder): a temporary named after this process's id that is not among them was left by an earlier
+// process that had the same id.
+std::mutex g_writingMutex;
+std::set<std::string> g_writing;
+
+// The temporary is renamed or removed: it is no longer this process's.
+void Written(const std::string& temp) {
+    const std::lock_guard<std::mutex> lock(g_writingMutex);
+    g_writing.erase(fs::path(temp).filename().string());
+}
 
 // A new temporary file beside `path`, named after this process and a count of its writes. O_EXCL and
 // O_NOFOLLOW: a file or link already at that name (left by a process that had the same id) is never
@@ -371,10 +429,56 @@ int CreateTemporary(const std::string& path, std::string& temp) {
     const std::string stem = path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = stem + std::to_string(writes++);
+        {
+            const std::lock_guard<std::mutex> lock(g_writingMutex);
+            g_writing.insert(fs::path(temp).filename().string());
+        }
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd >= 0) return fd;
+        const int openErrno = errno;
+        Written(temp);
+        errno = openErrno;
+        if (openErrno != EEXIST) return fd;
     }
     return -1;
+}
+
+// Whether the temporary `name` ("<target>.tmp-<pid>-<count>") was left by a writer that no longer
+// runs; `target` receives the name of the file it was written for.
+bool IsStaleTemporary(const std::string& name, std::string& target) {
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0) return false;
+    long pid = 0;
+    const char* first = name.data() + mark + kTemporaryMark.size();
+    const char* const end = name.data() + name.size();
+    const auto [dash, bad] = std::from_chars(first, end, pid);
+    if (bad != std::errc() || dash == first || dash == end || *dash != '-' || pid <= 0) return false;
+    unsigned long count = 0;
+    const auto [last, badCount] = std::from_chars(dash + 1, end, count);
+    if (badCount != std::errc() || last != end) return false;
+    target = name.substr(0, mark);
+    if (pid == ::getpid()) {
+        const std::lock_guard<std::mutex> lock(g_writingMutex);
+        return g_writing.count(name) == 0;
+    }
+    // Another user's writer, or one that runs, is left alone: only one that is gone left it for good.
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Deletes every stale temporary in `folder` whose target `wanted` accepts.
+template <typename Wanted>
+void RemoveStaleTemporariesWhere(const std::string& folder, const Wanted& wanted) {
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::string target;
+        if (IsStaleTemporary(name, target) && wanted(target)) stale.push_back(it->path());
+    }
+    for (const fs::path& path : stale) {
+        std::error_code ignored;
+        fs::remove(path, ignored);
+    }
 }
 
 // After a rename the folder's entry must reach the disk too, or a power cut may bring back the old
@@ -401,10 +505,18 @@ bool Files::WriteAllBytes(const std::string& path, const void* data, size_t size
         SetError(error, Reason(temp));
         return false;
     }
+    struct Done {
+        const std::string& temp;
+        ~Done() { Written(temp); }
+    } done{temp};
     const char* p = static_cast<const char*>(data);
     size_t left = size;
+    // A large file goes in pieces, the disk starting on each while the next is copied, so the flush
+    // at the end has little left to wait for.
+    constexpr size_t kPiece = size_t(4) << 20;
+    size_t started = 0;
     while (left > 0) {
-        const ssize_t w = ::write(fd, p, left);
+        const ssize_t w = ::write(fd, p, std::min(left, kPiece));
         if (w < 0) {
             if (errno == EINTR) continue;
             SetError(error, Reason(temp));
@@ -414,6 +526,13 @@ bool Files::WriteAllBytes(const std::string& path, const void* data, size_t size
         }
         p += w;
         left -= static_cast<size_t>(w);
+#if defined(__linux__)
+        const size_t written = size - left;
+        if (written - started >= kPiece || (left == 0 && started > 0)) {
+            ::sync_file_range(fd, static_cast<off_t>(started), static_cast<off_t>(written - started), SYNC_FILE_RANGE_WRITE);
+            started = written;
+        }
+#endif
     }
     // The descriptor is closed whatever fsync says; either failing fails the write.
     const bool synced = ::fsync(fd) == 0;
@@ -434,21 +553,14 @@ bool Files::WriteAllBytes(const std::string& path, const void* data, size_t size
 }
 
 void Files::RemoveStaleTemporaries(const std::string& path) {
-    const std::string folder = FolderOf(path);
-    const std::string prefix = fs::path(path).filename().string() + std::string(kTemporaryMark);
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        // "<pid>-<count>": only a writer that no longer runs leaves its temporary behind for good.
-        long pid = 0;
-        const char* first = name.data() + prefix.size();
-        const auto [next, bad] = std::from_chars(first, name.data() + name.size(), pid);
-        if (bad != std::errc() || next == first || *next != '-' || pid <= 0) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        std::error_code ignored;
-        fs::remove(it->path(), ignored);
-    }
+    const std::string name = fs::path(path).filename().string();
+    RemoveStaleTemporariesWhere(FolderOf(path), [&name](const std::string& target) { return target == name; });
+}
+
+void Files::RemoveStaleTemporariesIn(const std::string& folder, std::string_view suffix) {
+    RemoveStaleTemporariesWhere(folder, [suffix](const std::string& target) {
+        return target.size() > suffix.size() && target.compare(target.size() - suffix.size(), suffix.size(), suffix) == 0;
+    });
 }
 
 std::string Files::Join(std::string_view folder, std::string_view name) {

@@ -20,6 +20,8 @@ public:
     static bool Usable();
     // The platform's per-user app data folder (~/.local/share/Tessarel on Linux, following
     // XDG_DATA_HOME when it is set to an absolute path), created when missing; empty when there is none.
+    // When it exists with rights for others, it is narrowed to 0700 with one log line. SetPath never
+    // changes the rights of the folder it is given.
     static std::string DefaultPath();
 
     // What Path() is when there is no data folder; never a real folder.
@@ -53,6 +55,10 @@ public:
     // As ReadAllText, for a path that must name a regular file (or a link to one): a FIFO, folder or
     // device is refused without being read, so no open can wait on a pipe nobody writes to.
     static bool ReadRegularText(const std::string& path, std::string& out, std::string* error = nullptr);
+    // As ReadRegularText, for a file of at most `maxBytes`: a larger one is refused before it is
+    // read (and one that grows past the limit while it is read), with `tooLarge` set.
+    static bool ReadRegularText(const std::string& path, std::string& out, size_t maxBytes, bool& tooLarge,
+                                std::string* error = nullptr);
     static bool ReadRegularBytes(const std::string& path, std::vector<uint8_t>& out, std::string* error = nullptr);
     // Writes a new file next to the target under a name of its own (process and write), flushes it to
     // the disk and renames it over the target, so a crash at any moment leaves either the old or the
@@ -66,8 +72,10 @@ public:
         return WriteAllBytes(path, text.data(), text.size(), error);
     }
     // Deletes the temporary files that writers of `path` killed mid-write left beside it; those of
-    // writers still running are left alone.
+    // writers still running (in this process or another) are left alone.
     static void RemoveStaleTemporaries(const std::string& path);
+    // The same for every file in `folder` whose name ends in `suffix` and is longer than it.
+    static void RemoveStaleTemporariesIn(const std::string& folder, std::string_view suffix);
     static std::string Join(std::string_view folder, std::string_view name);
 };
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/io/FileLock.h"
 #include "platform/io/Files.h"
 
 namespace platform {
@@ -18,6 +19,12 @@ using nlohmann::json;
 std::string FolderOf(const std::string& path) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
     return folder.empty() ? "." : folder;
+}
+
+// A count plus a delta, wrapping at the ends of int as a counter does (a stored count comes from a
+// file anyone can edit).
+int Wrapped(int value, int delta) {
+    return static_cast<int>(static_cast<unsigned>(value) + static_cast<unsigned>(delta));
 }
 
 // The text as the file can hold it: JSON is UTF-8, so bytes that are not become U+FFFD.
@@ -60,6 +67,8 @@ bool Preferences::CheckPlace() {
 
 void Preferences::Load() {
     m_values.clear();
+    m_changes.clear();
+    m_clearedAll = false;
     m_dirty = false;
     m_retry = true;
     m_saving = CheckPlace();
@@ -81,10 +90,13 @@ void Preferences::Load() {
         m_saving = false;
         return;
     }
-    Parse(text);
+    if (Parse(text, m_values)) return;
+    m_values.clear();
+    MoveAside("is not a valid store");
 }
 
-void Preferences::Parse(const std::string& text) {
+bool Preferences::Parse(const std::string& text, Values& out) {
+    out.clear();
     // The parser stops at a NUL as if the text ended there: what follows would go unseen.
     bool valid = text.find('\0') == std::string::npos;
     const json doc = valid ? json::parse(text, nullptr, false) : json();
@@ -93,20 +105,36 @@ void Preferences::Parse(const std::string& text) {
         if (it->is_number_unsigned()) {
             const uint64_t v = it->get<uint64_t>();
             valid = v <= static_cast<uint64_t>(INT_MAX);
-            if (valid) m_values[it.key()] = static_cast<int>(v);
+            if (valid) out[it.key()] = static_cast<int>(v);
         } else if (it->is_number_integer()) {
             const int64_t v = it->get<int64_t>();
             valid = v >= INT_MIN && v <= INT_MAX;
-            if (valid) m_values[it.key()] = static_cast<int>(v);
+            if (valid) out[it.key()] = static_cast<int>(v);
         } else if (it->is_string()) {
-            m_values[it.key()] = it->get<std::string>();
+            out[it.key()] = it->get<std::string>();
         } else {
             valid = false;
         }
     }
-    if (valid) return;
-    m_values.clear();
-    MoveAside("is not a valid store");
+    return valid;
+}
+
+Preferences::Stored Preferences::ReadStored(Values& out) {
+    if (Files::KindOf(m_path) == Files::Kind::Missing) return Stored::None;
+    std::string text, error;
+    bool tooLarge = false;
+    if (!Files::ReadRegularText(m_path, text, kMaxFileBytes, tooLarge, &error)) {
+        if (!tooLarge) {
+            Log::Error("Preferences Save Error :" + error + "; it was not replaced");
+            return Stored::Unreadable;
+        }
+        MoveAside("had grown over the limit of 1 MiB and was not read");
+    } else if (Parse(text, out)) {
+        return Stored::Values;
+    } else {
+        MoveAside("is not a valid store");
+    }
+    return m_saving ? Stored::None : Stored::Unreadable;
 }
 
 // Keeps a store that cannot be used for inspection instead of overwriting it on the next save.
@@ -144,41 +172,93 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
 
 bool Preferences::HasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
 
-void Preferences::Changed() {
+void Preferences::Changed(std::string_view key, ChangeKind kind, int delta) {
+    const auto found = m_changes.find(key);
+    const bool earlier = found != m_changes.end();
+    Change& change = earlier ? found->second : m_changes[std::string(key)];
+    if (kind == ChangeKind::Add && (!earlier || change.add)) {
+        change.add = true;
+        change.delta = earlier ? Wrapped(change.delta, delta) : delta;
+    } else {
+        // A value or a removal; a count on a value set here is stored as the value it came to.
+        change.add = false;
+        change.delta = 0;
+        if (kind == ChangeKind::Remove)
+            change.value.reset();
+        else
+            change.value = m_values.find(key)->second;
+    }
     m_dirty = true;
     m_retry = true;
 }
 
 void Preferences::SetInt(std::string_view key, int value) {
     m_values[std::string(key)] = value;
-    Changed();
+    Changed(key, ChangeKind::Set);
+}
+
+int Preferences::AddInt(std::string_view key, int delta) {
+    const int value = Wrapped(GetInt(key, 0), delta);
+    m_values[std::string(key)] = value;
+    Changed(key, ChangeKind::Add, delta);
+    return value;
 }
 
 void Preferences::SetString(std::string_view key, std::string_view value) {
     m_values[std::string(key)] = StorableText(key, value);
-    Changed();
+    Changed(key, ChangeKind::Set);
 }
 
 void Preferences::DeleteKey(std::string_view key) {
     auto it = m_values.find(key);
     if (it == m_values.end()) return;
     m_values.erase(it);
-    Changed();
+    Changed(key, ChangeKind::Remove);
 }
 
 void Preferences::DeleteAll() {
     m_values.clear();
-    Changed();
+    m_changes.clear();
+    m_clearedAll = true;
+    m_dirty = true;
+    m_retry = true;
 }
 
 bool Preferences::Save() {
     if (!m_dirty) return true;
     if (!m_saving) return false;
     m_retry = false;
+    std::string why;
+    const FileLock lock(m_path + ".lock", kLockWait, &why);
+    if (!lock.Held()) {
+        Log::Error("Preferences Save Error :" + why + "; the changes are kept for the next save");
+        return false;
+    }
+    // What is stored now, which another editor may have written since this one last did, with this
+    // store's own changes over it. Without a usable file this store's own view is all there is.
+    Values values;
+    const Stored stored = ReadStored(values);
+    if (stored == Stored::Unreadable) return false;
+    if (stored == Stored::Values) {
+        if (m_clearedAll) values.clear();
+        for (const auto& [key, change] : m_changes) {
+            if (change.add) {
+                const auto it = values.find(key);
+                const int* count = it == values.end() ? nullptr : std::get_if<int>(&it->second);
+                values[key] = Wrapped(count ? *count : 0, change.delta);
+            } else if (change.value) {
+                values[key] = *change.value;
+            } else {
+                values.erase(key);
+            }
+        }
+    } else {
+        values = m_values;
+    }
     std::string text;
     try {
         json doc = json::object();
-        for (const auto& [key, value] : m_values) {
+        for (const auto& [key, value] : values) {
             if (const int* v = std::get_if<int>(&value))
                 doc[key] = *v;
             else
@@ -202,6 +282,9 @@ bool Preferences::Save() {
         Log::Error("Preferences Save Error :" + error);
         return false;
     }
+    m_values = std::move(values);
+    m_changes.clear();
+    m_clearedAll = false;
     m_dirty = false;
     return true;
 }

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/Image.h"
+
 namespace platform {
 
 class GlDevice;
@@ -34,6 +36,9 @@ public:
     // Null (and an error logged) when it cannot be made.
     static std::unique_ptr<Display> OpenHeadless(int width, int height);
     static Display* Current() { return s_current; }
+    // Whether the program shows a window to someone (a display that is not headless), so that
+    // opening something for the user (a viewer, a browser) makes sense.
+    static bool ShowsWindow() { return s_current && !s_current->IsHeadless(); }
 
     virtual bool IsHeadless() const = 0;
     int Width() const { return m_width; }
@@ -61,6 +66,13 @@ public:
         if (title == m_title) return;
         m_title = title;
         ShowTitle();
+    }
+    // The window's icon, where the system shows one (the task bar, the window's corner); kept, with
+    // nothing to show it on, when headless.
+    const Image& Icon() const { return m_icon; }
+    void SetIcon(const Image& icon) {
+        m_icon = icon;
+        ShowIcon();
     }
     // Window titles are UTF-8, and X11 converts them through the C library's character type: left at
     // "C", a title with a character beyond ASCII (the dash of "New design – Tessarel", a design's
@@ -101,6 +113,8 @@ protected:
     void ShutdownDevice();
     // Puts Title() on the window, where there is one.
     virtual void ShowTitle() {}
+    // Puts Icon() on the window, where there is one.
+    virtual void ShowIcon() {}
     // The backend's part of ReplaceContext: lets the context go (its objects go with it) and makes a
     // new one current on the same surface; false when it cannot.
     virtual bool MakeNewContext() = 0;
@@ -113,6 +127,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::string m_title;
+    Image m_icon;
     int m_samples = kDefaultSamples;
     float m_fixedDpi = 0;
     std::string m_rendererName;

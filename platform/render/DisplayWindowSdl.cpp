@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/Display.h"
@@ -111,6 +112,23 @@ private:
         return MakeContext();
     }
     void ShowTitle() override { SDL_SetWindowTitle(m_window, Title().c_str()); }
+    void ShowIcon() override {
+        const Image& icon = Icon();
+        if (icon.Empty()) return;
+        // SDL takes rows top-down; the image keeps them bottom-up.
+        std::vector<uint8_t> rows(icon.rgba.size());
+        const size_t stride = static_cast<size_t>(icon.width) * 4;
+        for (int y = 0; y < icon.height; ++y)
+            std::memcpy(rows.data() + static_cast<size_t>(y) * stride, icon.At(0, icon.height - 1 - y), stride);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), icon.width, icon.height, 32,
+                                                                  static_cast<int>(stride), SDL_PIXELFORMAT_RGBA32);
+        if (!surface) {
+            Log::Error(std::string("Display: the window icon could not be made: ") + SDL_GetError());
+            return;
+        }
+        SDL_SetWindowIcon(m_window, surface);
+        SDL_FreeSurface(surface);
+    }
     // With no X or Wayland display SDL falls back to its offscreen driver, whose window nobody sees: the
     // editor would run until killed. That driver counts only when it was asked for by name.
     static bool ShowsOnAScreen() {

@@ -80,6 +80,39 @@ std::shared_ptr<Mesh> Cube() {
     return mesh;
 }
 
+namespace {
+// A closed box between two corners, each face flat.
+void Box(Builder& b, const Vector3& lo, const Vector3& hi) {
+    b.Quad({hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {1, 0, 0});
+    b.Quad({lo.x, lo.y, hi.z}, {lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {-1, 0, 0});
+    b.Quad({lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {0, 1, 0});
+    b.Quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, {0, -1, 0});
+    b.Quad({hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {0, 0, 1});
+    b.Quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, {0, 0, -1});
+}
+}  // namespace
+
+std::shared_ptr<Mesh> BoxEdges(const Vector3& size, float thickness) {
+    PLATFORM_ASSERT(thickness > 0 && size.x > 0 && size.y > 0 && size.z > 0,
+                    "Shapes::BoxEdges(): the box and its bars need a size");
+    Builder b;
+    const Vector3 h = size * 0.5f;
+    const float t = thickness * 0.5f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        for (float su : {-1.0f, 1.0f})
+            for (float sv : {-1.0f, 1.0f}) {
+                Vector3 lo(0.0f), hi(0.0f);
+                // Along its axis a bar reaches over the corners, so the corners close.
+                lo[axis] = -h[axis] - t, hi[axis] = h[axis] + t;
+                lo[u] = su * h[u] - t, hi[u] = su * h[u] + t;
+                lo[v] = sv * h[v] - t, hi[v] = sv * h[v] + t;
+                Box(b, lo, hi);
+            }
+    }
+    return b.Build("BoxEdges");
+}
+
 std::shared_ptr<Mesh> Cylinder(int segments) {
     PLATFORM_ASSERT(segments >= 3, "Shapes::Cylinder(): needs at least 3 segments");
     Builder b;

@@ -26,6 +26,9 @@ std::shared_ptr<Mesh> Wedge();
 // Radius 0.5: an icosahedron with each face cut into subdivisions^2 triangles, 20 * subdivisions^2
 // in all, the corners on the sphere; with an even number the sphere reaches +-0.5 on each axis.
 std::shared_ptr<Mesh> Sphere(int subdivisions = 4);
+// The twelve edges of a box of `size` centred on the origin, each a square bar `thickness` wide
+// centred on its edge (an outline drawn around a block).
+std::shared_ptr<Mesh> BoxEdges(const Vector3& size, float thickness);
 // A one-unit square in the x-z plane, facing +y (the ground).
 std::shared_ptr<Mesh> Plane();
 

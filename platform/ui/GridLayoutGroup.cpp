@@ -8,9 +8,76 @@
 
 namespace platform {
 
+int GridLayoutGroup::CellCount() const {
+    int children = 0;
+    for (SceneObject* child : GetSceneObject().Children())
+        if (child->GetComponent<RectTransform>()) ++children;
+    return std::max(m_Capacity, children);
+}
+
+Vector2 GridLayoutGroup::BlockSize(const Plan& plan) const {
+    const Vector2 cell = m_CellSize + m_CellMargin;
+    return Vector2(plan.columns * cell.x + (plan.columns - 1) * m_Spacing,
+                   plan.rows * cell.y + (plan.rows - 1) * m_Spacing) *
+           plan.scale;
+}
+
+GridLayoutGroup::Plan GridLayoutGroup::MakePlan(float innerW, float innerH) const {
+    const int count = CellCount();
+    const Vector2 cell = m_CellSize + m_CellMargin;
+    auto needW = [&](int columns) { return columns * cell.x + (columns - 1) * m_Spacing; };
+    auto rowsOf = [&](int columns) { return (count + columns - 1) / columns; };
+    Plan plan;
+    if (m_Fit == Fit::Width) {
+        // The most columns that stay at m_MinScale or more, and then as few as the same rows hold.
+        int most = 1;
+        for (int columns = 2; columns <= count; ++columns)
+            if (innerW >= needW(columns) * m_MinScale) most = columns;
+        plan.rows = rowsOf(most);
+        plan.columns = (count + plan.rows - 1) / plan.rows;
+        plan.scale = std::min(1.0f, innerW / needW(plan.columns));
+        const float view = ViewHeight();
+        if (view >= 0) plan.scale = std::min(plan.scale, std::max(view / cell.y, std::min(m_MinScale, plan.scale)));
+        return plan;
+    }
+    // The largest cells; of the column counts that give them, the most.
+    plan.scale = -1.0f;
+    for (int columns = 1; columns <= count; ++columns) {
+        const int rows = rowsOf(columns);
+        const float needH = rows * cell.y + (rows - 1) * m_Spacing;
+        const float scale = std::min({1.0f, innerW / needW(columns), innerH / needH});
+        if (scale > plan.scale - 1e-5f) plan = {columns, rows, scale};
+    }
+    plan.scale = std::max(plan.scale, 0.0f);
+    return plan;
+}
+
+float GridLayoutGroup::ViewHeight() const {
+    const RectTransform* own = GetSceneObject().GetComponent<RectTransform>();
+    const RectTransform* parent = own ? own->ParentRectTransform() : nullptr;
+    return parent ? std::max(0.0f, parent->GetRect().height - m_Padding.Vertical()) : -1.0f;
+}
+
 LayoutSizes GridLayoutGroup::Sizes(int axis) const {
     const float padding = axis == 0 ? m_Padding.Horizontal() : m_Padding.Vertical();
-    return {padding, padding + m_CellSize[axis], 1.0f};
+    const Vector2 cell = m_CellSize + m_CellMargin;
+    const RectTransform* own = GetSceneObject().GetComponent<RectTransform>();
+    if (axis == 1 && m_Fit == Fit::Width && own && CellCount() > 0) {
+        // As tall as the rows the present width takes, up to the last that shows a child: a half-filled
+        // page has nothing further down to scroll to.
+        const float innerW = std::max(0.0f, own->GetRect().width - m_Padding.Horizontal());
+        Plan plan = MakePlan(innerW, 0);
+        int shown = 0, index = 0;
+        for (SceneObject* child : GetSceneObject().Children()) {
+            if (!child->GetComponent<RectTransform>()) continue;
+            ++index;
+            if (child->ActiveSelf()) shown = index;
+        }
+        plan.rows = (shown + plan.columns - 1) / plan.columns;
+        const float height = padding + (plan.rows > 0 ? BlockSize(plan).y : 0.0f);
+        return {height, height, 0.0f};
+    }
+    return {padding, padding + cell[axis], 1.0f};
 }
 
 void GridLayoutGroup::Arrange() {
@@ -19,32 +86,20 @@ void GridLayoutGroup::Arrange() {
     std::vector<RectTransform*> children;
     for (SceneObject* child : GetSceneObject().Children())
         if (RectTransform* rt = child->GetComponent<RectTransform>()) children.push_back(rt);
-    const int count = std::max(m_Capacity, static_cast<int>(children.size()));
-    if (count == 0 || m_CellSize.x <= 0 || m_CellSize.y <= 0) return;
+    if (CellCount() == 0 || m_CellSize.x <= 0 || m_CellSize.y <= 0) return;
 
     const Rect rect = own->GetRect();
     const float innerW = std::max(0.0f, rect.width - m_Padding.Horizontal());
     const float innerH = std::max(0.0f, rect.height - m_Padding.Vertical());
-    // The largest cells; of the column counts that give them, the most.
-    m_columns = 1;
-    m_scale = -1.0f;
-    for (int columns = 1; columns <= count; ++columns) {
-        const int rows = (count + columns - 1) / columns;
-        const float needW = columns * m_CellSize.x + (columns - 1) * m_Spacing;
-        const float needH = rows * m_CellSize.y + (rows - 1) * m_Spacing;
-        const float scale = std::min({1.0f, innerW / needW, innerH / needH});
-        if (scale > m_scale - 1e-5f) {
-            m_scale = scale;
-            m_columns = columns;
-        }
-    }
-    const int rows = (count + m_columns - 1) / m_columns;
-    const float s = std::max(m_scale, 0.0f);
-    const float pitchX = (m_CellSize.x + m_Spacing) * s, pitchY = (m_CellSize.y + m_Spacing) * s;
-    const float blockW = m_columns * m_CellSize.x * s + (m_columns - 1) * m_Spacing * s;
-    const float blockH = rows * m_CellSize.y * s + (rows - 1) * m_Spacing * s;
-    const float left = m_Padding.left + (innerW - blockW) * 0.5f;
-    const float top = m_Padding.top + (innerH - blockH) * 0.5f;
+    const Plan plan = MakePlan(innerW, innerH);
+    m_columns = plan.columns;
+    m_scale = plan.scale;
+    const float s = plan.scale;
+    const Vector2 block = BlockSize(plan);
+    const float pitchX = (m_CellSize.x + m_CellMargin.x + m_Spacing) * s;
+    const float pitchY = (m_CellSize.y + m_CellMargin.y + m_Spacing) * s;
+    const float left = m_Padding.left + (innerW - block.x) * 0.5f;
+    const float top = m_Padding.top + (m_Fit == Fit::Width ? 0.0f : (innerH - block.y) * 0.5f);
 
     for (size_t i = 0; i < children.size(); ++i) {
         RectTransform& child = *children[i];

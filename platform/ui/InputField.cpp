@@ -19,6 +19,7 @@ void InputField::SetTextWithoutNotify(std::string_view text) {
     // it would act on something else.
     m_text = std::string(text);
     m_caret = m_anchor = static_cast<int>(Utf8Length(m_text));
+    m_cutAtLimit = false;
     Refresh();
 }
 
@@ -58,6 +59,7 @@ void InputField::ProcessTyping(std::string_view typed) {
     std::u32string cps = DecodeUtf8(m_text);
     bool changed = false;
     bool submit = false;
+    bool cut = false;
     // Removes the selected text; true when there was some.
     auto eraseSelection = [&]() {
         if (m_anchor == m_caret) return false;
@@ -68,7 +70,10 @@ void InputField::ProcessTyping(std::string_view typed) {
     };
     auto insert = [&](char32_t c) {
         changed |= eraseSelection();
-        if (m_CharacterLimit > 0 && static_cast<int>(cps.size()) >= m_CharacterLimit) return;
+        if (m_CharacterLimit > 0 && static_cast<int>(cps.size()) >= m_CharacterLimit) {
+            cut = true;
+            return;
+        }
         cps.insert(cps.begin() + m_caret, c);
         m_anchor = ++m_caret;
         changed = true;
@@ -102,6 +107,8 @@ void InputField::ProcessTyping(std::string_view typed) {
             insert(c);
         }
     }
+    // A backspace, or typing within the limit, ends what an earlier cut said.
+    if (changed || cut) m_cutAtLimit = cut;
     if (changed) {
         m_text = EncodeUtf8(cps);
         m_focusTime = GetScene().GetTime().TimeSinceStart();
@@ -191,6 +198,7 @@ void InputField::Update() {
             ProcessTyping(input->TextThisFrame());
             // The editing keys arrive as keys from the window (and as control characters from scripts).
             if (m_focused && input->KeyPressedThisFrame(Key::Backspace)) ProcessTyping("\b");
+            if (m_focused && input->KeyPressedThisFrame(Key::Delete)) ProcessTyping("\x7f");
             if (m_focused && input->KeyPressedThisFrame(Key::Enter)) ProcessTyping("\r");
         }
     }

@@ -4,7 +4,7 @@
 // A press on the field selects it and starts editing: the caret shows (at the pressed place), the
 // platform's text input is asked for with the field's rectangle (a phone's soft keyboard comes up and
 // keeps the field in view), and text the Input module receives is inserted at the caret. The
-// Backspace key deletes before the caret and Enter ends the edit of a one-line field; control
+// Backspace key deletes before the caret, Delete after it, and Enter ends the edit of a one-line field; control
 // characters in the text do the same ("\b", "\r" or "\n"; "\x7f" deletes after the caret), so
 // scripts can edit by typing. Pressing anywhere else ends the edit. The current text is readable and
 // settable at any time.
@@ -49,6 +49,9 @@ public:
     void DeactivateInputField();
     // The caret, in code points; a position inside a character moves to that character's start.
     int CaretPosition() const { return m_caret; }
+    // Whether the last typing met the character limit and lost what was typed beyond it (until the
+    // next edit that loses nothing, or SetText); a form shows it so that nothing is cut silently.
+    bool CutAtLimit() const { return m_cutAtLimit; }
     void SetCaretPosition(int index);
     // The selection runs from the anchor to the caret (either may come first); empty when they meet.
     void SetSelection(int anchor, int caret);
@@ -83,6 +86,7 @@ private:
     std::string m_text;
     int m_caret = 0;   // code points
     int m_anchor = 0;  // the selection's other end
+    bool m_cutAtLimit = false;
     bool m_focused = false;
     double m_focusTime = 0;
     uint64_t m_lastTypedFrame = ~0ull;

@@ -1,6 +1,7 @@
 #include "platform/ui/TooltipPresenter.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -8,9 +9,12 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Tooltip.h"
+#include "platform/ui/UiModule.h"
 
 namespace platform {
 
@@ -52,7 +56,8 @@ void TooltipPresenter::Show(const Tooltip& tooltip) {
     const RectTransform* control = tooltip.GetSceneObject().GetComponent<RectTransform>();
     const Canvas* canvas = GetSceneObject().GetComponentInParent<Canvas>();
     if (!text || !control || !canvas) return;
-    if (m_shown != tooltip.m_Text) {
+    const bool newText = m_shown != tooltip.m_Text;
+    if (newText) {
         m_shown = tooltip.m_Text;
         text->SetText(m_shown);
     }
@@ -77,6 +82,12 @@ void TooltipPresenter::Show(const Tooltip& tooltip) {
     }
     at.x = std::clamp(at.x, 0.0f, std::max(0.0f, w - size.x));
     at.y = std::clamp(at.y, 0.0f, std::max(0.0f, h - size.y));
+    // Found once for each showing: the controls stay where they are while the mouse rests.
+    if (m_placedFor.Get() != &tooltip || !bubble->ActiveSelf() || newText) {
+        m_placedFor = &tooltip;
+        m_placedAt = FreePlace(tooltip, c, size, at, gap);
+    }
+    at = m_placedAt;
     // The bubble's pivot is its bottom-left corner.
     bubble->SetPosition({at.x, at.y, 0});
     if (!bubble->ActiveSelf()) {
@@ -85,9 +96,93 @@ void TooltipPresenter::Show(const Tooltip& tooltip) {
     }
 }
 
+namespace {
+// The part of a control that shows: scroll views' viewports cut it.
+Rect ShownPart(const SceneObject& object, Rect r) {
+    for (const SceneObject* o = object.Parent(); o; o = o->Parent())
+        if (o->GetComponent<RectMask2D>())
+            if (const RectTransform* mask = o->GetComponent<RectTransform>()) r = r.Intersect(mask->WorldRect());
+    return r;
+}
+
+void CollectControls(const SceneObject& object, std::vector<const SceneObject*>& out) {
+    if (!object.ActiveSelf()) return;
+    if (const Selectable* control = object.GetComponent<Selectable>(); control && control->IsEnabled())
+        out.push_back(&object);
+    for (const SceneObject* child : object.Children()) CollectControls(*child, out);
+}
+}  // namespace
+
+Vector2 TooltipPresenter::FreePlace(const Tooltip& tooltip, const Rect& control, const Vector2& size,
+                                   const Vector2& preferred, float gap) const {
+    const UiModule* ui = GetScene().FindModule<UiModule>();
+    if (!ui) return preferred;
+    // Every other control a pointer reaches: one a dialog hides is no matter, and the control itself
+    // is never covered either.
+    std::vector<const SceneObject*> controls;
+    for (const Canvas* canvas : ui->Canvases())
+        if (canvas->IsActiveAndEnabled()) CollectControls(canvas->GetSceneObject(), controls);
+    std::vector<Rect> taken{control};
+    for (const SceneObject* o : controls) {
+        if (o == &tooltip.GetSceneObject()) continue;
+        const RectTransform* rt = o->GetComponent<RectTransform>();
+        if (!rt) continue;
+        const Rect r = ShownPart(*o, rt->WorldRect());
+        if (r.IsEmpty()) continue;
+        RaycastResult hit;
+        if (!ui->Raycast(r.Center(), hit) || !hit.object) continue;
+        const Selectable* reached = hit.object->GetComponentInParent<Selectable>();
+        if (reached && &reached->GetSceneObject() == o) taken.push_back(r);
+    }
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    const auto free = [&](const Vector2& at) {
+        if (at.x < 0 || at.y < 0 || at.x + size.x > w || at.y + size.y > h) return false;
+        const Rect bubble{at.x, at.y, size.x, size.y};
+        return std::none_of(taken.begin(), taken.end(), [&](const Rect& r) { return r.Overlaps(bubble); });
+    };
+    if (free(preferred)) return preferred;
+    // A free place, if there is one, can be slid until it meets the screen's edge or a control's
+    // (with the gap): those are the places to try, nearest to the preferred one first.
+    std::vector<float> xs{preferred.x, 0, w - size.x}, ys{preferred.y, 0, h - size.y};
+    for (const Rect& r : taken) {
+        xs.insert(xs.end(), {r.XMax() + gap, r.x - gap - size.x, r.x, r.XMax() - size.x});
+        ys.insert(ys.end(), {r.YMax() + gap, r.y - gap - size.y, r.y, r.YMax() - size.y});
+    }
+    Vector2 best = preferred;
+    float bestDistance = -1;
+    for (float x : xs)
+        for (float y : ys) {
+            const Vector2 at(x, y);
+            const float d = glm::distance(at, preferred);
+            if ((bestDistance < 0 || d < bestDistance) && free(at)) {
+                best = at;
+                bestDistance = d;
+            }
+        }
+    if (bestDistance >= 0) return best;
+    // Nowhere free: inside the screen, off the control itself, over as little of the others as can be.
+    float leastCovered = -1;
+    for (float x : xs)
+        for (float y : ys) {
+            const Vector2 at(std::clamp(x, 0.0f, std::max(0.0f, w - size.x)), std::clamp(y, 0.0f, std::max(0.0f, h - size.y)));
+            const Rect bubble{at.x, at.y, size.x, size.y};
+            float covered = 0;
+            for (size_t i = 0; i < taken.size(); ++i) {
+                const Rect part = taken[i].Intersect(bubble);
+                covered += (i == 0 ? 1000.0f : 1.0f) * part.width * part.height;
+            }
+            if (leastCovered < 0 || covered < leastCovered) {
+                best = at;
+                leastCovered = covered;
+            }
+        }
+    return best;
+}
+
 void TooltipPresenter::Hide() {
     if (SceneObject* bubble = GetSceneObject().FindChild("Bubble"); bubble && bubble->ActiveSelf()) bubble->SetActive(false);
     m_shown.clear();
+    m_placedFor = nullptr;
 }
 
 }  // namespace platform

@@ -7,11 +7,13 @@
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask2D.h"
+#include "platform/ui/ScrollIndicator.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TooltipPresenter.h"
@@ -210,25 +212,37 @@ SceneObject* UiFactory::CreateDropdown(SceneObject* parent, std::string_view nam
     return o;
 }
 
-SceneObject* UiFactory::CreateScrollView(SceneObject* parent, std::string_view name, Axis direction) {
-    SceneObject* o = CreateObject(parent, name);
+namespace {
+// A scroll view's root and viewport, and its content anchored at the viewport's top left.
+ScrollRect* MakeScrollView(SceneObject* parent, std::string_view name) {
+    SceneObject* o = UiFactory::CreateObject(parent, name);
     o->GetComponent<RectTransform>()->SetSizeDelta({320, 400});
     auto* image = o->AddComponent<UiImage>();
     image->m_Color = {1, 1, 1, 0};  // takes the drags that start between the items
     auto* scroll = o->AddComponent<ScrollRect>();
 
-    SceneObject* viewport = CreateObject(o, "Viewport");
+    SceneObject* viewport = UiFactory::CreateObject(o, "Viewport");
     auto* vrt = viewport->GetComponent<RectTransform>();
     vrt->SetPivot({0, 1});
     vrt->Stretch();
     viewport->AddComponent<RectMask2D>();
 
-    SceneObject* content = CreateObject(viewport, "Content");
+    SceneObject* content = UiFactory::CreateObject(viewport, "Content");
     auto* crt = content->GetComponent<RectTransform>();
+    crt->SetPivot({0, 1});
+    scroll->m_Content = crt;
+    scroll->m_Viewport = vrt;
+    return scroll;
+}
+}  // namespace
+
+SceneObject* UiFactory::CreateScrollView(SceneObject* parent, std::string_view name, Axis direction) {
+    ScrollRect* scroll = MakeScrollView(parent, name);
+    SceneObject* content = &scroll->m_Content->GetSceneObject();
+    auto* crt = scroll->m_Content.Get();
     auto* fitter = content->AddComponent<ContentSizeFitter>();
     if (direction == Axis::Vertical) {
         crt->SetAnchors({0, 1}, {1, 1});
-        crt->SetPivot({0, 1});
         crt->SetSizeDelta({0, 0});
         crt->SetAnchoredPosition({0, 0});
         auto* group = content->AddComponent<VerticalLayoutGroup>();
@@ -240,7 +254,6 @@ SceneObject* UiFactory::CreateScrollView(SceneObject* parent, std::string_view n
         scroll->m_Horizontal = false;
     } else {
         crt->SetAnchors({0, 0}, {0, 1});
-        crt->SetPivot({0, 1});
         crt->SetSizeDelta({0, 0});
         crt->SetAnchoredPosition({0, 0});
         auto* group = content->AddComponent<HorizontalLayoutGroup>();
@@ -251,8 +264,42 @@ SceneObject* UiFactory::CreateScrollView(SceneObject* parent, std::string_view n
         fitter->m_HorizontalFit = ContentSizeFitter::FitMode::PreferredSize;
         scroll->m_Vertical = false;
     }
-    scroll->m_Content = crt;
-    scroll->m_Viewport = vrt;
+    return &scroll->GetSceneObject();
+}
+
+SceneObject* UiFactory::CreateScrollGrid(SceneObject* parent, std::string_view name) {
+    ScrollRect* scroll = MakeScrollView(parent, name);
+    SceneObject* content = &scroll->m_Content->GetSceneObject();
+    auto* crt = scroll->m_Content.Get();
+    crt->SetAnchors({0, 1}, {1, 1});
+    crt->SetSizeDelta({0, 0});
+    crt->SetAnchoredPosition({0, 0});
+    auto* grid = content->AddComponent<GridLayoutGroup>();
+    grid->m_Fit = GridLayoutGroup::Fit::Width;
+    grid->m_Spacing = 8;
+    grid->m_Padding = {8, 8, 8, 8};
+    content->AddComponent<ContentSizeFitter>()->m_VerticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    scroll->m_Horizontal = false;
+    AddScrollIndicator(&scroll->GetSceneObject());
+    return &scroll->GetSceneObject();
+}
+
+SceneObject* UiFactory::AddScrollIndicator(SceneObject* scrollView) {
+    SceneObject* o = CreateObject(scrollView, "ScrollIndicator");
+    auto* image = o->AddComponent<UiImage>();
+    image->m_Color = Color{0.20f, 0.23f, 0.28f, 0.35f};
+    image->m_CornerRadius = 2;
+    image->m_RaycastTarget = false;
+    image->SetEnabled(false);
+    auto* indicator = o->AddComponent<ScrollIndicator>();
+    indicator->m_ScrollRect = scrollView->GetComponent<ScrollRect>();
+    image->m_CornerRadius = indicator->m_Thickness / 2;
+    // Inside the view's top-right corner until there is more to show.
+    auto* rt = o->GetComponent<RectTransform>();
+    rt->SetAnchors({1, 1}, {1, 1});
+    rt->SetPivot({1, 1});
+    const float inset = indicator->m_Inset;
+    rt->SetOffsets({-inset - indicator->m_Thickness, -inset - indicator->m_MinLength}, {-inset, -inset});
     return o;
 }
 

@@ -9,6 +9,9 @@
 //   CreateDropdown:   root [UiImage, Dropdown] > "Label" [Text], "Arrow" [Text, icon font]
 //   CreateScrollView: root [UiImage, ScrollRect] > "Viewport" [RectMask2D] > "Content"
 //                     [Vertical/HorizontalLayoutGroup, ContentSizeFitter]
+//   CreateScrollGrid: the same, vertical, its "Content" [GridLayoutGroup fitted to the width,
+//                     ContentSizeFitter]: as many rows as the width takes, scrolled through; and
+//                     after the viewport "ScrollIndicator" [UiImage, ScrollIndicator]
 //   CreateTooltipPresenter: root [TooltipPresenter], filling its parent > "Bubble" [UiImage] > "Text"
 //
 // AddTooltip gives any control the text a mouse resting on it shows.
@@ -67,6 +70,9 @@ public:
     static SceneObject* CreateDropdown(SceneObject* parent, std::string_view name,
                                        const std::vector<std::string>& options);
     static SceneObject* CreateScrollView(SceneObject* parent, std::string_view name, Axis direction);
+    static SceneObject* CreateScrollGrid(SceneObject* parent, std::string_view name);
+    // A ScrollIndicator over a scroll view's viewport (a scroll grid has one).
+    static SceneObject* AddScrollIndicator(SceneObject* scrollView);
     // Put it on a canvas drawn over every other one.
     static SceneObject* CreateTooltipPresenter(SceneObject* parent);
     static Tooltip* AddTooltip(SceneObject* control, std::string_view text, Tooltip::Side side = Tooltip::Side::Below);

@@ -34,6 +34,8 @@ public:
 
     void Register(Canvas* canvas);
     void Unregister(Canvas* canvas);
+    // The canvases drawn, in the order they were enabled.
+    const std::vector<Canvas*>& Canvases() const { return m_canvases; }
     void Register(EventSystem* eventSystem);
     void Unregister(EventSystem* eventSystem);
     // The enabled event system, or null (then no pointer events are dispatched).
