@@ -69,7 +69,7 @@ std::vector<ModelMesh> ModelMeshes::Merge(const std::vector<SceneObject*>& block
         const Material& material = *buckets[part.bucket].material;
         part.occluder = part.mesh->BoxFaces() && material.m_Kind != MaterialKind::Transparent &&
                         CellOccupancy::OnGrid(part.world, part.cells);
-        if (part.occluder) occupancy.Add(part.cells, i, neighbours);
+        if (part.occluder) occupancy.Add(part.cells, i, &neighbours);
         neighbours.clear();
     }
 
