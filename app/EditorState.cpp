@@ -139,6 +139,13 @@ json BlockPixel(const TapProbe& probe, const SceneObject& block) {
         for (float side : {0.8f, -0.8f}) points.push_back(box.center + box.axes[axis] * box.halfExtents[axis] * side);
     return FirstPixelReaching(probe, points, texture, Layers::Mask({SceneManager::STR_TOUCH}));
 }
+
+// A palette entry: its id, its rotation and, when it has a colour of its own, that colour.
+json EntryJson(const EditBlock& e) {
+    json entry = {{"id", e.id}, {"rotation", Vec(e.rotation)}};
+    if (e.color.IsSet()) entry["color"] = e.color.Hex();
+    return entry;
+}
 }  // namespace
 
 json DumpEditorState(Scene& scene, SceneManager& manager) {
@@ -155,8 +162,11 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
         // Working copies hang under the selection group: report every block in the editing frame.
         const Vector3 pos = manager.GetSceneObject().InverseTransformPoint(o->Position());
         const Quaternion rot = glm::inverse(manager.GetSceneObject().Rotation()) * o->Rotation();
-        list.push_back({{"id", b ? b->m_Id.Str() : std::string()}, {"pos", Vec(pos)}, {"rot", Vec(QuaternionToEuler(rot))},
-                        {"temp", b && b->m_Temp}, {"pixel", BlockPixel(probe, *o)}});
+        json entry = {{"id", b ? b->m_Id.Str() : std::string()}, {"pos", Vec(pos)}, {"rot", Vec(QuaternionToEuler(rot))},
+                      {"temp", b && b->m_Temp}, {"pixel", BlockPixel(probe, *o)}};
+        // Only a block in a colour of its own says so: "#RRGGBB".
+        if (b && b->m_Color.IsSet()) entry["color"] = b->m_Color.Hex();
+        list.push_back(std::move(entry));
     }
     state["blocks"] = list;
 
@@ -220,7 +230,7 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
                           {"shown", shown}});
     }
     state["guides"] = guides;
-    state["addBlock"] = {{"id", manager.m_AddBlock.id}, {"rotation", Vec(manager.m_AddBlock.rotation)}};
+    state["addBlock"] = EntryJson(manager.m_AddBlock);
     state["fileName"] = manager.m_FileName;
     // The design differs from its last save or open.
     state["unsaved"] = manager.IsUnsaved();
@@ -252,7 +262,7 @@ json DumpEditorState(Scene& scene, SceneManager& manager) {
     // The palette in bar order and the index of the current entry (-1 with none).
     if (const ButtonSelectBlock* bar = FindPaletteBar(scene)) {
         json entries = json::array();
-        for (const EditBlock& e : bar->Entries()) entries.push_back({{"id", e.id}, {"rotation", Vec(e.rotation)}});
+        for (const EditBlock& e : bar->Entries()) entries.push_back(EntryJson(e));
         state["palette"] = {{"entries", entries}, {"current", bar->SelectedIndex()}};
     }
     state["panels"] = panels;

@@ -247,14 +247,17 @@ void SceneManager::CaptureDesign(std::vector<PlacedBlock>& out) {
     // it is far cheaper than a walk over the blocks.
     if (const BlockHistory::Snapshot* snapshot = m_BlockHistory->CurrentSnapshot()) {
         out.reserve(snapshot->size());
-        for (const BlockHistory::BlockData& b : *snapshot) out.push_back(PlacedBlock{b.id, b.pos, b.rot});
+        for (const BlockSnapshot::Entry& e : snapshot->Entries())
+            out.push_back(PlacedBlock{e.data.id, e.data.pos, e.data.rot, e.data.color});
         return;
     }
     std::vector<SceneObject*> blocks;
     designBlocks(blocks);
     out.reserve(blocks.size());
-    for (const SceneObject* o : blocks)
-        out.push_back(PlacedBlock{o->GetComponent<Block>()->m_Id, o->LocalPosition(), o->LocalEulerAngles()});
+    for (const SceneObject* o : blocks) {
+        const Block* b = o->GetComponent<Block>();
+        out.push_back(PlacedBlock{b->m_Id, o->LocalPosition(), o->LocalEulerAngles(), b->m_Color});
+    }
 }
 
 bool SceneManager::StartRecovery() { return m_DesignRecovery && m_DesignRecovery->Start(FILE_PATH); }

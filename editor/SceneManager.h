@@ -186,8 +186,8 @@ public:
         return m_BlockPlacer.enablePosition(disPos, blockSize);
     }
     platform::SceneObject* createBlock(const std::string& id, const platform::Vector3& pos,
-                                       const platform::Vector3& rot) override {
-        return m_BlockPlacer.createBlock(id, pos, rot);
+                                       const platform::Vector3& rot, BlockColor color = {}) override {
+        return m_BlockPlacer.createBlock(id, pos, rot, color);
     }
     static platform::Vector3 roundVector3(const platform::Vector3& src);
 

@@ -21,6 +21,9 @@ constexpr std::string_view kBlockOpen = "    <block>\n      <id>";
 constexpr std::string_view kBetween[6] = {"</id>\n      <posX>", "</posX>\n      <posY>", "</posY>\n      <posZ>",
                                          "</posZ>\n      <rotX>", "</rotX>\n      <rotY>", "</rotY>\n      <rotZ>"};
 constexpr std::string_view kBlockClose = "</rotZ>\n    </block>\n";
+// A block in a colour of its own ends with one more child instead.
+constexpr std::string_view kColorOpen = "</rotZ>\n      <color>";
+constexpr std::string_view kColorClose = "</color>\n    </block>\n";
 
 float& NumberSlot(DesignFile::Block& block, int index) {
     return index < 3 ? block.pos[index] : block.rot[index - 3];
@@ -29,11 +32,14 @@ float NumberSlot(const DesignFile::Block& block, int index) {
     return index < 3 ? block.pos[index] : block.rot[index - 3];
 }
 
-// Which of a block's seven children a name is: kIdSlot, the index into kNumberNames, or -1. Every
-// element of every block goes through here, so it looks at the letters instead of comparing strings.
+// Which of a block's children a name is: kIdSlot, kColorSlot, the index into kNumberNames, or -1.
+// Every element of every block goes through here, so it looks at the letters instead of comparing
+// strings.
 constexpr int kIdSlot = 6;
+constexpr int kColorSlot = 7;
 int ChildSlot(const char* name) {
     if (name[0] == 'i') return name[1] == 'd' && name[2] == '\0' ? kIdSlot : -1;
+    if (name[0] == 'c') return std::strcmp(name, "color") == 0 ? kColorSlot : -1;
     int base;
     if (name[0] == 'p' && name[1] == 'o' && name[2] == 's')
         base = 0;
@@ -316,7 +322,13 @@ bool DesignFile::Write(const std::vector<Block>& blocks, std::string& out, std::
                 return false;
             }
         }
-        out += kBlockClose;
+        if (b.color.IsSet()) {
+            out += kColorOpen;
+            out += b.color.Hex();
+            out += kColorClose;
+        } else {
+            out += kBlockClose;
+        }
     }
     out += "  </blocks>\n</root>\n";
     return true;
@@ -386,7 +398,11 @@ bool ReadOwnLayout(std::string_view bytes, KnownIds& known, std::vector<DesignFi
             if (k < 3 && !(std::fabs(value) <= DesignFile::kMaxCoordinate)) return false;
             NumberSlot(b, k) = static_cast<float>(value);
         }
-        if (!take(kBlockClose)) return false;
+        if (!take(kBlockClose)) {
+            std::string_view color;
+            if (!take(kColorOpen) || !text(color) || !BlockColor::ParseHex(color, b.color) || !take(kColorClose))
+                return false;
+        }
         b.pos = Rounding::roundVector3(b.pos);
         b.rot = Rounding::roundVector3(b.rot);
         if (!known.Check(b.id)) return false;
@@ -438,7 +454,7 @@ bool DesignFile::Parse(std::string& bytes, const KnownId& knownId, std::vector<B
         if (block.type() != pugi::node_element || std::strcmp(block.name(), "block") != 0) continue;
         ++index;
         // The first child of each name counts; others are ignored.
-        const char* texts[7] = {};
+        const char* texts[8] = {};
         for (pugi::xml_node child = block.first_child(); child; child = child.next_sibling()) {
             // Only elements have names here: text and CDATA have none, comments and processing
             // instructions are not kept.
@@ -469,6 +485,15 @@ bool DesignFile::Parse(std::string& bytes, const KnownId& knownId, std::vector<B
             }
             // Conditioned as the grid does: to a float, then to two decimals.
             NumberSlot(b, k) = static_cast<float>(value);
+        }
+        if (const char* color = texts[kColorSlot]) {
+            std::string_view hex(color);
+            while (!hex.empty() && IsSpace(hex.front())) hex.remove_prefix(1);
+            while (!hex.empty() && IsSpace(hex.back())) hex.remove_suffix(1);
+            if (!BlockColor::ParseHex(hex, b.color)) {
+                error = where() + ": <color> " + Quoted(color) + " is not a colour \"#RRGGBB\"";
+                return false;
+            }
         }
         b.pos = Rounding::roundVector3(b.pos);
         b.rot = Rounding::roundVector3(b.rot);

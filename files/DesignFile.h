@@ -10,19 +10,23 @@
 //         <id>block_cube</id>
 //         <posX>0.5</posX> <posY>0.5</posY> <posZ>0.5</posZ>   (each on its own line)
 //         <rotX>0</rotX> <rotY>90</rotY> <rotZ>0</rotZ>
+//         <color>#E04040</color>                     (only on a block in a colour of its own)
 //       </block>
 //     </blocks>
 //   </root>
 //
 // Written in exactly this layout (two spaces per level, line feeds); read through pugixml, leniently:
 // other white space, no mark, CRLF, attributes, comments and unknown elements are all fine, but every
-// block needs its seven children, every number must be one and every id must name a template.
+// block needs its seven children, every number must be one, every id must name a template and a
+// colour, where there is one, must be "#" and six hex digits. A design without colours is written as
+// it was before blocks had them, and a reader that skips unknown children reads a coloured one.
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "scene/BlockColor.h"
 
 // The largest design a reader takes: 200,000 blocks, and a file of 64 MiB, whichever comes first. A
 // block costs about 190 bytes as written, so the block count is the limit for files this editor
@@ -51,12 +55,13 @@ public:
         Save,  // a new name: no control characters either, which nobody means to type
     };
 
-    // One block as the file holds it: its template id, its position in the editing frame and its
-    // Euler angles in degrees.
+    // One block as the file holds it: its template id, its position in the editing frame, its Euler
+    // angles in degrees and its colour (none: the shape's own).
     struct Block {
         std::string id;
         platform::Vector3 pos{0.0f};
         platform::Vector3 rot{0.0f};
+        BlockColor color{};
     };
     // Whether a template of that id exists.
     using KnownId = std::function<bool(const std::string& id)>;

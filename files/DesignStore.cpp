@@ -38,7 +38,7 @@ bool DesignStore::SaveBlockFile(const std::string& fileName) {
     for (const SceneObject* object : found) {
         const Block* block = object->GetComponent<Block>();
         if (!block || block->m_Temp) continue;  // working copies are never saved
-        blocks.push_back({block->m_Id, object->LocalPosition(), object->LocalEulerAngles()});
+        blocks.push_back({block->m_Id, object->LocalPosition(), object->LocalEulerAngles(), block->m_Color});
     }
     if (!DesignFile::Save(*m_folder, fileName, blocks, error)) {
         Log::Error("XML Save Error :" + error);
@@ -66,7 +66,7 @@ void DesignStore::ReplaceDesign(const std::vector<DesignFile::Block>& blocks, co
     PLATFORM_ASSERT(m_services, "DesignStore::ReplaceDesign(): used before Attach");
     m_services->ReleaseSelectBlock(false);
     m_services->clearBlock();
-    for (const DesignFile::Block& b : blocks) m_services->createBlock(b.id, b.pos, b.rot);
+    for (const DesignFile::Block& b : blocks) m_services->createBlock(b.id, b.pos, b.rot, b.color);
     // What a whole design's arrival asks of the engine (the colliders' query tree, the lists of the
     // merged drawing, the history's record) is done now, with the opening, rather than by the first
     // frames or the first tap after it.

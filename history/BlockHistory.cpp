@@ -64,7 +64,8 @@ void BlockHistory::ClearHistory() {
 
 BlockHistory::BlockData BlockHistory::createBlockData(const SceneObject& blockObject) {
     const Block* block = blockObject.GetComponent<Block>();
-    return BlockData{block ? block->m_Id : SharedText(), blockObject.LocalPosition(), blockObject.LocalEulerAngles()};
+    return BlockData{block ? block->m_Id : SharedText(), blockObject.LocalPosition(), blockObject.LocalEulerAngles(),
+                     block ? block->m_Color : BlockColor()};
 }
 
 bool BlockHistory::reusable(const SceneObject& object) const {
@@ -90,7 +91,7 @@ void BlockHistory::recordChanges() {
             const SceneObject& o = block->GetSceneObject();
             // Read now; its next change must be heard of again.
             o.WatchNextChange();
-            change.data = BlockData{block->m_Id, o.LocalPosition(), o.LocalEulerAngles()};
+            change.data = BlockData{block->m_Id, o.LocalPosition(), o.LocalEulerAngles(), block->m_Color};
             if (reusable(o))
                 m_odd.Erase(key);
             else
@@ -214,12 +215,13 @@ void BlockHistory::restoreSnapshot(const Snapshot& target) {
             if (!BlockSnapshot::Same(createBlockData(*object), *want)) {
                 object->SetLocalPosition(want->pos);
                 object->SetLocalEulerAngles(want->rot);
+                block->SetColor(want->color);
             }
             continue;
         }
         if (object) scene.Destroy(object);
         if (!want) continue;
-        SceneObject* made = m_services->createBlock(want->id, want->pos, want->rot);
+        SceneObject* made = m_services->createBlock(want->id, want->pos, want->rot, want->color);
         if (!made) {
             // An id with no template is skipped so that the rest of the design still comes back.
             Log::Error("BlockHistory::buttonHistory(): no template named \"" + want->id.Str() + "\"; block skipped");

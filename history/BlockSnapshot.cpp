@@ -52,7 +52,7 @@ void BlockSnapshot::Clear() {
 }
 
 bool BlockSnapshot::Same(const BlockData& a, const BlockData& b) {
-    return a.id == b.id && std::memcmp(&a.pos, &b.pos, sizeof a.pos) == 0 && std::memcmp(&a.rot, &b.rot, sizeof a.rot) == 0;
+    return a.id == b.id && a.color == b.color && std::memcmp(&a.pos, &b.pos, sizeof a.pos) == 0 && std::memcmp(&a.rot, &b.rot, sizeof a.rot) == 0;
 }
 
 BlockSnapshot::Leaf& BlockSnapshot::Own(size_t index) {

@@ -1,5 +1,5 @@
 #pragma once
-// One snapshot of the whole design: every placed block's id, local position and local Euler angles,
+// One snapshot of the whole design: every placed block's id, local position, local Euler angles and colour,
 // in the order of the block query, each under its key (the block's TagOrder when it was recorded).
 //
 // A snapshot is made from the one before it by the changes since, and shares with it every run of
@@ -12,6 +12,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/SharedText.h"
+#include "scene/BlockColor.h"
 
 class BlockSnapshot {
 public:
@@ -19,6 +20,7 @@ public:
         platform::SharedText id;
         platform::Vector3 pos{0.0f};
         platform::Vector3 rot{0.0f};
+        BlockColor color{};
     };
     struct Entry {
         uint64_t key = 0;
@@ -54,7 +56,7 @@ public:
     void Clear();
 
     // Calls f(key) for every key whose block one of the two snapshots has and the other has not, or
-    // has otherwise (another id, or positions or angles that differ in any bit), in ascending order.
+    // has otherwise (another id or colour, or positions or angles that differ in any bit), in ascending order.
     // Runs the two share are skipped unread.
     template <typename F>
     static void ForEachDifference(const BlockSnapshot& a, const BlockSnapshot& b, F f);

@@ -97,6 +97,16 @@ bool ReadEntry(const PaletteJson& entry, const EditBlockList::KnownId& knownId, 
     return true;
 }
 
+// The entry's colour, when it has one; false with the reason for one that cannot be read.
+bool ReadColor(const PaletteJson& entry, BlockColor& out, std::string& error) {
+    auto color = entry.find("color");
+    if (color == entry.end()) return true;
+    if (color->is_string() && BlockColor::ParseHex(color->get<std::string>(), out)) return true;
+    error = "\"color\" " + color->dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace) +
+            " is not a text \"#RRGGBB\"";
+    return false;
+}
+
 // A name that stays the same for the same text, so the same unreadable text is kept once.
 std::string Fingerprint(std::string_view text) {
     std::uint64_t h = 14695981039346656037ull;
@@ -129,6 +139,7 @@ std::string EditBlockList::ToJson() const {
         PaletteJson entry = PaletteJson::object();
         entry["id"] = e.id;
         entry["rotation"] = std::move(rotation);
+        if (e.color.IsSet()) entry["color"] = e.color.Hex();
         blocks.push_back(std::move(entry));
     }
     PaletteJson doc = PaletteJson::object();
@@ -137,7 +148,7 @@ std::string EditBlockList::ToJson() const {
 }
 
 bool EditBlockList::FromJson(std::string_view text, EditBlockList& out, std::string& error, const KnownId& knownId,
-                             std::vector<std::string>* skipped) {
+                             std::vector<std::string>* skipped, std::vector<std::string>* mended) {
     PaletteJson doc = PaletteJson::parse(text, nullptr, false);
     if (std::string replaced; doc.is_discarded() && ReplaceOutOfRangeNumbers(text, replaced))
         doc = PaletteJson::parse(replaced, nullptr, false);
@@ -162,9 +173,11 @@ bool EditBlockList::FromJson(std::string_view text, EditBlockList& out, std::str
         }
         EditBlock block;
         std::string why;
-        if (ReadEntry(entry, knownId, block, why))
+        if (ReadEntry(entry, knownId, block, why)) {
+            if (!ReadColor(entry, block.color, why) && mended)
+                mended->push_back("entry " + std::to_string(index) + ": " + why);
             list.editBlocks.push_back(std::move(block));
-        else if (skipped)
+        } else if (skipped)
             skipped->push_back("entry " + std::to_string(index) + ": " + why);
         ++index;
     }
@@ -177,8 +190,8 @@ EditBlockList EditBlockList::ReadStored(const KnownId& knownId, bool* incomplete
     const std::string text = Preferences::Shared().GetString(STR_KEY);
     EditBlockList list;
     std::string why;
-    std::vector<std::string> skipped;
-    if (!FromJson(text, list, why, knownId, &skipped)) {
+    std::vector<std::string> skipped, mended;
+    if (!FromJson(text, list, why, knownId, &skipped, &mended)) {
         if (text.empty()) {
             Log::Error(std::string("Palette Load Error :") + why + "; the palette starts empty");
             return {};
@@ -187,6 +200,9 @@ EditBlockList EditBlockList::ReadStored(const KnownId& knownId, bool* incomplete
         if (incomplete) *incomplete = true;
         return {};
     }
+    // The entry itself is all there: only its colour is lost, so the text need not be kept.
+    for (size_t i = 0; i < mended.size() && i < kMaxEntries; ++i)
+        Log::Error("Palette Load Error :" + mended[i] + "; the entry takes its shape's colour");
     if (skipped.empty()) return list;
     // One line for each entry left out, but a store of thousands of bad entries does not fill the log.
     for (size_t i = 0; i < skipped.size() && i < kMaxEntries; ++i)

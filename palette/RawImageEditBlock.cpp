@@ -1,5 +1,7 @@
 #include "palette/RawImageEditBlock.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "thumbnails/ThumbnailQueue.h"
@@ -8,8 +10,10 @@
 #include "palette/PaletteObjects.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "scene/Block.h"
 #include "scene/SceneServices.h"
 
 using namespace platform;
@@ -23,6 +27,7 @@ void SetLabel(const Ref<SceneObject>& label, const std::string& text) {
 
 void RawImageEditBlock::OnEnable() {
     m_confirming = false;
+    showColor();
     updateEditBlock();
     StartRoutine(drawButtonBlockId());
 }
@@ -31,6 +36,7 @@ void RawImageEditBlock::SetEditBlock(SceneObject* obj, const EditBlock& editBloc
     m_ButtonAddBlock = obj;
     m_BlockId = editBlock.id;
     m_BlockRotation = editBlock.rotation;
+    m_BlockColor = editBlock.color;
 }
 
 void RawImageEditBlock::OnClickButtonBlockId(const std::string& id) {
@@ -43,7 +49,74 @@ void RawImageEditBlock::OnClickButtonBlockId(const std::string& id) {
     // A template's own turn comes with it: choosing a block starts again from how the catalogue has it.
     m_BlockId = prefab->Name();
     m_BlockRotation = prefab->LocalEulerAngles();
+    // A colour chosen stays with the new shape; without one the field shows the new shape's own.
+    showColor();
     updateEditBlock();
+}
+
+BlockColor RawImageEditBlock::defaultColor() const {
+    const SceneServices* manager = m_Manager ? m_Manager->GetComponent<SceneServices>() : nullptr;
+    const SceneObject* prefab = manager ? manager->GetPrefab(m_BlockId) : nullptr;
+    const Block* block = prefab ? prefab->GetComponent<Block>() : nullptr;
+    return block ? block->DefaultColor() : BlockColor();
+}
+
+BlockColor RawImageEditBlock::ownOrNone(BlockColor color) const {
+    return color.IsSet() && color == defaultColor() ? BlockColor() : color;
+}
+
+BlockColor RawImageEditBlock::ShownColor() const { return m_BlockColor.IsSet() ? m_BlockColor : defaultColor(); }
+
+bool RawImageEditBlock::ReadColorText(std::string_view text, BlockColor& out) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    if (!text.empty() && text.front() != '#') return BlockColor::ParseHex("#" + std::string(text), out);
+    return BlockColor::ParseHex(text, out);
+}
+
+void RawImageEditBlock::setColorNotice(bool shown) {
+    if (m_TextColorNotice) m_TextColorNotice->SetActive(shown);
+}
+
+void RawImageEditBlock::showColor() {
+    const BlockColor shown = ShownColor();
+    if (m_InputColor)
+        if (auto* field = m_InputColor->GetComponent<InputField>()) field->SetTextWithoutNotify(shown.Hex());
+    for (const Swatch& swatch : m_Swatches)
+        if (swatch.button)
+            if (SceneObject* check = swatch.button->FindChild("Check")) check->SetActive(swatch.color == shown);
+    setColorNotice(false);
+}
+
+void RawImageEditBlock::OnClickButtonColor(BlockColor color) {
+    m_BlockColor = ownOrNone(color);
+    showColor();
+    updateEditBlock();
+}
+
+void RawImageEditBlock::OnValueChangedColor(const std::string& text) {
+    BlockColor color;
+    if (!ReadColorText(text, color)) return;
+    m_BlockColor = ownOrNone(color);
+    setColorNotice(false);
+    for (const Swatch& swatch : m_Swatches)
+        if (swatch.button)
+            if (SceneObject* check = swatch.button->FindChild("Check")) check->SetActive(swatch.color == color);
+    updateEditBlock();
+}
+
+void RawImageEditBlock::OnEndEditColor(const std::string& text) {
+    BlockColor color;
+    if (ReadColorText(text, color)) {
+        OnClickButtonColor(color);
+        return;
+    }
+    if (std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; })) {
+        OnClickButtonColor(BlockColor());
+        return;
+    }
+    // What was typed stays, to be mended; the entry keeps the colour it had.
+    setColorNotice(true);
 }
 
 float RawImageEditBlock::NextQuarterTurn(float angle) {
@@ -57,7 +130,21 @@ void RawImageEditBlock::rotate(int axis) {
     updateEditBlock();
 }
 
-void RawImageEditBlock::OnClickButtonOK() { setButtonSelectBlock(); }
+void RawImageEditBlock::OnClickButtonOK() {
+    if (m_InputColor)
+        if (const auto* field = m_InputColor->GetComponent<InputField>()) {
+            // What the field holds is what the person sees as the entry's colour.
+            const std::string text = field->GetText();
+            BlockColor color;
+            if (ReadColorText(text, color)) {
+                m_BlockColor = ownOrNone(color);
+            } else if (!text.empty()) {
+                setColorNotice(true);
+                return;
+            }
+        }
+    setButtonSelectBlock();
+}
 
 void RawImageEditBlock::OnClickButtonCancel() { hide(); }
 
@@ -75,7 +162,7 @@ void RawImageEditBlock::updateEditBlock() {
     // Only the newest preview is worth drawing, and it is what the person is looking at.
     queue->Cancel(*this);
     preview->SetEnabled(false);
-    queue->RequestEntryNow(*this, EditBlock{m_BlockId, m_BlockRotation},
+    queue->RequestEntryNow(*this, EditBlock{m_BlockId, m_BlockRotation, m_BlockColor},
                            [image = Ref<RawImage>(preview)](std::shared_ptr<Texture> texture) {
                                if (!image) return;
                                image->SetTexture(std::move(texture));
@@ -85,7 +172,7 @@ void RawImageEditBlock::updateEditBlock() {
 
 void RawImageEditBlock::setButtonSelectBlock() {
     if (m_confirming) return;
-    const EditBlock entry{m_BlockId, m_BlockRotation};
+    const EditBlock entry{m_BlockId, m_BlockRotation, ownOrNone(m_BlockColor)};
     ThumbnailQueue* queue = ThumbnailQueue::Of(m_EditBlockManager.Get());
     if (!queue) {
         confirm(entry, nullptr);
@@ -121,7 +208,7 @@ Routine RawImageEditBlock::drawButtonBlockId() {
         auto* blockId = button->GetComponent<ButtonBlockId>();
         if (!blockId) continue;
         blockId->SetRawImageEditBlock(&GetSceneObject());
-        blockId->SetEditBlock(EditBlock{id, Vector3(0.0f)}, nullptr);
+        blockId->SetEditBlock(EditBlock{id, Vector3(0.0f), BlockColor()}, nullptr);
         blockId->RequestThumbnail(m_EditBlockManager.Get());
     }
 }

@@ -127,7 +127,7 @@ std::optional<BlockPlacer::Placement> BlockPlacer::fitPlacement(const Vector3& c
 BlockPlacer::Placement BlockPlacer::placementAt(SceneObject& prefab, const Vector3& position, const EditBlock& entry) const {
     // Adding to the Y angle is a turn about the parent's vertical axis after the entry's rotation.
     const Quaternion rotation = EulerToQuaternion({0, turnTowardCamera(), 0}) * EulerToQuaternion(entry.rotation);
-    return Placement{&prefab, Rounding::roundVector3(position), rotation};
+    return Placement{&prefab, Rounding::roundVector3(position), rotation, entry.color};
 }
 
 std::optional<BlockPlacer::Placement> BlockPlacer::findPlacement(const Vector2& screen, const EditBlock& entry) const {
@@ -251,7 +251,7 @@ void BlockPlacer::plan(std::span<const Planned> wanted, std::vector<Planned>& ou
         for (int i = 0; i < count; ++i) {
             const Vector3 p = Rounding::roundVector3(images[i].position);
             if (i > 0 && standing.Holds(p)) continue;
-            out.push_back(Planned{Placement{w.at.prefab, p, images[i].rotation}, false, i > 0});
+            out.push_back(Planned{Placement{w.at.prefab, p, images[i].rotation, w.at.color}, false, i > 0});
             if (!refused && (!enablePosition(p, size) || standing.Overlaps({p, size}))) refused = true;
         }
         for (size_t i = first; i < out.size(); ++i) {
@@ -269,7 +269,7 @@ int BlockPlacer::place(std::span<const Planned> blocks, std::vector<SceneObject*
         if (count == 0)
             // The camera keeps its turn in the range that chose the blocks'.
             if (CameraAngle* cam = cameraAngle()) cam->m_Degree = CameraAngle::NormalizeDegree(cam->m_Degree);
-        SceneObject* block = createBlock(b.at.prefab->Name(), b.at.position, Vector3(0.0f));
+        SceneObject* block = createBlock(b.at.prefab->Name(), b.at.position, Vector3(0.0f), b.at.color);
         if (!block) continue;
         block->SetLocalRotation(b.at.rotation);
         if (made) made->push_back(block);
@@ -305,7 +305,7 @@ int BlockPlacer::removeBlock(SceneObject* block) {
     return removed;
 }
 
-SceneObject* BlockPlacer::createBlock(const std::string& id, const Vector3& pos, const Vector3& rot) {
+SceneObject* BlockPlacer::createBlock(const std::string& id, const Vector3& pos, const Vector3& rot, BlockColor color) {
     PLATFORM_ASSERT(m_links.services && m_links.blockGroup, "BlockPlacer::createBlock(): used before Attach");
     SceneObject* prefab = m_links.services->GetPrefab(id);
     if (!prefab) return nullptr;
@@ -313,6 +313,9 @@ SceneObject* BlockPlacer::createBlock(const std::string& id, const Vector3& pos,
     block->SetLocalScale(Vector3(1.0f));
     block->SetLocalPosition(pos);
     block->SetLocalEulerAngles(rot);
-    if (Block* b = block->GetComponent<Block>()) b->Create(prefab->Name(), false);
+    if (Block* b = block->GetComponent<Block>()) {
+        b->Create(prefab->Name(), false);
+        b->SetColor(color);
+    }
     return block;
 }

@@ -43,6 +43,7 @@ public:
         platform::SceneObject* prefab = nullptr;
         platform::Vector3 position{0.0f};            // editing frame
         platform::Quaternion rotation{1, 0, 0, 0};   // the entry's rotation, then the turn toward the camera
+        BlockColor color{};                          // the entry's
     };
     std::optional<Placement> findPlacement(const platform::Vector2& screen, const EditBlock& entry) const;
     // Places `entry` where findPlacement says, with its mirror images; none where it says nowhere or an
@@ -94,9 +95,10 @@ public:
     // Whether a block of `blockSize` cells may stand at `disPos` (editing frame): not below the
     // ground, not into another unselected block.
     bool enablePosition(const platform::Vector3& disPos, const platform::Vector3& blockSize) const;
-    // A placed block made from the template `id` under the block group; none when no template has
-    // that name.
-    platform::SceneObject* createBlock(const std::string& id, const platform::Vector3& pos, const platform::Vector3& rot);
+    // A placed block made from the template `id` under the block group, in `color`; none when no
+    // template has that name.
+    platform::SceneObject* createBlock(const std::string& id, const platform::Vector3& pos, const platform::Vector3& rot,
+                                       BlockColor color = {});
 
 private:
     platform::Vector3 tappedCell(const PointerHit& hit, int* axis = nullptr, float* face = nullptr) const;

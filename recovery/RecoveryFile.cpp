@@ -13,9 +13,12 @@
 using namespace platform;
 
 namespace {
-constexpr char kMark[8] = {'T', 'S', 'R', 'L', 'R', 'C', 'V', '1'};
+constexpr char kMark[8] = {'T', 'S', 'R', 'L', 'R', 'C', 'V', '2'};
+// The mark before blocks had colours: the same file without them.
+constexpr char kMarkUncoloured[8] = {'T', 'S', 'R', 'L', 'R', 'C', 'V', '1'};
 constexpr uint32_t kUnsaved = 1;
-constexpr size_t kBlockBytes = 4 + 6 * 4;
+constexpr size_t kBlockBytes = 4 + 6 * 4 + 4;
+constexpr size_t kUncolouredBlockBytes = 4 + 6 * 4;
 
 uint32_t Checksum(const uint8_t* data, size_t size) {
     uLong crc = crc32(0L, Z_NULL, 0);
@@ -119,6 +122,7 @@ std::vector<uint8_t> RecoveryFile::Encode(const std::string& name, bool unsaved,
         w.U32(lastIndex);
         for (int k = 0; k < 3; ++k) w.F32(b.pos[k]);
         for (int k = 0; k < 3; ++k) w.F32(b.rot[k]);
+        w.U32(b.color.rgb);
     }
     w.U32(Checksum(out.data(), out.size() - 4));
     return out;
@@ -131,8 +135,11 @@ bool RecoveryFile::Decode(const std::string& bytes, const DesignFile::KnownId& k
         error = why;
         return false;
     };
-    if (bytes.size() < sizeof kMark + 4 || std::memcmp(bytes.data(), kMark, sizeof kMark) != 0)
+    if (bytes.size() < sizeof kMark + 4) return fail("not a recovery file (its first bytes are not the mark)");
+    const bool coloured = std::memcmp(bytes.data(), kMark, sizeof kMark) == 0;
+    if (!coloured && std::memcmp(bytes.data(), kMarkUncoloured, sizeof kMarkUncoloured) != 0)
         return fail("not a recovery file (its first bytes are not the mark)");
+    const size_t blockBytes = coloured ? kBlockBytes : kUncolouredBlockBytes;
     uint32_t stored = 0;
     Reader(std::string_view(bytes).substr(bytes.size() - 4)).U32(stored);
     if (stored != Checksum(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size() - 4))
@@ -152,7 +159,7 @@ bool RecoveryFile::Decode(const std::string& bytes, const DesignFile::KnownId& k
         if (!in.Text(id)) return fail("it ends inside its ids");
         if (knownId && !knownId(id)) return fail("the block id \"" + id + "\" names no template");
     }
-    if (!in.U32(blockCount) || blockCount != in.Left() / kBlockBytes || in.Left() % kBlockBytes != 0)
+    if (!in.U32(blockCount) || blockCount != in.Left() / blockBytes || in.Left() % blockBytes != 0)
         return fail("its block count does not match its length");
     out.blocks.resize(blockCount);
     for (DesignFile::Block& b : out.blocks) {
@@ -160,6 +167,9 @@ bool RecoveryFile::Decode(const std::string& bytes, const DesignFile::KnownId& k
         float v[6];
         in.U32(id);
         for (float& f : v) in.F32(f);
+        uint32_t color = BlockColor::kNone;
+        if (coloured) in.U32(color);
+        if (color != BlockColor::kNone && color > 0xFFFFFFu) return fail("a block's colour " + std::to_string(color) + " is no colour");
         if (id >= ids.size()) return fail("a block names id " + std::to_string(id) + " of " + std::to_string(ids.size()));
         for (float f : v)
             if (!std::isfinite(f)) return fail("a block's position or angle is not a finite number");
@@ -168,6 +178,7 @@ bool RecoveryFile::Decode(const std::string& bytes, const DesignFile::KnownId& k
         b.id = ids[id];
         b.pos = Rounding::roundVector3(Vector3(v[0], v[1], v[2]));
         b.rot = Rounding::roundVector3(Vector3(v[3], v[4], v[5]));
+        if (color != BlockColor::kNone) b.color = BlockColor(color);
     }
     return true;
 }

@@ -4,12 +4,15 @@
 // background, a crash). Not a design file: the browser never lists it.
 //
 // Binary, little-endian, checked whole before anything of it is used:
-//   "TSRLRCV1"                          8 bytes
+//   "TSRLRCV2"                          8 bytes
 //   u32 flags                            bit 0: unsaved changes
 //   u32 n, n bytes                       the design name (UTF-8; empty for a new design)
 //   u32 ids, then per id: u32 n, n bytes the block ids used
-//   u32 blocks, then per block: u32 id index, 6 x f32 position and Euler angles (degrees)
+//   u32 blocks, then per block: u32 id index, 6 x f32 position and Euler angles (degrees),
+//                                u32 colour (0xRRGGBB, or 0xFFFFFFFF for the shape's own)
 //   u32 CRC-32 of every byte before it
+// A file marked "TSRLRCV1", written before blocks had colours, is the same without the colours, and
+// is read too.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -4,6 +4,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/MeshRenderer.h"
 #include "scene/BlockIndex.h"
+#include "scene/ColoredMaterials.h"
 #include "scene/Tags.h"
 
 using namespace platform;
@@ -55,4 +56,36 @@ void Block::SetVirtual() {
         const int layer = Layers::FromName(Tags::STR_VIRTUAL);
         for (SceneObject* child : texture->Children()) child->SetLayer(layer);
     }
+}
+
+namespace {
+// The renderers of the block's faces: the children of "Texture".
+template <typename F>
+void ForEachFace(const SceneObject& root, F f) {
+    if (SceneObject* texture = root.FindChild("Texture"))
+        for (SceneObject* child : texture->Children())
+            if (auto* renderer = child->GetComponent<MeshRenderer>()) f(*renderer);
+}
+}  // namespace
+
+BlockColor Block::DefaultColor() const {
+    BlockColor color;
+    bool found = false;
+    ForEachFace(GetSceneObject(), [&](MeshRenderer& renderer) {
+        if (found || !renderer.SharedMaterial()) return;
+        color = BlockColor::FromColor(ColoredMaterials::BaseOf(renderer.SharedMaterial())->m_Color);
+        found = true;
+    });
+    return color;
+}
+
+void Block::SetColor(BlockColor color) {
+    if (color.IsSet() && color == DefaultColor()) color = BlockColor();
+    if (color == m_Color) return;
+    m_Color = color;
+    ForEachFace(GetSceneObject(), [&](MeshRenderer& renderer) {
+        if (const std::shared_ptr<Material>& material = renderer.SharedMaterial())
+            renderer.SetSharedMaterial(ColoredMaterials::Of(ColoredMaterials::BaseOf(material), color));
+    });
+    changed();
 }

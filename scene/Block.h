@@ -1,6 +1,6 @@
 #pragma once
-// The component on the root of every block: its id, its size in cells, its see-through material and
-// whether it is a working copy of the selection. It keeps the scene's BlockIndex up to date: listed
+// The component on the root of every block: its id, its size in cells, its see-through material,
+// whether it is a working copy of the selection, and its colour (none: the shape's own). It keeps the scene's BlockIndex up to date: listed
 // while enabled on an active object tagged "Block", and every move or change of its id or flag told.
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/SharedText.h"
 #include "platform/render/Material.h"
+#include "scene/BlockColor.h"
 
 class Block final : public platform::ComponentOf<Block> {
 public:
@@ -24,6 +25,7 @@ public:
     platform::Vector3 m_Size{1.0f, 1.0f, 1.0f};
     std::shared_ptr<platform::Material> m_MaterialTransparent;
     bool m_Temp = false;
+    BlockColor m_Color;
 
     void Awake() override;
     void OnEnable() override;
@@ -36,6 +38,12 @@ public:
     void SetVirtual();
     const std::string& GetId() const { return m_Id; }
     const platform::Vector3& GetSize() const { return m_Size; }
+    // Draws the block's faces in `color`; the shape's own colour (or none) leaves them as the template
+    // has them, and is kept as none.
+    void SetColor(BlockColor color);
+    BlockColor GetColor() const { return m_Color; }
+    // The colour the block's template draws its faces in (none when it has no drawn face).
+    BlockColor DefaultColor() const;
     // The key the block is listed under in the scene's BlockIndex, 0 while it is not listed.
     uint64_t ListedKey() const { return m_listedKey.value; }
 

@@ -35,10 +35,10 @@ public:
     virtual void ReleaseSelectBlock(bool addHistory) = 0;
     // Destroys every block, placed and working copies alike.
     virtual void clearBlock() = 0;
-    // A placed block made from the template `id` under the block group; none when no template has
-    // that name.
+    // A placed block made from the template `id` under the block group, in `color`; none when no
+    // template has that name.
     virtual platform::SceneObject* createBlock(const std::string& id, const platform::Vector3& pos,
-                                               const platform::Vector3& rot) = 0;
+                                               const platform::Vector3& rot, BlockColor color = {}) = 0;
     // The template of a block id, or none.
     virtual platform::SceneObject* GetPrefab(const std::string& id) const = 0;
     // The template catalogue in its order; the first is the default block.

@@ -234,10 +234,15 @@ TEST(DesignFile, ReadsFilesWrittenDifferentlyByHand) {
 TEST(DesignFile, AFileAsWrittenAndTheSameOffItsLayoutReadAlike) {
     std::vector<DesignFile::Block> design;
     const float values[] = {0.5f, -0.0f, 1e-05f, 123456.78f, -2.25f, 1.5e+08f, 90.0f, 359.999f, 0.125f, -1e-40f};
+    // Positions stay within the bound of a design; angles take every value.
+    const float positions[] = {0.5f, -0.0f, 1e-05f, 123456.78f, -2.25f, 1.5e+05f, 90.0f, 359.999f, 0.125f, -1e-40f};
     const char* ids[] = {"block_cube", "block_shere", "block_prism"};
+    // Every fourth block in a colour of its own.
+    const uint32_t colours[] = {0xE53935, 0x00897B, 0xFAFAFA};
     for (int i = 0; i < 60; ++i)
-        design.push_back({ids[i % 3], {values[i % 10], values[(i * 3) % 10], values[(i * 7) % 10]},
-                          {values[(i + 1) % 10], values[(i + 5) % 10], values[(i + 9) % 10]}});
+        design.push_back({ids[i % 3], {positions[i % 10], positions[(i * 3) % 10], positions[(i * 7) % 10]},
+                          {values[(i + 1) % 10], values[(i + 5) % 10], values[(i + 9) % 10]},
+                          i % 4 == 1 ? BlockColor(colours[i % 3]) : BlockColor()});
     std::string written, error;
     ASSERT_TRUE(DesignFile::Write(design, written, error));
     const auto known = [](const std::string& id) { return id.rfind("block_", 0) == 0; };
@@ -252,22 +257,33 @@ TEST(DesignFile, AFileAsWrittenAndTheSameOffItsLayoutReadAlike) {
     ASSERT_EQ(full.size(), fast.size());
     for (size_t i = 0; i < fast.size(); ++i) {
         EXPECT_EQ(fast[i].id, full[i].id) << i;
+        EXPECT_EQ(fast[i].color, design[i].color) << i;
+        EXPECT_EQ(full[i].color, design[i].color) << i;
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(Bits(fast[i].pos[k]), Bits(full[i].pos[k])) << i << " pos " << k;
             EXPECT_EQ(Bits(fast[i].rot[k]), Bits(full[i].rot[k])) << i << " rot " << k;
         }
     }
+    EXPECT_NE(written.find("</rotZ>\n      <color>#00897B</color>\n    </block>"), std::string::npos);
     // In the layout, but for what only the full parse reads right: an escaped id, an unknown one, a
-    // number that is none, a byte below a space.
+    // number that is none, a byte below a space; a colour in small letters, one with white space
+    // around it, one that is none, and a colour that is empty.
     const struct {
         std::string from, to;
         bool opens;
         std::string id;
+        size_t block = 0;  // whose id and colour are read
+        BlockColor color{};
     } cases[] = {
         {"<id>block_cube</id>", "<id>block&#95;cube</id>", true, "block_cube"},
         {"<id>block_cube</id>", "<id>stone</id>", false, ""},
         {"<posX>0.5</posX>", "<posX>0,5</posX>", false, ""},
         {"<id>block_cube</id>", "<id>block_\tcube</id>", true, "block_\tcube"},
+        {"<color>#00897B</color>", "<color>#00897b</color>", true, "block_shere", 1, BlockColor(0x00897B)},
+        {"<color>#00897B</color>", "<color> #00897B\n</color>", true, "block_shere", 1, BlockColor(0x00897B)},
+        {"<color>#00897B</color>", "<color>#00897G</color>", false, ""},
+        {"<color>#00897B</color>", "<color>teal</color>", false, ""},
+        {"<color>#00897B</color>", "<color />", false, ""},
     };
     for (const auto& c : cases) {
         std::string bytes = written;
@@ -275,9 +291,44 @@ TEST(DesignFile, AFileAsWrittenAndTheSameOffItsLayoutReadAlike) {
         std::vector<DesignFile::Block> blocks;
         ASSERT_EQ(read(bytes, blocks), c.opens) << c.to;
         if (c.opens) {
-            EXPECT_EQ(blocks[0].id, c.id) << c.to;
+            EXPECT_EQ(blocks[c.block].id, c.id) << c.to;
+            EXPECT_EQ(blocks[c.block].color, c.color) << c.to;
         }
     }
+    std::vector<DesignFile::Block> blocks;
+    std::string bytes = written, why;
+    bytes.replace(bytes.find("<color>#00897B</color>"), 22, "<color>teal</color>");
+    EXPECT_FALSE(DesignFile::Parse(bytes, known, blocks, why));
+    EXPECT_EQ(why, "block 2: <color> \"teal\" is not a colour \"#RRGGBB\"");
+}
+
+// Only a block in a colour of its own has a <color>, its last child: a design without colours is
+// the same bytes as ever (the golden files above), and a reader that skips unknown children opens a
+// coloured one.
+TEST(DesignFile, AColourIsWrittenOnlyOnTheBlocksThatHaveOne) {
+    const std::vector<DesignFile::Block> blocks = {
+        {"block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0}},
+        {"block_prism", {1.5f, 0.5f, 0.5f}, {0, 90, 0}, BlockColor(0xE53935)},
+    };
+    std::string bytes, error;
+    ASSERT_TRUE(DesignFile::Write(blocks, bytes, error)) << error;
+    EXPECT_EQ(bytes,
+              "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n  <blocks>\n"
+              "    <block>\n      <id>block_cube</id>\n      <posX>0.5</posX>\n      <posY>0.5</posY>\n      <posZ>0.5</posZ>\n"
+              "      <rotX>0</rotX>\n      <rotY>0</rotY>\n      <rotZ>0</rotZ>\n    </block>\n"
+              "    <block>\n      <id>block_prism</id>\n      <posX>1.5</posX>\n      <posY>0.5</posY>\n      <posZ>0.5</posZ>\n"
+              "      <rotX>0</rotX>\n      <rotY>90</rotY>\n      <rotZ>0</rotZ>\n      <color>#E53935</color>\n    </block>\n"
+              "  </blocks>\n</root>\n");
+    std::vector<DesignFile::Block> back;
+    ASSERT_TRUE(DesignFile::Parse(bytes, nullptr, back, error)) << error;
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_FALSE(back[0].color.IsSet());
+    EXPECT_EQ(back[1].color, BlockColor(0xE53935));
+    // Written by hand: the colour anywhere among the children, the first of two counting.
+    std::string hand = Document(BlockXml("block_cube", "0.5", "0.5", "0.5",
+                                         "<color>#3949AB</color><rotX>0</rotX><rotY>0</rotY><rotZ>0</rotZ><color>#000000</color>"));
+    ASSERT_TRUE(DesignFile::Parse(hand, nullptr, back, error)) << error;
+    EXPECT_EQ(back.at(0).color, BlockColor(0x3949AB));
 }
 
 // One rule for every use: a name is a file directly in the data folder and not a hidden one; a name
@@ -453,6 +504,33 @@ TEST_F(SavingAndOpening, SavesTheDesignAndOpensItAgain) {
     EXPECT_EQ(state["history"]["count"], 1);
     EXPECT_EQ(state["history"]["index"], 0);
     EXPECT_GT(state["mergedObjects"].get<int>(), 0);
+}
+
+// A design with coloured blocks keeps their colours through a save and an open, and its file names a
+// colour only on them.
+TEST_F(SavingAndOpening, ColouredBlocksSaveTheirColoursAndOpenInThem) {
+    manager->createBlock("block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0});
+    manager->createBlock("block_cube", {1.5f, 0.5f, 0.5f}, {0, 0, 0}, BlockColor(0x8E24AA));
+    manager->createBlock("block_shere", {0.5f, 1.5f, 0.5f}, {0, 0, 0},
+                         manager->m_PrefabBlocks[4]->GetComponent<Block>()->DefaultColor());
+    ASSERT_TRUE(manager->SaveBlockFile("painted"));
+    const std::string text = ReadFile(m_data.File("painted.bq"));
+    size_t colours = 0;
+    for (size_t at = text.find("<color>"); at != std::string::npos; at = text.find("<color>", at + 1)) ++colours;
+    EXPECT_EQ(colours, 1u) << "the sphere in its own colour has none: " << text;
+    EXPECT_NE(text.find("<posX>1.5</posX>\n      <posY>0.5</posY>\n      <posZ>0.5</posZ>\n      <rotX>0</rotX>\n"
+                        "      <rotY>0</rotY>\n      <rotZ>0</rotZ>\n      <color>#8E24AA</color>"),
+              std::string::npos)
+        << text;
+    manager->BlankBlock();
+    Run("frames 2\n");
+    ASSERT_TRUE(manager->OpenBlockFile("painted"));
+    Run("frames 2\n");
+    const json blocks = State()["blocks"];
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_FALSE(blocks[0].contains("color"));
+    EXPECT_EQ(blocks[1]["color"], "#8E24AA");
+    EXPECT_FALSE(blocks[2].contains("color"));
 }
 
 TEST_F(SavingAndOpening, WritesTheGoldenFileFromTheEditingScene) {

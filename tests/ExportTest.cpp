@@ -2,7 +2,9 @@
 // yet carried off left out) as binary glTF and binary STL, read back here; the export dialog.
 #include <tiny_gltf.h>
 
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <filesystem>
 
 #include "dialogs/RawImageExport.h"
@@ -125,6 +127,40 @@ TEST_F(Export, GltfHoldsOneMeshAndNodePerMaterialYUpInMetresWithTheEditorsFigure
     ExpectNear(whole.min, {-8, 0, -8}, 1e-3f, "standing on the ground, y up");
     ExpectNear(whole.max, {8, 2, 8}, 1e-3f);
     EXPECT_EQ(State()["selection"].size(), 2u) << "the export leaves the selection as it was";
+}
+
+// Blocks in colours of their own are a mesh of their own, per material and colour, whose material has
+// that colour as its base colour; the shape's own colour stays the shape's mesh.
+TEST_F(Export, GltfHoldsOneMeshPerMaterialAndColourInThatColour) {
+    const BlockColor red(0xE53935);
+    manager->createBlock("block_cube", {0.5f, 0.5f, 0.5f}, {});
+    manager->createBlock("block_cube", {2.5f, 0.5f, 0.5f}, {}, red);
+    manager->createBlock("block_prism", {4.5f, 0.5f, 0.5f}, {}, red);
+    manager->AddHistory(HistoryStep::Now);
+    Run("frames 2\n");
+    const ModelExport::Result r = Do(ModelExport::Format::Glb);
+    ASSERT_EQ(r.outcome, ModelExport::Result::Outcome::Written) << r.error;
+    tinygltf::Model model;
+    tinygltf::TinyGLTF reader;
+    std::string err, warn;
+    ASSERT_TRUE(reader.LoadBinaryFromFile(&model, &err, &warn, r.path)) << err;
+    std::map<std::string, std::vector<double>> colours;
+    for (const tinygltf::Mesh& mesh : model.meshes) {
+        const tinygltf::Material& m = model.materials[mesh.primitives.at(0).material];
+        colours[m.name] = m.pbrMetallicRoughness.baseColorFactor;
+    }
+    ASSERT_EQ(colours.size(), 3u);
+    // glTF's base colour is linear: back to the screen's values, each as the colour has it.
+    const auto screen = [](double linear) { return linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1 / 2.4) - 0.055; };
+    const auto asColour = [&](const std::vector<double>& f) {
+        return BlockColor::FromColor(Color(float(screen(f.at(0))), float(screen(f.at(1))), float(screen(f.at(2)))));
+    };
+    for (const char* name : {"Cube #E53935", "Prism #E53935"}) {
+        ASSERT_EQ(colours.count(name), 1u) << name;
+        EXPECT_EQ(asColour(colours.at(name)), red) << name;
+    }
+    ASSERT_EQ(colours.count("Cube"), 1u);
+    EXPECT_EQ(asColour(colours.at("Cube")), manager->m_PrefabBlocks[0]->GetComponent<Block>()->DefaultColor());
 }
 
 TEST_F(Export, StlHoldsEveryTriangleInMillimetresZUpWithNormalsFromTheWindingAndLeavesHiddenFacesOut) {

@@ -412,3 +412,43 @@ TEST_F(History, UnsavedFollowsTheDesignAndUndoBackToTheSavedStateIsNotUnsaved) {
     Run("seconds 1\n");
     EXPECT_FALSE(unsaved()) << "undo to the opened state";
 }
+
+// Snapshots hold each block's colour: undo and redo bring back coloured adds, and a block whose colour
+// alone changed gets its colour back in place.
+TEST_F(History, UndoAndRedoBringBackEachBlocksColour) {
+    const BlockColor red(0xE53935), blue(0x3949AB);
+    manager->SetAddBlock({"block_cube", Vector3(0.0f), red});
+    AddByTaps(2);
+    manager->SetAddBlock({"block_cube", Vector3(0.0f)});
+    AddByTaps(1);
+    std::vector<SceneObject*> blocks;
+    m_scene->FindAllWithTag("Block", blocks);
+    ASSERT_EQ(blocks.size(), 3u);
+    const Ref<SceneObject> first(blocks[0]);
+    RunInFrame([&] {
+        first->GetComponent<Block>()->SetColor(blue);
+        manager->AddHistory(HistoryStep::Now);
+    });
+    auto colours = [&] {
+        std::vector<std::string> out;
+        const json state = State();
+        for (const json& b : state["blocks"]) out.push_back(b.value("color", ""));
+        return out;
+    };
+    const std::vector<std::vector<std::string>> steps = {
+        {"#3949AB", "#E53935", ""}, {"#E53935", "#E53935", ""}, {"#E53935", "#E53935"}, {"#E53935"}, {}};
+    EXPECT_EQ(colours(), steps[0]);
+    for (size_t i = 1; i < steps.size(); ++i) {
+        manager->OnClickButtonHistory(-1);
+        Run("seconds 1\n");
+        EXPECT_EQ(colours(), steps[i]) << "undo " << i;
+        if (i == 1) {
+            EXPECT_TRUE(first) << "the block recoloured in place is the same block";
+        }
+    }
+    for (size_t i = steps.size() - 1; i-- > 0;) {
+        manager->OnClickButtonHistory(1);
+        Run("seconds 1\n");
+        EXPECT_EQ(colours(), steps[i]) << "redo to " << i;
+    }
+}

@@ -324,3 +324,36 @@ TEST_F(MergedDrawing, WithADisplayAChunkNoCameraSeesWaitsUntilOneLooksAtIt) {
     }
     EXPECT_EQ(farPlacements, 1) << "the far sphere is drawn by one placement of its mesh";
 }
+
+// Blocks of one shape in colours of their own are merged apart, one bucket per material and colour
+// drawn in that colour, and a block whose colour changes moves to its colour's bucket; cubes of two
+// colours side by side still leave out the faces between them.
+TEST_F(MergedDrawing, ColouredBlocksAreMergedByMaterialAndColour) {
+    const BlockColor red(0xE53935), blue(0x3949AB);
+    manager->createBlock("block_cube", {0.5f, 0.5f, 0.5f}, {});
+    manager->createBlock("block_cube", {1.5f, 0.5f, 0.5f}, {}, red);
+    manager->createBlock("block_cube", {2.5f, 0.5f, 0.5f}, {}, red);
+    SceneObject* third = manager->createBlock("block_cube", {3.5f, 0.5f, 0.5f}, {}, blue);
+    manager->createBlock("block_prism", {0.5f, 0.5f, 2.5f}, {}, red);
+    Redraw();
+    ExpectSameBuckets(*m_scene, "coloured");
+    const Buckets merged = Merged(*m_scene);
+    std::map<std::string, Color> colours;
+    for (const auto& [key, bucket] : merged) colours[key] = bucket.material->m_Color;
+    ASSERT_EQ(colours.size(), 4u);
+    EXPECT_EQ(colours.at("Cube #E53935"), red.ToColor());
+    EXPECT_EQ(colours.at("Cube #3949AB"), blue.ToColor());
+    EXPECT_EQ(colours.at("Prism #E53935"), red.ToColor());
+    EXPECT_EQ(BlockColor::FromColor(colours.at("Cube")), manager->m_PrefabBlocks[0]->GetComponent<Block>()->DefaultColor());
+    EXPECT_EQ(merged.at("Cube #E53935").triangles.size(), 2u * 8)
+        << "two red cubes between two others: four faces each, of two triangles, none against the others";
+
+    third->GetComponent<Block>()->SetColor(red);
+    Redraw();
+    ExpectSameBuckets(*m_scene, "recoloured");
+    EXPECT_EQ(Merged(*m_scene).count("Cube #3949AB"), 0u);
+    third->GetComponent<Block>()->SetColor(third->GetComponent<Block>()->DefaultColor());
+    EXPECT_FALSE(third->GetComponent<Block>()->m_Color.IsSet()) << "the shape's own colour is kept as none";
+    Redraw();
+    ExpectSameBuckets(*m_scene, "back to the shape's colour");
+}

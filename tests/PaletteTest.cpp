@@ -24,10 +24,12 @@
 #include "platform/io/Files.h"
 #include "platform/io/Preferences.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiModule.h"
 #include "platform/render/Display.h"
+#include "scene/Block.h"
 #include "tests/EditorFixture.h"
 #include "tests/PictureSupport.h"
 
@@ -115,6 +117,45 @@ TEST(PaletteStoredForm, TextOfAnotherFormIsRefusedAndEachEntryThatCannotBeReadIs
         known))
         << "keys beyond the form, in any order: " << error;
     EXPECT_EQ(list.editBlocks.at(0), (EditBlock{"block_cube", {1, 2, 3}}));
+}
+
+// A colour is one more key, last, only on an entry that has one of its own: a palette without colours
+// is written as it always was, and reads back the same. One that is no "#RRGGBB" leaves its entry in
+// its shape's colour, with the reason.
+TEST(PaletteStoredForm, AColourIsStoredOnlyOnAnEntryOfItsOwnColourAndABadOneFallsBackToTheShapes) {
+    EditBlockList list{{{"block_cube", {0, 90, 0}}, {"block_prism", {0, 0, 0}, BlockColor(0xE53935)}}};
+    const std::string text = list.ToJson();
+    EXPECT_EQ(text, R"({"editBlocks":[{"id":"block_cube","rotation":{"x":0.0,"y":90.0,"z":0.0}},)"
+                    R"({"id":"block_prism","rotation":{"x":0.0,"y":0.0,"z":0.0},"color":"#E53935"}]})");
+    EditBlockList back;
+    std::string error;
+    ASSERT_TRUE(EditBlockList::FromJson(text, back, error)) << error;
+    EXPECT_EQ(back, list);
+    EditBlockList uncoloured{{list.editBlocks[0]}};
+    EXPECT_EQ(uncoloured.ToJson(), R"({"editBlocks":[{"id":"block_cube","rotation":{"x":0.0,"y":90.0,"z":0.0}}]})");
+
+    const struct {
+        const char* color;
+        BlockColor read;
+        const char* reason;  // empty: read as it is
+    } cases[] = {
+        {R"("#00897b")", BlockColor(0x00897B), ""},
+        {R"("#00897")", BlockColor(), R"(entry 0: "color" "#00897" is not a text "#RRGGBB")"},
+        {R"("00897B")", BlockColor(), R"(entry 0: "color" "00897B" is not a text "#RRGGBB")"},
+        {R"(35195)", BlockColor(), R"(entry 0: "color" 35195 is not a text "#RRGGBB")"},
+        {R"(null)", BlockColor(), R"(entry 0: "color" null is not a text "#RRGGBB")"},
+    };
+    for (const auto& c : cases) {
+        const std::string entry = std::string(R"({"editBlocks":[{"id":"block_cube","rotation":{"x":0,"y":0,"z":0},"color":)") +
+                                  c.color + "}]}";
+        EditBlockList read;
+        std::vector<std::string> skipped, mended;
+        ASSERT_TRUE(EditBlockList::FromJson(entry, read, error, {}, &skipped, &mended)) << entry;
+        ASSERT_EQ(read.editBlocks.size(), 1u) << "the entry is kept: " << entry;
+        EXPECT_EQ(read.editBlocks[0].color, c.read) << entry;
+        EXPECT_TRUE(skipped.empty()) << entry;
+        EXPECT_EQ(mended, *c.reason ? std::vector<std::string>{c.reason} : std::vector<std::string>{}) << entry;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -317,6 +358,94 @@ TEST_F(Palette, EditingTheCurrentEntryChangesTheNextPlacedBlock) {
     EXPECT_EQ(bar->SelectedIndex(), 3);
     EXPECT_EQ(manager->m_AddBlock.id, "block_triangle");
     EXPECT_EQ(editor->m_ButtonAddBlock.Get(), bar->m_Content->Child(3));
+}
+
+// The swatches: the five shapes' own colours first, then a dozen more; a tap gives the entry that
+// colour and marks its swatch, the shape's own colour being kept as none. The colour field takes
+// "#RRGGBB" as it is typed; what is no colour shows the notice and is refused by OK, the text and
+// the colour chosen before both kept.
+TEST_F(Palette, SwatchesAndTheColourFieldColourTheEntryAndWhatIsNoColourIsRefused) {
+    const std::string card = "Canvas/RawImageEditBlock/Card/";
+    const std::string swatches = card + "Colors/Viewport/Content/";
+    SceneObject* panel = bar->m_RawImageEditBlock.Get();
+    auto fieldText = [&] { return panel->FindChild("Card/InputFieldColor")->GetComponent<InputField>()->GetText(); };
+    auto checked = [&] {
+        std::vector<std::string> names;
+        for (const RawImageEditBlock::Swatch& s : editor->m_Swatches)
+            if (s.button->FindChild("Check")->ActiveSelf()) names.push_back(s.button->Name());
+        return names;
+    };
+    auto noticeShown = [&] { return panel->FindChild("Card/ColorNotice")->ActiveSelf(); };
+    Run("click Canvas/ButtonSelectBlock/Actions/ButtonAdd\n");
+    ASSERT_TRUE(Shown(bar->m_RawImageEditBlock));
+    ASSERT_EQ(editor->m_Swatches.size(), 17u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(editor->m_Swatches[i].color, manager->m_PrefabBlocks[i]->GetComponent<Block>()->DefaultColor()) << i;
+    const BlockColor cube = editor->m_Swatches[0].color;
+    EXPECT_EQ(fieldText(), cube.Hex()) << "the field shows the shape's own colour";
+    EXPECT_EQ(checked(), std::vector<std::string>{"ButtonColor " + cube.Hex().substr(1)});
+
+    Run("click " + swatches + "ButtonColor E53935\n");
+    EXPECT_EQ(editor->m_BlockColor, BlockColor(0xE53935));
+    EXPECT_EQ(fieldText(), "#E53935");
+    EXPECT_EQ(checked(), std::vector<std::string>{"ButtonColor E53935"});
+    Run("click " + swatches + "ButtonColor " + cube.Hex().substr(1) + "\n");
+    EXPECT_FALSE(editor->m_BlockColor.IsSet()) << "the shape's own colour is no colour of the entry's own";
+
+    // Typed: each character goes in, and the colour is taken once the text is one.
+    const std::string clear = "key backspace\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
+                              "key backspace\nkey backspace\n";
+    Run("click " + card + "InputFieldColor\n" + clear + "type \"#00897b\"\n");
+    EXPECT_EQ(editor->m_BlockColor, BlockColor(0x00897B));
+    EXPECT_EQ(checked(), std::vector<std::string>{"ButtonColor 00897B"});
+    EXPECT_FALSE(noticeShown());
+    Run(clear + "type \"#12G\"\nclick " + card + "ButtonOK\n");
+    EXPECT_TRUE(Shown(bar->m_RawImageEditBlock)) << "OK is refused";
+    EXPECT_TRUE(noticeShown());
+    EXPECT_EQ(TreeText(card + "ColorNotice"), RawImageEditBlock::STR_COLOR_NOTICE);
+    EXPECT_EQ(fieldText(), "#12G") << "what was typed stays, to be mended";
+    EXPECT_EQ(editor->m_BlockColor, BlockColor(0x00897B)) << "and the colour chosen before it";
+    EXPECT_EQ(bar->Entries().size(), 5u);
+
+    Run("click " + card + "InputFieldColor\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
+        "type \" 3949ab \"\nframes 1\n");
+    EXPECT_FALSE(noticeShown());
+    Run("click " + card + "ButtonOK\n");
+    DrawThumbnails();
+    EXPECT_FALSE(Shown(bar->m_RawImageEditBlock));
+    ASSERT_EQ(bar->Entries().size(), 6u);
+    EXPECT_EQ(bar->Entries().back(), (EditBlock{"block_cube", Vector3(0.0f), BlockColor(0x3949AB)}));
+    EXPECT_EQ(manager->m_AddBlock.color, BlockColor(0x3949AB));
+    EXPECT_TRUE(Stored().ends_with(R"({"id":"block_cube","rotation":{"x":0.0,"y":0.0,"z":0.0},"color":"#3949AB"}]})"))
+        << Stored();
+    EXPECT_TRUE(Stored().starts_with(kDefaultText.substr(0, kDefaultText.size() - 2))) << "the others have no colour";
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 2\n");
+    const json state = State();
+    EXPECT_EQ(state["blocks"][0]["color"], "#3949AB");
+    EXPECT_EQ(state["addBlock"]["color"], "#3949AB");
+    EXPECT_EQ(state["palette"]["entries"][5]["color"], "#3949AB");
+    EXPECT_FALSE(state["palette"]["entries"][0].contains("color"));
+
+    // Choosing another shape keeps the colour; choosing the shape's own colour leaves the key out.
+    Run("click Canvas/ButtonSelectBlock/Actions/ButtonEdit\nframes 2\n"
+        "click " + card + "BlockIds/Viewport/Content/ButtonBlockId (block_prism)\n");
+    EXPECT_EQ(editor->m_BlockColor, BlockColor(0x3949AB));
+    Run("click " + swatches + "ButtonColor " + editor->m_Swatches[2].color.Hex().substr(1) + "\nclick " + card + "ButtonOK\n");
+    DrawThumbnails();
+    EXPECT_TRUE(Stored().ends_with(R"({"id":"block_prism","rotation":{"x":0.0,"y":0.0,"z":0.0}}]})")) << Stored();
+}
+
+// A stored entry whose colour cannot be read keeps its place in its shape's colour, with one log line.
+TEST_F(Palette, AStoredEntryWithAColourThatIsNoneIsReadInItsShapesColourWithOneLogLine) {
+    LogCapture log;
+    StorePalette(R"({"editBlocks":[{"id":"block_cube","rotation":{"x":0,"y":0,"z":0},"color":"red"},)"
+                 R"({"id":"block_prism","rotation":{"x":0,"y":0,"z":0},"color":"#FB8C00"}]})");
+    ASSERT_EQ(bar->Entries().size(), 2u);
+    EXPECT_FALSE(bar->Entries()[0].color.IsSet());
+    EXPECT_EQ(bar->Entries()[1].color, BlockColor(0xFB8C00));
+    EXPECT_EQ(log.CountErrors(), 1);
+    EXPECT_TRUE(log.Contains(R"(Palette Load Error :entry 0: "color" "red" is not a text "#RRGGBB"; the entry takes its shape's colour)"));
+    EXPECT_FALSE(Shown(bar->m_RawImagePaletteUnreadable));
 }
 
 TEST_F(Palette, QuarterTurnsRunToThreeSixtyAndStartOverAtNinety) {

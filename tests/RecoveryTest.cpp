@@ -1,5 +1,6 @@
 // The recovery file: its format and its checks, when the editor writes it, and what the next start
 // makes of it (the restore question, a damaged file kept aside).
+#include <bit>
 #include <filesystem>
 
 #include "app/setup/EditorSetup.h"
@@ -63,6 +64,61 @@ TEST(RecoveryFileFormat, ReadsBackWhatItWroteAndRefusesEveryDamage) {
         EXPECT_NE(why.find(k.reason), std::string::npos) << why;
         EXPECT_TRUE(c.blocks.empty());
     }
+}
+
+// CRC-32 (the polynomial of zlib's), for files made by hand.
+uint32_t Crc32(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+void PutU32(std::string& out, uint32_t v) {
+    for (int k = 0; k < 4; ++k) out += static_cast<char>(v >> (8 * k) & 0xFF);
+}
+std::string WithChecksum(std::string body) {
+    PutU32(body, Crc32(body));
+    return body;
+}
+
+// Each block's colour comes back; a file written before blocks had colours still reads, every block
+// in its shape's colour; a colour that is no colour is refused like any other damage.
+TEST(RecoveryFileFormat, ColoursComeBackAndAFileFromBeforeColoursStillReads) {
+    std::vector<PlacedBlock> blocks = TwoBlocks();
+    blocks[1].color = BlockColor(0xFDD835);
+    const std::string whole = Bytes(RecoveryFile::Encode("house", true, blocks));
+    RecoveryFile::Contents c;
+    std::string why;
+    ASSERT_TRUE(RecoveryFile::Decode(whole, kAnyId, c, why)) << why;
+    ASSERT_EQ(c.blocks.size(), 2u);
+    EXPECT_FALSE(c.blocks[0].color.IsSet());
+    EXPECT_EQ(c.blocks[1].color, BlockColor(0xFDD835));
+
+    // The older layout: its own mark, and no colour after each block's angles.
+    std::string old = "TSRLRCV1";
+    PutU32(old, 1);
+    PutU32(old, 5);
+    old += "house";
+    PutU32(old, 1);
+    PutU32(old, 10);
+    old += "block_cube";
+    PutU32(old, 1);
+    PutU32(old, 0);
+    for (const float f : {0.5f, 1.5f, -2.5f, 0.0f, 90.0f, 0.0f}) PutU32(old, std::bit_cast<uint32_t>(f));
+    ASSERT_TRUE(RecoveryFile::Decode(WithChecksum(old), kAnyId, c, why)) << why;
+    EXPECT_EQ(c.name, "house");
+    ASSERT_EQ(c.blocks.size(), 1u);
+    ExpectNear(c.blocks[0].pos, {0.5f, 1.5f, -2.5f});
+    EXPECT_FALSE(c.blocks[0].color.IsSet());
+
+    std::string noColour = whole.substr(0, whole.size() - 8);
+    PutU32(noColour, 0x01000000);
+    EXPECT_FALSE(RecoveryFile::Decode(WithChecksum(noColour), kAnyId, c, why));
+    EXPECT_NE(why.find("colour"), std::string::npos) << why;
+    EXPECT_FALSE(RecoveryFile::Decode(WithChecksum(whole.substr(0, whole.size() - 4).replace(7, 1, "1")), kAnyId, c, why));
+    EXPECT_NE(why.find("length"), std::string::npos) << "the new layout under the old mark: " << why;
 }
 
 class Recovery : public Editor {
@@ -228,3 +284,24 @@ TEST_F(Recovery, ADamagedFileIsKeptAsideWithALogLineAndTheEditorStartsAsUsual) {
     EXPECT_EQ(OnDisk().blocks.size(), 1u);
 }
 }  // namespace
+
+// Coloured work is written in its colours and restored in them.
+TEST_F(Recovery, ColouredWorkIsKeptAndRestoredInItsColours) {
+    ASSERT_FALSE(StartRecovery(m_editor));
+    manager->SetAddBlock({"block_cube", Vector3(0.0f), BlockColor(0x7CB342)});
+    Run(Tap(0.5f, 0.5f) + "frames 1\n");
+    manager->SetAddBlock({"block_cube", Vector3(0.0f)});
+    Run(Tap(2.5f, 0.5f) + "frames 1\nseconds " + std::to_string(DesignRecovery::WRITE_INTERVAL) + "\n");
+    RecoveryFile::Contents c = OnDisk();
+    ASSERT_EQ(c.blocks.size(), 2u);
+    EXPECT_EQ(c.blocks[0].color, BlockColor(0x7CB342));
+    EXPECT_FALSE(c.blocks[1].color.IsSet());
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(StartRecovery(m_editor));
+    Run("frames 1\nkey enter\nframes 2\n");
+    const json blocks = State()["blocks"];
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0]["color"], "#7CB342");
+    EXPECT_FALSE(blocks[1].contains("color"));
+}

@@ -508,3 +508,24 @@ TEST_F(Selection, ARangeFromEitherCornerSelectsTheSameBlocksHiddenOnesToo) {
     SelectMode(SceneManager::SELECT_MOVE);
     EXPECT_FALSE(State()["camera"]["orthographic"]);
 }
+
+// A coloured block keeps its colour when it is moved, turned and duplicated.
+TEST_F(Selection, MovingTurningAndDuplicatingKeepTheColour) {
+    manager->createBlock("block_cube", {0.5f, 0.5f, 0.5f}, Vector3(0.0f), BlockColor(0xD81B60));
+    Place({{1.5f, 0.5f, 0.5f}});
+    Pick({{0.5f, 1, 0.5f}});
+    SelectMode(SceneManager::SELECT_DUPLICATE);
+    TapHandle("Button_Move_Z_plus");
+    Run(TapEmptyGround() + "frames 1\n");
+    Pick({{0.5f, 1, 1.5f}});
+    SelectMode(SceneManager::SELECT_ROTATE);
+    TapHandle("Button_Rotate_Y");
+    SelectMode(SceneManager::SELECT_MOVE);
+    TapHandle("Button_Move_X_minus");
+    Run(TapEmptyGround() + "frames 1\n");
+    const json state = State();
+    std::vector<std::string> colours;
+    for (const json& b : state["blocks"]) colours.push_back(b.value("color", ""));
+    EXPECT_EQ(colours, (std::vector<std::string>{"#D81B60", "", "#D81B60"})) << state["blocks"].dump();
+    ExpectPositions(Placed(), {{0.5f, 0.5f, 0.5f}, {1.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, 1.5f}});
+}

@@ -34,13 +34,16 @@ void EditBlockManager::clearBlock() {
     for (SceneObject* block : blocks) GetScene().Destroy(block);
 }
 
-SceneObject* EditBlockManager::copyTemplate(SceneObject& prefab, const Vector3& pos, const Vector3& rot) {
+SceneObject* EditBlockManager::copyTemplate(SceneObject& prefab, const Vector3& pos, const Vector3& rot, BlockColor color) {
     SceneObject* copy = GetScene().Instantiate(prefab, m_GroupBlock.Get());
     copy->SetTag(STR_BLOCK);
     copy->SetLocalScale(Vector3(1.0f));
     copy->SetLocalPosition(pos);
     copy->SetLocalEulerAngles(rot);
-    if (Block* block = copy->GetComponent<Block>()) block->Create(prefab.Name(), false);
+    if (Block* block = copy->GetComponent<Block>()) {
+        block->Create(prefab.Name(), false);
+        block->SetColor(color);
+    }
     return copy;
 }
 
@@ -55,7 +58,7 @@ void EditBlockManager::SetEditBlock(const EditBlock& editBlock) {
         Log::Error("EditBlockManager::SetEditBlock(): no block template is named \"" + editBlock.id + "\"");
         return;
     }
-    SceneObject* copy = copyTemplate(*prefab, Vector3(0.0f), editBlock.rotation);
+    SceneObject* copy = copyTemplate(*prefab, Vector3(0.0f), editBlock.rotation, editBlock.color);
     const SceneObject* shape = copy->FindChild("Shape");
     const Vector3 size = shape ? shape->LocalScale() : Vector3(1.0f);
     // The picking collider leaves the "Touch" layer, so no pointer ray ever finds a preview block.
@@ -85,7 +88,7 @@ bool EditBlockManager::OpenBlockFile(const std::string& fileName, bool* tooLarge
     if (m_Frame) m_Frame->SetActive(false);
     if (read) {
         for (const DesignFile::Block& b : blocks) {
-            SceneObject* copy = copyTemplate(*manager->GetPrefab(b.id), b.pos, b.rot);
+            SceneObject* copy = copyTemplate(*manager->GetPrefab(b.id), b.pos, b.rot, b.color);
             if (Block* block = copy->GetComponent<Block>()) block->SetVirtual();
         }
     } else if (!overBudget) {

@@ -58,6 +58,6 @@ public:
 
 private:
     platform::SceneObject* copyTemplate(platform::SceneObject& prefab, const platform::Vector3& pos,
-                                        const platform::Vector3& rot);
+                                        const platform::Vector3& rot, BlockColor color);
     VirtualCamera* virtualCamera() const;
 };

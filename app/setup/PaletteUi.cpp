@@ -5,7 +5,9 @@
 //
 // Everything follows the editor's sizing rule (EditorControls.h) and fits a canvas of kMinShortSide
 // units on its shorter side; the dialogs take one layout on a wide screen and another on a tall one.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/setup/DialogUi.h"
 #include "app/setup/EditorControls.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/OrientationPlacement.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
@@ -38,6 +41,8 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "editor/SceneManager.h"
+#include "scene/Block.h"
+#include "scene/BlockColor.h"
 #include "controls/ButtonMode.h"
 
 using namespace platform;
@@ -243,10 +248,40 @@ SceneObject* BuildPaletteUnreadableNotice(SceneObject* canvas, ButtonSelectBlock
     return notice.panel;
 }
 
-// The entry editor. Wide: the preview on the left, the catalogue and the turn buttons beside it.
-// Tall: all of them in a column. The catalogue is a grid of its shapes, in one row where they fit
-// it a little smaller and in two rows otherwise, so every shape shows; one that held more than two
-// rows would scroll, and its bar would say so.
+// The colours a palette entry may take from a swatch after its shape's own: a dozen that read apart
+// from each other and from the ground.
+constexpr uint32_t kSwatchColors[] = {0xE53935, 0xD81B60, 0x8E24AA, 0x3949AB, 0x00ACC1, 0x00897B,
+                                      0x7CB342, 0xFDD835, 0xFB8C00, 0x6D4C41, 0x757575, 0xFAFAFA};
+
+// A colour swatch: a button of that colour, with a check (hidden) that marks the entry's colour.
+SceneObject* MakeSwatch(SceneObject* parent, BlockColor color) {
+    // Named without the "#", which begins a comment in a script.
+    SceneObject* swatch = UiFactory::CreateObject(parent, "ButtonColor " + color.Hex().substr(1));
+    swatch->GetComponent<RectTransform>()->SetSizeDelta({kControlSize, kControlSize});
+    auto* image = swatch->AddComponent<UiImage>();
+    image->m_Color = color.ToColor();
+    image->m_CornerRadius = 12;
+    auto* button = swatch->AddComponent<Button>();
+    button->m_TargetGraphic = image;
+    button->m_Colors.pressedColor = Color{0.75f, 0.75f, 0.75f, 1};
+    UiFactory::AddTooltip(swatch, color.Hex(), Tooltip::Side::Above);
+    // Dark on a light colour, white on a dark one.
+    const Color c = color.ToColor();
+    const bool light = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.6f;
+    Text* check = MakeLabel(swatch, "Check", Icons::Utf8(Icons::Check), 30, FontFace::Icons,
+                            light ? kInk : Color{1, 1, 1, 1}, TextAnchor::MiddleCenter);
+    check->m_RaycastTarget = false;
+    check->GetRectTransform()->Stretch();
+    check->GetSceneObject().SetActive(false);
+    return swatch;
+}
+
+// The entry editor. Wide: the title and preview on the left with the colour field under them; the
+// catalogue, the turn buttons and the colour swatches beside them. Tall: the colour field beside the
+// preview, the rest in a column under them. The catalogue is a grid of its shapes, in one row where
+// they fit it a little smaller and in two rows otherwise, so every shape shows; one that held more
+// than two rows would scroll, and its bar would say so. The swatches are a row that scrolls sideways:
+// the shapes' own colours first, then a dozen more.
 SceneObject* BuildEntryEditor(SceneObject* canvas, SceneManager* manager, ButtonSelectBlock* bar,
                               const std::shared_ptr<Texture>& pendingPicture) {
     Scene& scene = canvas->GetScene();
@@ -254,21 +289,29 @@ SceneObject* BuildEntryEditor(SceneObject* canvas, SceneManager* manager, Button
     constexpr float catalogueInset = 4;
     constexpr float wideCatalogue = kTileSize + 2 * catalogueInset;
     constexpr float tallCatalogue = 2 * kTileSize + 8 + 2 * catalogueInset;
-    constexpr Vector2 wide{520, 276};
+    constexpr float tallPreview = 100;
+    constexpr Vector2 wide{520, 296};
     constexpr Vector2 tall{kMinShortSide - 2 * 8, 440 + tallCatalogue - wideCatalogue};
     constexpr float side = 16 + preview + 12;      // where the controls beside the preview start, wide
     constexpr float besideWidth = wide.x - side - 16;
     constexpr float columnWidth = tall.x - 2 * 12;  // the column's controls, tall
+    constexpr float tallSide = 12 + tallPreview + 12;  // where the colour field starts, tall
+    constexpr float tallCatalogueTop = 56 + tallPreview + 8;
+    constexpr float noticeHeight = 18;
     SceneObject* card = nullptr;
     SceneObject* panel = MakeDialog(canvas, "RawImageEditBlock", Centred(wide), Centred(tall), &card);
     auto* editor = panel->AddComponent<RawImageEditBlock>();
     editor->m_Manager = &manager->GetSceneObject();
     editor->m_RawImageEditBlock = panel;
     editor->m_ButtonSelectBlock = &bar->GetSceneObject();
-    editor->m_TextId = &MakeTitle(card, "")->GetSceneObject();
+    Text* title = MakeTitle(card, "");
+    editor->m_TextId = &title->GetSceneObject();
+    // Wide, the title keeps over the preview, so the controls beside it may start at the card's top.
+    PlaceBy(&title->GetSceneObject(), FromTopLeft(16, 16, {preview, 32}),
+            Placement{{0, 1}, {1, 1}, {0, 1}, {20, -48}, {-20, -16}});
 
     SceneObject* frame = UiFactory::CreatePanel(card, "Preview", kTile, 16);
-    PlaceBy(frame, FromTopLeft(16, 56, {preview, preview}), At({0.5f, 1}, {0.5f, 1}, {0, -56}, {preview, preview}));
+    PlaceBy(frame, FromTopLeft(16, 56, {preview, preview}), FromTopLeft(12, 56, {tallPreview, tallPreview}));
     SceneObject* image = UiFactory::CreateRawImage(frame, "RawImage");
     image->GetComponent<RectTransform>()->Stretch(4, 4, 4, 4);
     image->GetComponent<RawImage>()->SetTexture(pendingPicture);
@@ -276,8 +319,8 @@ SceneObject* BuildEntryEditor(SceneObject* canvas, SceneManager* manager, Button
 
     SceneObject* catalogue = UiFactory::CreateScrollGrid(card, "BlockIds");
     catalogue->GetComponent<UiImage>()->m_Color = Color{1, 1, 1, 0};
-    PlaceBy(catalogue, FromTopLeft(side, 52, {besideWidth, wideCatalogue}),
-            FromTopLeft(12, 204, {columnWidth, tallCatalogue}));
+    PlaceBy(catalogue, FromTopLeft(side, 12, {besideWidth, wideCatalogue}),
+            FromTopLeft(12, tallCatalogueTop, {columnWidth, tallCatalogue}));
     SceneObject* shapes = catalogue->FindChild("Viewport/Content");
     auto* grid = shapes->GetComponent<GridLayoutGroup>();
     grid->m_CellSize = {kTileSize, kTileSize};
@@ -299,8 +342,8 @@ SceneObject* BuildEntryEditor(SceneObject* canvas, SceneManager* manager, Button
     const float wideTurn = (besideWidth - 2 * 8) / 3, tallTurn = (columnWidth - 2 * 8) / 3;
     for (int axis = 0; axis < 3; ++axis) {
         SceneObject* turn = UiFactory::CreateButton(card, names[axis], "", UiFactory::ButtonKind::Tonal);
-        PlaceBy(turn, FromTopLeft(side + axis * (wideTurn + 8), 52 + wideCatalogue + 8, {wideTurn, kControlSize}),
-                FromTopLeft(12 + axis * (tallTurn + 8), 204 + tallCatalogue + 8, {tallTurn, kControlSize}));
+        PlaceBy(turn, FromTopLeft(side + axis * (wideTurn + 8), 12 + wideCatalogue + 8, {wideTurn, kControlSize}),
+                FromTopLeft(12 + axis * (tallTurn + 8), tallCatalogueTop + tallCatalogue + 8, {tallTurn, kControlSize}));
         UiFactory::AddTooltip(turn, tooltips[axis], Tooltip::Side::Above);
         Text* angle = turn->FindChild("Text")->GetComponent<Text>();
         angle->GetRectTransform()->Stretch(34, 0, 4, 0);
@@ -313,6 +356,50 @@ SceneObject* BuildEntryEditor(SceneObject* canvas, SceneManager* manager, Button
         turn->GetComponent<Button>()->m_OnClick.AddListener(editor, rotations[axis]);
         editor->m_TextRotation[axis] = &angle->GetSceneObject();
     }
+
+    // The colour swatches, under the turn buttons.
+    const float wideSwatches = 12 + wideCatalogue + 8 + kControlSize + 8;
+    const float tallSwatches = tallCatalogueTop + tallCatalogue + 8 + kControlSize + 8;
+    SceneObject* swatches = MakeStrip(card, "Colors", FromTopLeft(side, wideSwatches, {besideWidth, kControlSize}),
+                                      FromTopLeft(12, tallSwatches, {columnWidth, kControlSize}), 0);
+    UiFactory::AddScrollIndicator(swatches->Parent()->Parent());
+    std::vector<BlockColor> colors;
+    for (const Ref<SceneObject>& prefab : manager->GetPrefabs())
+        if (const Block* block = prefab ? prefab->GetComponent<Block>() : nullptr)
+            if (const BlockColor own = block->DefaultColor(); own.IsSet() && std::find(colors.begin(), colors.end(), own) == colors.end())
+                colors.push_back(own);
+    for (const uint32_t rgb : kSwatchColors)
+        if (std::find(colors.begin(), colors.end(), BlockColor(rgb)) == colors.end()) colors.push_back(BlockColor(rgb));
+    for (const BlockColor color : colors) {
+        SceneObject* swatch = MakeSwatch(swatches, color);
+        swatch->GetComponent<Button>()->m_OnClick.AddListener(
+            [self = Ref<RawImageEditBlock>(editor), color] { if (self) self->OnClickButtonColor(color); });
+        editor->m_Swatches.push_back({swatch, color});
+    }
+
+    // The colour field and, under it, the notice that refuses what is no colour.
+    SceneObject* field = UiFactory::CreateInputField(card, "InputFieldColor", "#RRGGBB");
+    PlaceBy(field, FromTopLeft(16, 56 + preview + 8, {preview, kControlSize}),
+            FromTopLeft(tallSide, 56 + (tallPreview - kControlSize) / 2 - noticeHeight / 2,
+                        {columnWidth - tallSide + 12, kControlSize}));
+    UiFactory::AddTooltip(field, "A colour of your own, #RRGGBB", Tooltip::Side::Above);
+    auto* input = field->GetComponent<InputField>();
+    input->m_CharacterLimit = 9;
+    input->m_OnValueChanged.AddListener([self = Ref<RawImageEditBlock>(editor)](const std::string& text) {
+        if (self) self->OnValueChangedColor(text);
+    });
+    input->m_OnEndEdit.AddListener([self = Ref<RawImageEditBlock>(editor)](const std::string& text) {
+        if (self) self->OnEndEditColor(text);
+    });
+    editor->m_InputColor = field;
+    Text* notice = MakeLabel(card, "ColorNotice", RawImageEditBlock::STR_COLOR_NOTICE, 13, FontFace::Regular,
+                             Color{0.75f, 0.18f, 0.16f, 1}, TextAnchor::UpperLeft);
+    notice->m_RaycastTarget = false;
+    PlaceBy(&notice->GetSceneObject(), FromTopLeft(16, 56 + preview + 8 + kControlSize + 2, {preview + 80, noticeHeight}),
+            FromTopLeft(tallSide, 56 + (tallPreview - kControlSize) / 2 - noticeHeight / 2 + kControlSize + 2,
+                        {columnWidth - tallSide + 12, noticeHeight}));
+    notice->GetSceneObject().SetActive(false);
+    editor->m_TextColorNotice = &notice->GetSceneObject();
 
     AddOkCancel(panel, card, editor);
     return panel;
