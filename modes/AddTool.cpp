@@ -27,13 +27,13 @@ void AddTool::ShowWhereATapPlaces(const ToolLinks& links, const std::optional<Ve
     std::optional<BlockPlacer::Placement> at;
     if (hover && links.services->GetPrefab(entry.id)) at = links.placer->findPlacement(*hover, entry);
     if (!at) return links.preview->Hide();
-    if (!links.placer->Mirror().On()) return links.preview->Show(*at->prefab, at->position, at->rotation);
+    if (!links.placer->Mirror().On()) return links.preview->Show(*at->prefab, at->position, at->rotation, at->color);
     const BlockPlacer::Planned wanted[] = {BlockPlacer::Planned{*at}};
     std::vector<BlockPlacer::Planned> planned;
     links.placer->plan(wanted, planned);
     std::vector<BlockPreview::Item> items;
     for (const BlockPlacer::Planned& p : planned) items.push_back({p.at.position, p.at.rotation, p.refused});
-    links.preview->Show(*at->prefab, items);
+    links.preview->Show(*at->prefab, items, at->color);
 }
 
 void AddTool::Leave() {

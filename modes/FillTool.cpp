@@ -189,7 +189,7 @@ void FillTool::show() {
     if (!prefab) return m_links.preview->Hide();
     m_items.clear();
     for (const BlockPlacer::Planned& b : s.blocks) m_items.push_back({b.at.position, b.at.rotation, b.refused});
-    m_links.preview->Show(*prefab, m_items);
+    m_links.preview->Show(*prefab, m_items, s.blocks.front().at.color);
 }
 
 // Up and to the right of the pointer, clear of the finger; it turns to the other side of the pointer

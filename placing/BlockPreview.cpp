@@ -44,13 +44,14 @@ void BlockPreview::Attach(Ref<SceneObject> preview) {
     for (int i = 0; i < 2; ++i) m_merged[i] = std::make_shared<Mesh>(i == 0 ? "BlockPreviewMerged" : "BlockPreviewRefused");
 }
 
-void BlockPreview::takeLook(const SceneObject& prefab) {
-    if (m_id == prefab.Name()) return;
+void BlockPreview::takeLook(const SceneObject& prefab, BlockColor color) {
+    if (m_id == prefab.Name() && m_color == color) return;
     m_id = prefab.Name();
+    m_color = color;
     const SceneObject* faces = prefab.FindChild("Texture");
     const MeshRenderer* face = faces ? faces->GetComponentInChildren<MeshRenderer>(true) : nullptr;
     const Material* look = face ? face->SharedMaterial().get() : nullptr;
-    m_material->m_Color = look ? look->m_Color : Color{1, 1, 1, 1};
+    m_material->m_Color = color.IsSet() ? color.ToColor() : look ? look->m_Color : Color{1, 1, 1, 1};
     m_material->m_Color.a = kAlpha;
     m_material->m_MainTexture = look ? look->m_MainTexture : nullptr;
     m_material->m_EdgeShade = look && look->m_EdgeShade;
@@ -58,7 +59,7 @@ void BlockPreview::takeLook(const SceneObject& prefab) {
     m_refusedMaterial->m_EdgeShade = m_material->m_EdgeShade;
 }
 
-void BlockPreview::Show(const SceneObject& prefab, const Vector3& position, const Quaternion& rotation) {
+void BlockPreview::Show(const SceneObject& prefab, const Vector3& position, const Quaternion& rotation, BlockColor color) {
     if (!m_preview) return;
     // The shape the position rule measures, with the colour and face look of the block's faces.
     const SceneObject* shape = prefab.FindChild("Shape");
@@ -66,7 +67,7 @@ void BlockPreview::Show(const SceneObject& prefab, const Vector3& position, cons
     if (!shapeMesh) return Hide();
     MeshFilter* filter = m_preview->GetComponent<MeshFilter>();
     if (filter->SharedMesh() != shapeMesh->SharedMesh()) filter->SetSharedMesh(shapeMesh->SharedMesh());
-    takeLook(prefab);
+    takeLook(prefab, color);
     m_preview->SetLocalPose(position, rotation, shape->LocalScale());
     if (!m_preview->ActiveSelf()) m_preview->SetActive(true);
     if (m_refused && m_refused->ActiveSelf()) m_refused->SetActive(false);
@@ -74,13 +75,13 @@ void BlockPreview::Show(const SceneObject& prefab, const Vector3& position, cons
     m_single = true;
 }
 
-void BlockPreview::Show(const SceneObject& prefab, std::span<const Item> items) {
+void BlockPreview::Show(const SceneObject& prefab, std::span<const Item> items, BlockColor color) {
     if (!m_preview) return;
     if (items.empty()) return Hide();
     const SceneObject* shape = prefab.FindChild("Shape");
     if (!shape || !shape->GetComponent<MeshFilter>()) return Hide();
-    if (!m_single && IsShown() && m_id == prefab.Name() && SameItems(items, m_items)) return;
-    takeLook(prefab);
+    if (!m_single && IsShown() && m_id == prefab.Name() && m_color == color && SameItems(items, m_items)) return;
+    takeLook(prefab, color);
     m_items.assign(items.begin(), items.end());
     m_single = false;
     showMerged(*m_preview, *shape, false);

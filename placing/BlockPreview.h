@@ -15,6 +15,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "scene/BlockColor.h"
 
 namespace platform {
 class Material;
@@ -27,16 +28,17 @@ public:
     // of it beside it shows the refused blocks.
     void Attach(platform::Ref<platform::SceneObject> preview);
 
-    // One block: the template's shape, in its own colour made see-through, at a position and rotation
-    // of the editing frame.
-    void Show(const platform::SceneObject& prefab, const platform::Vector3& position, const platform::Quaternion& rotation);
+    // One block: the template's shape, in its own colour (or `color`) made see-through, at a position
+    // and rotation of the editing frame.
+    void Show(const platform::SceneObject& prefab, const platform::Vector3& position, const platform::Quaternion& rotation,
+              BlockColor color = {});
     struct Item {
         platform::Vector3 position{0.0f};
         platform::Quaternion rotation{1, 0, 0, 0};
         bool refused = false;
     };
-    // Blocks of one template; the same items as last time change nothing.
-    void Show(const platform::SceneObject& prefab, std::span<const Item> items);
+    // Blocks of one template and colour; the same items as last time change nothing.
+    void Show(const platform::SceneObject& prefab, std::span<const Item> items, BlockColor color = {});
     void Hide();
 
     bool IsShown() const;
@@ -47,8 +49,8 @@ public:
     const std::vector<Item>& Items() const { return m_items; }
 
 private:
-    // Takes the template's colour and face look into the fitting blocks' material.
-    void takeLook(const platform::SceneObject& prefab);
+    // Takes the template's colour (or `color`) and face look into the fitting blocks' material.
+    void takeLook(const platform::SceneObject& prefab, BlockColor color);
     void showMerged(platform::SceneObject& object, const platform::SceneObject& shape, bool refused);
 
     platform::Ref<platform::SceneObject> m_preview;
@@ -57,6 +59,7 @@ private:
     std::shared_ptr<platform::Material> m_refusedMaterial;
     std::shared_ptr<platform::Mesh> m_merged[2];  // fitting, refused
     std::string m_id;
+    BlockColor m_color;
     std::vector<Item> m_items;
     bool m_single = false;  // the preview shows the shape itself, not a merged mesh
 };

@@ -4,6 +4,7 @@
 
 #include "platform/input/InputInjector.h"
 #include "platform/render/Display.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 
 using namespace platform;
@@ -254,4 +255,18 @@ TEST_F(HoverPicture, TheOutlineComingMovingAndGoingEachDrawAFrame) {
     EXPECT_EQ(Drawn(), settled + 2) << "it moved to the other block";
     Run("move " + At({4.5f, 0, -3.5f}) + "\nframes 3\n");
     EXPECT_EQ(Drawn(), settled + 3) << "it went";
+}
+
+// The add preview shows the entry's own colour, see-through, and its shape's colour without one.
+TEST_F(Editor, TheAddPreviewShowsTheEntrysColour) {
+    const auto previewColour = [&] {
+        return manager->m_PreviewBlock->GetComponent<MeshRenderer>()->SharedMaterial()->m_Color;
+    };
+    const Color own = manager->m_PrefabBlocks[0]->FindChild("Texture")->Child(0)->GetComponent<MeshRenderer>()->SharedMaterial()->m_Color;
+    Run("move " + At({3.5f, 0, 3.5f}) + "\nframes 1\n");
+    EXPECT_EQ(BlockColor::FromColor(previewColour()), BlockColor::FromColor(own));
+    manager->SetAddBlock({"block_cube", Vector3(0.0f), BlockColor(0x00ACC1)});
+    Run("move " + At({2.5f, 0, 3.5f}) + "\nframes 1\n");
+    EXPECT_EQ(BlockColor::FromColor(previewColour()), BlockColor(0x00ACC1));
+    EXPECT_LT(previewColour().a, 1.0f) << "see-through";
 }
