@@ -357,11 +357,14 @@ SceneObject* BuildEntryEditor(SceneObject* canvas, SceneManager* manager, Button
         editor->m_TextRotation[axis] = &angle->GetSceneObject();
     }
 
-    // The colour swatches, under the turn buttons.
+    // The colour swatches, under the turn buttons, with a band below them for the scroll indicator.
+    constexpr float indicatorBand = 8;
     const float wideSwatches = 12 + wideCatalogue + 8 + kControlSize + 8;
     const float tallSwatches = tallCatalogueTop + tallCatalogue + 8 + kControlSize + 8;
-    SceneObject* swatches = MakeStrip(card, "Colors", FromTopLeft(side, wideSwatches, {besideWidth, kControlSize}),
-                                      FromTopLeft(12, tallSwatches, {columnWidth, kControlSize}), 0);
+    SceneObject* swatches =
+        MakeStrip(card, "Colors", FromTopLeft(side, wideSwatches, {besideWidth, kControlSize + indicatorBand}),
+                  FromTopLeft(12, tallSwatches, {columnWidth, kControlSize + indicatorBand}), 0);
+    swatches->GetComponent<HorizontalLayoutGroup>()->m_Padding.bottom = indicatorBand;
     UiFactory::AddScrollIndicator(swatches->Parent()->Parent());
     std::vector<BlockColor> colors;
     for (const Ref<SceneObject>& prefab : manager->GetPrefabs())
