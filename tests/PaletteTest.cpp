@@ -425,9 +425,20 @@ TEST_F(Palette, SwatchesAndTheColourFieldColourTheEntryAndWhatIsNoColourIsRefuse
     EXPECT_EQ(state["addBlock"]["color"], "#3949AB");
     EXPECT_EQ(state["palette"]["entries"][5]["color"], "#3949AB");
     EXPECT_FALSE(state["palette"]["entries"][0].contains("color"));
+    // Beside it a block of the first entry: saved, the design's file names the one colour alone.
+    Run("click Canvas/ButtonSelectBlock/Strip/Scroll View/Viewport/Content/AddBlock00\n" + Tap({3.5f, 0, 0.5f}) +
+        "frames 2\n");
+    ASSERT_TRUE(manager->SaveBlockFile("painted"));
+    std::string file;
+    ASSERT_TRUE(Files::ReadAllText(m_data.File("painted.bq"), file));
+    EXPECT_EQ(file.find("<color>"), file.rfind("<color>")) << file;
+    EXPECT_NE(file.find("      <rotZ>0</rotZ>\n      <color>#3949AB</color>\n    </block>\n    <block>\n      <id>block_cube</id>"),
+              std::string::npos)
+        << file;
 
     // Choosing another shape keeps the colour; choosing the shape's own colour leaves the key out.
-    Run("click Canvas/ButtonSelectBlock/Actions/ButtonEdit\nframes 2\n"
+    Run("click Canvas/ButtonSelectBlock/Strip/Scroll View/Viewport/Content/AddBlock05\n"
+        "click Canvas/ButtonSelectBlock/Actions/ButtonEdit\nframes 2\n"
         "click " + card + "BlockIds/Viewport/Content/ButtonBlockId (block_prism)\n");
     EXPECT_EQ(editor->m_BlockColor, BlockColor(0x3949AB));
     Run("click " + swatches + "ButtonColor " + editor->m_Swatches[2].color.Hex().substr(1) + "\nclick " + card + "ButtonOK\n");

@@ -277,6 +277,26 @@ TEST_F(PreviewPictures, AnEntryIsDrawnOnALightBackgroundAndReadTwiceAlike) {
     EXPECT_GT(PixelsLike(*a, ShapeColor(BlockShape::Cylinder)), 3000);
 }
 
+// A coloured entry, and a stored design's coloured blocks, are drawn in their colours, not their
+// shapes'.
+TEST_F(PreviewPictures, ColouredEntriesAndDesignsAreDrawnInTheirColours) {
+    const BlockColor purple(0x8E24AA);
+    preview->SetCameraEnabled(true);
+    preview->SetEditBlock(EditBlock{"block_cylinder", {0, 0, 0}, purple});
+    Run("frames 1\n");
+    std::shared_ptr<Texture> picture = preview->GetTexture();
+    EXPECT_GT(PixelsLike(*picture, purple.ToColor()), 3000);
+    EXPECT_LT(PixelsLike(*picture, ShapeColor(BlockShape::Cylinder)), 20);
+
+    WriteDesign("painted", {{"block_cube", {0.5f, 0.5f, 0.5f}, {0, 0, 0}, purple},
+                            {"block_cube", {1.5f, 0.5f, 0.5f}, {0, 0, 0}, purple}});
+    ASSERT_TRUE(preview->OpenBlockFile("painted"));
+    Run("frames 1\n");
+    picture = preview->GetTexture();
+    EXPECT_GT(PixelsLike(*picture, purple.ToColor()), 100);
+    EXPECT_LT(PixelsLike(*picture, ShapeColor(BlockShape::Cube)), 20);
+}
+
 TEST_F(PreviewPictures, OverlappingPassesEachGetThePictureOfTheirOwnItems) {
     // Two lists ask at once, one for palette entries and one for designs, interleaved.
     WriteDesign("prisms", {{"block_prism", {0.5f, 0.5f, 0.5f}, {0, 0, 0}}, {"block_prism", {-0.5f, 0.5f, 0.5f}, {0, 0, 0}}});
