@@ -62,5 +62,6 @@ std::string EditBlockHolder::AngleText(char axis, float degrees) {
 
 std::string EditBlockHolder::Describe(const EditBlock& editBlock) {
     const Vector3& r = editBlock.rotation;
-    return editBlock.id + "\n" + AngleText('X', r.x) + "   " + AngleText('Y', r.y) + "   " + AngleText('Z', r.z);
+    const std::string colour = editBlock.color.IsSet() ? "   " + editBlock.color.Hex() : std::string();
+    return editBlock.id + colour + "\n" + AngleText('X', r.x) + "   " + AngleText('Y', r.y) + "   " + AngleText('Z', r.z);
 }

@@ -36,7 +36,8 @@ public:
 
     // An angle about an axis as a person reads it: "Y 90°".
     static std::string AngleText(char axis, float degrees);
-    // The entry in words: its block id, and below it the three angles.
+    // The entry in words: its block id (and its colour, "#RRGGBB", when it has one of its own), and
+    // below it the three angles.
     static std::string Describe(const EditBlock& editBlock);
 
 protected:

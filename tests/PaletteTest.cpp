@@ -457,6 +457,10 @@ TEST_F(Palette, AStoredEntryWithAColourThatIsNoneIsReadInItsShapesColourWithOneL
     EXPECT_EQ(log.CountErrors(), 1);
     EXPECT_TRUE(log.Contains(R"(Palette Load Error :entry 0: "color" "red" is not a text "#RRGGBB"; the entry takes its shape's colour)"));
     EXPECT_FALSE(Shown(bar->m_RawImagePaletteUnreadable));
+    // The sorting dialog's rows name a colour of the entry's own.
+    Run("click Canvas/ButtonSelectBlock/Actions/ButtonSort\nframes 2\n");
+    EXPECT_EQ(TreeText(RowPath(0) + "/Label"), "block_cube\nX 0\u00B0   Y 0\u00B0   Z 0\u00B0");
+    EXPECT_EQ(TreeText(RowPath(1) + "/Label"), "block_prism   #FB8C00\nX 0\u00B0   Y 0\u00B0   Z 0\u00B0");
 }
 
 TEST_F(Palette, QuarterTurnsRunToThreeSixtyAndStartOverAtNinety) {
