@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         PLATFORM_ASSERT(again[i].id == blocks[i].id, "a block's id changed on the way through the file");
         PLATFORM_ASSERT(SameBits(again[i].pos, blocks[i].pos), "a block's position changed on the way through the file");
         PLATFORM_ASSERT(SameBits(again[i].rot, blocks[i].rot), "a block's angles changed on the way through the file");
+        PLATFORM_ASSERT(again[i].color == blocks[i].color, "a block's colour changed on the way through the file");
     }
     return 0;
 }

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     std::vector<PlacedBlock> blocks;
-    for (const DesignFile::Block& b : read.blocks) blocks.push_back({b.id, b.pos, b.rot});
+    for (const DesignFile::Block& b : read.blocks) blocks.push_back({b.id, b.pos, b.rot, b.color});
     const std::vector<uint8_t> written = RecoveryFile::Encode(read.name, read.unsaved, blocks);
     RecoveryFile::Contents again;
     PLATFORM_ASSERT(RecoveryFile::Decode(std::string(written.begin(), written.end()), fuzz_support::KnownBlockId, again, error),
@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         PLATFORM_ASSERT(again.blocks[i].id == read.blocks[i].id, "a block's id changed");
         PLATFORM_ASSERT(SameBits(again.blocks[i].pos, read.blocks[i].pos), "a block's position changed");
         PLATFORM_ASSERT(SameBits(again.blocks[i].rot, read.blocks[i].rot), "a block's angles changed");
+        PLATFORM_ASSERT(again.blocks[i].color == read.blocks[i].color, "a block's colour changed");
     }
     return 0;
 }
