@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "thumbnails/ThumbnailQueue.h"
 #include "palette/ButtonBlockId.h"
@@ -49,9 +50,21 @@ void RawImageEditBlock::OnClickButtonBlockId(const std::string& id) {
     // A template's own turn comes with it: choosing a block starts again from how the catalogue has it.
     m_BlockId = prefab->Name();
     m_BlockRotation = prefab->LocalEulerAngles();
-    // A colour chosen stays with the new shape; without one the field shows the new shape's own.
-    showColor();
+    // A colour chosen stays with the new shape; without one the field shows the new shape's own. Text
+    // in the field that is no colour stays there, to be mended.
+    if (fieldColor().has_value()) showColor();
     updateEditBlock();
+}
+
+std::optional<BlockColor> RawImageEditBlock::fieldColor() const {
+    const InputField* field = m_InputColor ? m_InputColor->GetComponent<InputField>() : nullptr;
+    if (!field) return m_BlockColor;
+    const std::string& text = field->GetText();
+    BlockColor color;
+    if (ReadColorText(text, color)) return color;
+    if (std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }))
+        return BlockColor();
+    return std::nullopt;
 }
 
 BlockColor RawImageEditBlock::defaultColor() const {
@@ -105,18 +118,12 @@ void RawImageEditBlock::OnValueChangedColor(const std::string& text) {
     updateEditBlock();
 }
 
-void RawImageEditBlock::OnEndEditColor(const std::string& text) {
-    BlockColor color;
-    if (ReadColorText(text, color)) {
-        OnClickButtonColor(color);
-        return;
-    }
-    if (std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; })) {
-        OnClickButtonColor(BlockColor());
-        return;
-    }
-    // What was typed stays, to be mended; the entry keeps the colour it had.
-    setColorNotice(true);
+void RawImageEditBlock::OnEndEditColor(const std::string& /*text*/) {
+    if (const std::optional<BlockColor> color = fieldColor())
+        OnClickButtonColor(*color);
+    else
+        // What was typed stays, to be mended; the entry keeps the colour it had.
+        setColorNotice(true);
 }
 
 float RawImageEditBlock::NextQuarterTurn(float angle) {
@@ -131,18 +138,13 @@ void RawImageEditBlock::rotate(int axis) {
 }
 
 void RawImageEditBlock::OnClickButtonOK() {
-    if (m_InputColor)
-        if (const auto* field = m_InputColor->GetComponent<InputField>()) {
-            // What the field holds is what the person sees as the entry's colour.
-            const std::string text = field->GetText();
-            BlockColor color;
-            if (ReadColorText(text, color)) {
-                m_BlockColor = ownOrNone(color);
-            } else if (!text.empty()) {
-                setColorNotice(true);
-                return;
-            }
-        }
+    // What the field holds is what the person sees as the entry's colour.
+    const std::optional<BlockColor> color = fieldColor();
+    if (!color) {
+        setColorNotice(true);
+        return;
+    }
+    m_BlockColor = ownOrNone(*color);
     setButtonSelectBlock();
 }
 

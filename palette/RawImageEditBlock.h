@@ -5,6 +5,7 @@
 // the entry to the palette bar, which stores it, and Cancel drops it.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,8 @@ private:
     BlockColor defaultColor() const;
     // `color`, or none when it is the shape's own.
     BlockColor ownOrNone(BlockColor color) const;
+    // The colour the field's text names (none for an empty field); nothing for text that is no colour.
+    std::optional<BlockColor> fieldColor() const;
     // The field shows the entry's colour, the swatch of that colour its check, and the notice goes.
     void showColor();
     void setColorNotice(bool shown);

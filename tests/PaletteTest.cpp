@@ -406,6 +406,8 @@ TEST_F(Palette, SwatchesAndTheColourFieldColourTheEntryAndWhatIsNoColourIsRefuse
     EXPECT_EQ(fieldText(), "#12G") << "what was typed stays, to be mended";
     EXPECT_EQ(editor->m_BlockColor, BlockColor(0x00897B)) << "and the colour chosen before it";
     EXPECT_EQ(bar->Entries().size(), 5u);
+    Run("click " + card + "BlockIds/Viewport/Content/ButtonBlockId (block_cube)\n");
+    EXPECT_EQ(fieldText(), "#12G") << "choosing a shape keeps it too";
 
     Run("click " + card + "InputFieldColor\nkey backspace\nkey backspace\nkey backspace\nkey backspace\n"
         "type \" 3949ab \"\nframes 1\n");
