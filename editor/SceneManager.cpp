@@ -247,7 +247,7 @@ void SceneManager::CaptureDesign(std::vector<PlacedBlock>& out) {
     // it is far cheaper than a walk over the blocks.
     if (const BlockHistory::Snapshot* snapshot = m_BlockHistory->CurrentSnapshot()) {
         out.reserve(snapshot->size());
-        for (const BlockHistory::BlockData& b : *snapshot) out.push_back(PlacedBlock{b.id, b.pos, b.rot});
+        for (const BlockSnapshot::Entry& e : snapshot->Entries()) out.push_back(PlacedBlock{e.data.id, e.data.pos, e.data.rot});
         return;
     }
     std::vector<SceneObject*> blocks;

@@ -233,7 +233,8 @@ TEST(DesignFile, ReadsFilesWrittenDifferentlyByHand) {
 // same files.
 TEST(DesignFile, AFileAsWrittenAndTheSameOffItsLayoutReadAlike) {
     std::vector<DesignFile::Block> design;
-    const float values[] = {0.5f, -0.0f, 1e-05f, 123456.78f, -2.25f, 1.5e+08f, 90.0f, 359.999f, 0.125f, -1e-40f};
+    // Positions stay inside the bound a design may reach (a million cells).
+    const float values[] = {0.5f, -0.0f, 1e-05f, 123456.78f, -2.25f, 9.75e+05f, 90.0f, 359.999f, 0.125f, -1e-40f};
     const char* ids[] = {"block_cube", "block_shere", "block_prism"};
     for (int i = 0; i < 60; ++i)
         design.push_back({ids[i % 3], {values[i % 10], values[(i * 3) % 10], values[(i * 7) % 10]},
@@ -258,7 +259,7 @@ TEST(DesignFile, AFileAsWrittenAndTheSameOffItsLayoutReadAlike) {
         }
     }
     // In the layout, but for what only the full parse reads right: an escaped id, an unknown one, a
-    // number that is none, a byte below a space.
+    // number that is none, a block beyond the bound, a byte below a space.
     const struct {
         std::string from, to;
         bool opens;
@@ -267,6 +268,7 @@ TEST(DesignFile, AFileAsWrittenAndTheSameOffItsLayoutReadAlike) {
         {"<id>block_cube</id>", "<id>block&#95;cube</id>", true, "block_cube"},
         {"<id>block_cube</id>", "<id>stone</id>", false, ""},
         {"<posX>0.5</posX>", "<posX>0,5</posX>", false, ""},
+        {"<posX>0.5</posX>", "<posX>2000000</posX>", false, ""},
         {"<id>block_cube</id>", "<id>block_\tcube</id>", true, "block_\tcube"},
     };
     for (const auto& c : cases) {
