@@ -53,8 +53,19 @@ struct Run {
     bool ok = false;
 };
 
+// A run that added blocks leaves its unsaved work in the recovery file, and the next start would
+// ask whether to restore it, with the question over the view the scripts tap and drag: every run
+// starts without one.
+void ForgetUnsavedWork() {
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(kFolder, ignored)) return;
+    for (const auto& entry : std::filesystem::directory_iterator(kFolder, ignored))
+        if (entry.path().filename().string().rfind("unsaved-design.recovery", 0) == 0) std::filesystem::remove(entry.path(), ignored);
+}
+
 // Starts the program with `args`; its output goes nowhere.
 pid_t Start(const std::vector<std::string>& args) {
+    ForgetUnsavedWork();
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

@@ -63,14 +63,12 @@ std::vector<ModelMesh> ModelMeshes::Merge(const std::vector<SceneObject*>& block
 
     // Opaque cubes on the grid fill cells; their faces against filled cells are hidden.
     CellOccupancy occupancy;
-    std::vector<uint32_t> neighbours;
     for (uint32_t i = 0; i < parts.size(); ++i) {
         Part& part = parts[i];
         const Material& material = *buckets[part.bucket].material;
         part.occluder = part.mesh->BoxFaces() && material.m_Kind != MaterialKind::Transparent &&
                         CellOccupancy::OnGrid(part.world, part.cells);
-        if (part.occluder) occupancy.Add(part.cells, i, &neighbours);
-        neighbours.clear();
+        if (part.occluder) occupancy.Add(part.cells, i, nullptr);
     }
 
     std::vector<ModelMesh> out;

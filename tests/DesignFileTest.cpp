@@ -233,14 +233,13 @@ TEST(DesignFile, ReadsFilesWrittenDifferentlyByHand) {
 // same files.
 TEST(DesignFile, AFileAsWrittenAndTheSameOffItsLayoutReadAlike) {
     std::vector<DesignFile::Block> design;
-    const float values[] = {0.5f, -0.0f, 1e-05f, 123456.78f, -2.25f, 1.5e+08f, 90.0f, 359.999f, 0.125f, -1e-40f};
-    // Positions stay within the bound of a design; angles take every value.
-    const float positions[] = {0.5f, -0.0f, 1e-05f, 123456.78f, -2.25f, 1.5e+05f, 90.0f, 359.999f, 0.125f, -1e-40f};
+    // Positions stay inside the bound a design may reach (a million cells).
+    const float values[] = {0.5f, -0.0f, 1e-05f, 123456.78f, -2.25f, 9.75e+05f, 90.0f, 359.999f, 0.125f, -1e-40f};
     const char* ids[] = {"block_cube", "block_shere", "block_prism"};
     // Every fourth block in a colour of its own.
     const uint32_t colours[] = {0xE53935, 0x00897B, 0xFAFAFA};
     for (int i = 0; i < 60; ++i)
-        design.push_back({ids[i % 3], {positions[i % 10], positions[(i * 3) % 10], positions[(i * 7) % 10]},
+        design.push_back({ids[i % 3], {values[i % 10], values[(i * 3) % 10], values[(i * 7) % 10]},
                           {values[(i + 1) % 10], values[(i + 5) % 10], values[(i + 9) % 10]},
                           i % 4 == 1 ? BlockColor(colours[i % 3]) : BlockColor()});
     std::string written, error;
@@ -266,8 +265,8 @@ TEST(DesignFile, AFileAsWrittenAndTheSameOffItsLayoutReadAlike) {
     }
     EXPECT_NE(written.find("</rotZ>\n      <color>#00897B</color>\n    </block>"), std::string::npos);
     // In the layout, but for what only the full parse reads right: an escaped id, an unknown one, a
-    // number that is none, a byte below a space; a colour in small letters, one with white space
-    // around it, one that is none, and a colour that is empty.
+    // number that is none, a block beyond the bound, a byte below a space; a colour in small letters,
+    // one with white space around it, one that is none, and a colour that is empty.
     const struct {
         std::string from, to;
         bool opens;
@@ -278,6 +277,7 @@ TEST(DesignFile, AFileAsWrittenAndTheSameOffItsLayoutReadAlike) {
         {"<id>block_cube</id>", "<id>block&#95;cube</id>", true, "block_cube"},
         {"<id>block_cube</id>", "<id>stone</id>", false, ""},
         {"<posX>0.5</posX>", "<posX>0,5</posX>", false, ""},
+        {"<posX>0.5</posX>", "<posX>2000000</posX>", false, ""},
         {"<id>block_cube</id>", "<id>block_\tcube</id>", true, "block_\tcube"},
         {"<color>#00897B</color>", "<color>#00897b</color>", true, "block_shere", 1, BlockColor(0x00897B)},
         {"<color>#00897B</color>", "<color> #00897B\n</color>", true, "block_shere", 1, BlockColor(0x00897B)},

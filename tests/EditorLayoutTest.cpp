@@ -27,7 +27,9 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Tooltip.h"
 #include "platform/ui/TooltipPresenter.h"
 #include "platform/ui/UiImage.h"
@@ -397,7 +399,27 @@ TEST_F(EditorLayout, EveryDialogControlIsFingerSizedApartAndLegible) {
             const std::string where = name + " at " + std::to_string(c.width) + "x" + std::to_string(c.height) +
                                       ", " + std::to_string(static_cast<int>(c.dpi)) + " dpi";
             SCOPED_TRACE(where);
+            // The questions about unsaved work at their longest: a name as long as the save field takes.
+            const std::string longName = "\u201CSummer house with two towers and a garden wall by the lake\u201D";
+            if (name == "RawImageFileUnsaved")
+                dialog->FindChild("Card")->FindChild("Body")->FindChild("Message")->GetComponent<Text>()->SetText(
+                    "Save the changes to " + longName + " before opening another design? Changes not saved are lost.");
+            if (name == "RawImageRecovery")
+                dialog->FindChild("Card")->FindChild("Body")->FindChild("Message")->GetComponent<Text>()->SetText(
+                    "Tessarel was closed before the changes to " + longName +
+                    " (200000 blocks) were saved. Restore them, or discard them?");
             const json tree = TreeWithDialog(scene, editor.canvas, dialog);
+            // No wrapped text loses a line to its rectangle.
+            std::vector<const Text*> texts;
+            CollectComponents(*dialog, texts);
+            for (const Text* shown : texts) {
+                Text& text = const_cast<Text&>(*shown);
+                if (!text.m_Wrap || text.GetText().empty()) continue;
+                const Vector2 size = text.GetSceneObject().GetComponent<RectTransform>()->RectSize();
+                const float lineHeight = text.m_FontSize * text.m_LineSpacing;
+                EXPECT_LE(text.PreferredHeight(size.x), size.y + lineHeight / 2)
+                    << text.GetSceneObject().Path() << " \"" << text.GetText() << "\" is cut";
+            }
             const std::string prefix = "Canvas/" + name + "/";
             std::vector<Control> controls;
             for (const Control& control : Controls(tree))

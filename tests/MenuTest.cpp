@@ -426,6 +426,33 @@ TEST_F(Shortcuts, ADialogAShortcutOpenedClosesBackToWhereTheShortcutWasPressed) 
     }
 }
 
+// With unsaved changes a shortcut asks first; whatever the answer, closing what follows goes back to
+// where the shortcut was pressed, as without the question.
+TEST_F(Shortcuts, TheUnsavedChangesQuestionOfAShortcutClosesBackToWhereItWasPressed) {
+    const std::string answers = "Canvas/RawImageFileUnsaved/Card/Body/Answers/";
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 1\n");
+    ASSERT_TRUE(State()["unsaved"]);
+    for (const char* key : {"ctrl+o", "ctrl+n"}) {
+        SCOPED_TRACE(key);
+        Run(std::string("key ") + key + "\n");
+        EXPECT_EQ(Panels(), json::array({"RawImageFileUnsaved"})) << "the question alone, over the editor";
+        Run("click " + answers + "ButtonCancel\n");
+        EXPECT_TRUE(Panels().empty());
+        Run("click Canvas/ButtonMenu\nkey " + std::string(key) + "\n");
+        EXPECT_EQ(Panels(), json::array({"RawImageMenu", "RawImageFileUnsaved"}));
+        Run("click " + answers + "ButtonCancel\n");
+        EXPECT_EQ(Panels(), json::array({"RawImageMenu"}));
+        Run("key back\n");
+    }
+    Run("key ctrl+o\nclick " + answers + "ButtonDontSave\n");
+    EXPECT_EQ(Panels(), json::array({"RawImageFileOpen"}));
+    Run("key back\n");
+    EXPECT_TRUE(Panels().empty());
+    ASSERT_TRUE(State()["unsaved"]) << "nothing was opened";
+    Run("key ctrl+s\nclick Canvas/RawImageFileSave/Card/Body/Name/Buttons/ButtonCancel\n");
+    EXPECT_TRUE(Panels().empty());
+}
+
 TEST_F(MainMenu, AScreenshotThatCannotBeTakenSharesNothingAndKeepsTheMenuOpen) {
     // The logic fixture has no display to render with.
     LogCapture log;

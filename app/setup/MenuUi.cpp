@@ -147,7 +147,9 @@ void BuildFileNew(SceneObject* canvas, RawImageMenu* menu, MenuPanels& panels) {
 RawImageFileUnsaved* BuildFileUnsaved(SceneObject* canvas, SceneObject* services, EditorScene& editor, RawImageMenu* menu,
                                       MenuPanels& panels) {
     // As the rating prompt's answers: in a row where the card is wide, one above the other where not.
-    constexpr float answerWidth = 132, answerHeight = 48, gap = 8, messageHeight = 84;
+    // The message takes six lines: on a narrow phone a design name as long as the save field allows
+    // wraps the question that far.
+    constexpr float answerWidth = 132, answerHeight = 48, gap = 8, messageHeight = 140;
     Dialog d = MakeDialog(canvas, "RawImageFileUnsaved", "Unsaved changes",
                           {480, kTitleHeight + messageHeight + gap + 3 * answerHeight + 2 * gap + kSide});
     d.buttons->SetActive(false);
@@ -179,7 +181,8 @@ RawImageFileUnsaved* BuildFileUnsaved(SceneObject* canvas, SceneObject* services
 }
 
 void BuildRecovery(SceneObject* canvas, EditorScene& editor, MenuPanels& panels) {
-    Dialog d = MakeDialog(canvas, "RawImageRecovery", "Restore unsaved changes?", {520, 250});
+    // Room for the message with a long design name on a narrow phone, where the title takes two lines.
+    Dialog d = MakeDialog(canvas, "RawImageRecovery", "Restore unsaved changes?", {520, 330});
     Text* message = AddMessage(d, "");
     auto* question = d.panel->AddComponent<RawImageRecovery>();
     question->m_Manager = &editor.manager->GetSceneObject();
