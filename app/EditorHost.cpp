@@ -92,22 +92,27 @@ int EditorHost::Run(const CommandLine& options, const SetUp& setUp) {
 
     if (script) {
         ScriptRunner runner(host);
+        int status = 0;
         switch (runner.Run(*script)) {
             case ScriptRunner::Outcome::Finished:
-                return 0;
+                break;
             case ScriptRunner::Outcome::Stopped:
                 Log::Info("Script stopped before its end: the window was closed or the frame limit reached");
-                return 0;
+                break;
             case ScriptRunner::Outcome::Failed:
                 std::fprintf(stderr, "%s\n", runner.Error().Message().c_str());
-                return 2;
+                status = 2;
+                break;
         }
+        host.Finish();
+        return status;
     }
 
     if (options.frames == 0) return 0;
     // Headless with neither a script nor a frame limit: one frame, as nothing could ever close it.
     if (options.headless && options.frames < 0) {
         host.RunFrame();
+        host.Finish();
         return 0;
     }
     // A window's loop sleeps while nothing is due and no input comes; with a frame limit it runs
@@ -115,5 +120,17 @@ int EditorHost::Run(const CommandLine& options, const SetUp& setUp) {
     const bool rests = !options.headless && options.frames < 0;
     while (host.RunFrame())
         if (rests) host.GetScene().GetModule<Input>().RestUntilDue();
+    host.Finish();
     return 0;
+}
+
+void EditorHost::Finish() {
+    Input& input = m_scene->GetModule<Input>();
+    if (input.Quitting()) return;
+    // The end of a script or of the frame limit is a quit like any other: one more frame lets every
+    // part do what it does on quitting (the recovery file keeps unsaved work, or goes).
+    InputEvent quit;
+    quit.type = InputEvent::Type::Quit;
+    input.QueueEvent(quit);
+    m_scene->RunFrame();
 }

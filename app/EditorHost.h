@@ -41,6 +41,8 @@ public:
 private:
     explicit EditorHost(const CommandLine& options);
     bool Open(const SetUp& setUp);
+    // Ends the run as a quit does, unless it is quitting already.
+    void Finish();
 
     CommandLine m_options;
     // Declared in the order they are made; destroyed the other way round, the display last, so GPU

@@ -721,6 +721,21 @@ TEST_F(MenuBinary, TheTitleMarksUnsavedChangesAndTheNextStartOffersWhatAnExitLef
     EXPECT_EQ(restored["title"], "* house \u2013 Tessarel");
 }
 
+// The end of a script is a quit like the menu's Exit: with the design saved the recovery file goes,
+// with unsaved work it stays (with the last change) and the next start offers it.
+TEST_F(MenuBinary, AScriptsEndQuitsAsExitDoesForTheRecoveryFile) {
+    const std::filesystem::path recovery = File("data/unsaved-design.recovery");
+    ASSERT_EQ(Run("frames 2\ntap 640 400\nframes 1\nkey ctrl+s\ntype house\nkey enter\nframes 2\n"), 0) << stderrText;
+    EXPECT_TRUE(std::filesystem::exists(File("data/house.bq")));
+    EXPECT_FALSE(std::filesystem::exists(recovery)) << "nothing was unsaved at the end";
+    ASSERT_EQ(Run("frames 2\ntap 640 300\n"), 0) << stderrText;
+    EXPECT_TRUE(std::filesystem::exists(recovery)) << "a change in the last frame is kept";
+    ASSERT_EQ(Run("frames 2\ndump start.json\n"), 0) << stderrText;
+    const json start = binary_test::ReadJson(File("start.json"));
+    EXPECT_EQ(start["panels"], json::array({"RawImageRecovery"}));
+    EXPECT_EQ(start["recoveryOffer"]["blocks"], 1u) << "a new design with the one block added";
+}
+
 TEST_F(MenuBinary, InAWindowTheViewerAndTheBrowserOpenWhileTheEditorRunsOnAndNoOpenerIsNoFault) {
     const bool haveXvfb = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
     SKIP_OR_FAIL_UNLESS(haveXvfb, "xvfb-run for a window");
