@@ -197,7 +197,8 @@ std::optional<std::string> ReadNumber(const CommandSyntax& syntax, std::string_v
     return std::nullopt;
 }
 
-// A key as `key` names it: "back", "enter", "backspace", "delete", or a letter with modifiers before it
+// A key as `key` names it: "back", "enter", "backspace", "delete", "left", "right", "home", "end", or a
+// letter with modifiers before it
 // ("ctrl+shift+z").
 struct KeyName {
     platform::Key key = platform::Key::Other;
@@ -230,6 +231,10 @@ std::optional<KeyName> ReadKey(std::string_view name) {
     else if (name == "enter") out.key = platform::Key::Enter;
     else if (name == "backspace") out.key = platform::Key::Backspace;
     else if (name == "delete") out.key = platform::Key::Delete;
+    else if (name == "left") out.key = platform::Key::Left;
+    else if (name == "right") out.key = platform::Key::Right;
+    else if (name == "home") out.key = platform::Key::Home;
+    else if (name == "end") out.key = platform::Key::End;
     else return std::nullopt;
     return out;
 }

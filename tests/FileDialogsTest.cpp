@@ -311,6 +311,25 @@ TEST_F(OpenDialog, DeletingTheOnlyDesignOnTheLastPageGoesBackAPageAndAFailedDele
     EXPECT_EQ(Panels(), json::array({"RawImageFileOpen"}));
 }
 
+// The name field's keys as a desktop's: Home and End, Left and Right by whole characters (an
+// accented letter of two code points is one), an arrow ends a selection at its side, Ctrl+A selects
+// all of it.
+TEST_F(FileShortcuts, TheNameFieldsCaretKeysMoveByWholeCharactersAndCtrlASelectsAll) {
+    Run(Tap({0.5f, 0, 0.5f}) + "frames 1\nkey ctrl+s\n");
+    ASSERT_EQ(Panels(), json::array({"RawImageFileSave"}));
+    const std::string field = kSave + "Body/Name/InputFieldName";
+    Run("type caf\u00E9 house\nkey home\ntype my-\nkey end\ntype !\n");
+    EXPECT_EQ(TreeText(field), "my-caf\u00E9 house!");
+    Run("key ctrl+a\ntype cafe\u0301\nkey left\ntype X\n");
+    EXPECT_EQ(TreeText(field), "cafXe\u0301") << "one Left passes the accent with its letter";
+    Run("key right\nkey right\nkey right\ntype Y\n");
+    EXPECT_EQ(TreeText(field), "cafXe\u0301Y") << "Right stops at the end";
+    Run("key ctrl+a\nkey left\ntype Z\n");
+    EXPECT_EQ(TreeText(field), "ZcafXe\u0301Y") << "Left ends the selection at its start";
+    Run("key ctrl+a\nkey right\ntype W\nkey enter\nframes 1\n");
+    EXPECT_TRUE(Stored("ZcafXe\u0301YW")) << "Right ends it at its end";
+}
+
 TEST_F(FileShortcuts, CtrlSAndCtrlOShowTheDialogsWhereEnterSavesAndEscapeGoesBack) {
     Run(Tap({0.5f, 0, 0.5f}) + "frames 1\nkey ctrl+s\n");
     EXPECT_EQ(Panels(), json::array({"RawImageFileSave"}));

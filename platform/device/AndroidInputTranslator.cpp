@@ -151,6 +151,18 @@ bool AndroidInputTranslator::TranslateKey(const AInputEvent* event, std::vector<
             e.key = Key::Backspace;
             out.push_back(e);
             return true;
+        case AKEYCODE_DPAD_LEFT:
+        case AKEYCODE_DPAD_RIGHT:
+        case AKEYCODE_MOVE_HOME:
+        case AKEYCODE_MOVE_END:
+            // A hardware keyboard's caret keys, for a text field.
+            if (!down) return true;
+            e.key = code == AKEYCODE_DPAD_LEFT    ? Key::Left
+                    : code == AKEYCODE_DPAD_RIGHT ? Key::Right
+                    : code == AKEYCODE_MOVE_HOME  ? Key::Home
+                                                  : Key::End;
+            out.push_back(e);
+            return true;
         case AKEYCODE_ENTER:
         case AKEYCODE_NUMPAD_ENTER:
             if (down && !repeat) {

@@ -25,7 +25,8 @@ struct Touch {
 // Keys the program reacts to: the back key (Escape on the desktop), the editing keys of text fields
 // (Delete also deletes the selection of the design), and the letters, which with Ctrl held make the
 // desktop's shortcuts.
-enum class Key { Back, Backspace, Delete, Enter, Letter, Other };
+// Left, Right, Home and End move a text field's caret.
+enum class Key { Back, Backspace, Delete, Enter, Letter, Left, Right, Home, End, Other };
 
 // Mouse buttons beside the primary pointer's (the left one).
 enum class MouseButton { Left, Middle };

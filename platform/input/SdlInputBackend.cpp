@@ -165,6 +165,8 @@ void SdlInputBackend::Translate(const SDL_Event& event, std::vector<InputEvent>&
                 e.key = Key::Backspace;
             } else if (key == SDLK_DELETE) {
                 e.key = Key::Delete;
+            } else if (key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_HOME || key == SDLK_END) {
+                e.key = key == SDLK_LEFT ? Key::Left : key == SDLK_RIGHT ? Key::Right : key == SDLK_HOME ? Key::Home : Key::End;
             } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
                 if (event.key.repeat) return;
                 e.key = Key::Enter;

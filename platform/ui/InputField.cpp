@@ -200,9 +200,36 @@ void InputField::Update() {
             if (m_focused && input->KeyPressedThisFrame(Key::Backspace)) ProcessTyping("\b");
             if (m_focused && input->KeyPressedThisFrame(Key::Delete)) ProcessTyping("\x7f");
             if (m_focused && input->KeyPressedThisFrame(Key::Enter)) ProcessTyping("\r");
+            if (m_focused) moveCaretByKeys(*input);
         }
     }
     Refresh();
+}
+
+void InputField::moveCaretByKeys(const Input& input) {
+    if (input.ShortcutPressedThisFrame('a', KeyMods::Ctrl)) {
+        SelectAll();
+        return;
+    }
+    const bool left = input.KeyPressedThisFrame(Key::Left), right = input.KeyPressedThisFrame(Key::Right);
+    const bool home = input.KeyPressedThisFrame(Key::Home), end = input.KeyPressedThisFrame(Key::End);
+    if (!left && !right && !home && !end) return;
+    const std::u32string cps = DecodeUtf8(m_text);
+    const int length = static_cast<int>(cps.size());
+    int caret = m_caret;
+    if (home) {
+        caret = 0;
+    } else if (end) {
+        caret = length;
+    } else if (HasSelection()) {
+        // An arrow ends a selection at its side, as text fields everywhere do.
+        caret = left ? SelectionStart() : SelectionEnd();
+    } else if (left) {
+        caret = caret > 0 ? Graphemes::Previous(cps, caret) : 0;
+    } else {
+        caret = caret < length ? Graphemes::Next(cps, caret) : length;
+    }
+    SetCaretPosition(caret);
 }
 
 void InputField::OnDisable() {

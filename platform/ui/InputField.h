@@ -21,6 +21,8 @@
 
 namespace platform {
 
+class Input;
+
 class Text;
 
 class InputField : public ComponentOf<InputField, Selectable>, public IPointerClickHandler {
@@ -82,6 +84,9 @@ private:
     void ShowTextInput();
     // `index` moved back to the start of the character it falls in.
     int ToCharacterStart(int index) const;
+    // Ctrl+A selects the text; Left and Right step a character (in the text's order), Home and End go
+    // to its ends.
+    void moveCaretByKeys(const Input& input);
 
     std::string m_text;
     int m_caret = 0;   // code points

@@ -106,6 +106,10 @@ std::string Words(const std::vector<InputEvent>& events) {
                 if (e.key == platform::Key::Back) out += "back";
                 if (e.key == platform::Key::Backspace) out += "backspace";
                 if (e.key == platform::Key::Enter) out += "enter";
+                if (e.key == platform::Key::Left) out += "left";
+                if (e.key == platform::Key::Right) out += "right";
+                if (e.key == platform::Key::Home) out += "home";
+                if (e.key == platform::Key::End) out += "end";
                 if (e.key == platform::Key::Letter) out += std::string("letter:") + e.letter;
                 if (e.key == platform::Key::Other) out += "other";
                 if (static_cast<unsigned>(e.mods) & static_cast<unsigned>(KeyMods::Ctrl)) out += "+ctrl";
@@ -204,6 +208,10 @@ TEST(AndroidKeys, AKeyboardTypesEditsAndMakesShortcuts) {
         {KeyEvent(AKEYCODE_DEL), "backspace"},
         {KeyEvent(AKEYCODE_DEL, AKEY_EVENT_ACTION_DOWN, 3), "backspace"},
         {KeyEvent(AKEYCODE_ENTER), "enter"},
+        {KeyEvent(AKEYCODE_DPAD_LEFT), "left"},
+        {KeyEvent(AKEYCODE_DPAD_RIGHT, AKEY_EVENT_ACTION_DOWN, 2), "right"},
+        {KeyEvent(AKEYCODE_MOVE_HOME), "home"},
+        {KeyEvent(AKEYCODE_MOVE_END), "end"},
         {KeyEvent(AKEYCODE_ENTER, AKEY_EVENT_ACTION_DOWN, 1), ""},
     });
 }
