@@ -12,8 +12,12 @@ void ButtonMenu::Awake() {
         if (panel) panel->SetActive(false);
 }
 
-void ButtonMenu::OnClickButtonMenu() {
+void ButtonMenu::LeaveEditing() {
     if (m_Manager)
         if (auto* manager = m_Manager->GetComponent<SceneManager>()) manager->ReleaseSelectBlock(true);
+}
+
+void ButtonMenu::OnClickButtonMenu() {
+    LeaveEditing();
     if (m_RawImageMenu) m_RawImageMenu->SetActive(true);
 }

@@ -29,4 +29,6 @@ public:
 
     void Awake() override;
     void OnClickButtonMenu() override;
+    // What the menu button does before the menu shows: the selection is let go.
+    void LeaveEditing();
 };

@@ -84,9 +84,6 @@ void RawImageMenu::OnClickButtonBack() { show(m_RawImageMenu, false); }
 void RawImageMenu::OpenForShortcut(void (RawImageMenu::*entry)(), bool fromMenu) {
     (this->*entry)();
     m_backToMenu = fromMenu;
-    // Pressed over the editor, what the entry shows (its dialog, or first the unsaved-changes
-    // question) stands over the editor, not over a menu the shortcut never asked for.
-    if (!fromMenu) show(m_RawImageMenu, false);
 }
 
 void RawImageMenu::ReturnFromDialog(const Ref<SceneObject>& menu) {

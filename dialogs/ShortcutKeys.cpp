@@ -42,6 +42,8 @@ void ShortcutKeys::fromMenu(void (RawImageMenu::*entry)()) {
     auto* menu = m_RawImageMenu ? m_RawImageMenu->GetComponent<RawImageMenu>() : nullptr;
     if (!buttonMenu || !menu) return;
     const bool fromMenu = m_RawImageMenu->ActiveSelf();
-    buttonMenu->OnClickButtonMenu();
+    // Pressed over the editor, the entry's dialog (or first the unsaved-changes question) stands over
+    // the editor alone: the menu is not shown, only the selection let go as the menu button does.
+    buttonMenu->LeaveEditing();
     menu->OpenForShortcut(entry, fromMenu);
 }
