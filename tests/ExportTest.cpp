@@ -14,6 +14,7 @@
 #include "platform/device/DeviceServices.h"
 #include "platform/io/Files.h"
 #include "platform/io/Preferences.h"
+#include "tests/EveryShapeDesign.h"
 #include "tests/EditorFixture.h"
 
 using namespace platform;
@@ -21,7 +22,6 @@ using namespace editor_test;
 using nlohmann::json;
 
 namespace {
-const char* kShapes[] = {"block_cube", "block_cylinder", "block_prism", "block_triangle", "block_shere"};
 
 class RecordingShare : public ShareSheet {
 public:
@@ -60,14 +60,7 @@ class Export : public Editor {
 protected:
     // Every shape in every combination of quarter turns about x, y and z, side by side on the grid.
     void BuildEveryShapeAndTurn() {
-        int i = 0;
-        for (const char* id : kShapes)
-            for (int x = 0; x < 4; ++x)
-                for (int y = 0; y < 4; ++y)
-                    for (int z = 0; z < 4; ++z, ++i)
-                        manager->createBlock(id, Vector3(i % 16 - 7.5f, 0.5f + i / 256, (i / 16) % 16 - 7.5f),
-                                             Vector3(90.0f * x, 90.0f * y, 90.0f * z));
-        manager->AddHistory(HistoryStep::Now);
+        CreateEveryShapeInEveryTurn(*manager);
         Run("frames 2\n");
     }
     // Two blocks selected, their copies moved a cell up without the selection let go.

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "export/ModelExport.h"
+#include "tests/EveryShapeDesign.h"
 #include "tests/EditorFixture.h"
 
 using namespace platform;
@@ -13,7 +14,6 @@ using namespace editor_test;
 using nlohmann::json;
 
 namespace {
-const char* kShapes[] = {"block_cube", "block_cylinder", "block_prism", "block_triangle", "block_shere"};
 
 // Standard output of a command, and its exit status.
 std::string Capture(const std::string& command, int& status) {
@@ -44,14 +44,7 @@ long After(const std::string& text, const std::string& label) {
 class ExportTools : public Editor {
 protected:
     void EveryShapeAndTurnWithASelection() {
-        int i = 0;
-        for (const char* id : kShapes)
-            for (int x = 0; x < 4; ++x)
-                for (int y = 0; y < 4; ++y)
-                    for (int z = 0; z < 4; ++z, ++i)
-                        manager->createBlock(id, Vector3(i % 16 - 7.5f, 0.5f + i / 256, (i / 16) % 16 - 7.5f),
-                                             Vector3(90.0f * x, 90.0f * y, 90.0f * z));
-        manager->AddHistory(HistoryStep::Now);
+        CreateEveryShapeInEveryTurn(*manager);
         Run("frames 2\n");
         std::vector<SceneObject*> blocks;
         m_scene->FindAllWithTag(Tags::STR_BLOCK, blocks);

@@ -41,6 +41,26 @@ constexpr char32_t kIconDownload = 0xE2C4;
 constexpr float kEntryHeight = 52;
 
 // The menu button in the top-right corner, floating over the 3D view like the other tool buttons.
+// A question with a message of `messageHeight` over three answers, which stand in a row where the
+// card is wide and one above the other where it is narrow, so their words fit a phone either way up.
+// The answers go into d.buttons ("Answers") with AddButton.
+Dialog MakeThreeAnswerDialog(SceneObject* canvas, const std::string& name, const std::string& title, float width,
+                             float messageHeight, const std::string& text, Text*& message) {
+    constexpr float answerWidth = 132, answerHeight = 48, gap = 8;
+    Dialog d = MakeDialog(canvas, name, title, {width, kTitleHeight + messageHeight + gap + 3 * answerHeight + 2 * gap + kSide});
+    d.buttons->SetActive(false);
+    d.body->GetComponent<RectTransform>()->Stretch(kSide, kSide, kSide, kTitleHeight);
+    message = AddMessage(d, text);
+    Place(&message->GetSceneObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, messageHeight}, {0, 0});
+    SceneObject* answers = UiFactory::CreateObject(d.body, "Answers");
+    answers->GetComponent<RectTransform>()->Stretch(0, 0, 0, messageHeight + gap);
+    auto* grid = answers->AddComponent<GridLayoutGroup>();
+    grid->m_CellSize = {answerWidth, answerHeight};
+    grid->m_Spacing = gap;
+    d.buttons = answers;
+    return d;
+}
+
 SceneObject* MakeMenuButton(SceneObject* canvas) {
     using namespace editor_controls;
     Button* button = MakeIconButton("ButtonMenu", canvas, {1, 1}, {-kMargin - kControlSize / 2, -kMargin - kControlSize / 2},
@@ -146,22 +166,10 @@ void BuildFileNew(SceneObject* canvas, RawImageMenu* menu, MenuPanels& panels) {
 // button while hidden), its panel lies over the menu.
 RawImageFileUnsaved* BuildFileUnsaved(SceneObject* canvas, SceneObject* services, EditorScene& editor, RawImageMenu* menu,
                                       MenuPanels& panels) {
-    // As the rating prompt's answers: in a row where the card is wide, one above the other where not.
     // The message takes six lines: on a narrow phone a design name as long as the save field allows
     // wraps the question that far.
-    constexpr float answerWidth = 132, answerHeight = 48, gap = 8, messageHeight = 140;
-    Dialog d = MakeDialog(canvas, "RawImageFileUnsaved", "Unsaved changes",
-                          {480, kTitleHeight + messageHeight + gap + 3 * answerHeight + 2 * gap + kSide});
-    d.buttons->SetActive(false);
-    d.body->GetComponent<RectTransform>()->Stretch(kSide, kSide, kSide, kTitleHeight);
-    Text* message = AddMessage(d, "");
-    Place(&message->GetSceneObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, messageHeight}, {0, 0});
-    SceneObject* answers = UiFactory::CreateObject(d.body, "Answers");
-    answers->GetComponent<RectTransform>()->Stretch(0, 0, 0, messageHeight + gap);
-    auto* grid = answers->AddComponent<GridLayoutGroup>();
-    grid->m_CellSize = {answerWidth, answerHeight};
-    grid->m_Spacing = gap;
-    d.buttons = answers;
+    Text* message = nullptr;
+    Dialog d = MakeThreeAnswerDialog(canvas, "RawImageFileUnsaved", "Unsaved changes", 480, 140, "", message);
 
     auto* question = services->AddComponent<RawImageFileUnsaved>();
     question->m_Manager = &editor.manager->GetSceneObject();
@@ -252,21 +260,9 @@ void BuildSetting(SceneObject* canvas, EditorScene& editor, RawImageMenu* menu, 
 }
 
 void BuildQuestionLike(SceneObject* canvas, RawImageMenu* menu, MenuPanels& panels) {
-    // The three answers stand in a row where the card is wide and one above the other where it is
-    // narrow, so their words fit a phone either way up.
-    constexpr float answerWidth = 132, answerHeight = 48, gap = 8, messageHeight = 56;
-    Dialog d = MakeDialog(canvas, "RawImageQuestionLike", "Enjoying " + SceneManager::APP_NAME + "?",
-                          {460, kTitleHeight + messageHeight + gap + 3 * answerHeight + 2 * gap + kSide});
-    d.buttons->SetActive(false);
-    d.body->GetComponent<RectTransform>()->Stretch(kSide, kSide, kSide, kTitleHeight);
-    Text* message = AddMessage(d, "A rating in the store helps others find " + SceneManager::APP_NAME + ".");
-    Place(&message->GetSceneObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, messageHeight}, {0, 0});
-    SceneObject* answers = UiFactory::CreateObject(d.body, "Answers");
-    answers->GetComponent<RectTransform>()->Stretch(0, 0, 0, messageHeight + gap);
-    auto* grid = answers->AddComponent<GridLayoutGroup>();
-    grid->m_CellSize = {answerWidth, answerHeight};
-    grid->m_Spacing = gap;
-    d.buttons = answers;
+    Text* message = nullptr;
+    Dialog d = MakeThreeAnswerDialog(canvas, "RawImageQuestionLike", "Enjoying " + SceneManager::APP_NAME + "?", 460, 56,
+                                     "A rating in the store helps others find " + SceneManager::APP_NAME + ".", message);
 
     auto* prompt = d.panel->AddComponent<RawImageQuestionLike>();
     prompt->m_MarketUrl = SceneManager::MARKET_URL;
