@@ -14,7 +14,7 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# What Gradle's manifest merger does with the placeholder.
+# Gradle's manifest merger puts the application id in for ${applicationId}; so does this copy.
 sed 's/\${applicationId}/com.tessarel.editor/g' android/AndroidManifest.xml > "$work/AndroidManifest.xml"
 mkdir -p "$work/assets"
 while read -r name source; do
